@@ -1,0 +1,56 @@
+// knurl's errors. The program's own family derives from KnurlException and renders itself with
+// toString(); PlainTextError carries the few errors that are a bare text. Only the run sequence
+// catches (ApplicationConfigurationException alone); anything else ends the process at the top.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class KnurlException : public std::exception {
+public:
+    std::string error;
+
+    KnurlException() = default;
+    explicit KnurlException(std::string message) : error(std::move(message)) {}
+
+    virtual std::string toString() const { return error; }
+    const char* what() const noexcept override { return error.c_str(); }
+};
+
+// --format named a reporter that is not registered; the text is the name as typed.
+class FormatterNotFoundException : public KnurlException {
+public:
+    using KnurlException::KnurlException;
+    static FormatterNotFoundException Create(std::string message) {
+        return FormatterNotFoundException(std::move(message));
+    }
+};
+
+// The application configuration (or a module input without a module directory) is unusable.
+class ApplicationConfigurationException : public KnurlException {
+public:
+    std::string _section;
+    std::string _key;
+
+    static ApplicationConfigurationException Create(std::string message, std::string section,
+                                                    std::string key);
+    std::string toString() const override;
+};
+
+// A command-line value could not be used (for example a --config file that does not exist).
+class CommandLineArgumentsException : public KnurlException {
+public:
+    std::string _option;
+    std::string _optionValue;
+
+    static CommandLineArgumentsException Create(std::string message, std::string option,
+                                                std::string value);
+    std::string toString() const override;
+};
+
+// An error that is nothing but its text ("ERROR", "Malformed meta data", ...).
+class PlainTextError : public std::runtime_error {
+public:
+    explicit PlainTextError(const std::string& text) : std::runtime_error(text) {}
+    std::string toString() const { return what(); }
+};
