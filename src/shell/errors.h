@@ -7,7 +7,7 @@
 #include <string>
 
 class KnurlException : public std::exception {
-public:
+  public:
     std::string error;
 
     KnurlException() = default;
@@ -19,7 +19,7 @@ public:
 
 // --format named a reporter that is not registered; the text is the name as typed.
 class FormatterNotFoundException : public KnurlException {
-public:
+  public:
     using KnurlException::KnurlException;
     static FormatterNotFoundException Create(std::string message) {
         return FormatterNotFoundException(std::move(message));
@@ -28,7 +28,7 @@ public:
 
 // The application configuration (or a module input without a module directory) is unusable.
 class ApplicationConfigurationException : public KnurlException {
-public:
+  public:
     std::string _section;
     std::string _key;
 
@@ -39,7 +39,7 @@ public:
 
 // A command-line value could not be used (for example a --config file that does not exist).
 class CommandLineArgumentsException : public KnurlException {
-public:
+  public:
     std::string _option;
     std::string _optionValue;
 
@@ -50,7 +50,7 @@ public:
 
 // An error that is nothing but its text ("ERROR", "Malformed meta data", ...).
 class PlainTextError : public std::runtime_error {
-public:
+  public:
     explicit PlainTextError(const std::string& text) : std::runtime_error(text) {}
     std::string toString() const { return what(); }
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 class Object {
-public:
+  public:
     virtual ~Object() = default;
 
     // The text form; the root has none.

@@ -13,15 +13,23 @@ Values& values() {
 }
 }  // namespace
 
-const std::vector<std::string>& ProcessPaths::arguments() { return values().arguments; }
+const std::vector<std::string>& ProcessPaths::arguments() {
+    return values().arguments;
+}
 void ProcessPaths::setArguments(std::vector<std::string> args) {
     values().arguments = std::move(args);
 }
 
-const std::string& ProcessPaths::launchDirectory() { return values().launchDirectory; }
-void ProcessPaths::setLaunchDirectory(std::string dir) { values().launchDirectory = std::move(dir); }
+const std::string& ProcessPaths::launchDirectory() {
+    return values().launchDirectory;
+}
+void ProcessPaths::setLaunchDirectory(std::string dir) {
+    values().launchDirectory = std::move(dir);
+}
 
-const std::string& ProcessPaths::applicationDirectory() { return values().applicationDirectory; }
+const std::string& ProcessPaths::applicationDirectory() {
+    return values().applicationDirectory;
+}
 void ProcessPaths::setApplicationDirectory(std::string dir) {
     values().applicationDirectory = std::move(dir);
 }

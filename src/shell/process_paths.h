@@ -7,7 +7,7 @@
 #include <vector>
 
 class ProcessPaths {
-public:
+  public:
     static const std::vector<std::string>& arguments();
     static void setArguments(std::vector<std::string> args);
 

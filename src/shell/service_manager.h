@@ -1,0 +1,39 @@
+// Services are the long-lived collaborators of a run (reporters, rules, configurations). The
+// manager keeps them in registration order, starts them in that order and unloads them in reverse.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "shell/object.h"
+#include "shell/type_registry.h"
+
+class Service : public Object {
+  public:
+    virtual int initialiseService() = 0;
+    virtual int unloadService() = 0;
+};
+
+class ServiceManager : public Object {
+  public:
+    // Registers a service under its exact registered type; a second service of the same type
+    // replaces the first in the lookup while both stay in the list.
+    int addService(std::unique_ptr<Service> service);
+
+    // The service whose exact type has that name (letter case ignored); nullptr when none.
+    Service* get(std::string_view name) const;
+    template <class S>
+    S* get(std::string_view name) const {
+        return dynamic_cast<S*>(get(name));
+    }
+    Service* getService(const TTypeId* type) const;
+
+    int initaliseServices();
+    int stopServices();
+
+  private:
+    std::vector<std::unique_ptr<Service>> _services;
+    std::map<const TTypeId*, Service*> _serviceLookup;
+};

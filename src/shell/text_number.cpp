@@ -1,0 +1,46 @@
+#include "shell/text_number.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+bool isSpace(char c) {
+    return c != 0 && static_cast<unsigned char>(c) <= 32;
+}
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+}  // namespace
+
+int64_t TextToLong(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int base = 10;
+    if (i < text.size() && text[i] == '%') {
+        base = 2;
+        ++i;
+    } else if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    uint64_t value = 0;  // unsigned, so overflow wraps instead of being undefined
+    for (; i < text.size(); ++i) {
+        const int d = digitValue(text[i]);
+        if (d >= base) break;
+        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+    }
+    if (negative) value = ~value + 1;
+    return static_cast<int64_t>(value);
+}
+
+double TextToDouble(std::string_view text) {
+    const std::string copy(text);  // strtod needs a terminated buffer
+    return std::strtod(copy.c_str(), nullptr);
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/errors.h"
+#include "shell/service_manager.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+struct RecordingService : Service {
+    explicit RecordingService(std::string n) : name(std::move(n)) {}
+    int initialiseService() override {
+        calls.push_back("init " + name);
+        return 0;
+    }
+    int unloadService() override {
+        calls.push_back("unload " + name);
+        return 0;
+    }
+    std::string name;
+};
+struct AlphaService : RecordingService {
+    AlphaService() : RecordingService("A") {}
+};
+struct BetaService : RecordingService {
+    BetaService() : RecordingService("B") {}
+};
+struct GammaService : RecordingService {
+    GammaService() : RecordingService("C") {}
+};
+
+void registerServices() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& r = TypeRegistry::instance();
+    r.add<Service>("TestServiceBase");
+    r.add<RecordingService, Service>("TestRecordingService");
+    r.add<AlphaService, RecordingService>("TestAlphaService");
+    r.add<BetaService, RecordingService>("TestBetaService");
+    r.add<GammaService, RecordingService>("TestGammaService");
+}
+
+ServiceManager makeManager() {
+    registerServices();
+    ServiceManager manager;
+    manager.addService(std::make_unique<AlphaService>());
+    manager.addService(std::make_unique<BetaService>());
+    manager.addService(std::make_unique<GammaService>());
+    return manager;
+}
+
+TEST(ServiceManagerTest, GetFindsExactTypesByNameOnly) {
+    ServiceManager manager = makeManager();
+    ASSERT_NE(manager.get("testalphaservice"), nullptr);
+    EXPECT_EQ(manager.get<AlphaService>("TESTALPHASERVICE")->name, "A");
+    EXPECT_EQ(manager.get<BetaService>("TestBetaService")->name, "B");
+    EXPECT_EQ(manager.get("TestRecordingService"), nullptr) << "a base type finds nothing";
+    EXPECT_EQ(manager.get("TestServiceBase"), nullptr);
+    EXPECT_EQ(manager.get("NotAType"), nullptr);
+}
+
+TEST(ServiceManagerTest, SecondServiceOfATypeReplacesTheFirstInTheLookup) {
+    registerServices();
+    ServiceManager manager;
+    auto first = std::make_unique<AlphaService>();
+    first->name = "first";
+    auto second = std::make_unique<AlphaService>();
+    second->name = "second";
+    manager.addService(std::move(first));
+    manager.addService(std::move(second));
+    EXPECT_EQ(manager.get<AlphaService>("TestAlphaService")->name, "second");
+}
+
+TEST(ServiceManagerTest, InitialisesInOrderAndUnloadsInReverse) {
+    ServiceManager manager = makeManager();
+    calls.clear();
+    manager.initaliseServices();
+    manager.stopServices();
+    EXPECT_EQ(calls, (std::vector<std::string>{"init A", "init B", "init C", "unload C", "unload B",
+                                               "unload A"}));
+    calls.clear();
+    manager.stopServices();
+    EXPECT_EQ(calls, (std::vector<std::string>{"unload A", "unload B", "unload C"}));
+}
+
+TEST(ErrorsTest, TextForms) {
+    EXPECT_EQ(FormatterNotFoundException::Create("xml").toString(), "xml");
+    EXPECT_EQ(
+        ApplicationConfigurationException::Create("Invalid module path \"x\"", "mod_path", "linux")
+            .toString(),
+        "mod_path:linux - Invalid module path \"x\"");
+    EXPECT_EQ(ApplicationConfigurationException::Create("msg", "mod_path", "").toString(), "msg");
+    EXPECT_EQ(ApplicationConfigurationException::Create("msg", "", "linux").toString(), "msg");
+    EXPECT_EQ(CommandLineArgumentsException::Create("msg", "config", "x.ini").toString(),
+              "Invalid command line option: config=x.ini : msg");
+    EXPECT_EQ(CommandLineArgumentsException::Create("Configuration file \"a\" not found", "", "")
+                  .toString(),
+              "Invalid command line option: Configuration file \"a\" not found");
+    EXPECT_EQ(CommandLineArgumentsException::Create("msg", "config", "").toString(),
+              "Invalid command line option: msg");
+    EXPECT_EQ(PlainTextError("ERROR").toString(), "ERROR");
+}
+
+TEST(TextNumberTest, IntegerAndDecimalConversions) {
+    struct Case {
+        const char* text;
+        int64_t value;
+    };
+    const Case cases[] = {{"12abc", 12}, {"$ff", 255}, {"$FF", 255},  {"%101", 5}, {"", 0},
+                          {"-5", -5},    {"+3", 3},    {" \t42", 42}, {"abc", 0},  {"-$10", -16},
+                          {"%2", 0},     {"$", 0},     {"- 5", 0},    {"1.9", 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TextToLong(c.text), c.value) << c.text;
+    EXPECT_DOUBLE_EQ(TextToDouble("2.5x"), 2.5);
+    EXPECT_DOUBLE_EQ(TextToDouble(""), 0.0);
+    EXPECT_DOUBLE_EQ(TextToDouble("-1e2"), -100.0);
+}
+
+}  // namespace
