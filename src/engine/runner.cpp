@@ -1,0 +1,31 @@
+#include "engine/runner.h"
+
+#include "engine/base_reporter.h"
+
+Runner& Runner::setReporter(BaseReporter* reporter) {
+    _reporter = reporter;
+    return *this;
+}
+
+Runner& Runner::setSources(std::vector<std::string> sources) {
+    _sources = std::move(sources);
+    return *this;
+}
+
+Runner& Runner::setEnabledRules(std::vector<BaseRule*> rules) {
+    _enabledRules = std::move(rules);
+    return *this;
+}
+
+int Runner::execute() {
+    _parser = std::make_unique<BmxParser>();
+    _parser->addRules(_enabledRules).setReporter(_reporter);
+    _reporter->beforeScan(_sources);
+    for (const std::string& path : _sources) {
+        _reporter->beforeFileScan(path);
+        _parser->parse(path);
+        _reporter->afterFileScan(path);
+    }
+    _reporter->afterScan();
+    return 0;
+}

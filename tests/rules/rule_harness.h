@@ -1,0 +1,45 @@
+// Runs rules over a source text the way the parser does and collects what they report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base_reporter.h"
+#include "engine/base_rule.h"
+#include "engine/bmx_parser.h"
+#include "lexer/source_file.h"
+
+struct Found {
+    int line;
+    int column;
+    int length;
+    std::string message;
+    std::string excerpt;
+
+    bool operator==(const Found&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Found& f) {
+    return out << "{" << f.line << ", " << f.column << ", " << f.length << ", \"" << f.message
+               << "\", \"" << f.excerpt << "\"}";
+}
+
+// Inspects `source` with the given rules and returns every offense in reporting order.
+inline std::vector<Found> runRules(const std::string& source, std::vector<BaseRule*> rules) {
+    BaseReporter reporter;
+    BmxParser parser;
+    parser.addRules(rules).setReporter(&reporter);
+    SourceFile file;
+    file.name = "test.bmx";
+    file.path = "/tmp/test.bmx";
+    file.source = source;
+    parser.inspect(file);
+    std::vector<Found> found;
+    for (const auto& o : reporter._reportedOffenses)
+        found.push_back({o->_line, o->_column, o->_length, o->_message, o->_excerpt});
+    return found;
+}
+
+inline std::vector<Found> runRule(const std::string& source, BaseRule& rule) {
+    return runRules(source, {&rule});
+}
