@@ -1,0 +1,275 @@
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#endif
+
+#ifdef __APPLE__
+#include <mach-o/dyld.h>
+#endif
+
+namespace {
+
+[[maybe_unused]] std::string forwardSlashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+// Windows: the narrow (ANSI code page) calls keep the byte-string interface; knurl's own
+// development and tests run on POSIX systems.
+
+int Platform::FileType(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FILETYPE_NONE;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FILETYPE_DIR;
+    if (attributes & FILE_ATTRIBUTE_DEVICE) return FILETYPE_NONE;
+    return FILETYPE_FILE;
+}
+
+std::int64_t Platform::FileTime(const std::string& path) {
+    struct _stat64 info;
+    if (_stat64(path.c_str(), &info) != 0) return 0;
+    return static_cast<std::int64_t>(info.st_mtime);
+}
+
+std::vector<std::string> Platform::ListDirectory(const std::string& path) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE handle = FindFirstFileA((path + "/*").c_str(), &data);
+    if (handle == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.emplace_back(data.cFileName);
+    } while (FindNextFileA(handle, &data));
+    FindClose(handle);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!ok) return std::nullopt;
+    FileId id;
+    id.device = info.dwVolumeSerialNumber;
+    id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return id;
+}
+
+std::optional<std::string> Platform::ReadFile(const std::string& path) {
+    if (FileType(path) == FILETYPE_DIR) return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, count);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+std::string Platform::CurrentDirectory() {
+    char* dir = _getcwd(nullptr, 0);
+    if (!dir) return {};
+    std::string result = forwardSlashes(dir);
+    std::free(dir);
+    return result;
+}
+
+bool Platform::ChangeDirectory(const std::string& path) {
+    return _chdir(path.c_str()) == 0;
+}
+
+std::string Platform::ExecutablePath() {
+    std::string buffer(MAX_PATH, '\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameA(nullptr, buffer.data(), DWORD(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    char resolved[MAX_PATH];
+    DWORD length = GetFullPathNameA(buffer.c_str(), MAX_PATH, resolved, nullptr);
+    if (length > 0 && length < MAX_PATH) buffer.assign(resolved, length);
+    return forwardSlashes(buffer);
+}
+
+Platform::LocalTimeFields Platform::LocalTime(std::int64_t seconds) {
+    LocalTimeFields fields;
+    __time64_t t = seconds;
+    std::tm tm{};
+    if (_localtime64_s(&tm, &t) != 0) return fields;
+    fields.year = tm.tm_year + 1900;
+    fields.month = tm.tm_mon + 1;
+    fields.day = tm.tm_mday;
+    fields.hour = tm.tm_hour;
+    fields.minute = tm.tm_min;
+    fields.second = tm.tm_sec;
+    return fields;
+}
+
+#else  // POSIX
+
+int Platform::FileType(const std::string& path) {
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return FILETYPE_NONE;
+    if (S_ISDIR(info.st_mode)) return FILETYPE_DIR;
+    if (S_ISREG(info.st_mode)) return FILETYPE_FILE;
+    return FILETYPE_NONE;
+}
+
+std::int64_t Platform::FileTime(const std::string& path) {
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return 0;
+    return static_cast<std::int64_t>(info.st_mtime);
+}
+
+std::vector<std::string> Platform::ListDirectory(const std::string& path) {
+    std::vector<std::string> names;
+    if (path.empty()) return names;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir))
+        names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    // std::string compares its bytes as unsigned values, which is the order knurl promises.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+    FileId id;
+    id.device = static_cast<std::uint64_t>(info.st_dev);
+    id.index = static_cast<std::uint64_t>(info.st_ino);
+    return id;
+}
+
+std::optional<std::string> Platform::ReadFile(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(std::size_t(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            bytes.append(buffer, std::size_t(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string Platform::CurrentDirectory() {
+    std::string buffer(256, '\0');
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size())) {
+            buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+            return buffer;
+        }
+        if (errno != ERANGE) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool Platform::ChangeDirectory(const std::string& path) {
+    return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
+namespace {
+
+// realpath(3) of a path, or the path itself when it cannot be resolved.
+std::string resolveLinks(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
+}  // namespace
+
+std::string Platform::ExecutablePath() {
+#ifdef __APPLE__
+    std::uint32_t size = 0;
+    _NSGetExecutablePath(nullptr, &size);
+    std::string buffer(size, '\0');
+    if (_NSGetExecutablePath(buffer.data(), &size) != 0) return {};
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return forwardSlashes(resolveLinks(buffer));
+#else
+    std::string buffer(256, '\0');
+    for (;;) {
+        ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) return {};
+        if (std::size_t(length) < buffer.size()) {
+            buffer.resize(std::size_t(length));
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    // The link already names the executable; resolving again settles any link on the way.
+    return resolveLinks(buffer);
+#endif
+}
+
+Platform::LocalTimeFields Platform::LocalTime(std::int64_t seconds) {
+    LocalTimeFields fields;
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    // localtime_r need not look at TZ again by itself; tzset makes a changed TZ count.
+    ::tzset();
+    if (!::localtime_r(&t, &tm)) return fields;
+    fields.year = tm.tm_year + 1900;
+    fields.month = tm.tm_mon + 1;
+    fields.day = tm.tm_mday;
+    fields.hour = tm.tm_hour;
+    fields.minute = tm.tm_min;
+    fields.second = tm.tm_sec;
+    return fields;
+}
+
+#endif

@@ -1,0 +1,65 @@
+// The operating-system calls knurl needs, behind one small interface: file types and times,
+// directory listing, whole-file reading, the current directory, the executable's path and local
+// time. Paths go in and come out with "/" separators; nothing here interprets a path's text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Platform {
+  public:
+    // What a path names. The numbers are the ones the rest of knurl compares against.
+    static constexpr int FILETYPE_NONE = 0;
+    static constexpr int FILETYPE_FILE = 1;
+    static constexpr int FILETYPE_DIR = 2;
+
+    // FILETYPE_DIR for a directory, FILETYPE_FILE for a regular file, FILETYPE_NONE for anything
+    // else (missing, unreadable metadata, devices, sockets). Symbolic links are followed.
+    static int FileType(const std::string& path);
+
+    // Modification time in seconds since 1970-01-01 00:00 UTC; 0 when the path cannot be
+    // examined.
+    static std::int64_t FileTime(const std::string& path);
+
+    // The names in a directory exactly as the file system reports them ("." and ".." included
+    // where it does), sorted in ascending byte order so results never depend on the disk.
+    // A directory that cannot be opened gives no names.
+    static std::vector<std::string> ListDirectory(const std::string& path);
+
+    // Identifies the directory or file a path resolves to (device and inode on POSIX), so that a
+    // walk can notice a link leading back to a directory it is already inside. None when the
+    // path cannot be examined or the platform cannot tell.
+    struct FileId {
+        std::uint64_t device = 0;
+        std::uint64_t index = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    static std::optional<FileId> Identity(const std::string& path);
+
+    // The whole file as bytes; none when it cannot be opened or read (a directory cannot).
+    static std::optional<std::string> ReadFile(const std::string& path);
+
+    // The process's current directory with "/" separators; "" when the system cannot tell.
+    static std::string CurrentDirectory();
+    // Makes path the current directory; false when that fails.
+    static bool ChangeDirectory(const std::string& path);
+
+    // The running executable's path with symbolic links resolved and "/" separators; "" when the
+    // system cannot tell.
+    static std::string ExecutablePath();
+
+    // Calendar fields of a moment in the local time zone, in human numbering (month 1..12).
+    struct LocalTimeFields {
+        int year = 1970;
+        int month = 1;
+        int day = 1;
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+    };
+    // Seconds since 1970-01-01 00:00 UTC converted by the C library's local-time rules. A moment
+    // the library cannot convert gives the fields of 1970-01-01 00:00:00.
+    static LocalTimeFields LocalTime(std::int64_t seconds);
+};

@@ -1,0 +1,222 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory under the system's temporary directory, removed again afterwards.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "knurl_platform_XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name, const std::string& bytes) const {
+        std::string full = path_ + "/" + name;
+        std::ofstream(full, std::ios::binary) << bytes;
+        return full;
+    }
+
+  private:
+    std::string path_;
+};
+
+// Restores the process's current directory when a test changed it.
+class CurrentDirectoryGuard {
+  public:
+    CurrentDirectoryGuard() : saved_(fs::current_path()) {}
+    ~CurrentDirectoryGuard() { fs::current_path(saved_); }
+
+  private:
+    fs::path saved_;
+};
+
+void setFileTime(const std::string& path, long seconds) {
+    timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+}
+
+void setTimeZone(const char* tz) {
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+}
+
+}  // namespace
+
+TEST(PlatformFileType, TellsFilesFromDirectoriesFromNothing) {
+    TempDir dir;
+    std::string file = dir.file("a.bmx", "x");
+    fs::create_directory(dir.path() + "/sub");
+    fs::create_symlink(file, dir.path() + "/link.bmx");
+    fs::create_symlink(dir.path() + "/gone", dir.path() + "/dangling");
+
+    EXPECT_EQ(Platform::FileType(file), Platform::FILETYPE_FILE);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/sub"), Platform::FILETYPE_DIR);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/sub/"), Platform::FILETYPE_DIR);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/link.bmx"), Platform::FILETYPE_FILE);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/dangling"), Platform::FILETYPE_NONE);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/missing"), Platform::FILETYPE_NONE);
+    EXPECT_EQ(Platform::FileType(""), Platform::FILETYPE_NONE);
+    EXPECT_EQ(Platform::FileType("/dev/null"), Platform::FILETYPE_NONE);
+}
+
+TEST(PlatformFileTime, ReadsModificationSecondsOrZero) {
+    TempDir dir;
+    std::string file = dir.file("a.bmx", "x");
+    setFileTime(file, 1602061503);
+    EXPECT_EQ(Platform::FileTime(file), 1602061503);
+    EXPECT_EQ(Platform::FileTime(dir.path() + "/missing"), 0);
+    EXPECT_EQ(Platform::FileTime(""), 0);
+}
+
+TEST(PlatformListDirectory, SortsNamesByUnsignedBytes) {
+    TempDir dir;
+    // Created in an order unlike the expected one; the non-ASCII name must sort last.
+    for (const char* name : {"b.bmx", "\xC3\xA9t\xC3\xA9.bmx", "_x", "a.bmx", "B.bmx", "Copy of a"})
+        dir.file(name, "");
+    fs::create_directory(dir.path() + "/a dir");
+
+    std::vector<std::string> expected = {
+        ".", "..", "B.bmx", "Copy of a", "_x", "a dir", "a.bmx", "b.bmx", "\xC3\xA9t\xC3\xA9.bmx"};
+    EXPECT_EQ(Platform::ListDirectory(dir.path()), expected);
+}
+
+TEST(PlatformListDirectory, UnreadableOrMissingGivesNothing) {
+    TempDir dir;
+    std::string file = dir.file("a.bmx", "x");
+    EXPECT_TRUE(Platform::ListDirectory(dir.path() + "/missing").empty());
+    EXPECT_TRUE(Platform::ListDirectory(file).empty());
+    EXPECT_TRUE(Platform::ListDirectory("").empty());
+}
+
+TEST(PlatformReadFile, ReturnsEveryByte) {
+    TempDir dir;
+    const std::string bytes("\xEF\xBB\xBFline\r\nzero\0byte\xFF", 19);
+    std::string file = dir.file("bytes.bin", bytes);
+    EXPECT_EQ(Platform::ReadFile(file), bytes);
+    EXPECT_EQ(Platform::ReadFile(dir.file("empty.bmx", "")), std::string());
+
+    std::string big(200000, 'q');
+    big[150000] = '\n';
+    EXPECT_EQ(Platform::ReadFile(dir.file("big.bmx", big)), big);
+}
+
+TEST(PlatformReadFile, NothingForMissingFilesAndDirectories) {
+    TempDir dir;
+    EXPECT_EQ(Platform::ReadFile(dir.path() + "/missing.bmx"), std::nullopt);
+    EXPECT_EQ(Platform::ReadFile(dir.path()), std::nullopt);
+    EXPECT_EQ(Platform::ReadFile(""), std::nullopt);
+}
+
+TEST(PlatformIdentity, SameDirectoryThroughALinkIsTheSame) {
+    TempDir dir;
+    fs::create_directory(dir.path() + "/real");
+    fs::create_directory(dir.path() + "/other");
+    fs::create_directory_symlink(dir.path() + "/real", dir.path() + "/alias");
+
+    auto real = Platform::Identity(dir.path() + "/real");
+    ASSERT_TRUE(real.has_value());
+    EXPECT_EQ(Platform::Identity(dir.path() + "/alias"), real);
+    EXPECT_EQ(Platform::Identity(dir.path() + "/./real/"), real);
+    EXPECT_NE(Platform::Identity(dir.path() + "/other"), real);
+    EXPECT_EQ(Platform::Identity(dir.path() + "/missing"), std::nullopt);
+}
+
+TEST(PlatformCurrentDirectory, ChangesAndReportsIt) {
+    CurrentDirectoryGuard guard;
+    TempDir dir;
+    std::string real = fs::canonical(dir.path()).string();
+    ASSERT_TRUE(Platform::ChangeDirectory(dir.path()));
+    EXPECT_EQ(Platform::CurrentDirectory(), real);
+    EXPECT_FALSE(Platform::ChangeDirectory(dir.path() + "/missing"));
+    EXPECT_FALSE(Platform::ChangeDirectory(""));
+    EXPECT_EQ(Platform::CurrentDirectory(), real);
+}
+
+TEST(PlatformCurrentDirectory, LongPathsAreReportedWhole) {
+    CurrentDirectoryGuard guard;
+    TempDir dir;
+    std::string deep = fs::canonical(dir.path()).string();
+    for (int i = 0; i < 20; ++i)
+        deep += "/a_rather_long_directory_name_" + std::to_string(i);
+    fs::create_directories(deep);
+    ASSERT_TRUE(Platform::ChangeDirectory(deep));
+    EXPECT_EQ(Platform::CurrentDirectory(), deep);
+}
+
+// When KNURL_EXE_PROBE names a file, the probe writes the executable path there; otherwise it has
+// nothing to do. The test below runs this program through a symbolic link to fill it.
+TEST(PlatformExecutablePath, Probe) {
+    const char* out = std::getenv("KNURL_EXE_PROBE");
+    if (!out) GTEST_SKIP() << "only run from ResolvesSymbolicLinks";
+    std::ofstream(out, std::ios::binary) << Platform::ExecutablePath();
+}
+
+TEST(PlatformExecutablePath, IsThisProgram) {
+    std::string exe = Platform::ExecutablePath();
+    EXPECT_TRUE(exe.starts_with("/"));
+    EXPECT_EQ(fs::path(exe).filename(), "test_platform");
+    EXPECT_EQ(Platform::FileType(exe), Platform::FILETYPE_FILE);
+    EXPECT_EQ(exe, fs::canonical(exe).string());
+}
+
+TEST(PlatformExecutablePath, ResolvesSymbolicLinks) {
+    if (std::getenv("KNURL_EXE_PROBE")) GTEST_SKIP();
+    TempDir dir;
+    std::string link = dir.path() + "/linked_knurl";
+    fs::create_symlink(Platform::ExecutablePath(), link);
+    std::string out = dir.path() + "/probe.txt";
+    std::string command = "KNURL_EXE_PROBE='" + out + "' '" + link +
+                          "' --gtest_filter=PlatformExecutablePath.Probe >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out, std::ios::binary);
+    std::string reported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(reported, Platform::ExecutablePath());
+}
+
+TEST(PlatformLocalTime, FollowsTheTimeZone) {
+    const char* saved = std::getenv("TZ");
+    std::string savedValue = saved ? saved : "";
+
+    setTimeZone("UTC0");
+    Platform::LocalTimeFields epoch = Platform::LocalTime(0);
+    EXPECT_EQ(epoch.year, 1970);
+    EXPECT_EQ(epoch.month, 1);
+    EXPECT_EQ(epoch.day, 1);
+    EXPECT_EQ(epoch.hour, 0);
+
+    Platform::LocalTimeFields t = Platform::LocalTime(1602061503);  // 2020-10-07 09:05:03 UTC
+    EXPECT_EQ(t.year, 2020);
+    EXPECT_EQ(t.month, 10);
+    EXPECT_EQ(t.day, 7);
+    EXPECT_EQ(t.hour, 9);
+    EXPECT_EQ(t.minute, 5);
+    EXPECT_EQ(t.second, 3);
+
+    // Ten hours west of Greenwich the same moment is still the evening of the 6th.
+    setTimeZone("<-10>10");
+    t = Platform::LocalTime(1602061503);
+    EXPECT_EQ(t.day, 6);
+    EXPECT_EQ(t.hour, 23);
+
+    if (saved)
+        setTimeZone(savedValue.c_str());
+    else {
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+}
