@@ -1,0 +1,73 @@
+#include "collect/text_file.h"
+
+#include "collect/path_ops.h"
+#include "platform/platform.h"
+#include "shell/errors.h"
+
+namespace {
+
+std::string_view withoutByteOrderMark(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes;
+}
+
+// Calls onLine(line) for every line of the data, following the rules in the header.
+template <typename OnLine>
+void forEachLine(std::string_view bytes, OnLine&& onLine) {
+    bytes = withoutByteOrderMark(bytes);
+    std::string line;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        line.clear();
+        while (pos < bytes.size() && bytes[pos] != '\n' && bytes[pos] != '\0') {
+            if (bytes[pos] != '\r') line += bytes[pos];
+            ++pos;
+        }
+        if (pos < bytes.size()) ++pos;  // the line feed or zero byte belongs to no line
+        onLine(line);
+    }
+}
+
+std::optional<std::string> readBytes(std::string_view path) {
+    return Platform::ReadFile(FixPath(path));
+}
+
+}  // namespace
+
+std::vector<std::string> BytesToLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    forEachLine(bytes, [&](const std::string& line) { lines.push_back(line); });
+    return lines;
+}
+
+std::string BytesToText(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + 1);
+    forEachLine(bytes, [&](const std::string& line) {
+        text += line;
+        text += '\n';
+    });
+    return text;
+}
+
+std::optional<std::vector<std::string>> ReadLines(std::string_view path) {
+    std::optional<std::string> bytes = readBytes(path);
+    if (!bytes) return std::nullopt;
+    return BytesToLines(*bytes);
+}
+
+std::optional<std::string> LoadText(std::string_view path) {
+    std::optional<std::string> bytes = readBytes(path);
+    if (!bytes) return std::nullopt;
+    return BytesToText(*bytes);
+}
+
+std::string LoadTextFile(std::string_view path) {
+    std::optional<std::string> text = LoadText(path);
+    if (!text) throw PlainTextError(CannotOpenFileMessage(path));
+    return std::move(*text);
+}
+
+std::string CannotOpenFileMessage(std::string_view path) {
+    return "Cannot open file \"" + std::string(path) + "\"";
+}

@@ -1,0 +1,73 @@
+#include "collect/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/errors.h"
+#include "temp_tree.h"
+
+namespace {
+
+struct LinesCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+    const char* what;
+};
+
+std::string bytes(const char* data, std::size_t size) {
+    return std::string(data, size);
+}
+
+}  // namespace
+
+TEST(LineReading, SplitsBytesIntoLines) {
+    const LinesCase cases[] = {
+        {"", {}, "empty data has no line"},
+        {"a\nb\n", {"a", "b"}, "final line feed adds no empty line"},
+        {"a\nb", {"a", "b"}, "last line without line feed"},
+        {"a\r\nb\r\n", {"a", "b"}, "CR LF"},
+        {"a\rb\r\r\n", {"ab"}, "carriage returns dropped anywhere"},
+        {"\n\n", {"", ""}, "empty lines"},
+        {"a\n\r", {"a", ""}, "a lone CR after the last line feed is an empty line"},
+        {bytes("a\0b", 3), {"a", "b"}, "zero byte ends a line"},
+        {bytes("a\0\nb", 4), {"a", "", "b"}, "zero byte then line feed"},
+        {"\xEF\xBB\xBFStrict\r\n", {"Strict"}, "byte-order mark dropped"},
+        {"\xEF\xBB\xBF", {}, "byte-order mark alone"},
+        {"a\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}, "mark kept when not at the start"},
+        {"\xEF\xBB", {"\xEF\xBB"}, "incomplete mark kept"},
+        {"\xFF\x80\n", {"\xFF\x80"}, "high bytes kept one character each"},
+    };
+    for (const LinesCase& c : cases)
+        EXPECT_EQ(BytesToLines(c.bytes), c.lines) << c.what;
+}
+
+TEST(LineReading, TextIsEachLineWithALineFeed) {
+    EXPECT_EQ(BytesToText("a\r\nb"), "a\nb\n");
+    EXPECT_EQ(BytesToText("a\r\nb"), BytesToText("a\nb\n"));
+    EXPECT_EQ(BytesToText(""), "");
+    EXPECT_EQ(BytesToText(bytes("x\0y", 3)), "x\ny\n");
+    EXPECT_EQ(BytesToText("\xEF\xBB\xBFImport \"a.bmx\"\r\n"), "Import \"a.bmx\"\n");
+}
+
+TEST(LineReading, FromFiles) {
+    TempTree tree;
+    std::string crlf = tree.file("with spaces/crlf file.bmx", "Strict\r\nLocal a\r\nEnd");
+    EXPECT_EQ(ReadLines(crlf), (std::vector<std::string>{"Strict", "Local a", "End"}));
+    EXPECT_EQ(LoadText(crlf), "Strict\nLocal a\nEnd\n");
+    EXPECT_EQ(LoadTextFile(crlf), "Strict\nLocal a\nEnd\n");
+    EXPECT_EQ(LoadText(tree.file("empty.bmx")), "");
+}
+
+TEST(LineReading, UnopenableFiles) {
+    TempTree tree;
+    tree.dir("folder.bmx");
+    for (const std::string& path : {tree.path("missing.bmx"), tree.path("folder.bmx")}) {
+        EXPECT_EQ(ReadLines(path), std::nullopt) << path;
+        EXPECT_EQ(LoadText(path), std::nullopt) << path;
+        try {
+            LoadTextFile(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const PlainTextError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\"");
+        }
+    }
+}
