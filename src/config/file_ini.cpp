@@ -1,0 +1,88 @@
+#include "config/file_ini.h"
+
+#include <fstream>
+
+#include "collect/path_ops.h"
+#include "collect/text_file.h"
+
+namespace {
+
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<IniFile> File_INI::LoadFile(std::string_view path) {
+    std::optional<std::vector<std::string>> lines = ReadLines(path);
+    if (!lines) return nullptr;
+    return _parseLines(*lines);
+}
+
+std::unique_ptr<IniFile> File_INI::LoadBytes(std::string_view bytes) {
+    return _parseLines(BytesToLines(bytes));
+}
+
+std::unique_ptr<IniFile> File_INI::_parseLines(const std::vector<std::string>& lines) {
+    auto ini = std::make_unique<IniFile>();
+    std::string current;
+    for (const std::string& raw : lines) {
+        const std::string line = _CleanLine(raw);
+        if (line.empty()) continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            current = line.substr(1, line.size() - 2);
+            ini->addSection(current);
+            continue;
+        }
+        // Lines before the first header, or under "[]", belong to no section.
+        if (current.empty()) continue;
+        std::vector<std::string> pair = _ExtractKeyVales(line);
+        if (pair.size() == 2) ini->set(current, pair[0], std::move(pair[1]));
+    }
+    return ini;
+}
+
+bool File_INI::Save(std::string_view path, const IniFile& ini) {
+    std::ofstream out(FixPath(path), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const std::string text = ini.toString();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(out);
+}
+
+std::string File_INI::_CleanLine(std::string_view line) {
+    line = trimmed(line);
+    std::string result;
+    bool inQuotes = false;
+    for (char c : line) {
+        if (c == '"') inQuotes = !inQuotes;
+        if (!inQuotes && (c == ';' || c == '#')) break;
+        result += c;
+    }
+    return std::string(trimmed(result));
+}
+
+std::vector<std::string> File_INI::_ExtractKeyVales(std::string_view line) {
+    if (line.empty()) return {};
+    std::string key;
+    std::string value;
+    bool inQuotes = false;
+    bool inValue = false;
+    for (char c : line) {
+        if (c == '"') inQuotes = !inQuotes;
+        if (c == '=' && !inQuotes) {
+            inValue = true;
+            continue;
+        }
+        (inValue ? value : key) += c;
+    }
+    return {std::string(trimmed(key)), std::string(trimmed(value))};
+}

@@ -1,0 +1,62 @@
+#include "config/ini_file.h"
+
+#include <algorithm>
+
+IniFile& IniFile::set(std::string_view section, const std::string& key, std::string value) {
+    setSectionValue(section, key, std::move(value));
+    return *this;
+}
+
+std::string IniFile::get(std::string_view section, std::string_view key) const {
+    return getSectionValue(section, key);
+}
+
+IniFile& IniFile::remove(std::string_view section, std::string_view key) {
+    if (key.empty())
+        removeSection(section);
+    else
+        deleteSectionValue(section, key);
+    return *this;
+}
+
+IniFileSection& IniFile::addSection(std::string_view name) {
+    if (IniFileSection* existing = getSection(name)) return *existing;
+    _sections.push_back(IniFileSection::Create(std::string(name)));
+    return *_sections.back();
+}
+
+IniFileSection* IniFile::getSection(std::string_view name) const {
+    for (const auto& section : _sections)
+        if (section->getName() == name) return section.get();
+    return nullptr;
+}
+
+int IniFile::setSectionValue(std::string_view section, const std::string& key, std::string value) {
+    if (IniFileSection* s = getSection(section)) s->setValue(key, std::move(value));
+    return 0;
+}
+
+int IniFile::deleteSectionValue(std::string_view section, std::string_view key) {
+    if (IniFileSection* s = getSection(section)) s->deleteValue(key);
+    return 0;
+}
+
+std::string IniFile::getSectionValue(std::string_view section, std::string_view key) const {
+    const IniFileSection* s = getSection(section);
+    return s ? s->getValue(key) : std::string();
+}
+
+bool IniFile::removeSection(std::string_view name) {
+    auto it = std::find_if(_sections.begin(), _sections.end(),
+                           [&](const auto& section) { return section->getName() == name; });
+    if (it == _sections.end()) return false;
+    _sections.erase(it);
+    return true;
+}
+
+std::string IniFile::toString() const {
+    std::string text;
+    for (const auto& section : _sections)
+        text += section->toString();
+    return text;
+}

@@ -1,0 +1,58 @@
+// The rules file "knurl_rules.ini": finds and loads it, switches every rule on or off and copies
+// parameters into the rules' fields. A section such as [metrics/line_length] names a rule type
+// (Metrics_LineLengthRule); its key "enabled" = false switches the rule off and every other key
+// names a parameter field (max_line_length sets maxLineLength). [ignored_files] is reserved.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/config.h"
+#include "engine/base_rule.h"
+#include "shell/service_manager.h"
+#include "shell/type_registry.h"
+
+class RuleConfigurationService : public Service {
+  public:
+    static constexpr const char* RULES_FILE_NAME = "knurl_rules.ini";
+
+    int initialiseService() override { return 0; }
+    int unloadService() override { return 0; }
+
+    // Switches every rule of the list on or off and configures it. Before any file was loaded
+    // every rule is switched on and keeps its parameters.
+    virtual int configureRules(const std::vector<BaseRule*>& rules);
+    // True unless the rule's exact type is in the list (a disabled base type disables nothing).
+    static bool isRuleEnabled(const BaseRule& rule, const std::vector<const TTypeId*>& disabled);
+    // Copies the keys of the rule's own section (named exactly as getRuleNameForTypeId gives it)
+    // into the rule's fields. Keys "enabled" (any case), keys starting with "_" and keys that
+    // name no field are skipped.
+    virtual int configureRule(BaseRule& rule);
+    // Replaces the configuration with the content of root + "/knurl_rules.ini"; a missing or
+    // unreadable file leaves it empty. With root "" (the run named an input or paths) the file
+    // is looked for in the launch directory instead.
+    virtual int findAndLoadConfiguration(const std::string& rootPath);
+    // False for "ignored_files" in any letter case, true for every other section name.
+    static bool isRuleBlock(std::string_view section);
+    // The types of the rules whose section sets "enabled" to "false" (any letter case), in
+    // section order. Raises PlainTextError when such a section names no type.
+    virtual std::vector<const TTypeId*> getDisabledRules() const;
+    // The type a section names: "_" removed, "/" made "_", "rule" appended, looked up ignoring
+    // letter case. Raises PlainTextError(section + " => " + the name looked up) when none.
+    static const TTypeId* getTypeIdForRuleName(std::string_view section);
+    // "Metrics_LineLengthRule" gives "metrics/line_length".
+    static std::string getRuleNameForTypeId(const TTypeId& type);
+    // Puts "_" before every character after the first that upper-casing leaves unchanged:
+    // "LineLength" gives "Line_Length", "Line2" gives "Line_2".
+    static std::string convertCamelCaseToSnakeCase(std::string_view text);
+    // The field a key sets: the key without "_", looked up ignoring case through the base types.
+    static const TField* getTypeFieldForConfigurationKey(const TTypeId& type, std::string_view key);
+
+    // The loaded rules file; nullptr before findAndLoadConfiguration.
+    const Config* configuration() const { return _config.get(); }
+
+  private:
+    std::unique_ptr<Config> _config;
+};

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/rule_configuration_service.h"
+#include "config/rule_service.h"
+#include "config_test_support.h"
+#include "shell/errors.h"
+#include "shell/process_paths.h"
+
+namespace {
+
+// Test rules named like the real ones but with a "Zz" in front of the name so that they can
+// never clash. Registration order (and so discovery order) is fixed in registerTestRules.
+struct Lint_ZzEmptyRule : BaseRule {};
+
+struct Metrics_ZzLineLengthRule : BaseRule {
+    int32_t maxLineLength = 80;
+    int32_t _hidden = 5;
+    std::string label = "default";
+    uint8_t small = 1;
+};
+
+// Like the real common base of the two member-count rules: never instantiated.
+struct Metrics_ZzMemberCountRule : BaseRule {
+    int32_t maxMemberCount = 10;
+};
+struct Metrics_ZzFunctionCountRule : Metrics_ZzMemberCountRule {
+    int32_t maxFunctionCount = 20;
+};
+struct Metrics_ZzMethodsCountRule : Metrics_ZzMemberCountRule {};
+
+struct Style_ZzAlphaRule : BaseRule {
+    int32_t limit = 1;
+};
+struct Style_ZzOmegaRule : BaseRule {};
+// Registered after Style_ZzOmegaRule but found right after its base.
+struct Style_ZzAlphaPlusRule : Style_ZzAlphaRule {};
+
+void registerTestRules() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerConfigTestBaseTypes();
+    TypeRegistry& r = TypeRegistry::instance();
+    r.add<Lint_ZzEmptyRule, BaseRule>("Lint_ZzEmptyRule");
+    r.add<Metrics_ZzLineLengthRule, BaseRule>("Metrics_ZzLineLengthRule")
+        .field("maxLineLength", &Metrics_ZzLineLengthRule::maxLineLength)
+        .field("_hidden", &Metrics_ZzLineLengthRule::_hidden)
+        .field("label", &Metrics_ZzLineLengthRule::label)
+        .field("small", &Metrics_ZzLineLengthRule::small);
+    r.add<Metrics_ZzMemberCountRule, BaseRule>("Metrics_ZzMemberCountRule", "ignore_type=1")
+        .field("maxMemberCount", &Metrics_ZzMemberCountRule::maxMemberCount);
+    r.add<Metrics_ZzFunctionCountRule, Metrics_ZzMemberCountRule>("Metrics_ZzFunctionCountRule")
+        .field("maxFunctionCount", &Metrics_ZzFunctionCountRule::maxFunctionCount);
+    r.add<Metrics_ZzMethodsCountRule, Metrics_ZzMemberCountRule>("Metrics_ZzMethodsCountRule");
+    r.add<Style_ZzAlphaRule, BaseRule>("Style_ZzAlphaRule")
+        .field("limit", &Style_ZzAlphaRule::limit);
+    r.add<Style_ZzOmegaRule, BaseRule>("Style_ZzOmegaRule");
+    r.add<Style_ZzAlphaPlusRule, Style_ZzAlphaRule>("Style_ZzAlphaPlusRule");
+}
+
+template <class R>
+R* find(const std::vector<BaseRule*>& rules) {
+    for (BaseRule* rule : rules)
+        if (auto* r = dynamic_cast<R*>(rule)) return r;
+    return nullptr;
+}
+
+std::vector<std::string> namesOf(const std::vector<BaseRule*>& rules) {
+    std::vector<std::string> names;
+    for (const BaseRule* rule : rules)
+        names.push_back(TTypeId::ForObject(*rule)->Name());
+    return names;
+}
+
+std::vector<std::string> disabledNames(const std::vector<BaseRule*>& rules) {
+    std::vector<std::string> names;
+    for (const BaseRule* rule : rules)
+        if (rule->isDisabled()) names.push_back(rule->_name);
+    return names;
+}
+
+class RuleConfiguration : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerTestRules();
+        rules.initialiseService();
+        // Nothing must come from the launch directory unless a test says so.
+        ProcessPaths::setLaunchDirectory(emptyDir.path());
+    }
+
+    // Writes the rules file into `dir`, loads it with that root and configures every rule.
+    void configureWith(const std::string& content) {
+        dir.write("knurl_rules.ini", content);
+        service.findAndLoadConfiguration(dir.path());
+        service.configureRules(rules.getAllRules());
+    }
+
+    template <class R>
+    R& rule() {
+        R* r = find<R>(rules.getAllRules());
+        EXPECT_NE(r, nullptr);
+        return *r;
+    }
+
+    ScratchDir dir;
+    ScratchDir emptyDir;
+    RuleService rules;
+    RuleConfigurationService service;
+};
+
+TEST_F(RuleConfiguration, DiscoveryIsDepthFirstInRegistrationOrderAndSkipsIgnoredTypes) {
+    const std::vector<std::string> expected = {
+        "Lint_ZzEmptyRule",           "Metrics_ZzLineLengthRule", "Metrics_ZzFunctionCountRule",
+        "Metrics_ZzMethodsCountRule", "Style_ZzAlphaRule",        "Style_ZzAlphaPlusRule",
+        "Style_ZzOmegaRule",
+    };
+    EXPECT_EQ(namesOf(rules.getAllRules()), expected);
+    EXPECT_EQ(&rules.getAllRules(), &rules.getAllRules());  // the list itself, not a copy
+}
+
+TEST_F(RuleConfiguration, RulesCarryTheirSectionNameAndCategory) {
+    EXPECT_EQ(rule<Metrics_ZzLineLengthRule>()._name, "metrics/zz_line_length");
+    EXPECT_EQ(rule<Metrics_ZzLineLengthRule>()._category, "metrics");
+    EXPECT_EQ(rule<Style_ZzAlphaPlusRule>()._name, "style/zz_alpha_plus");
+    EXPECT_EQ(rule<Lint_ZzEmptyRule>()._category, "lint");
+}
+
+TEST_F(RuleConfiguration, NoRulesFileLeavesEveryRuleEnabledWithItsDefaults) {
+    for (BaseRule* r : rules.getAllRules())
+        r->disable();
+    service.configureRules(rules.getAllRules());  // before any load: nothing is switched off
+    EXPECT_EQ(disabledNames(rules.getAllRules()), std::vector<std::string>{});
+
+    for (BaseRule* r : rules.getAllRules())
+        r->disable();
+    service.findAndLoadConfiguration(dir.path());  // no file there
+    ASSERT_NE(service.configuration(), nullptr);
+    EXPECT_EQ(service.configuration()->getSections(), std::vector<std::string>{});
+    service.configureRules(rules.getAllRules());
+    EXPECT_EQ(disabledNames(rules.getAllRules()), std::vector<std::string>{});
+    EXPECT_EQ(rule<Metrics_ZzLineLengthRule>().maxLineLength, 80);
+}
+
+TEST_F(RuleConfiguration, OnlyTheWordFalseSwitchesARuleOff) {
+    struct Case {
+        const char* value;
+        bool disabled;
+    };
+    const Case cases[] = {
+        {"false", true}, {"False", true}, {"FALSE", true}, {"false ; why", true},
+        {"no", false},   {"0", false},    {"off", false},  {"\"false\"", false},
+        {"true", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        configureWith(std::string("[style/zz_alpha]\nenabled = ") + c.value + "\n");
+        EXPECT_EQ(rule<Style_ZzAlphaRule>().isDisabled(), c.disabled) << "enabled = " << c.value;
+    }
+}
+
+TEST_F(RuleConfiguration, SectionsMatchTypesLooselyButParametersExactly) {
+    struct Case {
+        const char* section;
+        bool disabled;
+        int32_t limit;  // the parameter in the same section is read only under the exact name
+    };
+    const Case cases[] = {
+        {"metrics/zz_line_length", true, 90},
+        {"Metrics/Zz_Line_Length", true, 80},
+        {"metrics/zzlinelength", true, 80},
+        {"METRICS/ZZLINELENGTH", true, 80},
+    };
+    for (const auto& c : cases) {
+        configureWith(std::string("[") + c.section + "]\nenabled = false\nmax_line_length = 90\n");
+        auto& r = rule<Metrics_ZzLineLengthRule>();
+        EXPECT_EQ(r.isDisabled(), c.disabled) << c.section;
+        EXPECT_EQ(r.maxLineLength, c.limit) << c.section;
+        r.maxLineLength = 80;
+    }
+}
+
+TEST_F(RuleConfiguration, KeyEnabledIsMatchedInLowerCaseOnly) {
+    configureWith("[style/zz_alpha]\nEnabled = false\nENABLED = false\n");
+    EXPECT_FALSE(rule<Style_ZzAlphaRule>().isDisabled());
+}
+
+TEST_F(RuleConfiguration, DisablingABaseTypeDisablesOnlyThatType) {
+    configureWith("[style/zz_alpha]\nenabled = false\n");
+    EXPECT_TRUE(rule<Style_ZzAlphaRule>().isDisabled());
+    EXPECT_FALSE(rule<Style_ZzAlphaPlusRule>().isDisabled());
+}
+
+TEST_F(RuleConfiguration, EachCallReappliesTheFile) {
+    configureWith("[style/zz_alpha]\nenabled = false\n[lint/zz_empty]\nenabled = false\n");
+    EXPECT_EQ(disabledNames(rules.getAllRules()),
+              (std::vector<std::string>{"lint/zz_empty", "style/zz_alpha"}));
+    configureWith("[lint/zz_empty]\nenabled = true\n");
+    EXPECT_EQ(disabledNames(rules.getAllRules()), std::vector<std::string>{});
+}
+
+TEST_F(RuleConfiguration, ParametersAreFoundByKeyWithoutUnderscoresIgnoringCase) {
+    struct Case {
+        const char* lines;
+        int32_t maxLineLength;
+    };
+    const Case cases[] = {
+        {"max_line_length = 100", 100},
+        {"MAX_LINE_LENGTH = 101", 101},
+        {"maxLineLength = 102", 102},
+        {"max_line_length = $40", 64},
+        {"max_line_length = %101", 5},
+        {"max_line_length = 12abc", 12},
+        {"max_line_length = abc", 0},
+        {"max_line_length =", 0},
+        {"max_line_length", 0},
+        {"_max_line_length = 7", 80},
+        {"max_line_len = 7", 80},  // names no field
+        // All three reach the same field; the last in byte order wins.
+        {"max_line_length = 3\nmaxLineLength = 2\nMAX_LINE_LENGTH = 1", 3},
+    };
+    for (const auto& c : cases) {
+        rule<Metrics_ZzLineLengthRule>().maxLineLength = 80;
+        configureWith(std::string("[metrics/zz_line_length]\n") + c.lines + "\n");
+        EXPECT_EQ(rule<Metrics_ZzLineLengthRule>().maxLineLength, c.maxLineLength) << c.lines;
+        EXPECT_FALSE(rule<Metrics_ZzLineLengthRule>().isDisabled()) << c.lines;
+    }
+}
+
+TEST_F(RuleConfiguration, ParametersKeepTheFieldsTypeAndNeverReachUnderscoreFields) {
+    configureWith(
+        "[metrics/zz_line_length]\nlabel = \"quoted; text\"\nsmall = 300\nhidden = 9\n"
+        "_hidden = 9\nname = x\nis_enabled = 0\n");
+    auto& r = rule<Metrics_ZzLineLengthRule>();
+    EXPECT_EQ(r.label, "\"quoted; text\"");
+    EXPECT_EQ(r.small, 44);  // 300 kept to a byte
+    EXPECT_EQ(r._hidden, 5);
+    EXPECT_EQ(r._name, "metrics/zz_line_length");
+    EXPECT_FALSE(r.isDisabled());
+}
+
+TEST_F(RuleConfiguration, AnIgnoredBaseTypesSectionHasNoEffect) {
+    configureWith(
+        "[metrics/zz_member_count]\nenabled = false\nmax_member_count = 3\n"
+        "[metrics/zz_function_count]\nmax_member_count = 7\nmax_function_count = 8\n");
+    auto& functions = rule<Metrics_ZzFunctionCountRule>();
+    auto& methods = rule<Metrics_ZzMethodsCountRule>();
+    EXPECT_FALSE(functions.isDisabled());
+    EXPECT_FALSE(methods.isDisabled());
+    EXPECT_EQ(functions.maxMemberCount, 7);  // the base type's field, set under the derived name
+    EXPECT_EQ(functions.maxFunctionCount, 8);
+    EXPECT_EQ(methods.maxMemberCount, 10);
+}
+
+TEST_F(RuleConfiguration, ASwitchedOffSectionNamingNoRuleRaisesItsText) {
+    struct Case {
+        const char* section;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"style/no_such", "style/no_such => style_nosuchrule"},
+        {"Style/No_Such", "Style/No_Such => Style_NoSuchrule"},
+        {"no_slash", "no_slash => noslashrule"},
+    };
+    for (const auto& c : cases) {
+        dir.write("knurl_rules.ini", std::string("[") + c.section + "]\nenabled = false\n");
+        service.findAndLoadConfiguration(dir.path());
+        try {
+            service.configureRules(rules.getAllRules());
+            ADD_FAILURE() << "no error for " << c.section;
+        } catch (const PlainTextError& e) {
+            EXPECT_STREQ(e.what(), c.text);
+        }
+    }
+}
+
+TEST_F(RuleConfiguration, UnknownSectionsThatStayOnAndIgnoredFilesCauseNothing) {
+    EXPECT_NO_THROW(
+        configureWith("[style/no_such]\nmax = 3\nenabled = true\n"
+                      "[ignored_files]\nenabled = false\nfoo.bmx = 1\n"
+                      "[IGNORED_FILES]\nenabled = false\n"));
+    EXPECT_EQ(disabledNames(rules.getAllRules()), std::vector<std::string>{});
+    EXPECT_EQ(service.getDisabledRules(), std::vector<const TTypeId*>{});
+}
+
+TEST_F(RuleConfiguration, WithoutARootTheRulesFileComesFromTheLaunchDirectory) {
+    dir.write("knurl_rules.ini", "[style/zz_omega]\nenabled = false\n");
+    ProcessPaths::setLaunchDirectory(dir.path());
+    service.findAndLoadConfiguration("");
+    service.configureRules(rules.getAllRules());
+    EXPECT_EQ(disabledNames(rules.getAllRules()), std::vector<std::string>{"style/zz_omega"});
+
+    ProcessPaths::setLaunchDirectory(dir.path() + "/");  // a directory written with its "/"
+    service.findAndLoadConfiguration("");
+    EXPECT_EQ(service.configuration()->getSections(), std::vector<std::string>{"style/zz_omega"});
+
+    // A given root wins over the launch directory, and each load starts afresh.
+    service.findAndLoadConfiguration(emptyDir.path());
+    EXPECT_EQ(service.configuration()->getSections(), std::vector<std::string>{});
+}
+
+TEST_F(RuleConfiguration, RulesFileIsReadAsIniWhateverItHolds) {
+    dir.write("knurl_rules.ini", "not ini at all\n");
+    service.findAndLoadConfiguration(dir.path());
+    EXPECT_EQ(service.configuration()->getSections(), std::vector<std::string>{});
+}
+
+TEST(RuleNames, TypeNamesBecomeSectionNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Lint_EmptyElseRule", "lint/empty_else"},
+        {"Lint_HandleExceptionsRule", "lint/handle_exceptions"},
+        {"Metrics_LineLengthRule", "metrics/line_length"},
+        {"Metrics_MethodLengthRule", "metrics/method_length"},
+        {"Metrics_TrailingWhitespaceRule", "metrics/trailing_whitespace"},
+        {"Metrics_TypeFunctionCountRule", "metrics/type_function_count"},
+        {"Metrics_TypeMethodsCountRule", "metrics/type_methods_count"},
+        {"Metrics_TypeMemberCountRule", "metrics/type_member_count"},
+        {"Style_StringExceptionsRule", "style/string_exceptions"},
+        {"Style_TypeNamePrefixRule", "style/type_name_prefix"},
+        {"Style_FieldNamePrefixRule", "style/field_name_prefix"},
+        {"Style_PrivateFieldNameCasePrefixRule", "style/private_field_name_case_prefix"},
+        {"Style_SpaceAfterCommaRule", "style/space_after_comma"},
+        {"Style_SpaceAroundOperatorRule", "style/space_around_operator"},
+        {"Style_TypeMethodNameCaseRule", "style/type_method_name_case"},
+        {"Style_UppercaseConstantsRule", "style/uppercase_constants"},
+        {"Style_Line2Rule", "style/line_2"},
+        {"Style_Odd", "style/odd"},             // no "Rule" suffix to drop
+        {"NoUnderscoreRule", "nounderscore/"},  // outside the naming form: no name part
+        {"A_B_CRule", "a/b"},                   // only the first two pieces count
+    };
+    for (const auto& [typeName, section] : cases) {
+        const TTypeId type(typeName, "", nullptr, nullptr);  // a descriptor outside the registry
+        EXPECT_EQ(RuleConfigurationService::getRuleNameForTypeId(type), section) << typeName;
+    }
+}
+
+TEST(RuleNames, CamelCaseToSnakeCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"UppercaseConstants", "Uppercase_Constants"},
+        {"LineLength", "Line_Length"},
+        {"PrivateFieldNameCasePrefix", "Private_Field_Name_Case_Prefix"},
+        {"Line2", "Line_2"},
+        {"A", "A"},
+        {"ABC", "A_B_C"},
+        {"lower", "lower"},
+        {"a_b", "a__b"},
+        {"", ""},
+    };
+    for (const auto& [text, snake] : cases)
+        EXPECT_EQ(RuleConfigurationService::convertCamelCaseToSnakeCase(text), snake) << text;
+}
+
+TEST(RuleNames, SectionNamesFindTypesIgnoringCaseAndUnderscores) {
+    registerTestRules();
+    const TTypeId* lineLength = TTypeId::Of<Metrics_ZzLineLengthRule>();
+    for (const char* section :
+         {"metrics/zz_line_length", "Metrics/Zz_Line_Length", "metrics/zzlinelength"})
+        EXPECT_EQ(RuleConfigurationService::getTypeIdForRuleName(section), lineLength) << section;
+    EXPECT_THROW(RuleConfigurationService::getTypeIdForRuleName("metrics-zz_line_length"),
+                 PlainTextError);
+
+    EXPECT_TRUE(RuleConfigurationService::isRuleBlock("metrics/zz_line_length"));
+    EXPECT_FALSE(RuleConfigurationService::isRuleBlock("Ignored_Files"));
+    EXPECT_TRUE(RuleConfigurationService::isRuleBlock("ignored_files "));
+}
+
+TEST(RuleNames, KeysFindFieldsThroughTheBaseTypes) {
+    registerTestRules();
+    const TTypeId& functions = *TTypeId::Of<Metrics_ZzFunctionCountRule>();
+    const TField* member =
+        RuleConfigurationService::getTypeFieldForConfigurationKey(functions, "MAX_MEMBER_COUNT");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->Name(), "maxMemberCount");
+    EXPECT_EQ(RuleConfigurationService::getTypeFieldForConfigurationKey(functions, "_is_enabled"),
+              nullptr);
+}
+
+TEST(RuleServices, AreRegisteredAsServices) {
+    registerTestRules();
+    const TTypeId* service = TTypeId::ForName("Service");
+    for (const char* name : {"RuleService", "ruleconfigurationservice"}) {
+        const TTypeId* type = TTypeId::ForName(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_EQ(type->SuperType(), service) << name;
+        EXPECT_NE(dynamic_cast<Service*>(type->NewObject().get()), nullptr) << name;
+    }
+}
+
+}  // namespace
