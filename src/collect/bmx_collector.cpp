@@ -1,0 +1,232 @@
+#include "collect/bmx_collector.h"
+
+#include <algorithm>
+
+#include "collect/path_ops.h"
+#include "collect/text_file.h"
+#include "collect/wildcard_match.h"
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+#include "shell/errors.h"
+#include "shell/process_paths.h"
+
+namespace {
+
+bool contains(const std::vector<std::string>& list, const std::string& path) {
+    return std::find(list.begin(), list.end(), path) != list.end();
+}
+
+// Token kinds a file's header may hold before its code starts; the include scan reads past them.
+// A Rem block arrives as its keyword, the comment and its closing keyword; all three are passed
+// over, since the comment alone can never come first.
+bool isHeaderToken(int kind) {
+    switch (kind) {
+        case TToken::TOK_REM_KW:
+        case TToken::TOK_ENDREM_KW:
+        case TToken::TOK_ID:
+        case TToken::TOK_STRICT_KW:
+        case TToken::TOK_SUPERSTRICT_KW:
+        case TToken::TOK_FRAMEWORK_KW:
+        case TToken::TOK_MODULE_KW:
+        case TToken::TOK_MODULEINFO_KW:
+        case TToken::TOK_DOT:
+        case TToken::TOK_NEWLINE:
+        case TToken::TOK_STRING_LIT:
+        case TToken::TOK_LINE_COMMENT:
+        case TToken::TOK_BLOCK_COMMENT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::vector<std::string> splitAtDots(const std::string& name) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t dot = name.find('.', start);
+        pieces.push_back(name.substr(start, dot - start));
+        if (dot == std::string::npos) return pieces;
+        start = dot + 1;
+    }
+}
+
+}  // namespace
+
+BmxCollector& BmxCollector::setFiles(std::vector<std::string> files) {
+    BaseCollector::setFiles(std::move(files));
+    return *this;
+}
+
+BmxCollector& BmxCollector::setRoot(std::string root) {
+    BaseCollector::setRoot(std::move(root));
+    return *this;
+}
+
+BmxCollector& BmxCollector::addPath(std::string path) {
+    BaseCollector::addPath(std::move(path));
+    return *this;
+}
+
+std::vector<std::string> BmxCollector::getSources() {
+    std::vector<std::string> sources;
+    for (const std::string& input : _files)
+        _addFilesToSourceList(sources, input);
+    return sources;
+}
+
+std::string BmxCollector::getRootPath() {
+    return _root;
+}
+
+BmxCollector& BmxCollector::setModPath(std::string path) {
+    _modPath = std::move(path);
+    return *this;
+}
+
+void BmxCollector::_addFilesToSourceList(std::vector<std::string>& list, const std::string& path) {
+    if (isModule(path)) {
+        if (_modPath.empty())
+            throw ApplicationConfigurationException::Create(MOD_PATH_NOT_SET_MESSAGE, "", "");
+        if (moduleExists(path)) {
+            std::vector<std::string> sources = getModuleSources(path);
+            list.insert(list.end(), sources.begin(), sources.end());
+            return;
+        }
+        // Not a module after all: treated like any other path below.
+    }
+    if (isDirectory(path)) {
+        std::vector<std::string> sources = getDirectorySources(path);
+        list.insert(list.end(), sources.begin(), sources.end());
+        return;
+    }
+    list.push_back(convertToFullPath(path));
+}
+
+std::string BmxCollector::getModulePath(const std::string& name) {
+    std::string relative;
+    for (char c : name) {
+        if (c == '.')
+            relative += ".mod/";
+        else
+            relative += c;
+    }
+    return RealPath(_modPath + "/" + relative + ".mod/");
+}
+
+std::string BmxCollector::getModuleFilePath(const std::string& name) {
+    std::vector<std::string> pieces = splitAtDots(name);
+    if (pieces.size() != 2) return {};
+    return RealPath(getModulePath(name) + "/" + pieces[1] + ".bmx");
+}
+
+bool BmxCollector::moduleExists(const std::string& name) {
+    return FileType(getModulePath(name)) == FILETYPE_DIR;
+}
+
+std::vector<std::string> BmxCollector::getModuleSources(const std::string& name) {
+    std::vector<std::string> sources;
+    std::string mainFile = getModuleFilePath(name);
+    sources.push_back(mainFile);
+    getAllIncludedFiles(sources, mainFile);
+    return sources;
+}
+
+void BmxCollector::getAllIncludedFiles(std::vector<std::string>& list, const std::string& path) {
+    std::set<std::string> scanned;
+    _scanIncludes(list, path, scanned);
+}
+
+void BmxCollector::_scanIncludes(std::vector<std::string>& list, const std::string& path,
+                                 std::set<std::string>& scanned) {
+    scanned.insert(path);
+    if (path.empty()) return;  // a module without a main file name
+    const std::string dir = ExtractDir(path);
+    TLexer lexer;
+    lexer.InitWithSource(_loadFile(path));
+    lexer.Run();  // a lexical error leaves the tokens read before it, which is all we need
+
+    const int count = lexer.NumTokens();
+    for (int i = 0; i < count; ++i) {
+        const TToken* token = lexer.GetToken(i);
+        if (token->kind == TToken::TOK_IMPORT_KW || token->kind == TToken::TOK_INCLUDE_KW) {
+            const TToken* next = lexer.GetToken(i + 1);
+            if (!next || next->kind != TToken::TOK_STRING_LIT) continue;
+            std::string name = next->ToString();
+            std::erase(name, '"');
+            std::string included = RealPath(dir + "/" + name);
+            // A file already scanned but not yet listed is one whose scan is still running
+            // further up: it gets listed when that scan ends, after its own includes.
+            if (!contains(list, included) && !scanned.contains(included)) {
+                _scanIncludes(list, included, scanned);
+                list.push_back(included);
+            }
+            ++i;  // past the string
+            continue;
+        }
+        if (!isHeaderToken(token->kind)) return;
+    }
+}
+
+std::string BmxCollector::_loadFile(const std::string& path) {
+    return LoadText(path).value_or(std::string());
+}
+
+std::vector<std::string> BmxCollector::getDirectorySources(const std::string& path) {
+    std::vector<std::string> files;
+    getAllFilesInDirectory(files, path);
+    std::erase_if(files, [](const std::string& file) { return !isBlitzMaxFile(file); });
+    return files;
+}
+
+void BmxCollector::getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path) {
+    std::vector<Platform::FileId> walking;
+    _walkDirectory(list, path, walking);
+}
+
+void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::string& path,
+                                  std::vector<Platform::FileId>& walking) {
+    // A link back to a directory already being walked would make the walk endless.
+    std::optional<Platform::FileId> id = Platform::Identity(FixPath(path));
+    if (id) {
+        if (std::find(walking.begin(), walking.end(), *id) != walking.end()) return;
+        walking.push_back(*id);
+    }
+    for (const std::string& name : ReadDir(path)) {
+        if (name.empty() || name == "." || name == "..") continue;
+        std::string full = RealPath(path + "/" + name);
+        if (FileType(full) == FILETYPE_DIR)
+            _walkDirectory(list, full, walking);
+        else
+            list.push_back(full);
+    }
+    if (id) walking.pop_back();
+}
+
+bool BmxCollector::isModule(const std::string& path) {
+    return !isBlitzMaxSourceFile(path) && !isDirectory(path);
+}
+
+bool BmxCollector::isDirectory(const std::string& path) {
+    return FileType(path) == FILETYPE_DIR;
+}
+
+std::string BmxCollector::convertToFullPath(const std::string& path) {
+    if (!path.ends_with(".bmx")) return path;
+    std::string full = RealPath(path);
+    if (full == path) return path;
+    // An absolute path is only normalised; joining it under the launch directory would name a
+    // different file.
+    if (IsAbsolutePath(path)) return full;
+    return RealPath(ProcessPaths::launchDirectory() + "/" + path);
+}
+
+bool BmxCollector::isBlitzMaxSourceFile(const std::string& path) {
+    return ExtractExt(path) == "bmx";
+}
+
+bool BmxCollector::isBlitzMaxFile(const std::string& text) {
+    for (const char* pattern : IGNORE_PATTERNS)
+        if (WildcardMatch(text, pattern)) return false;
+    return ExtractExt(text) == "bmx";
+}

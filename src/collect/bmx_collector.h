@@ -1,0 +1,80 @@
+// The BlitzMax collector. Each input becomes source paths: a module name (brl.linkedlist) becomes
+// the module's main file and, depth first, the files its header includes or imports by quoted
+// name; a directory becomes every .bmx file below it that no ignore pattern excludes; anything
+// else is listed as a full path. Collection never fails on a missing or unreadable file; the
+// only error is a module input while no module directory is configured.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "collect/base_collector.h"
+#include "platform/platform.h"
+
+class BmxCollector : public BaseCollector {
+  public:
+    // Full paths matching one of these, tested in this order, are left out of a directory scan.
+    static constexpr const char* IGNORE_PATTERNS[] = {"*/tests/*", "*/test/*", "*/examples/*",
+                                                      "*/Copy of*"};
+    static constexpr const char* MOD_PATH_NOT_SET_MESSAGE =
+        "Cannot scan module - mod_path is not set for this platform";
+
+    std::string _modPath;  // the module directory; "" until setModPath
+
+    // The base setters again, typed so that chains can go on with setModPath.
+    BmxCollector& setFiles(std::vector<std::string> files) override;
+    BmxCollector& setRoot(std::string root) override;
+    BmxCollector& addPath(std::string path) override;
+
+    // Every input expanded in order. Throws ApplicationConfigurationException for a module input
+    // while the module directory is "".
+    std::vector<std::string> getSources() override;
+    // The root path; "" when none was set.
+    std::string getRootPath() override;
+
+    virtual BmxCollector& setModPath(std::string path);
+
+    // Expands one input onto the list: a module that exists gives its sources, a directory its
+    // BlitzMax files, anything else the path after convertToFullPath.
+    virtual void _addFilesToSourceList(std::vector<std::string>& list, const std::string& path);
+
+    // Full form of modPath + "/" + the name with each "." made ".mod/" + ".mod/":
+    // brl.linkedlist gives <modPath>/brl.mod/linkedlist.mod.
+    virtual std::string getModulePath(const std::string& name);
+    // The module's main file, <module path>/<second piece>.bmx; "" unless the name has exactly
+    // two "."-separated pieces.
+    virtual std::string getModuleFilePath(const std::string& name);
+    // getModulePath(name) is an existing directory.
+    virtual bool moduleExists(const std::string& name);
+    // The main file, then every file it includes (getAllIncludedFiles).
+    virtual std::vector<std::string> getModuleSources(const std::string& name);
+    // Appends the files the header of `path` includes or imports by quoted name, each after its
+    // own includes and each only when not yet in the list. A cycle is cut by never scanning a
+    // file twice; an unreadable file has no includes.
+    virtual void getAllIncludedFiles(std::vector<std::string>& list, const std::string& path);
+    // The file's text, each line followed by "\n"; "" when it cannot be read.
+    virtual std::string _loadFile(const std::string& path);
+    // The BlitzMax files (isBlitzMaxFile) below a directory, in walk order.
+    virtual std::vector<std::string> getDirectorySources(const std::string& path);
+    // Appends every file below the directory, depth first, entries in ascending byte order. A
+    // directory link leading back into a directory being walked is not entered again.
+    virtual void getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path);
+    // Not a .bmx file name and not an existing directory.
+    virtual bool isModule(const std::string& path);
+    virtual bool isDirectory(const std::string& path);
+    // A path ending in ".bmx" that is not in full form becomes one: a relative path is taken
+    // against the launch directory, an absolute one is normalised. Anything else is unchanged.
+    virtual std::string convertToFullPath(const std::string& path);
+    // The extension is exactly "bmx" (letter case matters).
+    virtual bool isBlitzMaxSourceFile(const std::string& path);
+    // Extension "bmx" and no ignore pattern matching the text.
+    static bool isBlitzMaxFile(const std::string& text);
+    static bool isBlitzMaxFile(const Object& object) { return isBlitzMaxFile(object.toString()); }
+
+  private:
+    void _scanIncludes(std::vector<std::string>& list, const std::string& path,
+                       std::set<std::string>& scanned);
+    void _walkDirectory(std::vector<std::string>& list, const std::string& path,
+                        std::vector<Platform::FileId>& walking);
+};

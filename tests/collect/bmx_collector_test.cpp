@@ -1,0 +1,325 @@
+#include "collect/bmx_collector.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/errors.h"
+#include "shell/process_paths.h"
+#include "temp_tree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using List = std::vector<std::string>;
+
+const std::string kFixtures = std::string(KNURL_TEST_DIR) + "/fixtures";
+
+// The fixtures copied to a scratch directory: in place they lie below tests/, which the ignore
+// patterns exclude from every directory scan.
+class CollectorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::copy(kFixtures, tree.root(), fs::copy_options::recursive);
+        savedLaunch = ProcessPaths::launchDirectory();
+        ProcessPaths::setLaunchDirectory(tree.root());
+    }
+    void TearDown() override { ProcessPaths::setLaunchDirectory(savedLaunch); }
+
+    std::string at(const std::string& relative) const { return tree.path(relative); }
+    List all(const std::string& prefix, const List& relatives) const {
+        List full;
+        for (const std::string& r : relatives)
+            full.push_back(at(prefix + r));
+        return full;
+    }
+
+    List collectModule(const std::string& name) {
+        BmxCollector collector;
+        collector.setModPath(at("mod")).addPath(name);
+        List sources;
+        EXPECT_NO_THROW(sources = collector.getSources()) << name;
+        return sources;
+    }
+
+    TempTree tree;
+    CurrentDirectoryGuard cwd;
+    std::string savedLaunch;
+};
+
+}  // namespace
+
+TEST_F(CollectorTest, DirectoryKeepsBlitzMaxFilesOutsideIgnoredFolders) {
+    BmxCollector collector;
+    collector.addPath(at("project"));
+    List expected = all("project/", {
+                                        "copy of main.bmx",  // patterns are case-sensitive
+                                        "latest/x.bmx",
+                                        "lib.bmx/inner.bmx",  // a directory named lib.bmx
+                                        "main.bmx",
+                                        "src/a.bmx",
+                                        "src/b.bmx",
+                                        "src/sub/c.bmx",  // depth first, before src/tests.bmx
+                                        "src/tests.bmx",
+                                        "with space.bmx",
+                                    });
+    EXPECT_EQ(collector.getSources(), expected);
+}
+
+TEST_F(CollectorTest, DirectoryWalkListsEveryFileBeforeFiltering) {
+    BmxCollector collector;
+    List files;
+    collector.getAllFilesInDirectory(files, at("project/src"));
+    EXPECT_EQ(files,
+              all("project/src/", {"a.bmx", "b.bmx", "sub/c.bmx", "test/u.bmx", "tests.bmx"}));
+
+    files.clear();
+    collector.getAllFilesInDirectory(files, at("project/docs/"));
+    EXPECT_EQ(files, List{at("project/docs/readme.md")});
+
+    files.clear();
+    collector.getAllFilesInDirectory(files, at("project/missing"));
+    EXPECT_TRUE(files.empty());
+}
+
+TEST_F(CollectorTest, TreeBelowATestsFolderYieldsNothing) {
+    // The fixtures in place live in .../tests/collect/fixtures.
+    BmxCollector collector;
+    collector.addPath(kFixtures + "/project");
+    EXPECT_TRUE(collector.getSources().empty());
+}
+
+TEST_F(CollectorTest, ModuleTreeWalkedAsADirectory) {
+    BmxCollector collector;
+    collector.addPath(at("mod/pub.mod"));
+    // C sources, headers, docs, tests/ and examples/ are left out.
+    EXPECT_EQ(collector.getSources(),
+              all("mod/pub.mod/winio.mod/", {"win io types.bmx", "win32.bmx", "winio.bmx"}));
+}
+
+TEST_F(CollectorTest, RelativeDirectoryInputResolvesAgainstTheWorkingDirectory) {
+    fs::current_path(at("project/src"));
+    BmxCollector collector;
+    collector.addPath("sub");
+    EXPECT_EQ(collector.getSources(), List{at("project/src/sub/c.bmx")});
+}
+
+TEST_F(CollectorTest, DirectoryLinkBackIntoTheTreeIsNotFollowed) {
+    fs::create_directory_symlink(at("project/src"), at("project/src/sub/loop"));
+    fs::create_directory_symlink(at("project/latest"), at("project/src/sibling"));
+    BmxCollector collector;
+    List files;
+    collector.getAllFilesInDirectory(files, at("project/src"));
+    // The sibling link is an ordinary second way to reach latest/; only the loop is cut.
+    EXPECT_EQ(files, all("project/src/", {"a.bmx", "b.bmx", "sibling/x.bmx", "sub/c.bmx",
+                                          "test/u.bmx", "tests.bmx"}));
+}
+
+TEST_F(CollectorTest, ModuleIncludesComeBeforeTheirIncluders) {
+    // order.bmx includes a.bmx, b.bmx and a.bmx again; a.bmx includes b.bmx.
+    EXPECT_EQ(collectModule("knurl.order"),
+              all("mod/knurl.mod/order.mod/", {"order.bmx", "b.bmx", "a.bmx"}));
+}
+
+TEST_F(CollectorTest, ModuleHeaderScanStopsAtTheFirstCode) {
+    // Import brl.linkedlist (a module that exists here) is passed over; the Include after the
+    // Local line is never reached.
+    EXPECT_EQ(collectModule("knurl.header"),
+              all("mod/knurl.mod/header.mod/", {"header.bmx", "x.bmx"}));
+}
+
+TEST_F(CollectorTest, ModuleIncludeCycleListsEachFileOnce) {
+    // cycle -> a -> b -> {a, cycle, c}; c includes itself.
+    EXPECT_EQ(collectModule("knurl.cycle"),
+              all("mod/knurl.mod/cycle.mod/", {"cycle.bmx", "c.bmx", "b.bmx", "a.bmx"}));
+}
+
+TEST_F(CollectorTest, ModuleIncludesResolveRelativeToTheIncludingFile) {
+    // sub/inner.bmx includes "../shared.bmx", which nested.bmx then includes again.
+    EXPECT_EQ(collectModule("knurl.nested"),
+              all("mod/knurl.mod/nested.mod/", {"nested.bmx", "shared.bmx", "sub/inner.bmx"}));
+}
+
+TEST_F(CollectorTest, MissingIncludedFilesAreListedWithoutIncludes) {
+    EXPECT_EQ(collectModule("knurl.missing"),
+              all("mod/knurl.mod/missing.mod/",
+                  {"missing.bmx", "gone.bmx", "gone too.bmx", "present.bmx"}));
+}
+
+TEST_F(CollectorTest, ModuleWithoutMainFileYieldsThatPathAlone) {
+    EXPECT_EQ(collectModule("knurl.nomain"), List{at("mod/knurl.mod/nomain.mod/nomain.bmx")});
+    // One piece: knurl.mod exists but names no main file.
+    EXPECT_EQ(collectModule("knurl"), List{""});
+}
+
+TEST_F(CollectorTest, RealModuleLayout) {
+    // Byte-order mark, CR LF, a bbdoc Rem block, ModuleInfo lines, a module import, a linker
+    // flag, a header wildcard, a C source and a file with a blank in its name and no final line
+    // feed; the ?Win32 line ends the header, so win32.bmx is not followed.
+    EXPECT_EQ(collectModule("pub.winio"),
+              all("mod/pub.mod/winio.mod/",
+                  {"winio.bmx", "-lsetupapi", "include/*.h", "glue.c", "win io types.bmx"}));
+    EXPECT_EQ(collectModule("brl.linkedlist"),
+              List{at("mod/brl.mod/linkedlist.mod/linkedlist.bmx")});
+}
+
+TEST_F(CollectorTest, UnknownModuleNameIsListedAsTyped) {
+    EXPECT_EQ(collectModule("knurl.absent"), List{"knurl.absent"});
+}
+
+TEST_F(CollectorTest, ModuleInputNeedsAModuleDirectory) {
+    for (const char* input : {"brl.linkedlist", "main.BMX", "no_such_dir"}) {
+        BmxCollector collector;
+        collector.addPath(input);
+        try {
+            collector.getSources();
+            ADD_FAILURE() << "no error for " << input;
+        } catch (const ApplicationConfigurationException& e) {
+            EXPECT_EQ(e.error, "Cannot scan module - mod_path is not set for this platform");
+            EXPECT_EQ(e._section, "");
+            EXPECT_EQ(e._key, "");
+            EXPECT_EQ(e.toString(), e.error);
+        }
+    }
+}
+
+TEST_F(CollectorTest, InputsExpandInOrderWithoutRemovingDuplicates) {
+    BmxCollector collector;
+    collector.setModPath(at("mod"))
+        .addPath(at("project/src/sub"))
+        .addPath("knurl.order")
+        .addPath("src/main.bmx")
+        .addPath(at("project/src/sub/c.bmx"));
+    List expected = {at("project/src/sub/c.bmx"),
+                     at("mod/knurl.mod/order.mod/order.bmx"),
+                     at("mod/knurl.mod/order.mod/b.bmx"),
+                     at("mod/knurl.mod/order.mod/a.bmx"),
+                     at("src/main.bmx"),  // relative: against the launch directory
+                     at("project/src/sub/c.bmx")};
+    EXPECT_EQ(collector.getSources(), expected);
+    EXPECT_EQ(collector.getSources(), expected);  // built afresh, same answer
+}
+
+TEST(BmxCollector, ModulePaths) {
+    BmxCollector collector;
+    collector.setModPath("C:/BlitzMax/mod");
+    EXPECT_EQ(collector.getModulePath("brl.linkedlist"), "C:/BlitzMax/mod/brl.mod/linkedlist.mod");
+    EXPECT_EQ(collector.getModuleFilePath("brl.linkedlist"),
+              "C:/BlitzMax/mod/brl.mod/linkedlist.mod/linkedlist.bmx");
+    EXPECT_EQ(collector.getModuleFilePath("brl"), "");
+    EXPECT_EQ(collector.getModuleFilePath("a.b.c"), "");
+    EXPECT_EQ(collector.getModulePath("a.b.c"), "C:/BlitzMax/mod/a.mod/b.mod/c.mod");
+    EXPECT_FALSE(collector.moduleExists("brl.linkedlist"));
+
+    collector.setModPath("C:\\BlitzMax\\mod\\");
+    EXPECT_EQ(collector.getModuleFilePath("brl.linkedlist"),
+              "C:/BlitzMax/mod/brl.mod/linkedlist.mod/linkedlist.bmx");
+}
+
+TEST(BmxCollector, FileNameTests) {
+    struct Case {
+        const char* path;
+        bool sourceName;    // isBlitzMaxSourceFile
+        bool blitzMaxFile;  // isBlitzMaxFile
+    };
+    const Case cases[] = {
+        {"C:/proj/main.bmx", true, true},
+        {"C:/proj/x.BMX", false, false},
+        {"C:/proj/notes.txt", false, false},
+        {"C:/proj/Copy of main.bmx", true, false},
+        {"C:/proj/copy of main.bmx", true, true},
+        {"C:/proj/tests/a.bmx", true, false},
+        {"C:/proj/Tests/a.bmx", true, true},
+        {"C:/proj/test/a.bmx", true, false},
+        {"C:/proj/examples/a.bmx", true, false},
+        {"C:/proj/tests.bmx", true, true},
+        {"C:/dir.bmx/readme", false, false},
+        {"tests/a.bmx", true, true},  // the patterns need a "/" before the folder
+    };
+    BmxCollector collector;
+    for (const Case& c : cases) {
+        EXPECT_EQ(collector.isBlitzMaxSourceFile(c.path), c.sourceName) << c.path;
+        EXPECT_EQ(BmxCollector::isBlitzMaxFile(c.path), c.blitzMaxFile) << c.path;
+    }
+}
+
+TEST(BmxCollector, ConvertToFullPath) {
+    const std::string saved = ProcessPaths::launchDirectory();
+    ProcessPaths::setLaunchDirectory("/home/me/game");
+    BmxCollector collector;
+    EXPECT_EQ(collector.convertToFullPath("src/main.bmx"), "/home/me/game/src/main.bmx");
+    EXPECT_EQ(collector.convertToFullPath("../lib/x.bmx"), "/home/me/lib/x.bmx");
+    EXPECT_EQ(collector.convertToFullPath("/abs/main.bmx"), "/abs/main.bmx");
+    // Absolute but not normalised: normalised in place, not moved below the launch directory.
+    EXPECT_EQ(collector.convertToFullPath("/abs//./main.bmx"), "/abs/main.bmx");
+    EXPECT_EQ(collector.convertToFullPath("C:\\proj\\main.bmx"), "C:/proj/main.bmx");
+    EXPECT_EQ(collector.convertToFullPath("src/main.BMX"), "src/main.BMX");
+    EXPECT_EQ(collector.convertToFullPath("brl.linkedlist"), "brl.linkedlist");
+    ProcessPaths::setLaunchDirectory(saved);
+}
+
+TEST(BmxCollector, IsModuleAndIsDirectory) {
+    TempTree tree;
+    tree.dir("lib.bmx");
+    tree.dir("plain");
+    BmxCollector collector;
+    EXPECT_TRUE(collector.isModule("brl.linkedlist"));
+    EXPECT_TRUE(collector.isModule("main.BMX"));
+    EXPECT_TRUE(collector.isModule(tree.path("missing")));
+    EXPECT_FALSE(collector.isModule("main.bmx"));
+    EXPECT_FALSE(collector.isModule(tree.path("plain")));
+    EXPECT_FALSE(collector.isModule(tree.path("lib.bmx")));
+    EXPECT_TRUE(collector.isDirectory(tree.path("lib.bmx")));
+    EXPECT_FALSE(collector.isDirectory(tree.path("missing")));
+}
+
+TEST(BmxCollector, RootAndInputs) {
+    BmxCollector collector;
+    EXPECT_EQ(collector.getRootPath(), "");
+    EXPECT_TRUE(collector.getSources().empty());
+    collector.setRoot("/launch").setFiles({"a.bmx", "b.bmx"}).addPath("c.bmx");
+    EXPECT_EQ(collector.getRootPath(), "/launch");
+    EXPECT_EQ(collector._files, (List{"a.bmx", "b.bmx", "c.bmx"}));
+
+    BaseCollector& base = collector;
+    base.setFiles({"z.bmx"});
+    EXPECT_EQ(collector._files, List{"z.bmx"});
+}
+
+TEST(BmxCollector, LoadFileGivesLinesWithLineFeeds) {
+    TempTree tree;
+    BmxCollector collector;
+    EXPECT_EQ(collector._loadFile(tree.file("a.bmx", "Import \"b.bmx\"\r\nLocal x")),
+              "Import \"b.bmx\"\nLocal x\n");
+    EXPECT_EQ(collector._loadFile(tree.path("missing.bmx")), "");
+}
+
+TEST(BmxCollector, IncludeScanEdgeCases) {
+    TempTree tree;
+    struct Case {
+        const char* source;
+        List included;  // relative to the tree
+        const char* what;
+    };
+    const Case cases[] = {
+        {"Import\nInclude \"a.bmx\"\n", {"a.bmx"}, "a bare Import goes on normally"},
+        {"Include \"a.bmx\" Include \"b.bmx\"", {"a.bmx", "b.bmx"}, "two on a line"},
+        {"Rem\nInclude \"hidden.bmx\"\nEnd Rem\nInclude \"a.bmx\"", {"a.bmx"}, "Rem block"},
+        {"' Include \"c.bmx\"\nInclude \"a.bmx\"", {"a.bmx"}, "line comment"},
+        {"Include \"sub\\a.bmx\"", {"sub/a.bmx"}, "back slash in the name"},
+        {"Type T\nInclude \"a.bmx\"", {}, "after a Type"},
+        {"x = 1\nInclude \"a.bmx\"", {}, "after an operator"},
+        {"Include \"a.bmx\"\nInclude \"unterminated", {"a.bmx"}, "lexical error keeps earlier"},
+        {"Include \"self.bmx\"", {}, "a file including itself"},
+        {"", {}, "empty file"},
+    };
+    for (const Case& c : cases) {
+        std::string main = tree.file("self.bmx", c.source);
+        BmxCollector collector;
+        List list = {main};
+        collector.getAllIncludedFiles(list, main);
+        List expected = {main};
+        for (const std::string& r : c.included)
+            expected.push_back(tree.path(r));
+        EXPECT_EQ(list, expected) << c.what;
+    }
+}
