@@ -1,0 +1,76 @@
+// The scanner: turns one BlitzMax source buffer (one byte per character) into token records in a
+// single pass, then joins compound tokens ("End Function", ":+", "++") in a second pass.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "lexer/t_token.h"
+
+// One token as the scanner produces it. Positions point into the scanned buffer; both are
+// nullptr for TOK_EOF, whose line and column are 0. `to` is exclusive.
+struct ScanToken {
+    int32_t kind;
+    const char* from;
+    const char* to;
+    int32_t line;
+    int32_t column;
+};
+
+class Scanner {
+  public:
+    // Number of token slots a new scanner starts with; the array doubles as it fills.
+    static constexpr uint32_t kInitialCapacity = 500;
+
+    // The buffer runs from `start` up to `end` (exclusive) and must hold a zero byte at `end`,
+    // which the scanner reads as the end of the input. The scanner does not own the buffer.
+    Scanner(const char* start, const char* end);
+
+    // Scans the whole buffer. 0 on success: the tokens end with one TOK_EOF and all joins are
+    // done. 1 on the first lexical error: the tokens read before it stay, unjoined and without
+    // TOK_EOF, and error() holds the message. Later calls do nothing and return the same result.
+    int run();
+
+    int tokenCount() const { return count_; }
+    // Copies token `index` into `out` and returns its kind; out of range sets out.kind to 0 and
+    // returns 0.
+    int getToken(int index, ScanToken& out) const;
+    std::span<const ScanToken> tokens() const { return {tokens_.get(), size_t(count_)}; }
+    // The message of the lexical error (ending with a line feed), or nullptr when there is none.
+    const std::string* error() const { return error_ ? &*error_ : nullptr; }
+    uint32_t capacity() const { return capacity_; }
+
+  private:
+    uint32_t capacity_ = kInitialCapacity;
+    std::unique_ptr<ScanToken[]> tokens_;
+    const char* start_;
+    const char* end_;
+    const char* cur_;
+    int32_t line_ = 1;
+    int32_t column_ = 1;
+    int32_t count_ = 0;
+    std::optional<std::string> error_;
+    bool ran_ = false;
+
+    friend class ScanPass;
+};
+
+// nullptr when either position is absent or `end` lies before `start`.
+std::unique_ptr<Scanner> scanner_create(const char* start, const char* end);
+// 0 on success, 1 on failure; 1 at once for an absent scanner or one that already failed.
+int scanner_run(Scanner* scanner);
+// 0 for an absent scanner.
+int scanner_token_count(const Scanner* scanner);
+// Copies token `index` into `out` and returns its kind; out of range (or an absent scanner) sets
+// out.kind to 0 and returns 0.
+int scanner_get_token(const Scanner* scanner, int index, ScanToken& out);
+// The error text, or nullptr when there is no error or no scanner.
+const std::string* scanner_error(const Scanner* scanner);
+// The text of a record: "INVALID" for no record or kind 0, the display name for TOK_NEWLINE,
+// TOK_EOF and records without positions, otherwise the bytes it covers.
+std::string scan_token_text(const ScanToken* record);
+// Releases the scanner (never the buffer) and leaves the pointer empty.
+void scanner_free(std::unique_ptr<Scanner>& scanner);

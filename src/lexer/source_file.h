@@ -1,0 +1,28 @@
+// The record of one inspected file: its names, its whole text and time stamp, and the text split
+// into lines on demand for the rules that work line by line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/object.h"
+
+class SourceFile : public Object {
+  public:
+    bool isModule = false;
+    std::string moduleName;
+    std::string name;  // without its directory
+    std::string path;
+    std::string source;
+    std::string lastModified;
+    // Filled by the first getLines() or getLine(); later changes to `source` do not refresh it.
+    mutable std::vector<std::string> _lines;
+
+    // The text split at every line feed: one more piece than there are line feeds (the piece
+    // after a final line feed is ""; a text without one, the empty text included, is one piece).
+    // Carriage returns stay in the pieces.
+    virtual const std::vector<std::string>& getLines() const;
+    // Line `index` counted from 0 (a token on line n lies on getLine(n - 1)); "" for an index
+    // outside the lines, so a rule that looks past the last line reads an empty line.
+    virtual const std::string& getLine(int index) const;
+};

@@ -1,0 +1,61 @@
+#include "lexer/t_lexer.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "shell/errors.h"
+
+TLexer& TLexer::InitWithSource(std::string_view source) {
+    // Token lines, columns and counts are 32-bit.
+    if (source.size() >= size_t(INT_MAX)) throw PlainTextError("Source text is too large to scan");
+    _lexer.reset();
+    _tokens.clear();
+    _error.clear();
+    _run = 0;
+    _length = int(source.size());
+    _cstr_source = std::make_unique_for_overwrite<char[]>(source.size() + 1);
+    std::copy(source.begin(), source.end(), _cstr_source.get());
+    _cstr_source[source.size()] = '\0';
+    _lexer = scanner_create(_cstr_source.get(), _cstr_source.get() + _length);
+    return *this;
+}
+
+bool TLexer::Run() {
+    _run = 1;
+    if (scanner_run(_lexer.get()) == 0) return true;
+    const std::string* error = scanner_error(_lexer.get());
+    _error = error ? *error : std::string();
+    return false;
+}
+
+void TLexer::_cacheTokens() const {
+    if (!_tokens.empty() || !_lexer) return;
+    const auto records = _lexer->tokens();
+    _tokens.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ScanToken& record = records[i];
+        TToken& token = _tokens[i];
+        token.kind = record.kind;
+        token._from = record.from;
+        token._to_ = record.to;
+        token.line = record.line;
+        token.column = record.column;
+        token._cacheTokenString();
+    }
+}
+
+const TToken* TLexer::GetToken(int index) const {
+    _cacheTokens();
+    if (index < 0 || size_t(index) >= _tokens.size()) return nullptr;
+    return &_tokens[size_t(index)];
+}
+
+std::vector<TToken> TLexer::GetTokens() const {
+    _cacheTokens();
+    return _tokens;
+}
+
+int TLexer::NumTokens() const {
+    if (!_tokens.empty()) return int(_tokens.size());
+    return scanner_token_count(_lexer.get());
+}

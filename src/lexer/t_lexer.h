@@ -1,0 +1,50 @@
+// The lexer object: owns one source buffer and its scanner, runs the scan, and serves the tokens
+// to the parser and the rules by index.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lexer/scanner.h"
+#include "lexer/t_token.h"
+#include "shell/object.h"
+
+class TLexer : public Object {
+  public:
+    TLexer() = default;
+    ~TLexer() override = default;
+    // Tokens point into the buffer, so a lexer is never copied. Moving keeps the buffer (it lives
+    // on the heap), so tokens stay valid.
+    TLexer(const TLexer&) = delete;
+    TLexer& operator=(const TLexer&) = delete;
+    TLexer(TLexer&&) noexcept = default;
+    TLexer& operator=(TLexer&&) noexcept = default;
+
+    // Copies the text (one byte per character, a zero byte appended) and creates the scanner
+    // over it. Calling it again starts over with the new text.
+    virtual TLexer& InitWithSource(std::string_view source);
+    // Runs the scan once. True on success; false on a lexical error, whose message (with its
+    // trailing line feed) GetError() then returns. The tokens read before an error stay
+    // available. False without an error text when InitWithSource was never called.
+    virtual bool Run();
+    // Makes the token objects and their texts, all at once, the first time there are tokens.
+    virtual void _cacheTokens() const;
+    // The token at `index` (from 0); nullptr outside 0 .. NumTokens() - 1.
+    virtual const TToken* GetToken(int index) const;
+    // A new copy of all tokens, in order.
+    virtual std::vector<TToken> GetTokens() const;
+    // Constant time; the same number before and after the tokens are cached.
+    virtual int NumTokens() const;
+    virtual const std::string& GetError() const { return _error; }
+
+    std::unique_ptr<Scanner> _lexer;
+    int _run = 0;
+    std::unique_ptr<char[]> _cstr_source;
+    int _length = 0;
+    // Filled on first access; the cache does not change what the lexer holds, so the accessors
+    // stay const.
+    mutable std::vector<TToken> _tokens;
+    std::string _error;
+};

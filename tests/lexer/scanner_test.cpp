@@ -1,0 +1,610 @@
+// What the scanner makes of BlitzMax text: token kinds, texts and positions, the compound joins,
+// Rem blocks, literals and the four error messages.
+#include "lexer/scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lex_test_support.h"
+
+namespace {
+
+using T = TToken;
+using lextest::Lex;
+
+struct Case {
+    std::string source;
+    std::string tokens;  // as lextest::Render shows them
+};
+
+void ExpectTokens(const Case* begin, const Case* end, bool withPositions = false) {
+    for (const Case* c = begin; c != end; ++c) {
+        const auto lexed = Lex(c->source, withPositions);
+        EXPECT_TRUE(lexed.ok) << "source: " << c->source << "\nerror: " << lexed.error;
+        EXPECT_EQ(lexed.tokens, c->tokens) << "source: " << c->source;
+    }
+}
+#define EXPECT_CASES(cases, ...) ExpectTokens(std::begin(cases), std::end(cases), ##__VA_ARGS__)
+
+// The keyword spelling of a kind: its display name in lower case without the blank.
+std::string Spelling(int kind) {
+    std::string spelling;
+    for (char c : T::KindName(kind))
+        if (c != ' ') spelling += char(std::tolower(static_cast<unsigned char>(c)));
+    return spelling;
+}
+
+std::vector<int> KeywordKinds() {
+    std::vector<int> kinds;
+    for (int k = T::TOK_END_KW; k <= T::TOK_IMPLEMENTS_KW; ++k)
+        kinds.push_back(k);
+    for (int k = T::TOK_TRUE_KW; k <= T::TOK_ENDTRY_KW; ++k)
+        kinds.push_back(k);
+    return kinds;
+}
+
+std::string SingleToken(int kind, const std::string& text) {
+    return lextest::ShortKind(kind) + "\"" + text + "\" EOF";
+}
+
+TEST(ScannerKeywords, EverySpellingInAnyCaseIsItsKind) {
+    ASSERT_EQ(KeywordKinds().size(), 79u);
+    for (int kind : KeywordKinds()) {
+        const std::string lower = Spelling(kind);
+        std::string upper, mixed;
+        for (size_t i = 0; i < lower.size(); ++i) {
+            upper += char(std::toupper(static_cast<unsigned char>(lower[i])));
+            mixed += i % 2 ? upper.back() : lower[i];
+        }
+        for (const std::string& word : {lower, upper, mixed})
+            EXPECT_EQ(Lex(word).tokens, SingleToken(kind, word));
+    }
+}
+
+TEST(ScannerKeywords, OnlyWholeWordsAreKeywords) {
+    for (int kind : KeywordKinds()) {
+        const std::string word = Spelling(kind);
+        for (const std::string& longer : {word + "x", "x" + word, word + "2", word + "_",
+                                          "_" + word, word + "\xE9", "\xE9" + word})
+            EXPECT_EQ(Lex(longer).tokens, SingleToken(T::TOK_ID, longer));
+    }
+    const Case cases[] = {
+        {"Ender Types If2", "ID\"Ender\" ID\"Types\" ID\"If2\" EOF"},
+        {"Identifier", "ID\"Identifier\" EOF"},
+        {"ElseIf Else If", "ELSEIF_KW\"ElseIf\" ELSE_KW\"Else\" IF_KW\"If\" EOF"},
+        {"NoDebug No Debug", "NODEBUG_KW\"NoDebug\" ID\"No\" ID\"Debug\" EOF"},
+        {"EndIf ENDIF endif", "ENDIF_KW\"EndIf\" ENDIF_KW\"ENDIF\" ENDIF_KW\"endif\" EOF"},
+    };
+    EXPECT_CASES(cases);
+}
+
+TEST(ScannerPunctuation, SingleCharacterTable) {
+    const std::pair<char, int> singles[] = {
+        {':', T::TOK_COLON},        {'?', T::TOK_QUESTION},   {'!', T::TOK_BANG},
+        {'#', T::TOK_HASH},         {'$', T::TOK_DOLLAR},     {'%', T::TOK_PERCENT},
+        {'(', T::TOK_OPENPAREN},    {')', T::TOK_CLOSEPAREN}, {'[', T::TOK_OPENBRACKET},
+        {']', T::TOK_CLOSEBRACKET}, {'{', T::TOK_OPENCURL},   {'}', T::TOK_CLOSECURL},
+        {'>', T::TOK_GREATERTHAN},  {'<', T::TOK_LESSTHAN},   {'=', T::TOK_EQUALS},
+        {'-', T::TOK_MINUS},        {'+', T::TOK_PLUS},       {'*', T::TOK_ASTERISK},
+        {'^', T::TOK_CARET},        {'~', T::TOK_TILDE},      {'`', T::TOK_GRAVE},
+        {'\\', T::TOK_BACKSLASH},   {'/', T::TOK_SLASH},      {',', T::TOK_COMMA},
+        {';', T::TOK_SEMICOLON},    {'|', T::TOK_PIPE},       {'&', T::TOK_AMPERSAND},
+        {'@', T::TOK_AT},           {'.', T::TOK_DOT},
+    };
+    for (const auto& [c, kind] : singles)
+        EXPECT_EQ(Lex(std::string(" ") + c + " ").tokens, SingleToken(kind, std::string(1, c)));
+    const Case cases[] = {
+        {"\n", "NEWLINE EOF"},
+        {"@@@", "DOUBLEAT\"@@\" AT\"@\" EOF"},
+        {"a.b", "ID\"a\" DOT\".\" ID\"b\" EOF"},
+        {"..", "DOUBLEDOT\"..\" EOF"},
+        {"...", "TRIPLEDOT\"...\" EOF"},
+        {"....", "TRIPLEDOT\"...\" DOT\".\" EOF"},
+        {".......", "TRIPLEDOT\"...\" TRIPLEDOT\"...\" DOT\".\" EOF"},
+        {"....5", "TRIPLEDOT\"...\" NUMBER_LIT\".5\" EOF"},
+        {"..5", "DOUBLEDOT\"..\" NUMBER_LIT\"5\" EOF"},
+        // The line continuation is only a token: the line feed after it stays.
+        {"a ..\nb", "ID\"a\" DOUBLEDOT\"..\" NEWLINE ID\"b\" EOF"},
+    };
+    EXPECT_CASES(cases);
+}
+
+TEST(ScannerPositions, LinesAndColumns) {
+    const Case cases[] = {
+        {"a  = 1\n", "ID\"a\"@1:1 EQUALS\"=\"@1:4 NUMBER_LIT\"1\"@1:6 NEWLINE@1:7 EOF@0:0"},
+        {"\tx", "ID\"x\"@1:2 EOF@0:0"},  // a tab is one column
+        {"a\t\t= 2", "ID\"a\"@1:1 EQUALS\"=\"@1:4 NUMBER_LIT\"2\"@1:6 EOF@0:0"},
+        {"a\r\nb", "ID\"a\"@1:1 NEWLINE@1:3 ID\"b\"@2:1 EOF@0:0"},  // CR is a blank
+        {"\n\n  x", "NEWLINE@1:1 NEWLINE@2:1 ID\"x\"@3:3 EOF@0:0"},
+        {"' c\nx", "LINE_COMMENT\"' c\"@1:1 NEWLINE@1:4 ID\"x\"@2:1 EOF@0:0"},
+        {"s=\"ab\"+1",
+         "ID\"s\"@1:1 EQUALS\"=\"@1:2 STRING_LIT\"\"ab\"\"@1:3 PLUS\"+\"@1:7 "
+         "NUMBER_LIT\"1\"@1:8 EOF@0:0"},
+        {"", "EOF@0:0"},
+        {" \t\r ", "EOF@0:0"},
+    };
+    EXPECT_CASES(cases, true);
+}
+
+TEST(ScannerPositions, EndOfFileTokenHasNoSpan) {
+    const std::string source = "x";
+    auto scanner = scanner_create(source.data(), source.data() + source.size());
+    ASSERT_EQ(scanner_run(scanner.get()), 0);
+    ScanToken eof{};
+    ASSERT_EQ(scanner_get_token(scanner.get(), 1, eof), T::TOK_EOF);
+    EXPECT_EQ(eof.from, nullptr);
+    EXPECT_EQ(eof.to, nullptr);
+    EXPECT_EQ(eof.line, 0);
+    EXPECT_EQ(eof.column, 0);
+}
+
+// Each compound row: two parts, the joined kind, and how many blanks may separate them.
+struct CompoundCase {
+    const char* first;
+    const char* second;
+    int firstKind;
+    int secondKind;
+    int joined;
+    int largestGap;
+};
+const CompoundCase kCompoundCases[] = {
+    {"End", "Rem", T::TOK_END_KW, T::TOK_REM_KW, T::TOK_ENDREM_KW, 1},
+    {"End", "Method", T::TOK_END_KW, T::TOK_METHOD_KW, T::TOK_ENDMETHOD_KW, 1},
+    {"End", "Function", T::TOK_END_KW, T::TOK_FUNCTION_KW, T::TOK_ENDFUNCTION_KW, 1},
+    {"End", "Type", T::TOK_END_KW, T::TOK_TYPE_KW, T::TOK_ENDTYPE_KW, 1},
+    {"End", "Extern", T::TOK_END_KW, T::TOK_EXTERN_KW, T::TOK_ENDEXTERN_KW, 1},
+    {"End", "If", T::TOK_END_KW, T::TOK_IF_KW, T::TOK_ENDIF_KW, 1},
+    {"End", "Select", T::TOK_END_KW, T::TOK_SELECT_KW, T::TOK_ENDSELECT_KW, 1},
+    {"End", "While", T::TOK_END_KW, T::TOK_WHILE_KW, T::TOK_ENDWHILE_KW, 1},
+    {"End", "Try", T::TOK_END_KW, T::TOK_TRY_KW, T::TOK_ENDTRY_KW, 1},
+    {"End", "Protocol", T::TOK_END_KW, T::TOK_PROTOCOL_KW, T::TOK_ENDPROTOCOL_KW, 1},
+    {":", "+", T::TOK_COLON, T::TOK_PLUS, T::TOK_ASSIGN_ADD, 0},
+    {":", "-", T::TOK_COLON, T::TOK_MINUS, T::TOK_ASSIGN_SUBTRACT, 0},
+    {":", "/", T::TOK_COLON, T::TOK_SLASH, T::TOK_ASSIGN_DIVIDE, 0},
+    {":", "*", T::TOK_COLON, T::TOK_ASTERISK, T::TOK_ASSIGN_MULTIPLY, 0},
+    {":", "^", T::TOK_COLON, T::TOK_CARET, T::TOK_ASSIGN_POWER, 0},
+    {":", "shl", T::TOK_COLON, T::TOK_SHL_KW, T::TOK_ASSIGN_SHL, 0},
+    {":", "Shr", T::TOK_COLON, T::TOK_SHR_KW, T::TOK_ASSIGN_SHR, 0},
+    {":", "SAR", T::TOK_COLON, T::TOK_SAR_KW, T::TOK_ASSIGN_SAR, 0},
+    {":", "Mod", T::TOK_COLON, T::TOK_MOD_KW, T::TOK_ASSIGN_MOD, 0},
+    {":", "~", T::TOK_COLON, T::TOK_TILDE, T::TOK_ASSIGN_XOR, 0},
+    {":", "&", T::TOK_COLON, T::TOK_AMPERSAND, T::TOK_ASSIGN_AND, 0},
+    {":", "|", T::TOK_COLON, T::TOK_PIPE, T::TOK_ASSIGN_OR, 0},
+    {":", "=", T::TOK_COLON, T::TOK_EQUALS, T::TOK_ASSIGN_AUTO, 0},
+    {"-", "-", T::TOK_MINUS, T::TOK_MINUS, T::TOK_DOUBLEMINUS, 0},
+    {"+", "+", T::TOK_PLUS, T::TOK_PLUS, T::TOK_DOUBLEPLUS, 0},
+};
+
+TEST(ScannerCompounds, EachRowJoinsWithinItsGap) {
+    ASSERT_EQ(std::size(kCompoundCases), 25u);
+    for (const CompoundCase& c : kCompoundCases) {
+        const bool words = std::isalpha(static_cast<unsigned char>(c.first[0]));
+        for (const std::string gap : {"", " ", "\t", "\r", "  ", " \t"}) {
+            if (words && gap.empty()) continue;  // "EndIf" is one word, not a join
+            const std::string joinedText = c.first + gap + c.second;
+            // "Rem" opens a block; close it so that the block's tokens are known.
+            const std::string tail = c.joined == T::TOK_ENDREM_KW ? "\nEnd Rem" : "";
+            const auto lexed = Lex(joinedText + tail);
+            std::string expected;
+            if (int(gap.size()) <= c.largestGap) {
+                expected = lextest::ShortKind(c.joined) + "\"" + joinedText + "\"";
+            } else {
+                const auto a = Lex(c.first), b = Lex(c.second);
+                expected = a.tokens.substr(0, a.tokens.size() - 4) + " " +
+                           b.tokens.substr(0, b.tokens.size() - 4);
+            }
+            if (c.joined == T::TOK_ENDREM_KW) expected += " BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\"";
+            EXPECT_EQ(lexed.tokens, expected + " EOF") << "gap: \"" << gap << "\"";
+            EXPECT_EQ(lexed.tokens.starts_with(lextest::ShortKind(c.firstKind) + "\""),
+                      int(gap.size()) > c.largestGap);
+        }
+    }
+}
+
+TEST(ScannerCompounds, JoinsAndNonJoins) {
+    const Case cases[] = {
+        {"x:+1", "ID\"x\" ASSIGN_ADD\":+\" NUMBER_LIT\"1\" EOF"},
+        {"x :+ 1", "ID\"x\" ASSIGN_ADD\":+\" NUMBER_LIT\"1\" EOF"},
+        {"x: +1", "ID\"x\" COLON\":\" PLUS\"+\" NUMBER_LIT\"1\" EOF"},
+        {"a:shl 2", "ID\"a\" ASSIGN_SHL\":shl\" NUMBER_LIT\"2\" EOF"},
+        {"End  Function", "END_KW\"End\" FUNCTION_KW\"Function\" EOF"},
+        {"End Function", "ENDFUNCTION_KW\"End Function\" EOF"},
+        {"End\tFunction", "ENDFUNCTION_KW\"End\tFunction\" EOF"},
+        {"End\nFunction", "END_KW\"End\" NEWLINE FUNCTION_KW\"Function\" EOF"},
+        {"End If", "ENDIF_KW\"End If\" EOF"},
+        {"End  If", "END_KW\"End\" IF_KW\"If\" EOF"},
+        {"END if", "ENDIF_KW\"END if\" EOF"},
+        // Runs join from the left, re-examining the joined token.
+        {"---", "DOUBLEMINUS\"--\" MINUS\"-\" EOF"},
+        {"----", "DOUBLEMINUS\"--\" DOUBLEMINUS\"--\" EOF"},
+        {"+++", "DOUBLEPLUS\"++\" PLUS\"+\" EOF"},
+        {":++", "ASSIGN_ADD\":+\" PLUS\"+\" EOF"},
+        {":--", "ASSIGN_SUBTRACT\":-\" MINUS\"-\" EOF"},
+        {"::+", "COLON\":\" ASSIGN_ADD\":+\" EOF"},
+        {"End End If", "END_KW\"End\" ENDIF_KW\"End If\" EOF"},
+        {"End If If", "ENDIF_KW\"End If\" IF_KW\"If\" EOF"},
+        {"End Method End Type", "ENDMETHOD_KW\"End Method\" ENDTYPE_KW\"End Type\" EOF"},
+        {"End Else", "END_KW\"End\" ELSE_KW\"Else\" EOF"},
+        {"End:If", "END_KW\"End\" COLON\":\" IF_KW\"If\" EOF"},
+        {"a :shlx", "ID\"a\" COLON\":\" ID\"shlx\" EOF"},
+        {":End", "COLON\":\" END_KW\"End\" EOF"},
+    };
+    EXPECT_CASES(cases);
+}
+
+// The join pass compacts in place. Check it against the plain description: examine position i,
+// join the next token into it while a row applies (erasing it), then move on. The unjoined list
+// comes from the same text with an invalid byte after it, since a failed scan makes no joins.
+std::vector<ScanToken> JoinByErasing(std::vector<ScanToken> tokens) {
+    size_t i = 0;
+    while (tokens[i].kind != T::TOK_EOF) {
+        bool joined = false;
+        for (const CompoundCase& c : kCompoundCases) {
+            if (tokens[i].kind == c.firstKind && tokens[i + 1].kind == c.secondKind &&
+                tokens[i + 1].from - tokens[i].to <= c.largestGap) {
+                tokens[i].kind = c.joined;
+                tokens[i].to = tokens[i + 1].to;
+                tokens.erase(tokens.begin() + long(i) + 1);
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) ++i;
+    }
+    return tokens;
+}
+
+TEST(ScannerCompounds, OnePassEqualsJoiningByErasing) {
+    const char* fragments[] = {"End",  "end", " ", " ",   "  ",  "\t",  "If",  "Function",
+                               "Type", "Try", ":", ":",   "+",   "+",   "-",   "-",
+                               "/",    "*",   "^", "shl", "Shr", "sar", "MOD", "~",
+                               "&",    "|",   "=", "x",   "\n",  "1 "};
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<size_t> pick(0, std::size(fragments) - 1);
+    for (int round = 0; round < 300; ++round) {
+        std::string source;
+        for (int n = 0; n < 40; ++n)
+            source += fragments[pick(random)];
+        const std::string failing = source + " \x01";
+
+        auto unjoined = scanner_create(failing.data(), failing.data() + failing.size());
+        ASSERT_EQ(scanner_run(unjoined.get()), 1);
+        std::vector<ScanToken> expected(unjoined->tokens().begin(), unjoined->tokens().end());
+        expected.push_back(ScanToken{T::TOK_EOF, nullptr, nullptr, 0, 0});
+        expected = JoinByErasing(expected);
+
+        auto joined = scanner_create(source.data(), source.data() + source.size());
+        ASSERT_EQ(scanner_run(joined.get()), 0);
+        const auto actual = joined->tokens();
+        ASSERT_EQ(actual.size(), expected.size()) << source;
+        auto offset = [](const char* p, const std::string& buffer) {
+            return p ? p - buffer.data() : -1;
+        };
+        for (size_t i = 0; i < actual.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "source: " << source << " token " << i);
+            EXPECT_EQ(actual[i].kind, expected[i].kind);
+            EXPECT_EQ(offset(actual[i].from, source), offset(expected[i].from, failing));
+            EXPECT_EQ(offset(actual[i].to, source), offset(expected[i].to, failing));
+            EXPECT_EQ(actual[i].line, expected[i].line);
+            EXPECT_EQ(actual[i].column, expected[i].column);
+        }
+    }
+}
+
+TEST(ScannerRemBlocks, Blocks) {
+    const Case cases[] = {
+        {"Rem\nhello\nEnd Rem\nx",
+         "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"hello\"@1:1 ENDREM_KW\"End Rem\"@3:1 NEWLINE@3:8 "
+         "ID\"x\"@4:1 EOF@0:0"},
+        {"rem\na\nb\nEndRem x",
+         "REM_KW\"rem\"@1:1 BLOCK_COMMENT\"a\nb\"@1:1 ENDREM_KW\"EndRem\"@4:1 ID\"x\"@4:8 "
+         "EOF@0:0"},
+        {"x Rem y END REM z",
+         "ID\"x\"@1:1 REM_KW\"Rem\"@1:3 BLOCK_COMMENT\"y\"@1:3 ENDREM_KW\"END REM\"@1:9 "
+         "ID\"z\"@1:17 EOF@0:0"},
+        // "End End Rem" closes on the second End.
+        {"Rem\nEnd End Rem",
+         "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"End\"@1:1 ENDREM_KW\"End Rem\"@2:5 EOF@0:0"},
+        // A body of fewer than two bytes gives an empty text.
+        {"Rem End Rem", "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"\"@1:1 ENDREM_KW\"End Rem\"@1:5 EOF@0:0"},
+        {"Rem\nEnd Rem",
+         "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"\"@1:1 ENDREM_KW\"End Rem\"@2:1 EOF@0:0"},
+        {"Rem\n\nEnd Rem",
+         "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"\"@1:1 ENDREM_KW\"End Rem\"@3:1 EOF@0:0"},
+        {"Rem\n\n\nEnd Rem",
+         "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"\n\"@1:1 ENDREM_KW\"End Rem\"@4:1 EOF@0:0"},
+    };
+    EXPECT_CASES(cases, true);
+}
+
+TEST(ScannerRemBlocks, NothingInsideIsATokenAndOnlyTheClosingFormsClose) {
+    const Case cases[] = {
+        // Strings, comments, operators, keywords, bad literals and invalid bytes are skipped.
+        {"Rem\n\"open 'x' If Type $ 1e 1e5e3 \x01 \x7f @\nEnd Rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"\"open 'x' If Type $ 1e 1e5e3 \x01 \x7f @\" "
+         "ENDREM_KW\"End Rem\" EOF"},
+        // Quotes, apostrophes or keywords right before still close.
+        {"Rem\n\"End Rem", "REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
+        {"Rem\n'End Rem", "REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
+        {"Rem\nIf End Rem", "REM_KW\"Rem\" BLOCK_COMMENT\"If\" ENDREM_KW\"End Rem\" EOF"},
+        {"Rem\n2End Rem", "REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
+        // Only one space may separate End from Rem inside a block.
+        {"Rem\nEnd\tRem\nEnd Rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"End\tRem\" ENDREM_KW\"End Rem\" EOF"},
+        {"Rem\nEnd  Rem\nEnd Rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"End  Rem\" ENDREM_KW\"End Rem\" EOF"},
+        {"Rem\nEnd\nRem\nEnd Rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"End\nRem\" ENDREM_KW\"End Rem\" EOF"},
+        {"Rem\nEnd Remark\nxEnd Rem\nEnd Rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"End Remark\nxEnd Rem\" ENDREM_KW\"End Rem\" EOF"},
+        {"Rem\nEndRemark\nEnd Rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"EndRemark\" ENDREM_KW\"End Rem\" EOF"},
+        // Blocks do not nest: the first End Rem closes; the second is met outside.
+        {"Rem\nRem\nEnd Rem\nEnd Rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"Rem\" ENDREM_KW\"End Rem\" NEWLINE ENDREM_KW\"End Rem\" "
+         "EOF"},
+        // Bytes 128-255 inside are plain bytes, and do not glue to a closing word.
+        {"Rem\n\xE9\xFF\nEnd Rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"\xE9\xFF\" ENDREM_KW\"End Rem\" EOF"},
+        {"Rem\n\xE9"
+         "End Rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
+        // Words that only start like Rem do not open a block.
+        {"Remark Rem2 x", "ID\"Remark\" ID\"Rem2\" ID\"x\" EOF"},
+    };
+    EXPECT_CASES(cases);
+}
+
+TEST(ScannerRemBlocks, InputEndingInsideABlock) {
+    const Case cases[] = {
+        {"Rem\nabc", "REM_KW\"Rem\" EOF"},    {"x\nRem", "ID\"x\" NEWLINE REM_KW\"Rem\" EOF"},
+        {"Rem\nEnd", "REM_KW\"Rem\" EOF"},    {"Rem\nEnd ", "REM_KW\"Rem\" EOF"},
+        {"Rem\n\"open", "REM_KW\"Rem\" EOF"},
+    };
+    EXPECT_CASES(cases);
+}
+
+TEST(ScannerRemBlocks, EndRemMetOutsideABlock) {
+    const Case cases[] = {
+        // "End" is a token, "Rem" opens a block, and the join makes one End Rem of the two.
+        {"x\nEnd Rem\nbody\nEnd Rem\ny",
+         "ID\"x\" NEWLINE ENDREM_KW\"End Rem\" BLOCK_COMMENT\"body\" ENDREM_KW\"End Rem\" "
+         "NEWLINE ID\"y\" EOF"},
+        {"End Rem\nno end", "ENDREM_KW\"End Rem\" EOF"},
+        {"End\tRem\nEnd Rem", "ENDREM_KW\"End\tRem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
+        {"End  Rem\nEnd Rem",
+         "END_KW\"End\" REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
+        {"EndRem x", "ENDREM_KW\"EndRem\" ID\"x\" EOF"},
+    };
+    EXPECT_CASES(cases);
+}
+
+TEST(ScannerLiterals, Numbers) {
+    const Case cases[] = {
+        {".5", "NUMBER_LIT\".5\" EOF"},
+        {"1.5e-3", "NUMBER_LIT\"1.5e-3\" EOF"},
+        {"2E+10", "NUMBER_LIT\"2E+10\" EOF"},
+        {"1.2.3", "NUMBER_LIT\"1.2\" NUMBER_LIT\".3\" EOF"},
+        {"1e5.5", "NUMBER_LIT\"1e5.5\" EOF"},
+        {"1.e5", "NUMBER_LIT\"1.e5\" EOF"},
+        {"10px", "NUMBER_LIT\"10\" ID\"px\" EOF"},
+        {"1_000", "NUMBER_LIT\"1\" ID\"_000\" EOF"},
+        {"1.", "NUMBER_LIT\"1.\" EOF"},
+        {"1..2", "NUMBER_LIT\"1.\" NUMBER_LIT\".2\" EOF"},
+        {"x=-1", "ID\"x\" EQUALS\"=\" MINUS\"-\" NUMBER_LIT\"1\" EOF"},
+        {"$FF)", "NUMBER_LIT\"$FF\" CLOSEPAREN\")\" EOF"},
+        {"$0aG", "NUMBER_LIT\"$0a\" ID\"G\" EOF"},
+        {"$ 1", "DOLLAR\"$\" NUMBER_LIT\"1\" EOF"},
+        {"$", "DOLLAR\"$\" EOF"},
+        {"a$", "ID\"a\" DOLLAR\"$\" EOF"},
+        {"%1012", "NUMBER_LIT\"%101\" NUMBER_LIT\"2\" EOF"},
+        {"%2", "PERCENT\"%\" NUMBER_LIT\"2\" EOF"},
+        {"%", "PERCENT\"%\" EOF"},
+        {"i%=0", "ID\"i\" PERCENT\"%\" EQUALS\"=\" NUMBER_LIT\"0\" EOF"},
+    };
+    EXPECT_CASES(cases);
+}
+
+struct ErrorCase {
+    std::string source;
+    const char* tokens;  // read before the error, unjoined, without TOK_EOF
+    std::string error;
+};
+
+void ExpectErrors(const ErrorCase* begin, const ErrorCase* end) {
+    for (const ErrorCase* c = begin; c != end; ++c) {
+        const auto lexed = Lex(c->source);
+        EXPECT_FALSE(lexed.ok) << "source: " << c->source;
+        EXPECT_EQ(lexed.error, c->error) << "source: " << c->source;
+        EXPECT_EQ(lexed.tokens, c->tokens) << "source: " << c->source;
+    }
+}
+
+TEST(ScannerErrors, MalformedNumbers) {
+    const ErrorCase cases[] = {
+        {"1e5e3", "", "[1:4] Malformed number literal encountered, exponent already provided\n"},
+        {"a :+ 1E2.5e1", "ID\"a\" COLON\":\" PLUS\"+\"",
+         "[1:11] Malformed number literal encountered, exponent already provided\n"},
+        {"10end", "",
+         "[1:3] Malformed number literal encountered, exponent expected but not found (n:110)\n"},
+        {"x\n 1e-x", "ID\"x\" NEWLINE",
+         "[2:4] Malformed number literal encountered, exponent expected but not found (x:120)\n"},
+        {"1.5E)", "",
+         "[1:4] Malformed number literal encountered, exponent expected but not found ():41)\n"},
+        {"1e+\n", "",
+         "[1:3] Malformed number literal encountered, exponent expected but not found (\n:10)\n"},
+        {".5e\xE9", "",
+         "[1:3] Malformed number literal encountered, exponent expected but not found "
+         "(\xE9:-23)\n"},
+        // At the end of the input the offending byte is the terminating zero, printed as nothing.
+        {"1e", "",
+         "[1:2] Malformed number literal encountered, exponent expected but not found (:0)\n"},
+    };
+    ExpectErrors(std::begin(cases), std::end(cases));
+}
+
+TEST(ScannerErrors, UnterminatedStrings) {
+    const ErrorCase cases[] = {
+        {"x = \"abc\ny", "ID\"x\" EQUALS\"=\"",
+         "[1:9] String literal does not terminate before newline or EOF\n"},
+        {"\"abc", "", "[1:5] String literal does not terminate before newline or EOF\n"},
+        {"a\n  \"x", "ID\"a\" NEWLINE",
+         "[2:5] String literal does not terminate before newline or EOF\n"},
+        {"\"", "", "[1:2] String literal does not terminate before newline or EOF\n"},
+    };
+    ExpectErrors(std::begin(cases), std::end(cases));
+}
+
+TEST(ScannerErrors, InvalidBytes) {
+    const ErrorCase cases[] = {
+        {"a \x01", "ID\"a\"", "[1:3] Invalid token: \x01:1\n"},
+        {"\t\x7f", "", "[1:2] Invalid token: \x7f:127\n"},
+        {"End If\n\x1b", "END_KW\"End\" IF_KW\"If\" NEWLINE", "[2:1] Invalid token: \x1b:27\n"},
+    };
+    ExpectErrors(std::begin(cases), std::end(cases));
+}
+
+TEST(ScannerLiterals, StringsAndComments) {
+    const Case cases[] = {
+        {"\"abc\"", "STRING_LIT\"\"abc\"\" EOF"},
+        {"\"\"", "STRING_LIT\"\"\"\" EOF"},
+        {"\"a'b\" 'c \"d", "STRING_LIT\"\"a'b\"\" LINE_COMMENT\"'c \"d\" EOF"},
+        {"\"Rem End\"", "STRING_LIT\"\"Rem End\"\" EOF"},
+        {"'", "LINE_COMMENT\"'\" EOF"},
+        {"x ' Rem\ny", "ID\"x\" LINE_COMMENT\"' Rem\" NEWLINE ID\"y\" EOF"},
+        {"'\r\n", "LINE_COMMENT\"'\r\" NEWLINE EOF"},
+        {"\"\xE9\xFF\x80\"", "STRING_LIT\"\"\xE9\xFF\x80\"\" EOF"},
+        {"' \xE9\x01\x7f", "LINE_COMMENT\"' \xE9\x01\x7f\" EOF"},
+        // A zero byte inside a string is ordinary; elsewhere it ends the input.
+        {std::string("\"a\0b\"", 5), "STRING_LIT\"\"a" + std::string(1, '\0') + "b\"\" EOF"},
+        {std::string("a\0b", 3), "ID\"a\" EOF"},
+        {std::string("' c\0d", 5), "LINE_COMMENT\"' c\" EOF"},
+    };
+    for (const Case& c : cases) {
+        const auto lexed = Lex(c.source);
+        EXPECT_TRUE(lexed.ok) << c.source;
+        EXPECT_EQ(lexed.tokens, c.tokens);
+    }
+}
+
+TEST(ScannerBytesAbove127, AreWordCharactersInCode) {
+    const Case cases[] = {
+        {"Local \xC3\xA9l\xC3\xA8ve = 1",
+         "LOCAL_KW\"Local\" ID\"\xC3\xA9l\xC3\xA8ve\" EQUALS\"=\" NUMBER_LIT\"1\" EOF"},
+        {"\xEF\xBB\xBFType", "ID\"\xEF\xBB\xBFType\" EOF"},
+        {"Type\xE9 x", "ID\"Type\xE9\" ID\"x\" EOF"},
+        {"\x80\xFF", "ID\"\x80\xFF\" EOF"},
+        {"1\xE9", "NUMBER_LIT\"1\" ID\"\xE9\" EOF"},
+    };
+    EXPECT_CASES(cases);
+}
+
+TEST(ScannerInterface, CreateChecksItsBounds) {
+    const char buffer[] = "x";
+    EXPECT_EQ(scanner_create(nullptr, buffer), nullptr);
+    EXPECT_EQ(scanner_create(buffer, nullptr), nullptr);
+    EXPECT_EQ(scanner_create(buffer + 1, buffer), nullptr);
+    auto scanner = scanner_create(buffer, buffer + 1);
+    ASSERT_NE(scanner, nullptr);
+    EXPECT_EQ(scanner->capacity(), 500u);
+    EXPECT_EQ(scanner_token_count(scanner.get()), 0);
+    EXPECT_EQ(scanner_error(scanner.get()), nullptr);
+    scanner_free(scanner);
+    EXPECT_EQ(scanner, nullptr);
+}
+
+TEST(ScannerInterface, AbsentScanner) {
+    ScanToken out{T::TOK_ID, nullptr, nullptr, 3, 3};
+    EXPECT_EQ(scanner_run(nullptr), 1);
+    EXPECT_EQ(scanner_token_count(nullptr), 0);
+    EXPECT_EQ(scanner_get_token(nullptr, 0, out), 0);
+    EXPECT_EQ(out.kind, 0);
+    EXPECT_EQ(scanner_error(nullptr), nullptr);
+}
+
+TEST(ScannerInterface, EmptyBufferGivesOneEndOfFileToken) {
+    const char buffer[] = "";
+    auto scanner = scanner_create(buffer, buffer);
+    ASSERT_EQ(scanner_run(scanner.get()), 0);
+    ASSERT_EQ(scanner_token_count(scanner.get()), 1);
+    ScanToken eof{};
+    EXPECT_EQ(scanner_get_token(scanner.get(), 0, eof), T::TOK_EOF);
+    EXPECT_EQ(scan_token_text(&eof), "<EOF>");
+}
+
+TEST(ScannerInterface, GetTokenOutOfRange) {
+    const std::string source = "a b";
+    auto scanner = scanner_create(source.data(), source.data() + source.size());
+    ASSERT_EQ(scanner_run(scanner.get()), 0);
+    for (int index : {-1, 3, 1000}) {
+        ScanToken out{T::TOK_ID, source.data(), source.data() + 1, 1, 1};
+        EXPECT_EQ(scanner_get_token(scanner.get(), index, out), 0);
+        EXPECT_EQ(out.kind, 0);
+    }
+    ScanToken b{};
+    EXPECT_EQ(scanner_get_token(scanner.get(), 1, b), T::TOK_ID);
+    EXPECT_EQ(b.from, source.data() + 2);
+    EXPECT_EQ(b.to, source.data() + 3);
+    EXPECT_EQ(scan_token_text(&b), "b");
+}
+
+TEST(ScannerInterface, RunningAgainChangesNothing) {
+    const std::string good = "a :+ b";
+    auto ok = scanner_create(good.data(), good.data() + good.size());
+    ASSERT_EQ(scanner_run(ok.get()), 0);
+    ASSERT_EQ(scanner_token_count(ok.get()), 4);
+    EXPECT_EQ(scanner_run(ok.get()), 0);
+    EXPECT_EQ(scanner_token_count(ok.get()), 4);
+
+    const std::string bad = "a :+ \x01";
+    auto failed = scanner_create(bad.data(), bad.data() + bad.size());
+    ASSERT_EQ(scanner_run(failed.get()), 1);
+    ASSERT_EQ(scanner_token_count(failed.get()), 3);  // unjoined, no end-of-file token
+    EXPECT_EQ(scanner_run(failed.get()), 1);
+    EXPECT_EQ(scanner_token_count(failed.get()), 3);
+    ASSERT_NE(scanner_error(failed.get()), nullptr);
+    EXPECT_EQ(*scanner_error(failed.get()), "[1:6] Invalid token: \x01:1\n");
+}
+
+TEST(ScannerInterface, TokenTextOfRecords) {
+    const char buffer[] = "ab\n";
+    const ScanToken records[] = {
+        {T::TOK_INVALID, buffer, buffer + 2, 1, 1},           {T::TOK_ID, buffer, buffer + 2, 1, 1},
+        {T::TOK_NEWLINE, buffer + 2, buffer + 3, 1, 3},       {T::TOK_ID, nullptr, nullptr, 1, 1},
+        {T::TOK_BLOCK_COMMENT, buffer + 2, buffer + 1, 1, 1},
+    };
+    const char* texts[] = {"INVALID", "ab", "\\n", "Identifier", ""};
+    for (size_t i = 0; i < std::size(records); ++i)
+        EXPECT_EQ(scan_token_text(&records[i]), texts[i]);
+    EXPECT_EQ(scan_token_text(nullptr), "INVALID");
+}
+
+TEST(ScannerInterface, ManyTokensOutgrowTheFirstArray) {
+    std::string source;
+    for (int i = 0; i < 3000; ++i)
+        source += i % 100 == 99 ? "x\n" : "x ";
+    auto scanner = scanner_create(source.data(), source.data() + source.size());
+    ASSERT_EQ(scanner_run(scanner.get()), 0);
+    const auto tokens = scanner->tokens();
+    ASSERT_EQ(tokens.size(), 3000u + 30u + 1u);
+    EXPECT_GE(scanner->capacity(), tokens.size());
+    int line = 1, column = 1;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        EXPECT_EQ(tokens[i].line, line);
+        EXPECT_EQ(tokens[i].column, column);
+        if (tokens[i].kind == T::TOK_NEWLINE) {
+            ++line;
+            column = 1;
+        } else {
+            ASSERT_EQ(tokens[i].kind, T::TOK_ID);
+            column += tokens[i + 1].kind == T::TOK_NEWLINE ? 1 : 2;
+        }
+    }
+    EXPECT_EQ(tokens.back().kind, T::TOK_EOF);
+}
+
+}  // namespace

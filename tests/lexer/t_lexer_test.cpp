@@ -1,0 +1,163 @@
+#include "lexer/t_lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "lex_test_support.h"
+
+namespace {
+
+using T = TToken;
+
+TEST(TLexer, EmptySource) {
+    TLexer lexer;
+    EXPECT_TRUE(lexer.InitWithSource("").Run());
+    ASSERT_EQ(lexer.NumTokens(), 1);
+    const TToken* eof = lexer.GetToken(0);
+    ASSERT_NE(eof, nullptr);
+    EXPECT_EQ(eof->kind, T::TOK_EOF);
+    EXPECT_EQ(eof->ToString(), "<EOF>");
+    EXPECT_EQ(eof->_from, nullptr);
+    EXPECT_EQ(eof->_to_, nullptr);
+    EXPECT_EQ(eof->line, 0);
+    EXPECT_EQ(eof->column, 0);
+    EXPECT_EQ(lexer.GetError(), "");
+}
+
+TEST(TLexer, TokensOfALine) {
+    TLexer lexer;
+    ASSERT_TRUE(lexer.InitWithSource("Local a\n").Run());
+    EXPECT_EQ(lextest::Render(lexer, true),
+              "LOCAL_KW\"Local\"@1:1 ID\"a\"@1:7 NEWLINE@1:8 EOF@0:0");
+    EXPECT_EQ(lexer.GetToken(2)->ToString(), "\\n");  // backslash and n, not a line feed
+    EXPECT_EQ(lexer.GetToken(3)->ToString(), "<EOF>");
+    EXPECT_EQ(lexer.GetToken(1)->DistanceFrom(*lexer.GetToken(0)), 1);
+    EXPECT_EQ(lexer.GetToken(2)->DistanceFrom(*lexer.GetToken(1)), 0);
+}
+
+TEST(TLexer, TokensPointIntoItsOwnCopyOfTheText) {
+    std::string source = "Type TFoo";
+    TLexer lexer;
+    lexer.InitWithSource(source);
+    source = "Rem XXXXXX";  // the lexer keeps its own bytes
+    ASSERT_TRUE(lexer.Run());
+    EXPECT_EQ(lexer._length, 9);
+    const TToken* name = lexer.GetToken(1);
+    EXPECT_EQ(name->_from, lexer._cstr_source.get() + 5);
+    EXPECT_EQ(name->_to_, lexer._cstr_source.get() + 9);
+    EXPECT_EQ(lexer._cstr_source[9], '\0');
+    EXPECT_EQ(name->ToString(), "TFoo");
+}
+
+TEST(TLexer, FailedScanKeepsTheTokensBeforeTheError) {
+    TLexer lexer;
+    EXPECT_FALSE(lexer.InitWithSource("Local a\nb = \"x\n").Run());
+    EXPECT_EQ(lexer.GetError(), "[2:7] String literal does not terminate before newline or EOF\n");
+    EXPECT_EQ(lextest::Render(lexer), "LOCAL_KW\"Local\" ID\"a\" NEWLINE ID\"b\" EQUALS\"=\"");
+    EXPECT_EQ(lexer.NumTokens(), 5);
+    EXPECT_EQ(lexer.GetToken(5), nullptr);  // no end-of-file token after an error
+
+    // Nor are compounds joined.
+    TLexer unjoined;
+    EXPECT_FALSE(unjoined.InitWithSource("a:+b End If \x02").Run());
+    EXPECT_EQ(lextest::Render(unjoined),
+              "ID\"a\" COLON\":\" PLUS\"+\" ID\"b\" END_KW\"End\" IF_KW\"If\"");
+    EXPECT_EQ(unjoined.GetError(), "[1:13] Invalid token: \x02:2\n");
+}
+
+TEST(TLexer, NumTokensIsTheSameBeforeAndAfterCaching) {
+    TLexer lexer;
+    ASSERT_TRUE(lexer.InitWithSource("x = 1 ' one\ny :+ 2\n").Run());
+    EXPECT_TRUE(lexer._tokens.empty());
+    const int before = lexer.NumTokens();
+    ASSERT_NE(lexer.GetToken(0), nullptr);
+    EXPECT_EQ(lexer._tokens.size(), size_t(before));  // all made at once
+    EXPECT_EQ(lexer.NumTokens(), before);
+    EXPECT_EQ(before, 10);
+    for (const TToken& token : lexer._tokens)
+        EXPECT_NE(token.ToString(), "");
+}
+
+TEST(TLexer, GetTokenOutsideTheListIsNull) {
+    TLexer lexer;
+    EXPECT_EQ(lexer.GetToken(0), nullptr);  // not even initialised
+    EXPECT_EQ(lexer.NumTokens(), 0);
+    lexer.InitWithSource("a b");
+    EXPECT_EQ(lexer.GetToken(0), nullptr);  // not yet run
+    EXPECT_EQ(lexer.NumTokens(), 0);
+    ASSERT_TRUE(lexer.Run());
+    for (int index : {-1, 3, 4, 1 << 30})
+        EXPECT_EQ(lexer.GetToken(index), nullptr) << index;
+    ASSERT_NE(lexer.GetToken(2), nullptr);
+    EXPECT_EQ(lexer.GetToken(2)->kind, T::TOK_EOF);
+}
+
+TEST(TLexer, GetTokensReturnsAnIndependentCopy) {
+    TLexer lexer;
+    ASSERT_TRUE(lexer.InitWithSource("Method Run()").Run());
+    std::vector<TToken> tokens = lexer.GetTokens();
+    ASSERT_EQ(tokens.size(), 5u);
+    EXPECT_EQ(tokens[1].ToString(), "Run");
+    tokens[1].kind = T::TOK_INVALID;
+    tokens[1]._cachedStr = "changed";
+    tokens.pop_back();
+    EXPECT_EQ(lexer.GetToken(1)->kind, T::TOK_ID);
+    EXPECT_EQ(lexer.GetToken(1)->ToString(), "Run");
+    EXPECT_EQ(lexer.GetTokens().size(), 5u);
+}
+
+TEST(TLexer, RunWithoutSourceFailsQuietly) {
+    TLexer lexer;
+    EXPECT_FALSE(lexer.Run());
+    EXPECT_EQ(lexer._run, 1);
+    EXPECT_EQ(lexer.GetError(), "");
+    EXPECT_EQ(lexer.NumTokens(), 0);
+    EXPECT_TRUE(lexer.GetTokens().empty());
+}
+
+TEST(TLexer, RunningTwiceKeepsTheResult) {
+    TLexer lexer;
+    lexer.InitWithSource("a\n");
+    EXPECT_EQ(lexer._run, 0);
+    ASSERT_TRUE(lexer.Run());
+    EXPECT_EQ(lexer._run, 1);
+    EXPECT_TRUE(lexer.Run());
+    EXPECT_EQ(lexer.NumTokens(), 3);
+
+    TLexer failing;
+    failing.InitWithSource("\"");
+    EXPECT_FALSE(failing.Run());
+    const std::string error = failing.GetError();
+    EXPECT_FALSE(failing.Run());
+    EXPECT_EQ(failing.GetError(), error);
+}
+
+TEST(TLexer, InitialisingAgainStartsOver) {
+    TLexer lexer;
+    ASSERT_FALSE(lexer.InitWithSource("\"open").Run());
+    ASSERT_NE(lexer.GetError(), "");
+    ASSERT_TRUE(lexer.InitWithSource("x").Run());
+    EXPECT_EQ(lexer.GetError(), "");
+    EXPECT_EQ(lextest::Render(lexer), "ID\"x\" EOF");
+}
+
+TEST(TLexer, AZeroCharacterEndsTheInput) {
+    TLexer lexer;
+    ASSERT_TRUE(lexer.InitWithSource(std::string("a\0b c", 5)).Run());
+    EXPECT_EQ(lexer._length, 5);
+    EXPECT_EQ(lextest::Render(lexer), "ID\"a\" EOF");
+}
+
+TEST(TLexer, MovingKeepsTokensValid) {
+    TLexer first;
+    ASSERT_TRUE(first.InitWithSource("Function Go()").Run());
+    const TToken* go = first.GetToken(1);
+    TLexer second = std::move(first);
+    EXPECT_EQ(second.GetToken(1), go);
+    EXPECT_EQ(TToken::TextOf(go->kind, go->_from, go->_to_), "Go");
+    EXPECT_EQ(second.NumTokens(), 5);
+}
+
+}  // namespace
