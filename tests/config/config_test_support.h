@@ -2,11 +2,10 @@
 // registration of the types these tests need (each test process registers them once).
 #pragma once
 
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "config/config_types.h"
