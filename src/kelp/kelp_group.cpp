@@ -1,0 +1,157 @@
+#include "kelp/kelp_group.h"
+
+#include <algorithm>
+
+#include "kelp/kelp_file_util.h"
+#include "kelp/kelp_text.h"
+
+KelpGroup::~KelpGroup() {
+    std::vector<std::unique_ptr<KelpGroup>> pending = std::move(_children);
+    while (!pending.empty()) {
+        std::unique_ptr<KelpGroup> child = std::move(pending.back());
+        pending.pop_back();
+        for (auto& grandchild : child->_children)
+            pending.push_back(std::move(grandchild));
+        child->_children.clear();
+    }
+}
+
+KelpValue KelpGroup::query(std::string_view path) const {
+    if (path.empty()) return {};
+    if (path.find('.') == std::string_view::npos) {
+        return _getFieldOrChild(KelpFile_Util::GetName(path), KelpFile_Util::GetOffset(path));
+    }
+    const std::vector<std::string> segments = kelp_text::Split(path, '.');
+    const KelpGroup* child =
+        getChild(KelpFile_Util::GetName(segments[0]), KelpFile_Util::GetOffset(segments[0]));
+    if (!child) return {};
+    if (segments.size() == 2) {
+        const std::string name = KelpFile_Util::GetName(segments[1]);
+        const int offset = name == "*" ? -1 : KelpFile_Util::GetOffset(segments[1]);
+        return child->_getFieldOrChild(name, offset);
+    }
+    return child->query(KelpFile_Util::AssembleQuery(segments));
+}
+
+std::string KelpGroup::queryString(std::string_view path) const {
+    return query(path).text();
+}
+
+KelpGroup* KelpGroup::getChild(std::string_view name, int offset) const {
+    const auto found = _childLookup.find(name);
+    if (found == _childLookup.end()) return nullptr;
+    KelpGroup* last = found->second;
+    if (!last->_isArray || offset == -1) return last;
+    int count = 0;
+    for (const auto& child : _children) {
+        if (child->Identifier != last->Identifier) continue;
+        if (count == offset) return child.get();
+        ++count;
+    }
+    return nullptr;
+}
+
+KelpValue KelpGroup::getField(std::string_view name, int offset,
+                              const KelpValue& defaultValue) const {
+    const auto found = _fields.find(name);
+    if (found == _fields.end()) return defaultValue;
+    return found->second.getValue(offset);
+}
+
+std::string KelpGroup::getFieldString(std::string_view name, int offset,
+                                      std::string_view defaultValue) const {
+    return getField(name, offset, KelpValue::Text(std::string(defaultValue))).text();
+}
+
+int32_t KelpGroup::getFieldInt(std::string_view name, int offset, int32_t defaultValue) const {
+    return kelp_text::ToInt(getFieldString(name, offset, std::to_string(defaultValue)));
+}
+
+std::vector<KelpGroup*> KelpGroup::getChildren(std::string_view name) const {
+    std::vector<KelpGroup*> matching;
+    for (const auto& child : _children) {
+        if (name.empty() || child->Identifier == name) matching.push_back(child.get());
+    }
+    return matching;
+}
+
+std::string KelpGroup::getMeta(std::string_view key) const {
+    return _meta.get(kelp_text::Lower(key));
+}
+
+int KelpGroup::setMeta(std::string_view key, std::string_view value) {
+    _meta.set(key, value);
+    return 0;
+}
+
+int KelpGroup::addChild(std::unique_ptr<KelpGroup> child) {
+    if (!child) return 0;
+    _childLookup.insert_or_assign(child->Identifier, child.get());
+    _children.push_back(std::move(child));
+    ++_childrenCount;
+    return 0;
+}
+
+int KelpGroup::addField(std::string_view name, std::string_view value, bool isArray) {
+    if (name.ends_with('*')) isArray = true;
+    const auto found = _fields.find(name);
+    if (isArray) {
+        if (found != _fields.end()) {
+            found->second.addToArray(value);
+            return 0;
+        }
+        _fields.emplace(std::string(name), KelpField::Create(name, value, true));
+        _fieldNames.emplace_back(name);
+        ++_numberOfFields;
+        return 0;
+    }
+    if (found == _fields.end()) {
+        ++_numberOfFields;
+        _fieldNames.emplace_back(name);
+        _fields.emplace(std::string(name), KelpField::Create(name, value, false));
+    } else {
+        found->second = KelpField::Create(name, value, false);
+    }
+    return 0;
+}
+
+bool KelpGroup::fieldIsArray(std::string_view name) const {
+    const auto found = _fields.find(name);
+    return found != _fields.end() && found->second.isArray();
+}
+
+int KelpGroup::removeField(std::string_view name) {
+    const auto found = _fields.find(name);
+    if (found == _fields.end()) return 0;
+    --_numberOfFields;
+    _fields.erase(found);
+    const auto listed = std::find(_fieldNames.begin(), _fieldNames.end(), name);
+    if (listed != _fieldNames.end()) _fieldNames.erase(listed);
+    return 0;
+}
+
+int KelpGroup::setIdentifier(std::string_view text) {
+    if (text.empty()) text = "*";
+    if (text.find_first_of(":,;") == std::string_view::npos) {
+        Identifier = text;
+        return 0;
+    }
+    std::string list;
+    for (char c : text) {
+        if (c == ' ') continue;
+        list += c == ';' ? ',' : c;
+    }
+    for (const std::string& entry : kelp_text::Split(list, ',')) {
+        // An entry without ":" is kept with an empty value, so it can still be looked up.
+        const std::vector<std::string> pieces = kelp_text::Split(entry, ':');
+        _meta.set(kelp_text::Lower(pieces[0]), pieces.size() > 1 ? pieces[1] : std::string());
+    }
+    Identifier = _meta.get("n");
+    return 0;
+}
+
+KelpValue KelpGroup::_getFieldOrChild(std::string_view name, int offset) const {
+    KelpValue field = getField(name, offset, KelpValue());
+    if (field) return field;
+    return KelpValue::Group(getChild(name, offset));
+}
