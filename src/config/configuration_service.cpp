@@ -1,0 +1,109 @@
+#include "config/configuration_service.h"
+
+#include "collect/file_util.h"
+#include "collect/path_ops.h"
+#include "config/ini_config_serializer.h"
+#include "config/kelp_config_serializer.h"
+#include "platform/platform.h"
+#include "shell/errors.h"
+#include "shell/process_paths.h"
+
+namespace {
+std::string lowered(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+ApplicationConfigurationException invalidModulePath(const std::string& path) {
+    return ApplicationConfigurationException::Create(
+        "Invalid module path \"" + path + "\"", "mod_path", ConfigurationService::getPlatform());
+}
+}  // namespace
+
+int ConfigurationService::initialiseService() {
+    return loadConfiguration();
+}
+
+int ConfigurationService::unloadService() {
+    _config.reset();
+    return 0;
+}
+
+std::string ConfigurationService::get(const std::string& section, const std::string& key) const {
+    return _config ? _config->getKey(section, key, "") : "";
+}
+
+ConfigurationService& ConfigurationService::setConfigurationFilePath(std::string path) {
+    _configurationFile = std::move(path);
+    return *this;
+}
+
+ConfigurationService& ConfigurationService::setModulePathOverride(std::string path) {
+    _modulePathOverride = std::move(path);
+    return *this;
+}
+
+int ConfigurationService::loadConfiguration() {
+    if (!_configurationFile.empty()) {
+        if (FileType(_configurationFile) != Platform::FILETYPE_FILE)
+            throw CommandLineArgumentsException::Create(
+                "Configuration file \"" + _configurationFile + "\" not found", "", "");
+        return loadConfigurationFile(_configurationFile);
+    }
+    for (const char* name : {"knurl.kelp", "knurl.ini"}) {
+        if (configurationFileExists(name))
+            return loadConfigurationFile(configurationFilePath(name));
+    }
+    return 0;
+}
+
+int ConfigurationService::loadConfigurationFile(const std::string& path) {
+    const std::string extension = ExtractExt(lowered(path));
+    if (extension == "kelp") {
+        _config = std::make_unique<Config>();
+        KelpConfigSerializer::Load(*_config, path);
+    } else if (extension == "ini") {
+        _config = std::make_unique<Config>();
+        IniConfigSerializer::Load(*_config, path);
+    }
+    return 0;
+}
+
+int ConfigurationService::validateConfiguration() const {
+    if (!_modulePathOverride.empty()) {
+        // An explicit module directory replaces the configured one, which is then not needed.
+        if (FileType(_modulePathOverride) != Platform::FILETYPE_DIR)
+            throw invalidModulePath(_modulePathOverride);
+        return 0;
+    }
+    const auto keys = _config ? _config->getSectionKeys("mod_path") : std::nullopt;
+    if (!keys || keys->empty())
+        throw ApplicationConfigurationException::Create(
+            "Configuration is missing `mod_path` configuration section", "", "");
+    const std::string path = get("mod_path", getPlatform());
+    if (FileType(path) != Platform::FILETYPE_DIR) throw invalidModulePath(path);
+    return 0;
+}
+
+bool ConfigurationService::configurationFileExists(const std::string& name) const {
+    return FileType(configurationFilePath(name)) == Platform::FILETYPE_FILE;
+}
+
+std::string ConfigurationService::configurationFilePath(const std::string& name) const {
+    return File_Util::PathCombine(ProcessPaths::applicationDirectory(), name);
+}
+
+std::string ConfigurationService::getPlatform() {
+#if defined(_WIN32)
+    return "win32";
+#elif defined(__APPLE__)
+    return "macos";
+#else
+    return "linux";
+#endif
+}
+
+std::string ConfigurationService::modulePath() const {
+    return _modulePathOverride.empty() ? get("mod_path", getPlatform()) : _modulePathOverride;
+}

@@ -1,0 +1,39 @@
+// The application configuration: knurl.kelp or knurl.ini beside the executable (or the file named
+// with --config), whose "mod_path" section tells where the BlitzMax modules live.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "config/config.h"
+#include "shell/service_manager.h"
+
+class ConfigurationService : public Service {
+  public:
+    std::unique_ptr<Config> _config;
+    std::string _configurationFile;
+    // --mod-path, already resolved; "" when not given. When set it is the module directory.
+    std::string _modulePathOverride;
+
+    int initialiseService() override;
+    int unloadService() override;
+
+    // "" when nothing is loaded or the section or key is missing.
+    std::string get(const std::string& section, const std::string& key) const;
+    ConfigurationService& setConfigurationFilePath(std::string path);
+    ConfigurationService& setModulePathOverride(std::string path);
+    // The --config file, else knurl.kelp, else knurl.ini in the application directory. A --config
+    // file that is not there raises CommandLineArgumentsException.
+    int loadConfiguration();
+    // Reads a ".kelp" or ".ini" file (extension in any case); any other file loads nothing.
+    int loadConfigurationFile(const std::string& path);
+    bool hasConfiguration() const { return _config != nullptr; }
+    // Raises ApplicationConfigurationException when the module directory is unusable.
+    int validateConfiguration() const;
+    bool configurationFileExists(const std::string& name) const;
+    std::string configurationFilePath(const std::string& name) const;
+    // The key under "mod_path" for the running platform: "win32", "linux" or "macos".
+    static std::string getPlatform();
+    // The module directory for the run: the override when given, else the configured one.
+    std::string modulePath() const;
+};

@@ -1,0 +1,28 @@
+#include "config/kelp_config_serializer.h"
+
+#include <string>
+
+#include "collect/path_ops.h"
+#include "kelp/kelp_file.h"
+#include "kelp/kelp_group.h"
+
+bool KelpConfigSerializer::canLoad(std::string_view path) const {
+    std::string extension = ExtractExt(path);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return extension == "kelp";
+}
+
+bool KelpConfigSerializer::Load(Config& config, std::string_view path) {
+    const auto document = KelpFile::Load(std::string(path));
+    if (!document) return false;
+    for (const auto& group : document->getGroups()) {
+        for (const std::string& field : group->getFieldNames())
+            config.setKey(group->getIdentifier(), field, group->getFieldString(field, -1, ""));
+    }
+    return true;
+}
+
+bool KelpConfigSerializer::Save(const Config&, std::string_view) {
+    return false;
+}
