@@ -1,0 +1,20 @@
+// Metrics rule: a line, shown with each tab as four blanks, may be at most `maxLineLength` long.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/base_rule.h"
+
+class Metrics_LineLengthRule : public BaseRule {
+  public:
+    int32_t maxLineLength = 120;
+
+    int checkFile(SourceFile& file) override;
+
+    // Both measure the line as shown, a tab counting four characters.
+    virtual bool _lineIsTooLong(std::string_view line) const;
+    // "Line is too long. [<length>/<maxLineLength>]".
+    virtual std::string _buildMessageForLine(std::string_view line) const;
+};

@@ -1,0 +1,45 @@
+#include "rules/metrics_method_length_rule.h"
+
+#include "lexer/source_file.h"
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+
+namespace {
+constexpr std::string_view kMessageStart = "Method `";
+constexpr std::string_view kMessageEnd = "` has too many lines.";
+}  // namespace
+
+std::string Metrics_MethodLengthRule::_buildMessageForLine(std::string_view methodName,
+                                                           int lines) const {
+    std::string message(kMessageStart);
+    message += methodName;
+    message += kMessageEnd;
+    message += " [" + std::to_string(lines) + "/" + std::to_string(maxLineCount) + "]";
+    return message;
+}
+
+int Metrics_MethodLengthRule::checkToken(const TToken& token, TLexer& lexer, int index,
+                                         SourceFile& file) {
+    if (token.kind != TToken::TOK_METHOD_KW) return 0;
+    const TToken* name = lexer.GetToken(index + 1);
+    if (!name) return 0;  // the scan stopped right after Method
+
+    // A newline counts when its line holds a token, so blank lines do not count and comment
+    // lines do. An abstract method has no End Method and runs on to the next one.
+    int count = 0;
+    int previousKind = token.kind;
+    for (int i = index; i < lexer.NumTokens(); ++i) {
+        const int kind = lexer.GetToken(i)->kind;
+        if (kind == TToken::TOK_ENDMETHOD_KW) break;
+        if (kind == TToken::TOK_NEWLINE && previousKind != TToken::TOK_NEWLINE) ++count;
+        previousKind = kind;
+    }
+    // The Method line's own newline was counted; the End Method line's is never reached.
+    const int lines = count - 1;
+    if (lines <= maxLineCount) return 0;
+
+    auto offense = Offense::Create(&file, _buildMessageForLine(name->ToString(), lines), 0);
+    offense->setLocationFromToken(token);
+    addFileOffense(file, std::move(offense));
+    return 0;
+}

@@ -1,0 +1,18 @@
+// Metrics rule: a method body may hold at most `maxLineCount` non-blank lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/base_rule.h"
+
+class Metrics_MethodLengthRule : public BaseRule {
+  public:
+    int32_t maxLineCount = 35;
+
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+
+    // "Method `<methodName>` has too many lines. [<lines>/<maxLineCount>]".
+    virtual std::string _buildMessageForLine(std::string_view methodName, int lines) const;
+};

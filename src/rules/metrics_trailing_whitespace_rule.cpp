@@ -1,0 +1,60 @@
+#include "rules/metrics_trailing_whitespace_rule.h"
+
+#include <algorithm>
+#include <string>
+
+#include "lexer/source_file.h"
+
+namespace {
+constexpr std::string_view kMessage = "Trailing whitespace at end of line";
+
+bool isControlOrBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string expandTabs(std::string_view line) {
+    std::string expanded;
+    expanded.reserve(line.size());
+    for (char c : line) {
+        if (c == '\t')
+            expanded.append(4, ' ');
+        else
+            expanded.push_back(c);
+    }
+    return expanded;
+}
+}  // namespace
+
+std::string_view Metrics_TrailingWhitespaceRule::_normalizeLineEndings(
+    std::string_view line) const {
+    if (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    return line;
+}
+
+bool Metrics_TrailingWhitespaceRule::_lineHasTrailingWhitespace(std::string_view line) const {
+    // A line of nothing but blanks, tabs and control characters does not count.
+    if (std::all_of(line.begin(), line.end(), isControlOrBlank)) return false;
+    return line.back() == ' ' || line.back() == '\t';
+}
+
+int Metrics_TrailingWhitespaceRule::_findLastNoneWhitespaceCharacter(std::string_view line) const {
+    if (line.empty()) return 0;
+    for (size_t position = line.size() - 1; position >= 1; --position)
+        if (line[position - 1] != ' ') return int(position) + 1;
+    return 1;
+}
+
+int Metrics_TrailingWhitespaceRule::checkFile(SourceFile& file) {
+    const auto& lines = file.getLines();
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string_view line = _normalizeLineEndings(lines[n]);
+        if (!_lineHasTrailingWhitespace(line)) continue;
+        std::string expanded = expandTabs(line);
+        const int column = _findLastNoneWhitespaceCharacter(expanded);
+        const int length = int(expanded.size()) - column + 1;
+        auto offense = Offense::Create(&file, std::string(kMessage), 0);
+        offense->setLocation(int(n) + 1, column, length).setExcerpt(std::move(expanded));
+        addFileOffense(file, std::move(offense));
+    }
+    return 0;
+}

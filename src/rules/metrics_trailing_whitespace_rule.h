@@ -1,0 +1,19 @@
+// Metrics rule: a line must not end in blanks or tabs (lines holding only those are left alone).
+#pragma once
+
+#include <string_view>
+
+#include "engine/base_rule.h"
+
+class Metrics_TrailingWhitespaceRule : public BaseRule {
+  public:
+    int checkFile(SourceFile& file) override;
+
+    // The line without one final carriage return or line feed.
+    virtual std::string_view _normalizeLineEndings(std::string_view line) const;
+    // Whether the line ends in a blank or a tab and holds more than characters 0 to 32.
+    virtual bool _lineHasTrailingWhitespace(std::string_view line) const;
+    // The column of the first blank of the trailing run: one past the last non-blank among
+    // positions length - 1 down to 1; 1 when those are all blanks, 0 for the empty line.
+    virtual int _findLastNoneWhitespaceCharacter(std::string_view line) const;
+};

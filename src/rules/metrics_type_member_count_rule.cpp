@@ -1,0 +1,45 @@
+#include "rules/metrics_type_member_count_rule.h"
+
+#include "lexer/source_file.h"
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+
+namespace {
+constexpr std::string_view kMessageType = "Type ";
+constexpr std::string_view kMessageTooMany = " has too many ";
+constexpr std::string_view kMessagePlural = "s.";
+}  // namespace
+
+std::string Metrics_TypeMemberCountRule::_buildMessageForLine(std::string_view typeName,
+                                                              int count) const {
+    std::string message(kMessageType);
+    message += typeName;
+    message += kMessageTooMany;
+    message += memberTypeName;
+    message += kMessagePlural;
+    message += " [" + std::to_string(count) + "/" + std::to_string(maxMemberCount) + "]";
+    return message;
+}
+
+int Metrics_TypeMemberCountRule::checkToken(const TToken& token, TLexer& lexer, int index,
+                                            SourceFile& file) {
+    if (token.kind != TToken::TOK_TYPE_KW) return 0;
+    const TToken* name = lexer.GetToken(index + 1);
+    if (!name) return 0;  // the scan stopped right after Type
+    configure();
+
+    // Every member token up to the first End Type counts, abstract members and all visibilities
+    // included; without an End Type the count runs to the end of the tokens.
+    int count = 0;
+    for (int i = index; i < lexer.NumTokens(); ++i) {
+        const int kind = lexer.GetToken(i)->kind;
+        if (kind == TToken::TOK_ENDTYPE_KW) break;
+        if (kind == memberType) ++count;
+    }
+    if (count <= maxMemberCount) return 0;
+
+    auto offense = Offense::Create(&file, _buildMessageForLine(name->ToString(), count), 0);
+    offense->setLocationFromToken(token);
+    addFileOffense(file, std::move(offense));
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Common base of the rules that limit how many members of one kind (methods, functions) a type
+// declares: counts the tokens of that kind from Type to the first End Type after it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/base_rule.h"
+
+class Metrics_TypeMemberCountRule : public BaseRule {
+  public:
+    int32_t maxMemberCount = 15;
+    int32_t memberType = 0;      // the token kind counted
+    std::string memberTypeName;  // the members' word in the message, e.g. "method"
+
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+
+    // Sets the three fields above from the subclass's own limit, before each type is checked.
+    virtual int configure() = 0;
+    // "Type <typeName> has too many <memberTypeName>s. [<count>/<maxMemberCount>]".
+    virtual std::string _buildMessageForLine(std::string_view typeName, int count) const;
+};

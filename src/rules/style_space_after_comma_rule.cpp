@@ -1,0 +1,47 @@
+#include "rules/style_space_after_comma_rule.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "lexer/source_file.h"
+#include "lexer/t_token.h"
+
+namespace {
+constexpr std::string_view kMessage = "Space missing after comma";
+
+// Columns of the first `count` characters once every tab is shown as four blanks.
+int expandedWidth(std::string_view line, int count) {
+    const std::string_view head = line.substr(0, size_t(std::clamp(count, 0, int(line.size()))));
+    return int(head.size()) + 3 * int(std::count(head.begin(), head.end(), '\t'));
+}
+
+std::string expandTabs(std::string_view line) {
+    std::string expanded;
+    expanded.reserve(line.size());
+    for (char c : line) {
+        if (c == '\t')
+            expanded.append(4, ' ');
+        else
+            expanded.push_back(c);
+    }
+    return expanded;
+}
+}  // namespace
+
+int Style_SpaceAfterCommaRule::checkToken(const TToken& token, TLexer&, int, SourceFile& file) {
+    if (token.kind != TToken::TOK_COMMA) return 0;
+    const std::string& line = file.getLine(token.line - 1);
+    // The comma sits at index column - 1, so the character after it is at index column. Only a
+    // blank counts: a tab or the end of the line is an offense.
+    const size_t after = size_t(std::max(token.column, 0));
+    if (after < line.size() && line[after] == ' ') return 0;
+
+    // The mark goes under the comma itself, in the line as shown with its tabs expanded.
+    auto offense = Offense::Create(&file, std::string(kMessage), 0);
+    offense->setLocation(token.line, expandedWidth(line, token.column), 1)
+        .setExcerpt(expandTabs(line))
+        .setExcerptLength(1);
+    addFileOffense(file, std::move(offense));
+    return 0;
+}

@@ -1,0 +1,9 @@
+// Style rule: a comma must be followed by a blank.
+#pragma once
+
+#include "engine/base_rule.h"
+
+class Style_SpaceAfterCommaRule : public BaseRule {
+  public:
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+};

@@ -1,0 +1,60 @@
+#include "rules/style_space_around_operator_rule.h"
+
+#include <algorithm>
+#include <string>
+
+#include "lexer/source_file.h"
+#include "lexer/t_token.h"
+
+namespace {
+constexpr std::string_view kMessageStart = "Space missing from around `";
+constexpr std::string_view kMessageEnd = "` operator";
+
+// The character at `position` (from 1) is a blank; positions outside the line are not.
+bool isBlankAt(std::string_view line, int position) {
+    return position >= 1 && size_t(position) <= line.size() && line[size_t(position) - 1] == ' ';
+}
+
+// Columns of the first `count` characters once every tab is shown as four blanks.
+int expandedWidth(std::string_view line, int count) {
+    const std::string_view head = line.substr(0, size_t(std::clamp(count, 0, int(line.size()))));
+    return int(head.size()) + 3 * int(std::count(head.begin(), head.end(), '\t'));
+}
+
+std::string expandTabs(std::string_view line) {
+    std::string expanded;
+    expanded.reserve(line.size());
+    for (char c : line) {
+        if (c == '\t')
+            expanded.append(4, ' ');
+        else
+            expanded.push_back(c);
+    }
+    return expanded;
+}
+}  // namespace
+
+bool Style_SpaceAroundOperatorRule::_isOperatorToken(int kind) const {
+    return kind == TToken::TOK_PLUS || kind == TToken::TOK_MINUS || kind == TToken::TOK_ASTERISK ||
+           kind == TToken::TOK_SLASH;
+}
+
+bool Style_SpaceAroundOperatorRule::_tokenIsMissingSpace(std::string_view line, int column) const {
+    return !isBlankAt(line, column - 1) || !isBlankAt(line, column + 1);
+}
+
+int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, TLexer&, int, SourceFile& file) {
+    if (!_isOperatorToken(token.kind)) return 0;
+    const std::string& line = file.getLine(token.line - 1);
+    if (!_tokenIsMissingSpace(line, token.column)) return 0;
+
+    std::string message(kMessageStart);
+    message += token.ToString();
+    message += kMessageEnd;
+    auto offense = Offense::Create(&file, std::move(message), 0);
+    offense->setLocation(token.line, expandedWidth(line, token.column), 1)
+        .setExcerpt(expandTabs(line))
+        .setExcerptLength(1);
+    addFileOffense(file, std::move(offense));
+    return 0;
+}

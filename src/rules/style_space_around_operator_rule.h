@@ -1,0 +1,18 @@
+// Style rule: the arithmetic operators + - * / need a blank on both sides.
+#pragma once
+
+#include <string_view>
+
+#include "engine/base_rule.h"
+
+class Style_SpaceAroundOperatorRule : public BaseRule {
+  public:
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+
+    // Whether tokens of this kind are checked: the four one-character arithmetic operators only
+    // (compound assignments, "++", "--", comparisons and word operators are not).
+    virtual bool _isOperatorToken(int kind) const;
+    // Whether the character before or the one after position `column` (from 1) of the line is
+    // not a blank. Positions outside the line count as not a blank; a tab is not a blank.
+    virtual bool _tokenIsMissingSpace(std::string_view line, int column) const;
+};

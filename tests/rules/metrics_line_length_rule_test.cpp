@@ -1,0 +1,56 @@
+#include "rules/metrics_line_length_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rule_harness.h"
+
+namespace {
+
+std::string tooLong(int length, int limit) {
+    return "Line is too long. [" + std::to_string(length) + "/" + std::to_string(limit) + "]";
+}
+
+TEST(LineLengthRuleTest, DefaultLimit) {
+    const std::string line120 = "x = " + std::string(116, 'a');
+    const std::string line121 = line120 + "b";
+    const std::string tabs30 = std::string(30, '\t') + "x";
+    const std::string tabbed120 = "\t" + std::string(116, 'c');
+    struct Case {
+        const char* name;
+        std::string source;
+        std::vector<Found> expected;
+    };
+    const Case cases[] = {
+        {"120 characters", line120 + "\n", {}},
+        {"121 characters", "Strict\n" + line121 + "\n", {{2, 120, 2, tooLong(121, 120), line121}}},
+        {"30 tabs and a letter",
+         tabs30 + "\n",
+         {{1, 120, 2, tooLong(121, 120), std::string(120, ' ') + "x"}}},
+        {"a tab counts four",
+         tabbed120 + "\n" + tabbed120 + "d\n",
+         {{2, 120, 2, tooLong(121, 120), "    " + std::string(116, 'c') + "d"}}},
+        {"a last line without a line feed",
+         "x = 1\n" + line121,
+         {{2, 120, 2, tooLong(121, 120), line121}}},
+    };
+    for (const Case& c : cases) {
+        Metrics_LineLengthRule rule;
+        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
+    }
+}
+
+TEST(LineLengthRuleTest, OwnLimitMarksFromTheLastAllowedColumn) {
+    Metrics_LineLengthRule rule;
+    rule.maxLineLength = 80;
+    const std::string line80(80, 'a');
+    const std::string line85 = "If x Then ..\n" + std::string(85 - 12, 'b');  // second line is 73
+    const std::string line90(90, 'c');
+    EXPECT_EQ(runRule(line80 + "\n" + line90 + "\n", rule),
+              (std::vector<Found>{{2, 80, 11, tooLong(90, 80), line90}}));
+    EXPECT_TRUE(runRule(line85 + "\n", rule).empty());
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "rules/metrics_trailing_whitespace_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "rule_harness.h"
+
+namespace {
+
+constexpr const char* kTrailing = "Trailing whitespace at end of line";
+
+struct Case {
+    const char* name;
+    const char* source;
+    std::vector<Found> expected;
+};
+
+const Case kCases[] = {
+    {"two blanks", "x = 1  \n", {{1, 6, 2, kTrailing, "x = 1  "}}},
+    {"a tab counts four", "x = 1\t\n", {{1, 6, 4, kTrailing, "x = 1    "}}},
+    {"indented, blank and tab mixed",
+     "If x\n\tx = 1 \t\nEndIf\n",
+     {{2, 10, 5, kTrailing, "    x = 1     "}}},
+    {"only the lines that have it", "a\nb \nc\n", {{2, 2, 1, kTrailing, "b "}}},
+    {"a comment line", "' note \n", {{1, 7, 1, kTrailing, "' note "}}},
+    {"no trailing blanks", "x = 1\nEnd If\n", {}},
+    {"whitespace-only lines", "    \n\t\t\n \t \n\n", {}},
+    {"empty text", "", {}},
+    {"one final carriage return is not whitespace", "x = 1\r\n", {}},
+    {"blank before a final carriage return", "x = 1 \r\n", {{1, 6, 1, kTrailing, "x = 1 "}}},
+};
+
+TEST(TrailingWhitespaceRuleTest, Cases) {
+    for (const Case& c : kCases) {
+        Metrics_TrailingWhitespaceRule rule;
+        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
+    }
+}
+
+TEST(TrailingWhitespaceRuleTest, FindsTheStartOfTheTrailingRun) {
+    Metrics_TrailingWhitespaceRule rule;
+    EXPECT_EQ(rule._findLastNoneWhitespaceCharacter(""), 0);
+    EXPECT_EQ(rule._findLastNoneWhitespaceCharacter(" "), 1);
+    EXPECT_EQ(rule._findLastNoneWhitespaceCharacter("    "), 1);
+    EXPECT_EQ(rule._findLastNoneWhitespaceCharacter("ab  "), 3);
+    EXPECT_EQ(rule._findLastNoneWhitespaceCharacter("ab "), 3);
+}
+
+TEST(TrailingWhitespaceRuleTest, ControlCharactersAloneAreNotALine) {
+    Metrics_TrailingWhitespaceRule rule;
+    EXPECT_FALSE(rule._lineHasTrailingWhitespace("\x01\x02 "));
+    EXPECT_TRUE(rule._lineHasTrailingWhitespace("\xe9 "));  // a byte above 127 is text
+    EXPECT_EQ(rule._normalizeLineEndings("a\r"), "a");
+    EXPECT_EQ(rule._normalizeLineEndings("a\r\r"), "a\r");
+}
+
+}  // namespace

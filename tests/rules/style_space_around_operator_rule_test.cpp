@@ -1,0 +1,75 @@
+#include "rules/style_space_around_operator_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lexer/t_token.h"
+#include "rule_harness.h"
+
+namespace {
+
+Found around(int line, int column, const char* op, const char* excerpt) {
+    return {line, column, 1, std::string("Space missing from around `") + op + "` operator",
+            excerpt};
+}
+
+struct Case {
+    const char* name;
+    const char* source;
+    std::vector<Found> expected;
+};
+
+const Case kCases[] = {
+    {"plus without blanks", "SuperStrict\n\n' sum\na = b+c\n", {around(4, 6, "+", "a = b+c")}},
+    {"blanks on both sides", "a = b + c\nx = y - z\nw = u * v / t\n", {}},
+    {"tab before moves the column", "\ta = b*c\n", {around(1, 10, "*", "    a = b*c")}},
+    {"sign minus counts", "x = -1\n", {around(1, 5, "-", "x = -1")}},
+    {"compound assignments and ++ are not operators", "x :- 1\ni :+ 1\nn :* 2\nk :/ 2\n", {}},
+    {"blank missing after", "a = b +c\n", {around(1, 7, "+", "a = b +c")}},
+    {"blank missing before", "a = b+ c\n", {around(1, 6, "+", "a = b+ c")}},
+    {"a tab is not a blank", "x = a /\tb\n", {around(1, 7, "/", "x = a /    b")}},
+    {"operator at the start of a line", "+ 1\n", {around(1, 1, "+", "+ 1")}},
+    {"operator at the end of a line", "x = 1 +\n", {around(1, 7, "+", "x = 1 +")}},
+    {"two on one line",
+     "x% = a*b-c\n",
+     {around(1, 7, "*", "x% = a*b-c"), around(1, 9, "-", "x% = a*b-c")}},
+    {"one-line If with a negated value",
+     "If x<0 Then x = -x Else x = x*2\n",
+     {around(1, 17, "-", "If x<0 Then x = -x Else x = x*2"),
+      around(1, 30, "*", "If x<0 Then x = -x Else x = x*2")}},
+    {"strings and comments are not looked into", "s$ = \"a+b\" ' x-y\nRem\nc = a*b\nEnd Rem\n", {}},
+    {"continued line is checked on its own line",
+     "x = a + ..\n\t\tb*2\n",
+     {around(2, 10, "*", "        b*2")}},
+    {"conditional block lines are plain lines",
+     "?Win32\nx = w/2\n?\n",
+     {around(2, 6, "/", "x = w/2")}},
+};
+
+TEST(SpaceAroundOperatorRuleTest, Cases) {
+    for (const Case& c : kCases) {
+        Style_SpaceAroundOperatorRule rule;
+        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
+    }
+}
+
+TEST(SpaceAroundOperatorRuleTest, OnlyTheFourArithmeticKindsAreOperators) {
+    Style_SpaceAroundOperatorRule rule;
+    std::vector<int> accepted;
+    for (int kind = 0; kind <= TToken::TOK_MAX_KIND; ++kind)
+        if (rule._isOperatorToken(kind)) accepted.push_back(kind);
+    EXPECT_EQ(accepted, (std::vector<int>{TToken::TOK_MINUS, TToken::TOK_PLUS, TToken::TOK_ASTERISK,
+                                          TToken::TOK_SLASH}));
+}
+
+TEST(SpaceAroundOperatorRuleTest, MissingSpaceLooksOnlyAtTheTwoNeighbours) {
+    Style_SpaceAroundOperatorRule rule;
+    EXPECT_FALSE(rule._tokenIsMissingSpace("a + b", 3));
+    EXPECT_TRUE(rule._tokenIsMissingSpace("a +b", 3));
+    EXPECT_TRUE(rule._tokenIsMissingSpace("a+ b", 2));
+    EXPECT_TRUE(rule._tokenIsMissingSpace("+", 1));  // both neighbours lie outside the line
+    EXPECT_TRUE(rule._tokenIsMissingSpace("a\t+ b", 3));
+}
+
+}  // namespace
