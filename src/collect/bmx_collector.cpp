@@ -154,6 +154,9 @@ void BmxCollector::_scanIncludes(std::vector<std::string>& list, const std::stri
             if (!next || next->kind != TToken::TOK_STRING_LIT) continue;
             std::string name = next->ToString();
             std::erase(name, '"');
+            ++i;  // past the string
+            // Linker flags ("-lsetupapi") and header globs ("include/*.h") name no file to lint.
+            if (name.starts_with('-') || name.find('*') != std::string::npos) continue;
             std::string included = RealPath(dir + "/" + name);
             // A file already scanned but not yet listed is one whose scan is still running
             // further up: it gets listed when that scan ends, after its own includes.
@@ -161,7 +164,6 @@ void BmxCollector::_scanIncludes(std::vector<std::string>& list, const std::stri
                 _scanIncludes(list, included, scanned);
                 list.push_back(included);
             }
-            ++i;  // past the string
             continue;
         }
         if (!isHeaderToken(token->kind)) return;

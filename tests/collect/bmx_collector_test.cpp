@@ -153,11 +153,11 @@ TEST_F(CollectorTest, ModuleWithoutMainFileYieldsThatPathAlone) {
 
 TEST_F(CollectorTest, RealModuleLayout) {
     // Byte-order mark, CR LF, a bbdoc Rem block, ModuleInfo lines, a module import, a linker
-    // flag, a header wildcard, a C source and a file with a blank in its name and no final line
-    // feed; the ?Win32 line ends the header, so win32.bmx is not followed.
+    // flag and a header wildcard (both passed over: they name no file), a C source and a file
+    // with a blank in its name and no final line feed; the ?Win32 line ends the header, so
+    // win32.bmx is not followed.
     EXPECT_EQ(collectModule("pub.winio"),
-              all("mod/pub.mod/winio.mod/",
-                  {"winio.bmx", "-lsetupapi", "include/*.h", "glue.c", "win io types.bmx"}));
+              all("mod/pub.mod/winio.mod/", {"winio.bmx", "glue.c", "win io types.bmx"}));
     EXPECT_EQ(collectModule("brl.linkedlist"),
               List{at("mod/brl.mod/linkedlist.mod/linkedlist.bmx")});
 }
