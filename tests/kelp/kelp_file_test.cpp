@@ -229,21 +229,34 @@ TEST_F(KelpQueries, GroupsByIndexAndByName) {
     EXPECT_EQ(doc->getGroup("General", -1), nullptr);  // names are case-sensitive
 }
 
+// The field v of a child, or "<none>" when there is no such child.
+std::string ValueOf(const KelpGroup* child) {
+    return child ? child->getFieldString("v", -1, "") : "<none>";
+}
+
 TEST(KelpGroupChildren, ArrayChildrenByOffset) {
     auto doc = KelpFile::LoadFromString("[g]{[c*]{v=a;} [c*]{v=b;} [d]{v=x;} [c*]{v=c;}}");
     KelpGroup& g = doc->getGroupAtIndex(0);
     EXPECT_EQ(g.countChildren(), 4);
-    EXPECT_EQ(g.getChild("c", -1)->getFieldString("v", -1, ""), "c");  // the last one
-    EXPECT_EQ(g.getChild("c", 0)->getFieldString("v", -1, ""), "a");
-    EXPECT_EQ(g.getChild("c", 2)->getFieldString("v", -1, ""), "c");
-    EXPECT_EQ(g.getChild("c", 3), nullptr);
-    EXPECT_EQ(g.getChild("c", -2), nullptr);
-    EXPECT_EQ(g.getChild("d", -2)->getFieldString("v", -1, ""), "x");
-    EXPECT_EQ(g.getChild("e", -1), nullptr);
+    EXPECT_EQ(ValueOf(g.getChild("c", -1)), "c");  // the last one
+    EXPECT_EQ(ValueOf(g.getChild("c", 0)), "a");
+    EXPECT_EQ(ValueOf(g.getChild("c", 2)), "c");
+    EXPECT_EQ(ValueOf(g.getChild("c", 3)), "<none>");
+    EXPECT_EQ(ValueOf(g.getChild("c", -2)), "<none>");
+    EXPECT_EQ(ValueOf(g.getChild("d", -2)), "x");
+    EXPECT_EQ(ValueOf(g.getChild("e", -1)), "<none>");
     EXPECT_EQ(g.getChildren("c").size(), 3u);
     EXPECT_EQ(g.getChildren("").size(), 4u);
     EXPECT_EQ(doc->queryString("g.c[1].v"), "b");
     EXPECT_EQ(doc->queryString("g.c.v"), "");
+}
+
+TEST(KelpGroupChildren, AStarAsTheLastOfThreeSegmentsTakesTheLastArrayChild) {
+    auto doc = KelpFile::LoadFromString("[g]{[w]{[*]{v=1;} [*]{v=2;}}}");
+    const KelpValue last = doc->query("g.w.*");
+    ASSERT_TRUE(last.isGroup());
+    EXPECT_EQ(ValueOf(last.group()), "2");
+    EXPECT_TRUE(doc->query("g.w.*.v").isNone());  // deeper down the star is an offset of -2
 }
 
 TEST(KelpGroupChildren, TheChildListIsLive) {
