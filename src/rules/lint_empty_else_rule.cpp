@@ -1,0 +1,28 @@
+#include "rules/lint_empty_else_rule.h"
+
+#include <string>
+#include <string_view>
+
+#include "lexer/source_file.h"
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+
+namespace {
+constexpr std::string_view kMessage = "Avoid `Else` statements without a body";
+}  // namespace
+
+int Lint_EmptyElseRule::checkToken(const TToken& token, TLexer& lexer, int index,
+                                   SourceFile& file) {
+    // Else If is two tokens, so the If after Else makes the branch non-empty; ElseIf is a kind of
+    // its own and never triggers.
+    if (token.kind != TToken::TOK_ELSE_KW) return 0;
+    // Line breaks are passed over, comments are not: a branch holding a comment is not empty.
+    const TToken* first = getNextNoneEmptyToken(lexer, index + 1);
+    if (!first || first->kind != TToken::TOK_ENDIF_KW) return 0;
+
+    // No excerpt and no mark: the position alone points at the Else.
+    auto offense = Offense::Create(&file, std::string(kMessage), 0);
+    offense->setLocationFromToken(token);
+    addFileOffense(file, std::move(offense));
+    return 0;
+}

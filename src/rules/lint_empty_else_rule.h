@@ -1,0 +1,9 @@
+// Lint rule: an Else branch followed directly by End If has nothing in it.
+#pragma once
+
+#include "engine/base_rule.h"
+
+class Lint_EmptyElseRule : public BaseRule {
+  public:
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+};

@@ -1,0 +1,37 @@
+#include "rules/lint_handle_exceptions_rule.h"
+
+#include <string>
+#include <string_view>
+
+#include "lexer/source_file.h"
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+
+namespace {
+// The closing parenthesis is part of the message.
+constexpr std::string_view kMessage = "Avoid `Catch` statements without a body)";
+}  // namespace
+
+int Lint_HandleExceptionsRule::checkToken(const TToken& token, TLexer& lexer, int index,
+                                          SourceFile& file) {
+    if (token.kind != TToken::TOK_CATCH_KW) return 0;
+    // Line breaks are passed over, comments are not: a handler holding a comment is not empty.
+    // A list that ends before the handler starts (a scan cut short) leaves it not empty.
+    const TToken* first = getNextNoneEmptyToken(lexer, index + _getBlockStartOffset(lexer, index));
+    if (!first || !_catchBlockIsEmpty(*first)) return 0;
+
+    auto offense = Offense::Create(&file, std::string(kMessage), 0);
+    offense->setLocationFromToken(token).setExcerpt(file.getLine(token.line - 1));
+    addFileOffense(file, std::move(offense));
+    return 0;
+}
+
+int Lint_HandleExceptionsRule::_getBlockStartOffset(TLexer& lexer, int index) const {
+    const TToken* afterName = lexer.GetToken(index + 2);
+    return afterName && afterName->kind == TToken::TOK_COLON ? 4 : 3;
+}
+
+bool Lint_HandleExceptionsRule::_catchBlockIsEmpty(const TToken& token) const {
+    return token.kind == TToken::TOK_ENDTRY_KW || token.kind == TToken::TOK_CATCH_KW ||
+           token.kind == TToken::TOK_FINALLY_KW;
+}

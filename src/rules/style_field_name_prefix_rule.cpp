@@ -1,0 +1,46 @@
+#include "rules/style_field_name_prefix_rule.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "lexer/source_file.h"
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+
+namespace {
+constexpr std::string_view kMessageStart = "Field name `";
+constexpr std::string_view kMessageEnd = "` should not start with m_, prefer just _";
+// Field is no keyword of the scanner: it arrives as an identifier in any letter case.
+constexpr std::string_view kFieldWord = "field";
+// Lower-case m only: M_ is left alone.
+constexpr std::string_view kMemberPrefix = "m_";
+// The word Field and the blank after it, which the mark covers along with the name.
+constexpr int kKeywordWidth = 6;
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
+    return std::ranges::equal(text, lower, {}, asciiLower);
+}
+}  // namespace
+
+int Style_FieldNamePrefixRule::checkToken(const TToken& token, TLexer& lexer, int index,
+                                          SourceFile& file) {
+    if (token.kind != TToken::TOK_ID || !equalsIgnoringCase(token.ToString(), kFieldWord)) return 0;
+    // Only the first name of a declaration list is checked.
+    const TToken* next = lexer.GetToken(index + 1);
+    if (!next || !next->ToString().starts_with(kMemberPrefix)) return 0;
+
+    auto offense = Offense::Create(&file, _getMessage(*next), 0);
+    offense->setLocationFromToken(token)
+        .setExcerpt(file.getLine(token.line - 1))
+        .setExcerptLength(int(next->ToString().size()) + kKeywordWidth);
+    addFileOffense(file, std::move(offense));
+    return 0;
+}
+
+std::string Style_FieldNamePrefixRule::_getMessage(const TToken& token) const {
+    return std::string(kMessageStart) + token.ToString() + std::string(kMessageEnd);
+}

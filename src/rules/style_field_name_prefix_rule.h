@@ -1,0 +1,14 @@
+// Style rule: a field name must not carry the "m_" prefix; a plain "_" is the house style.
+#pragma once
+
+#include <string>
+
+#include "engine/base_rule.h"
+
+class Style_FieldNamePrefixRule : public BaseRule {
+  public:
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+
+    // "Field name `<name>` should not start with m_, prefer just _".
+    virtual std::string _getMessage(const TToken& token) const;
+};

@@ -1,0 +1,14 @@
+// Style rule: a field whose name starts with "_" must go on with a lower-case letter.
+#pragma once
+
+#include <string>
+
+#include "engine/base_rule.h"
+
+class Style_PrivateFieldNameCasePrefixRule : public BaseRule {
+  public:
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+
+    // "First letter of field name `<name>` should be lower-case".
+    virtual std::string _getMessage(const TToken& token) const;
+};

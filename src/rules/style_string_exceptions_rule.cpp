@@ -1,0 +1,39 @@
+#include "rules/style_string_exceptions_rule.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "lexer/source_file.h"
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+
+namespace {
+constexpr std::string_view kMessage = "Use a custom type when throwing exceptions, not a string";
+// Throw is no keyword of the scanner: it arrives as an identifier in any letter case.
+constexpr std::string_view kThrowWord = "throw";
+constexpr std::string_view kExcerptStart = "Throw ";
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
+    return std::ranges::equal(text, lower, {}, asciiLower);
+}
+}  // namespace
+
+int Style_StringExceptionsRule::checkToken(const TToken& token, TLexer& lexer, int index,
+                                           SourceFile& file) {
+    if (token.kind != TToken::TOK_ID || !equalsIgnoringCase(token.ToString(), kThrowWord)) return 0;
+    const TToken* next = lexer.GetToken(index + 1);
+    if (!next || next->kind != TToken::TOK_STRING_LIT) return 0;
+
+    // The literal's text includes its quotes.
+    const std::string& literal = next->ToString();
+    auto offense = Offense::Create(&file, std::string(kMessage), 0);
+    offense->setLocation(token.line, token.column, int(kExcerptStart.size() + literal.size()))
+        .setExcerpt(std::string(kExcerptStart) + literal);
+    addFileOffense(file, std::move(offense));
+    return 0;
+}

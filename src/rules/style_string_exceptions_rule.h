@@ -1,0 +1,9 @@
+// Style rule: Throw must throw an object of a custom type, not a string literal.
+#pragma once
+
+#include "engine/base_rule.h"
+
+class Style_StringExceptionsRule : public BaseRule {
+  public:
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+};

@@ -1,0 +1,15 @@
+// Style rule: a method name (other than New) must start with a lower-case letter, leading
+// underscores aside.
+#pragma once
+
+#include <string>
+
+#include "engine/base_rule.h"
+
+class Style_TypeMethodNameCaseRule : public BaseRule {
+  public:
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+
+    // "First letter of method name `<name>` should be lower-case".
+    virtual std::string _getMessage(const TToken& token) const;
+};

@@ -1,0 +1,9 @@
+// Style rule: the name declared by Type must start with an upper-case T.
+#pragma once
+
+#include "engine/base_rule.h"
+
+class Style_TypeNamePrefixRule : public BaseRule {
+  public:
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+};

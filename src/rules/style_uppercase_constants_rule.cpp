@@ -1,0 +1,44 @@
+#include "rules/style_uppercase_constants_rule.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "lexer/source_file.h"
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+
+namespace {
+constexpr std::string_view kMessageStart = "Constant name `";
+constexpr std::string_view kMessageEnd = "` should be uppercase";
+constexpr std::string_view kExcerptStart = "Const ";
+
+// Only ASCII letters have a case: a byte above 127 is one byte of a longer character.
+bool isLowerAscii(char c) {
+    return c >= 'a' && c <= 'z';
+}
+}  // namespace
+
+int Style_UppercaseConstantsRule::checkToken(const TToken& token, TLexer& lexer, int index,
+                                             SourceFile& file) {
+    if (token.kind != TToken::TOK_CONST_KW) return 0;
+    // Only the first name of a declaration list is checked.
+    const TToken* next = lexer.GetToken(index + 1);
+    if (!next || _isTokenUppercase(*next)) return 0;
+
+    const std::string& name = next->ToString();
+    // The column assumes the name stands one blank after the keyword.
+    auto offense = Offense::Create(&file, _getMessage(*next), 0);
+    offense->setLocation(token.line, token.column + int(kExcerptStart.size()), int(name.size()))
+        .setExcerpt(std::string(kExcerptStart) + name);
+    addFileOffense(file, std::move(offense));
+    return 0;
+}
+
+bool Style_UppercaseConstantsRule::_isTokenUppercase(const TToken& token) const {
+    const std::string& text = token.ToString();
+    return std::none_of(text.begin(), text.end(), isLowerAscii);
+}
+
+std::string Style_UppercaseConstantsRule::_getMessage(const TToken& token) const {
+    return std::string(kMessageStart) + token.ToString() + std::string(kMessageEnd);
+}

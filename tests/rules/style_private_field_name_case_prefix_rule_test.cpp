@@ -1,0 +1,62 @@
+#include "rules/style_private_field_name_case_prefix_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rule_harness.h"
+
+namespace {
+
+// The mark covers the word Field, one blank and the name; the excerpt is the source line.
+Found field(int line, int column, const std::string& name, const std::string& excerpt) {
+    return {line, column, int(name.size()) + 6,
+            "First letter of field name `" + name + "` should be lower-case", excerpt};
+}
+
+struct Case {
+    const char* name;
+    const char* source;
+    std::vector<Found> expected;
+};
+
+const Case kCases[] = {
+    {"upper case after the underscore",
+     "Field _Count:Int\n",
+     {field(1, 1, "_Count", "Field _Count:Int")}},
+    {"lower case after the underscore", "Field _count:Int\n", {}},
+    {"names without an underscore are not this rule's", "Field Count:Int\n", {}},
+    {"Field in any case",
+     "FIELD _Count\nfield _Size%\n",
+     {field(1, 1, "_Count", "FIELD _Count"), field(2, 1, "_Size", "field _Size%")}},
+    {"every underscore is removed before the test",
+     "Field __Value%\nField _m_count:Int\nField _:Int\nField _9lives\n",
+     {field(1, 1, "__Value", "Field __Value%")}},
+    {"only the first name of a list",
+     "Field a:Int, _B:Int\nField _C:Int, _d:Int\n",
+     {field(2, 1, "_C", "Field _C:Int, _d:Int")}},
+    {"excerpt keeps its tabs",
+     "Type TList\n\tField _Head:TLink\nEndType\n",
+     {field(2, 2, "_Head", "\tField _Head:TLink")}},
+    {"Global, Local and words that start with field",
+     "Global _Count\nLocal _Size\nLocal fields_ = _Total\n",
+     {}},
+    {"name on the next line", "Field ..\n\t_Count:Int\nField\n_Size:Int\n", {}},
+};
+
+TEST(PrivateFieldNameCasePrefixRuleTest, Cases) {
+    for (const Case& c : kCases) {
+        Style_PrivateFieldNameCasePrefixRule rule;
+        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
+    }
+}
+
+TEST(PrivateFieldNameCasePrefixRuleTest, FieldAtTheEndOfACutShortScanIsSkipped) {
+    Style_PrivateFieldNameCasePrefixRule rule;
+    const std::vector<Found> found = runRule("Field \"_Oops\n", rule);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
+}
+
+}  // namespace

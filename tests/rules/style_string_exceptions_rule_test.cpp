@@ -1,0 +1,55 @@
+#include "rules/style_string_exceptions_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rule_harness.h"
+
+namespace {
+
+// The mark covers Throw, one blank and the literal with its quotes.
+Found thrown(int line, int column, const std::string& literal) {
+    return {line, column, int(literal.size()) + 6,
+            "Use a custom type when throwing exceptions, not a string", "Throw " + literal};
+}
+
+struct Case {
+    const char* name;
+    const char* source;
+    std::vector<Found> expected;
+};
+
+const Case kCases[] = {
+    {"a string literal", "Throw \"Failed\"\n", {thrown(1, 1, "\"Failed\"")}},
+    {"an object", "Throw New TMyError\n", {}},
+    {"Throw in any case; the excerpt spells it Throw", "THROW \"x\"\n", {thrown(1, 1, "\"x\"")}},
+    {"the column is the token column",
+     "If failed Then Throw \"oops\"\n\tthrow \"tab\"\n",
+     {thrown(1, 16, "\"oops\""), thrown(2, 2, "\"tab\"")}},
+    {"only the first literal of an expression", "Throw \"a\" + msg$\n", {thrown(1, 1, "\"a\"")}},
+    {"the empty literal", "Throw \"\"\n", {thrown(1, 1, "\"\"")}},
+    {"anything between Throw and the literal hides it",
+     "Throw(\"bad\")\nThrow ..\n\t\"bad\"\nThrow\n\"bad\"\n",
+     {}},
+    {"words that start with throw", "Local throwable$ = \"x\"\nThrows \"x\"\n", {}},
+    {"comments and strings hold no Throw", "' Throw \"x\"\nPrint \"Throw\"\n", {}},
+};
+
+TEST(StringExceptionsRuleTest, Cases) {
+    for (const Case& c : kCases) {
+        Style_StringExceptionsRule rule;
+        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
+    }
+}
+
+TEST(StringExceptionsRuleTest, UnterminatedLiteralAfterThrowIsSkipped) {
+    // The scan stops at the literal, so Throw is the last token.
+    Style_StringExceptionsRule rule;
+    const std::vector<Found> found = runRule("Throw \"oops\n", rule);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "rules/style_uppercase_constants_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lexer/t_lexer.h"
+#include "rule_harness.h"
+
+namespace {
+
+Found constant(int line, int column, const std::string& name) {
+    return {line, column, int(name.size()), "Constant name `" + name + "` should be uppercase",
+            "Const " + name};
+}
+
+struct Case {
+    const char* name;
+    const char* source;
+    std::vector<Found> expected;
+};
+
+const Case kCases[] = {
+    {"lower-case letters in the name",
+     "SuperStrict\n\nConst maxSize:Int = 10\n",
+     {constant(3, 7, "maxSize")}},
+    {"upper case, digits and underscores", "Const MAX_SIZE_2 = 10\n", {}},
+    {"sigils are tokens of their own",
+     "Const LIMIT% = 10\nConst speed# = 1.5\n",
+     {constant(2, 7, "speed")}},
+    {"only the first name of a list",
+     "Const A:Int = 1, b:Int = 2\nConst c = 1, D = 2\n",
+     {constant(2, 7, "c")}},
+    {"keyword in any case; the excerpt spells it Const",
+     "CONST lower$ = \"x\"\n",
+     {constant(1, 7, "lower")}},
+    // A tab is one token column; the column assumes one blank after the keyword.
+    {"indented declaration",
+     "?Win32\n\tConst dllName$ = \"user32\"\n?\n",
+     {constant(2, 8, "dllName")}},
+    {"two blanks before the name still count one", "Const  wide = 1\n", {constant(1, 7, "wide")}},
+    {"comments and Rem blocks hold no keyword",
+     "' Const bad = 1\nRem\nConst bad = 1\nEnd Rem\n",
+     {}},
+    {"a continued declaration meets the dots", "Const ..\n\tbad = 1\n", {}},
+    // Nothing is skipped: the newline token, backslash and n, is the name.
+    {"name on the next line", "Const\nFOO = 1\n", {constant(1, 7, "\\n")}},
+    {"Global and Local are not checked", "Global speed# = 1\nLocal count% = 0\n", {}},
+};
+
+TEST(UppercaseConstantsRuleTest, Cases) {
+    for (const Case& c : kCases) {
+        Style_UppercaseConstantsRule rule;
+        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
+    }
+}
+
+TEST(UppercaseConstantsRuleTest, ConstAtTheEndOfACutShortScanIsSkipped) {
+    // The unterminated literal stops the scan before anything after Const is read.
+    Style_UppercaseConstantsRule rule;
+    const std::vector<Found> found = runRule("Const \"oops\n", rule);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
+}
+
+TEST(UppercaseConstantsRuleTest, TokenIsUppercaseComparesWithItsUpperCaseForm) {
+    TLexer lexer;
+    lexer.InitWithSource("MAX_2 Max _x \"ABC\" \"aBC\"");
+    ASSERT_TRUE(lexer.Run());
+    Style_UppercaseConstantsRule rule;
+    const bool expected[] = {true, false, false, true, false};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(rule._isTokenUppercase(*lexer.GetToken(i)), expected[i]) << i;
+}
+
+}  // namespace
