@@ -41,6 +41,28 @@ int64_t TextToLong(std::string_view text) {
 }
 
 double TextToDouble(std::string_view text) {
-    const std::string copy(text);  // strtod needs a terminated buffer
-    return std::strtod(copy.c_str(), nullptr);
+    // Only the plain decimal form is taken (sign, digits, point, exponent), so that neither hex
+    // floats nor "inf" or "nan" slip through strtod.
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    const size_t start = i;
+    auto digitsAt = [&text](size_t& at) {
+        const size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        return at > from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool any = digitsAt(i);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        any = digitsAt(i) || any;
+    }
+    if (!any) return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t exponent = i + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (digitsAt(exponent)) i = exponent;
+    }
+    const std::string number(text.substr(start, i - start));
+    return std::strtod(number.c_str(), nullptr);
 }

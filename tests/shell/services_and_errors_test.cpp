@@ -118,6 +118,11 @@ TEST(TextNumberTest, IntegerAndDecimalConversions) {
     EXPECT_DOUBLE_EQ(TextToDouble("2.5x"), 2.5);
     EXPECT_DOUBLE_EQ(TextToDouble(""), 0.0);
     EXPECT_DOUBLE_EQ(TextToDouble("-1e2"), -100.0);
+    EXPECT_DOUBLE_EQ(TextToDouble(" .5e"), 0.5);
+    EXPECT_DOUBLE_EQ(TextToDouble("0x10"), 0.0) << "decimal only";
+    EXPECT_DOUBLE_EQ(TextToDouble("inf"), 0.0);
+    EXPECT_DOUBLE_EQ(TextToDouble("nan"), 0.0);
+    EXPECT_DOUBLE_EQ(TextToDouble("-"), 0.0);
 }
 
 }  // namespace
