@@ -177,7 +177,14 @@ std::string BmxCollector::_loadFile(const std::string& path) {
 std::vector<std::string> BmxCollector::getDirectorySources(const std::string& path) {
     std::vector<std::string> files;
     getAllFilesInDirectory(files, path);
-    std::erase_if(files, [](const std::string& file) { return !isBlitzMaxFile(file); });
+    // The ignore patterns look only below the directory the user named: a project that itself
+    // lives under a folder called tests or examples is still inspected.
+    std::string root = RealPath(path);
+    if (root.ends_with('/')) root.pop_back();
+    std::erase_if(files, [&root](const std::string& file) {
+        const bool below = file.size() > root.size() && file.starts_with(root);
+        return !isBlitzMaxFile(below ? file.substr(root.size()) : file);
+    });
     return files;
 }
 

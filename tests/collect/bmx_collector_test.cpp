@@ -14,8 +14,7 @@ using List = std::vector<std::string>;
 
 const std::string kFixtures = std::string(KNURL_TEST_DIR) + "/fixtures";
 
-// The fixtures copied to a scratch directory: in place they lie below tests/, which the ignore
-// patterns exclude from every directory scan.
+// The fixtures copied to a scratch directory, where the tests may change them.
 class CollectorTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -81,11 +80,21 @@ TEST_F(CollectorTest, DirectoryWalkListsEveryFileBeforeFiltering) {
     EXPECT_TRUE(files.empty());
 }
 
-TEST_F(CollectorTest, TreeBelowATestsFolderYieldsNothing) {
-    // The fixtures in place live in .../tests/collect/fixtures.
-    BmxCollector collector;
-    collector.addPath(kFixtures + "/project");
-    EXPECT_TRUE(collector.getSources().empty());
+TEST_F(CollectorTest, IgnorePatternsLookOnlyBelowTheNamedDirectory) {
+    // The fixtures in place live in .../tests/collect/fixtures, yet a tests/ folder above the
+    // named directory excludes nothing; the folders inside it still are.
+    BmxCollector inPlace;
+    inPlace.addPath(kFixtures + "/project");
+    BmxCollector copied;
+    copied.addPath(at("project"));
+    List relative;
+    for (const std::string& file : copied.getSources())
+        relative.push_back(file.substr(tree.root().size()));
+    List inPlaceRelative;
+    for (const std::string& file : inPlace.getSources())
+        inPlaceRelative.push_back(file.substr(kFixtures.size()));
+    EXPECT_FALSE(relative.empty());
+    EXPECT_EQ(inPlaceRelative, relative);
 }
 
 TEST_F(CollectorTest, ModuleTreeWalkedAsADirectory) {

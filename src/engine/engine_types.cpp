@@ -1,0 +1,14 @@
+#include "engine/engine_types.h"
+
+#include "engine/base_reporter.h"
+#include "engine/base_rule.h"
+#include "shell/type_registry.h"
+
+void registerEngineTypes(TypeRegistry& registry) {
+    registry.add<BaseReporter>("BaseReporter");
+    registry.add<BaseRule>("BaseRule")
+        .field("_name", &BaseRule::_name)
+        .field("_category", &BaseRule::_category)
+        .field("_reporter", &BaseRule::_reporter)
+        .field("_isEnabled", &BaseRule::_isEnabled);
+}
