@@ -44,11 +44,13 @@ double TextToDouble(std::string_view text) {
     // Only the plain decimal form is taken (sign, digits, point, exponent), so that neither hex
     // floats nor "inf" or "nan" slip through strtod.
     size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) ++i;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
     const size_t start = i;
     auto digitsAt = [&text](size_t& at) {
         const size_t from = at;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
         return at > from;
     };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/app_types.h"
 #include "shell/errors.h"
 #include "shell/service_manager.h"
 
@@ -36,8 +37,8 @@ void registerServices() {
     static bool done = false;
     if (done) return;
     done = true;
+    registerAllTypes();  // Service itself comes from there
     auto& r = TypeRegistry::instance();
-    r.add<Service>("TestServiceBase");
     r.add<RecordingService, Service>("TestRecordingService");
     r.add<AlphaService, RecordingService>("TestAlphaService");
     r.add<BetaService, RecordingService>("TestBetaService");
@@ -59,7 +60,7 @@ TEST(ServiceManagerTest, GetFindsExactTypesByNameOnly) {
     EXPECT_EQ(manager.get<AlphaService>("TESTALPHASERVICE")->name, "A");
     EXPECT_EQ(manager.get<BetaService>("TestBetaService")->name, "B");
     EXPECT_EQ(manager.get("TestRecordingService"), nullptr) << "a base type finds nothing";
-    EXPECT_EQ(manager.get("TestServiceBase"), nullptr);
+    EXPECT_EQ(manager.get("Service"), nullptr);
     EXPECT_EQ(manager.get("NotAType"), nullptr);
 }
 

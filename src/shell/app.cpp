@@ -1,0 +1,174 @@
+#include "shell/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "collect/bmx_collector.h"
+#include "collect/path_ops.h"
+#include "config/configuration_service.h"
+#include "config/rule_configuration_service.h"
+#include "config/rule_service.h"
+#include "engine/base_reporter.h"
+#include "engine/runner.h"
+#include "reporting/console.h"
+#include "reporting/reporter_service.h"
+#include "shell/assembly_info.h"
+#include "shell/errors.h"
+#include "shell/process_paths.h"
+
+namespace {
+uint32_t millisecondClock() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace
+
+int App::run() {
+    _setup();
+    if (_options->Help != 0) {
+        if (_options->NoLogo == 0) writeHeader();
+        _options->showHelp();
+        return _shutdown();
+    }
+    if (_options->showVersionInfo) {
+        PrintLine(AssemblyInfo::VERSION);
+        return _shutdown();
+    }
+    if (_options->showVerboseVersionInfo) {
+        PrintLine(AssemblyInfo::versionBanner());
+        PrintLine(AssemblyInfo::copyrightLine());
+        return _shutdown();
+    }
+    registerServices();
+    _services->initaliseServices();
+    return _execute();
+}
+
+int App::_setup() {
+    _options = std::make_unique<ConsoleOptions>();
+    _services = std::make_unique<ServiceManager>();
+    return 0;
+}
+
+int App::registerServices() {
+    _services->addService(std::make_unique<ReporterService>());
+    _services->addService(std::make_unique<RuleService>());
+    _services->addService(std::make_unique<RuleConfigurationService>());
+    auto configuration = std::make_unique<ConfigurationService>();
+    configuration->setConfigurationFilePath(_options->configFile);
+    configuration->setModulePathOverride(_modulePathOverride());
+    _services->addService(std::move(configuration));
+    return 0;
+}
+
+int App::_execute() {
+    const uint32_t start = millisecondClock();
+    auto* reporters = _services->get<ReporterService>("ReporterService");
+    auto* rules = _services->get<RuleService>("RuleService");
+    auto* configuration = _services->get<ConfigurationService>("ConfigurationService");
+    auto* ruleConfiguration = _services->get<RuleConfigurationService>("RuleConfigurationService");
+
+    if (!reporters->reporterExists(_options->Format))
+        throw FormatterNotFoundException::Create(_options->Format);
+
+    try {
+        if (configuration->hasConfiguration() || !_options->ModPath.empty())
+            configuration->validateConfiguration();
+    } catch (const ApplicationConfigurationException& e) {
+        return _reportConfigurationError(e.toString());
+    }
+
+    // Under --silent nothing but the exit status tells the result.
+    if (silent()) ConsoleSetMuted(true);
+
+    Runner runner;
+    std::unique_ptr<BaseReporter> reporter = reporters->getReporter(_options->Format);
+    runner.setReporter(reporter.get());
+    if (_options->NoLogo == 0 && !reporter->hidesBanner()) writeHeader();
+
+    BmxCollector collector;
+    collector.setModPath(configuration->modulePath());
+    _addFilesToCollector(collector);
+    try {
+        runner.setSources(collector.getSources());
+    } catch (const ApplicationConfigurationException& e) {
+        return _reportConfigurationError(e.toString());
+    }
+
+    ruleConfiguration->findAndLoadConfiguration(collector.getRootPath());
+    std::vector<BaseRule*> ruleList = rules->getAllRules();
+    ruleConfiguration->configureRules(ruleList);
+    runner.setEnabledRules(ruleList);
+    runner.execute();
+
+    if (_options->showExecutionTime) PrintLine(TimeText(millisecondClock() - start));
+
+    const bool found = !reporter->_reportedOffenses.empty();
+    _shutdown();
+    return silent() && found ? 1 : 0;
+}
+
+int App::_reportConfigurationError(const std::string& text) {
+    if (silent()) {
+        ConsoleSetMuted(false);
+        std::cerr << "Configuration Error: " << text << "\n" << std::flush;
+        _shutdown();
+        return 2;
+    }
+    ConsoleWriteLine("%rConfiguration Error: %n" + EscapeMarkup(text));
+    return _shutdown();
+}
+
+// A path the user typed: kept when already absolute and normalised, else taken against the
+// launch directory when something exists there, else kept as typed (a module name, say).
+static std::string resolveUserPath(const std::string& path) {
+    if (RealPath(path) == path) return path;
+    const std::string full = RealPath(ProcessPaths::launchDirectory() + "/" + path);
+    return FileType(full) != 0 ? full : path;
+}
+
+std::string App::_modulePathOverride() const {
+    return _options->ModPath.empty() ? "" : resolveUserPath(_options->ModPath);
+}
+
+int App::_addFilesToCollector(BmxCollector& collector) {
+    const std::string& launch = ProcessPaths::launchDirectory();
+    const auto resolved = resolveUserPath;
+    if (!_options->InputFile.empty()) {
+        collector.addPath(resolved(_options->InputFile));
+        return 0;
+    }
+    if (_options->hasArguments()) {
+        for (const std::string& argument : _options->Arguments)
+            collector.addPath(resolved(argument));
+        return 0;
+    }
+    collector.addPath(launch);
+    collector.setRoot(launch);
+    return 0;
+}
+
+int App::writeHeader() {
+    ConsoleWriteLine("%g" + AssemblyInfo::versionBanner());
+    ConsoleWriteLine(AssemblyInfo::copyrightLine());
+    ConsoleWriteLine(std::string("%c") + AssemblyInfo::HOMEPAGE + "%n");
+    ConsoleWriteLine("");
+    return 0;
+}
+
+int App::_shutdown() {
+    ConsoleSetMuted(false);
+    if (_services) _services->stopServices();
+    return 0;
+}
+
+std::string App::TimeText(uint32_t elapsed) {
+    const uint32_t whole = elapsed / 1000;
+    const float fraction = static_cast<float>(elapsed / 1000.0 - whole);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%#.9g", static_cast<double>(fraction));
+    const std::string digits = std::string(buffer).substr(2, 4);
+    return "Total time: " + std::to_string(whole) + "." + digits + " seconds";
+}

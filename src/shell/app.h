@@ -1,0 +1,42 @@
+// The run sequence: parse the options, answer help and version requests, start the services,
+// check the reporter and the configuration, collect the sources, configure the rules, run the
+// inspection and stop the services. run() returns the process exit status.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/console_options.h"
+#include "shell/object.h"
+#include "shell/service_manager.h"
+
+class BmxCollector;
+
+class App : public Object {
+  public:
+    std::unique_ptr<ConsoleOptions> _options;
+    std::unique_ptr<ServiceManager> _services;
+
+    static std::unique_ptr<App> Create() { return std::make_unique<App>(); }
+
+    // The whole run; the exit status: 0 for every orderly end (with --silent: 1 when offenses
+    // were found, 2 for a configuration error). Errors other than configuration errors escape.
+    int run();
+    int _execute();
+    int writeHeader();
+    int _setup();
+    int _shutdown();
+    int registerServices();
+    int _addFilesToCollector(BmxCollector& collector);
+
+    // "Total time: 1.2339 seconds" for 1234 ms, digits cut from the single-precision fraction.
+    static std::string TimeText(uint32_t elapsedMilliseconds);
+
+  private:
+    // --mod-path, resolved against the launch directory like any path the user types.
+    std::string _modulePathOverride() const;
+    bool silent() const { return _options && _options->Silent != 0; }
+    // Prints a configuration error as the run's outcome and gives the status to end with.
+    int _reportConfigurationError(const std::string& text);
+};

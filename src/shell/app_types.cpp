@@ -1,0 +1,24 @@
+#include "shell/app_types.h"
+
+#include "config/config_types.h"
+#include "engine/engine_types.h"
+#include "reporting/reporting_types.h"
+#include "rules/rule_types.h"
+#include "shell/console_options.h"
+#include "shell/service_manager.h"
+#include "shell/type_registry.h"
+
+void registerAllTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+
+    TypeRegistry& registry = TypeRegistry::instance();
+    // Each subsystem after the ones it builds on; derived-type lists follow this order.
+    registry.add<Service>("Service");
+    registerEngineTypes(registry);
+    registerRuleTypes(registry);
+    registerConfigTypes(registry);
+    registerReportingTypes(registry);
+    registerOptionTypes(registry);
+}

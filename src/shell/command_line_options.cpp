@@ -1,0 +1,109 @@
+#include "shell/command_line_options.h"
+
+#include "shell/command_line_helpers.h"
+#include "shell/errors.h"
+#include "shell/type_registry.h"
+
+namespace {
+std::string lowered(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t begin = 0;
+    size_t end = s.size();
+    while (begin < end && static_cast<unsigned char>(s[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32)
+        --end;
+    return s.substr(begin, end - begin);
+}
+
+std::vector<const TField*> fieldsOf(const Object& object) {
+    const TTypeId* type = TTypeId::ForObject(object);
+    return type ? type->EnumFields() : std::vector<const TField*>{};
+}
+}  // namespace
+
+int CommandLineOptions::init(const std::vector<std::string>& arguments) {
+    if (_isInitialised) {
+        Arguments.clear();
+        _optionLookup.clear();
+    }
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const int p = CommandLineHelpers::GetOptionNamePosition(argument, AllowForwardSlash);
+        if (p == 0) {
+            Arguments.push_back(argument);
+            continue;
+        }
+        const std::string rest = argument.substr(static_cast<size_t>(p));
+        const std::string name = CommandLineHelpers::GetOptionName(rest);
+        std::string value = CommandLineHelpers::GetOptionValue(rest);
+        if (value.empty() && !name.empty()) value = "1";
+        if (!_setOption(name, value))
+            throw PlainTextError("Attempted to set option \"" + name + "\", but failed.");
+    }
+    _isInitialised = 1;
+    return 0;
+}
+
+std::string CommandLineOptions::getArgument(int index) const {
+    if (index < 0 || index >= countArguments()) return "";
+    return Arguments[static_cast<size_t>(index)];
+}
+
+bool CommandLineOptions::_setOption(const std::string& name, const std::string& value) {
+    if (name.find(':') != std::string::npos) return _setOptionMap(name, value);
+    const TField* field = _findOptionField(name);
+    if (!field) return false;
+    field->Set(*this, value);
+    return true;
+}
+
+bool CommandLineOptions::_setOptionMap(const std::string& name, const std::string&) {
+    // No option field holds a map, so a map:key option never finds a home.
+    const TField* field = _findOptionField(name.substr(0, name.find(':')));
+    (void)field;
+    return false;
+}
+
+const TField* CommandLineOptions::_findOptionField(const std::string& name) const {
+    const std::string wantedLower = lowered(name);
+    const std::string wantedTrimmed = trimmed(name);
+    const std::string wantedLong = lowered(wantedTrimmed);
+    for (const TField* field : fieldsOf(*this)) {
+        if (lowered(field->Name()) == wantedLower) return field;
+        if (lowered(trimmed(field->MetaData("LongName"))) == wantedLong) return field;
+        if (field->MetaData("ShortName") == wantedTrimmed) return field;
+    }
+    return nullptr;
+}
+
+std::string CommandLineOptions::_findLongestName() const {
+    std::string longest;
+    for (const TField* field : fieldsOf(*this)) {
+        if (field->MetaData("Description").empty()) continue;
+        const std::string longName = field->MetaData("LongName");
+        if (longName.size() > longest.size()) longest = longName;
+    }
+    return longest;
+}
+
+std::string CommandLineOptions::createHelp(int width, bool) const {
+    const int longest = static_cast<int>(_findLongestName().size());
+    const size_t nameWidth = static_cast<size_t>(longest + 5);
+    const int indent = longest + 12;
+    std::string help;
+    for (const TField* field : fieldsOf(*this)) {
+        const std::string description = field->MetaData("Description");
+        if (description.empty()) continue;
+        std::string longName = field->MetaData("LongName");
+        longName.resize(nameWidth, ' ');
+        help += "  -" + field->MetaData("ShortName") + "  --" + longName +
+                CommandLineHelpers::WrapText(description, indent, width) + "\n";
+    }
+    return help;
+}

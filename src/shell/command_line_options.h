@@ -1,0 +1,44 @@
+// A generic command-line parser: each option is a registered field of the option object, found by
+// its field name, its LongName or its ShortName metadata, and set from the option's text value.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/object.h"
+
+class TField;
+
+class CommandLineOptions : public Object {
+  public:
+    uint8_t _isInitialised = 0;
+    std::map<std::string, std::string> _optionLookup;
+    std::vector<std::string> Arguments;  // positional arguments, in command-line order
+#ifdef _WIN32
+    int32_t AllowForwardSlash = 1;
+#else
+    int32_t AllowForwardSlash = 0;  // "/" starts absolute paths here, never options
+#endif
+
+    // Parses the arguments (the first, the program's own path, is skipped). An option that names
+    // no field raises PlainTextError("Attempted to set option \"name\", but failed.").
+    int init(const std::vector<std::string>& arguments);
+    std::string createHelp(int width, bool flag) const;
+    bool isInitialized() const {
+        return _isInitialised != 0;
+    }
+    bool hasArguments() const {
+        return !Arguments.empty();
+    }
+    int countArguments() const {
+        return static_cast<int>(Arguments.size());
+    }
+    std::string getArgument(int index) const;
+
+    bool _setOption(const std::string& name, const std::string& value);
+    bool _setOptionMap(const std::string& name, const std::string& value);
+    const TField* _findOptionField(const std::string& name) const;
+    std::string _findLongestName() const;
+};

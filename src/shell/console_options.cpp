@@ -1,0 +1,54 @@
+#include "shell/console_options.h"
+
+#include "reporting/console.h"
+#include "shell/process_paths.h"
+#include "shell/type_registry.h"
+
+ConsoleOptions::ConsoleOptions() : ConsoleOptions(ProcessPaths::arguments()) {}
+
+ConsoleOptions::ConsoleOptions(const std::vector<std::string>& arguments) {
+    init(arguments);
+}
+
+int ConsoleOptions::showHelp() const {
+    ConsoleWriteLine("Usage%n: knurl [options] [--input input] [--output output]");
+    ConsoleWriteLine("");
+    ConsoleWriteLine("Checks source code for style guidelines.");
+    ConsoleWriteLine("");
+    ConsoleWriteLine("%YCommands:%n ");
+    ConsoleWriteLine(createHelp(80, true));
+    return 0;
+}
+
+void registerOptionTypes(TypeRegistry& registry) {
+    registry.add<CommandLineOptions>("CommandLineOptions")
+        .field("_isInitialised", &CommandLineOptions::_isInitialised)
+        .field("_optionLookup", &CommandLineOptions::_optionLookup)
+        .field("Arguments", &CommandLineOptions::Arguments)
+        .field("AllowForwardSlash", &CommandLineOptions::AllowForwardSlash);
+    registry.add<ConsoleOptions, CommandLineOptions>("ConsoleOptions")
+        .field(
+            "NoLogo", &ConsoleOptions::NoLogo,
+            R"(Description="Hides the copyright notice and header information" LongName="nologo" ShortName="n")")
+        .field("InputFile", &ConsoleOptions::InputFile,
+               R"(Description="The input file or module to parse" LongName="input" ShortName="i")")
+        .field("Format", &ConsoleOptions::Format,
+               R"(Description="The formatter to use" LongName="format" ShortName="f")")
+        .field(
+            "ModPath", &ConsoleOptions::ModPath,
+            R"(Description="The full path to the blitzmax module directory" LongName="mod-path" ShortName="m")")
+        .field("Silent", &ConsoleOptions::Silent,
+               R"(Description="Supresses output to the console" LongName="silent" ShortName="s")")
+        .field(
+            "showExecutionTime", &ConsoleOptions::showExecutionTime,
+            R"(Description="Displays the total execution time at the end of the scan." LongName="show-time" ShortName="t")")
+        .field(
+            "showVersionInfo", &ConsoleOptions::showVersionInfo,
+            R"(Description="Displays the current version and exits." LongName="version" ShortName="v")")
+        .field(
+            "showVerboseVersionInfo", &ConsoleOptions::showVerboseVersionInfo,
+            R"(Description="Displays more detailed version info and exits." LongName="verbose-version" ShortName="V")")
+        .field("configFile", &ConsoleOptions::configFile,
+               R"(Description="Path of configuration file to use" LongName="config" ShortName="c")")
+        .field("Help", &ConsoleOptions::Help);
+}

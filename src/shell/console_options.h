@@ -1,0 +1,34 @@
+// knurl's own options: each field's metadata names its long and short option and its help text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/command_line_options.h"
+
+class ConsoleOptions : public CommandLineOptions {
+  public:
+    int32_t NoLogo = 0;
+    std::string InputFile;
+    std::string Format = "simple";
+    std::string ModPath;
+    int32_t Silent = 0;
+    uint8_t showExecutionTime = 0;
+    uint8_t showVersionInfo = 0;
+    uint8_t showVerboseVersionInfo = 0;
+    std::string configFile;
+    int32_t Help = 0;
+
+    // Parses the process's arguments (ProcessPaths::arguments()).
+    ConsoleOptions();
+    // Parses the given arguments; the first is the program's own path.
+    explicit ConsoleOptions(const std::vector<std::string>& arguments);
+
+    int showHelp() const;
+    bool isEmpty() const { return InputFile.empty() && Arguments.empty(); }
+};
+
+class TypeRegistry;
+// Enters CommandLineOptions and ConsoleOptions, with their option fields, into the registry.
+void registerOptionTypes(TypeRegistry& registry);

@@ -1,0 +1,41 @@
+// knurl's entry point: records the process values, registers the types, builds the colour tables
+// and runs the application. An error that nothing caught ends the process with status -1.
+#include <iostream>
+
+#include "collect/path_ops.h"
+#include "platform/platform.h"
+#include "reporting/console.h"
+#include "shell/app.h"
+#include "shell/app_types.h"
+#include "shell/errors.h"
+#include "shell/process_paths.h"
+
+namespace {
+void recordProcessValues(int argc, char** argv) {
+    ProcessPaths::setArguments(std::vector<std::string>(argv, argv + argc));
+    ProcessPaths::setLaunchDirectory(FixPath(Platform::CurrentDirectory()));
+    const std::string executable = Platform::ExecutablePath();
+    ProcessPaths::setApplicationDirectory(ExtractDir(executable.empty() ? argv[0] : executable));
+    // Relative paths inside the run resolve against the application directory.
+    if (!ProcessPaths::applicationDirectory().empty())
+        Platform::ChangeDirectory(ProcessPaths::applicationDirectory());
+}
+
+int uncaught(const std::string& text) {
+    std::cerr << text << std::flush;
+    return -1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        recordProcessValues(argc, argv);
+        registerAllTypes();
+        BuildConsoleColorTables();
+        return App::Create()->run();
+    } catch (const KnurlException& e) {
+        return uncaught(e.toString());
+    } catch (const std::exception& e) {
+        return uncaught(e.what());
+    }
+}

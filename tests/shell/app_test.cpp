@@ -1,0 +1,161 @@
+// The run sequence end to end, through the real knurl binary.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_knurl.h"
+#include "shell/app.h"
+
+namespace {
+
+const std::string kHeaderStart = "knurl 0.1.0.0 (Released: ";
+
+TEST(AppTimeTextTest, FractionPassesThroughSinglePrecision) {
+    EXPECT_EQ(App::TimeText(0), "Total time: 0.0000 seconds");
+    EXPECT_EQ(App::TimeText(123), "Total time: 0.1230 seconds");
+    EXPECT_EQ(App::TimeText(1234), "Total time: 1.2339 seconds");
+    EXPECT_EQ(App::TimeText(30), "Total time: 0.0299 seconds");
+    EXPECT_EQ(App::TimeText(1500), "Total time: 1.5000 seconds");
+}
+
+TEST(AppRunTest, VersionRequests) {
+    ScratchDir dir;
+    KnurlRun version = runKnurl(dir.str(), {"--version"});
+    EXPECT_EQ(version.out, "0.1.0.0\n");
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.status, 0);
+
+    KnurlRun both = runKnurl(dir.str(), {"--verbose-version", "--version"});
+    EXPECT_EQ(both.out, "0.1.0.0\n") << "--version wins over --verbose-version";
+
+    KnurlRun verbose = runKnurl(dir.str(), {"-V"});
+    EXPECT_EQ(verbose.out.rfind(kHeaderStart, 0), 0u) << verbose.out;
+    EXPECT_NE(verbose.out.find(")\nCopyright (c) "), std::string::npos) << verbose.out;
+    EXPECT_EQ(verbose.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(verbose.status, 0);
+}
+
+TEST(AppRunTest, HelpWinsAndNoLogoHidesTheHeader) {
+    ScratchDir dir;
+    KnurlRun help = runKnurl(dir.str(), {"--help", "--version"});
+    EXPECT_EQ(help.out.rfind(kHeaderStart, 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("\nUsage: knurl [options] [--input input] [--output output]\n\n"
+                            "Checks source code for style guidelines.\n\nCommands: \n"
+                            "  -c  --config              Path of configuration file to use \n"),
+              std::string::npos)
+        << help.out;
+    EXPECT_EQ(help.out.substr(help.out.size() - 2), "\n\n");
+    EXPECT_EQ(help.status, 0);
+
+    KnurlRun bare = runKnurl(dir.str(), {"--help", "--nologo"});
+    EXPECT_EQ(bare.out.rfind("Usage: knurl", 0), 0u) << bare.out;
+}
+
+TEST(AppRunTest, UnknownFormatAndBadOptionEndWithStatusMinusOne) {
+    ScratchDir dir;
+    KnurlRun format = runKnurl(dir.str(), {"--format=xml"});
+    EXPECT_EQ(format.out, "");
+    EXPECT_EQ(format.err, "xml");
+    EXPECT_EQ(format.status, 255);
+
+    KnurlRun option = runKnurl(dir.str(), {"-h"});
+    EXPECT_EQ(option.out, "");
+    EXPECT_EQ(option.err, "Attempted to set option \"h\", but failed.");
+    EXPECT_EQ(option.status, 255);
+}
+
+TEST(AppRunTest, NoArgumentsInspectsTheLaunchDirectory) {
+    ScratchDir dir;
+    dir.write("a.bmx", "Local a:Int = 1\n");
+    dir.write("sub/b.bmx", "Local b:Int = 2\n");
+    KnurlRun run = runKnurl(dir.str(), {"--nologo"});
+    EXPECT_EQ(run.out, "Inspecting 2 files\n..\n\n2 files inspected\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(AppRunTest, InputBeatsPositionalArguments) {
+    ScratchDir dir;
+    dir.write("a.bmx", "Local a:Int = 1\n");
+    dir.write("b.bmx", "Local b:Int = 2\n");
+    KnurlRun run = runKnurl(dir.str(), {"--nologo", "--input=a.bmx", "b.bmx"});
+    EXPECT_EQ(run.out, "Inspecting 1 file\n.\n\n1 file inspected\n");
+    KnurlRun positional = runKnurl(dir.str(), {"--nologo", "a.bmx", "b.bmx"});
+    EXPECT_EQ(positional.out, "Inspecting 2 files\n..\n\n2 files inspected\n");
+}
+
+TEST(AppRunTest, ListingWithHeaderAndTime) {
+    ScratchDir dir;
+    dir.write("src/game.bmx", "Type Foo\nEnd Type\nLocal x:Int = 1  \n");
+    KnurlRun run = runKnurl(dir.str(), {"--show-time", "src"});
+    const std::string listing =
+        "Inspecting 1 file\n"
+        "C\n"
+        "\n"
+        "Offenses:\n"
+        "\n"
+        "game.bmx:1:6: C: Type name `Foo` should start with T\n"
+        "Type Foo\n"
+        "     ^^^\n"
+        "game.bmx:3:16: C: Trailing whitespace at end of line\n"
+        "Local x:Int = 1  \n"
+        "               ^^\n"
+        "\n"
+        "1 file inspected, 2 offenses detected\n"
+        "Total time: ";
+    EXPECT_EQ(run.out.rfind(kHeaderStart, 0), 0u) << run.out;
+    const size_t start = run.out.find("Inspecting");
+    ASSERT_NE(start, std::string::npos) << run.out;
+    const std::string rest = run.out.substr(start);
+    EXPECT_EQ(rest.substr(0, listing.size()), listing);
+    EXPECT_EQ(rest.substr(rest.size() - 9), " seconds\n") << rest;
+    EXPECT_EQ(run.status, 0) << "offenses never change the status";
+}
+
+TEST(AppRunTest, SilentTellsTheResultByStatusOnly) {
+    ScratchDir dir;
+    dir.write("clean/a.bmx", "Local a:Int = 1\n");
+    dir.write("dirty/b.bmx", "Type Foo\nEnd Type\n");
+    KnurlRun clean = runKnurl(dir.str(), {"--silent", "--show-time", "clean"});
+    EXPECT_EQ(clean.out, "");
+    EXPECT_EQ(clean.status, 0);
+    KnurlRun dirty = runKnurl(dir.str(), {"-s", "dirty"});
+    EXPECT_EQ(dirty.out, "");
+    EXPECT_EQ(dirty.status, 1);
+    KnurlRun help = runKnurl(dir.str(), {"-s", "--version"});
+    EXPECT_EQ(help.out, "0.1.0.0\n");
+}
+
+TEST(AppRunTest, ModuleInputWithoutModuleDirectoryIsAConfigurationError) {
+    ScratchDir dir;
+    KnurlRun run = runKnurl(dir.str(), {"--nologo", "brl.linkedlist"});
+    EXPECT_EQ(run.out,
+              "Configuration Error: Cannot scan module - mod_path is not set for this platform\n");
+    EXPECT_EQ(run.status, 0);
+    KnurlRun silent = runKnurl(dir.str(), {"--silent", "brl.linkedlist"});
+    EXPECT_EQ(silent.out, "");
+    EXPECT_EQ(silent.err,
+              "Configuration Error: Cannot scan module - mod_path is not set for this platform\n");
+    EXPECT_EQ(silent.status, 2);
+}
+
+TEST(AppRunTest, LexicalErrorIsReportedAsAnErrorOffense) {
+    ScratchDir dir;
+    dir.write("bad.bmx", "Local s:String = \"open\nLocal t:Int\n");
+    KnurlRun run = runKnurl(dir.str(), {"--nologo", "bad.bmx"});
+    EXPECT_NE(run.out.find("bad.bmx:1:23: E: String literal does not terminate before newline or "
+                           "EOF\nLocal s:String = \"open\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(AppRunTest, PercentInNamesIsPrintedLiterally) {
+    ScratchDir dir;
+    dir.write("100%n.bmx", "Type Foo\nEnd Type\n");
+    KnurlRun run = runKnurl(dir.str(), {"--nologo", "100%n.bmx"});
+    EXPECT_NE(run.out.find("100%n.bmx:1:6: C: Type name `Foo` should start with T\n"),
+              std::string::npos)
+        << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/app_types.h"
+#include "shell/command_line_helpers.h"
+#include "shell/console_options.h"
+#include "shell/errors.h"
+
+namespace {
+
+class OptionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { registerAllTypes(); }
+
+    static ConsoleOptions parse(std::vector<std::string> args) {
+        args.insert(args.begin(), "knurl");
+        return ConsoleOptions(args);
+    }
+
+    static std::string failureOf(std::vector<std::string> args) {
+        try {
+            parse(std::move(args));
+        } catch (const PlainTextError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(OptionsTest, NoArgumentsKeepsEveryDefault) {
+    ConsoleOptions o = parse({});
+    EXPECT_EQ(o.NoLogo, 0);
+    EXPECT_EQ(o.Format, "simple");
+    EXPECT_EQ(o.InputFile, "");
+    EXPECT_EQ(o.Help, 0);
+    EXPECT_TRUE(o.isEmpty());
+    EXPECT_TRUE(o.isInitialized());
+    EXPECT_EQ(o.AllowForwardSlash, 0);
+}
+
+TEST_F(OptionsTest, InputFormsAllSetTheInputFile) {
+    for (const char* form : {"--input=src/a.bmx", "--input:src/a.bmx", "-i=src/a.bmx",
+                             "--INPUT=src/a.bmx", "--inputfile=src/a.bmx", "-i:src/a.bmx"}) {
+        EXPECT_EQ(parse({form}).InputFile, "src/a.bmx") << form;
+    }
+    EXPECT_EQ(parse({"--input=C:/x"}).InputFile, "C:/x") << "= wins over :";
+    EXPECT_EQ(parse({"--AllowForwardSlash=1", "/i=src/a.bmx"}).InputFile, "src/a.bmx");
+}
+
+TEST_F(OptionsTest, ValuesAndFlags) {
+    ConsoleOptions blank = parse({"--input", "src/a.bmx"});
+    EXPECT_EQ(blank.InputFile, "1");
+    EXPECT_EQ(blank.Arguments, (std::vector<std::string>{"src/a.bmx"}));
+    EXPECT_EQ(parse({"--nologo"}).NoLogo, 1);
+    EXPECT_EQ(parse({"--nologo="}).NoLogo, 1) << "an empty value becomes 1";
+    EXPECT_EQ(parse({"--nologo=0"}).NoLogo, 0);
+    EXPECT_EQ(parse({"--NoLogo"}).NoLogo, 1);
+    EXPECT_EQ(parse({"--version=yes"}).showVersionInfo, 0);
+    EXPECT_EQ(parse({"--show-time=2"}).showExecutionTime, 2);
+    EXPECT_EQ(parse({"-v"}).showVersionInfo, 1);
+    EXPECT_EQ(parse({"-v"}).showVerboseVersionInfo, 0);
+    EXPECT_EQ(parse({"-V"}).showVerboseVersionInfo, 1);
+    EXPECT_EQ(parse({"-c=path"}).configFile, "path");
+    EXPECT_EQ(parse({"--config=path"}).configFile, "path");
+    EXPECT_EQ(parse({"--mod-path=/mods"}).ModPath, "/mods");
+    EXPECT_EQ(parse({"-s"}).Silent, 1);
+    EXPECT_EQ(parse({"--format=xml"}).Format, "xml");
+    for (const char* help : {"--help", "-help", "--HELP"})
+        EXPECT_EQ(parse({help}).Help, 1);
+    EXPECT_EQ(parse({"--AllowForwardSlash=1", "/help"}).Help, 1);
+}
+
+TEST_F(OptionsTest, PositionalArgumentsKeepTheirOrder) {
+    ConsoleOptions o = parse({"b.bmx", "-", "/", "x", "--=x", "/home/me/game.bmx", "a.bmx"});
+    EXPECT_EQ(o.Arguments, (std::vector<std::string>{"b.bmx", "-", "/", "x", "--=x",
+                                                     "/home/me/game.bmx", "a.bmx"}));
+    EXPECT_EQ(o.countArguments(), 7);
+    EXPECT_EQ(o.getArgument(0), "b.bmx");
+    EXPECT_EQ(o.getArgument(7), "");
+    EXPECT_EQ(o.getArgument(-1), "");
+    EXPECT_FALSE(o.isEmpty());
+}
+
+TEST_F(OptionsTest, OptionsThatNameNoFieldFail) {
+    EXPECT_EQ(failureOf({"-h"}), "Attempted to set option \"h\", but failed.");
+    EXPECT_EQ(failureOf({"-?"}), "Attempted to set option \"?\", but failed.");
+    EXPECT_EQ(failureOf({"--output=x"}), "Attempted to set option \"output\", but failed.");
+    EXPECT_EQ(failureOf({"-5"}), "Attempted to set option \"5\", but failed.");
+    EXPECT_EQ(failureOf({"--a:b=1"}), "Attempted to set option \"a:b\", but failed.");
+    EXPECT_EQ(failureOf({"--AllowForwardSlash=1", "/home/me/game.bmx"}),
+              "Attempted to set option \"home/me/game.bmx\", but failed.");
+    EXPECT_EQ(failureOf({"--arguments=x"}), "ERROR");
+}
+
+TEST_F(OptionsTest, ReinitialisingEmptiesPositionalArgumentsOnly) {
+    ConsoleOptions o = parse({"--nologo", "a.bmx"});
+    o.init({"knurl", "b.bmx"});
+    EXPECT_EQ(o.Arguments, (std::vector<std::string>{"b.bmx"}));
+    EXPECT_EQ(o.NoLogo, 1);
+}
+
+TEST_F(OptionsTest, HelpTableIsExact) {
+    const std::string expected =
+        "  -c  --config              Path of configuration file to use \n"
+        "  -f  --format              The formatter to use \n"
+        "  -i  --input               The input file or module to parse \n"
+        "  -m  --mod-path            The full path to the blitzmax module directory \n"
+        "  -n  --nologo              Hides the copyright notice and header information \n"
+        "  -t  --show-time           Displays the total execution time at the end of the \n"
+        "                            scan. \n"
+        "  -V  --verbose-version     Displays more detailed version info and exits. \n"
+        "  -v  --version             Displays the current version and exits. \n"
+        "  -s  --silent              Supresses output to the console \n";
+    EXPECT_EQ(parse({}).createHelp(80, true), expected);
+    EXPECT_EQ(parse({})._findLongestName(), "verbose-version");
+}
+
+TEST(CommandLineHelpersTest, OptionNamePosition) {
+    struct Case {
+        const char* argument;
+        int slash;
+        int position;
+    };
+    const Case cases[] = {{"-", 1, 0},   {"a", 1, 0},   {"-a", 0, 1},   {"/a", 1, 1},
+                          {"/a", 0, 0},  {"--", 1, 0},  {"--a", 0, 2},  {"-ab", 0, 1},
+                          {"/ab", 1, 1}, {"/ab", 0, 0}, {"--=x", 1, 0}, {"-=x", 1, 0},
+                          {"-?", 0, 1},  {"x-a", 1, 0}, {"", 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandLineHelpers::GetOptionNamePosition(c.argument, c.slash), c.position)
+            << c.argument << " slash=" << c.slash;
+}
+
+TEST(CommandLineHelpersTest, SeparatorsNamesAndValues) {
+    EXPECT_EQ(CommandLineHelpers::GetSeparatorPos("a:b=c"), 3);
+    EXPECT_EQ(CommandLineHelpers::GetSeparatorPos("a:b"), 1);
+    EXPECT_EQ(CommandLineHelpers::GetSeparatorPos("ab"), -1);
+    EXPECT_EQ(CommandLineHelpers::GetOptionName("input=C:/x"), "input");
+    EXPECT_EQ(CommandLineHelpers::GetOptionValue("input=C:/x"), "C:/x");
+    EXPECT_EQ(CommandLineHelpers::GetOptionName("nologo"), "nologo");
+    EXPECT_EQ(CommandLineHelpers::GetOptionValue("nologo"), "");
+    EXPECT_TRUE(CommandLineHelpers::IsValidChar("?"));
+    EXPECT_FALSE(CommandLineHelpers::IsValidChar(""));
+    EXPECT_FALSE(CommandLineHelpers::IsValidChar("ab"));
+    EXPECT_FALSE(CommandLineHelpers::IsValidChar("-"));
+}
+
+TEST(CommandLineHelpersTest, ParseMetaString) {
+    auto meta = CommandLineHelpers::ParseMetaString(
+        R"(Description="Hides the header" LongName="nologo" ShortName="n")");
+    EXPECT_EQ(meta["Description"], "Hides the header");
+    EXPECT_EQ(meta["LongName"], "nologo");
+    EXPECT_EQ(meta["ShortName"], "n");
+    auto plain = CommandLineHelpers::ParseMetaString("a=1 b=2 a=3");
+    EXPECT_EQ(plain["a"], "3");
+    EXPECT_EQ(plain["b"], "2");
+    EXPECT_TRUE(CommandLineHelpers::ParseMetaString("").empty());
+}
+
+TEST(CommandLineHelpersTest, WrapText) {
+    EXPECT_EQ(CommandLineHelpers::WrapText("one two", 0, 80), "one two ");
+    EXPECT_EQ(CommandLineHelpers::WrapText("aaaa bbbb", 2, 8), "aaaa \n   bbbb ");
+    EXPECT_EQ(CommandLineHelpers::WrapText("toolongword", 5, 8), "\n      toolongword ");
+    EXPECT_EQ(CommandLineHelpers::WrapText("a  b", 0, 80), "a  b ");
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Runs the real knurl binary in a directory and captures its output and exit status.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct KnurlRun {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+inline std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline std::string readWhole(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs `binary args...` with `directory` as the current directory.
+inline KnurlRun runKnurlBinary(const std::string& binary, const std::string& directory,
+                               const std::vector<std::string>& args) {
+    const auto tmp = std::filesystem::temp_directory_path();
+    const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(std::rand());
+    const auto outFile = tmp / ("knurl_out_" + tag);
+    const auto errFile = tmp / ("knurl_err_" + tag);
+    std::string command = "cd " + shellQuote(directory) + " && " + shellQuote(binary);
+    for (const auto& a : args)
+        command += " " + shellQuote(a);
+    command += " >" + shellQuote(outFile.string()) + " 2>" + shellQuote(errFile.string());
+    const int raw = std::system(command.c_str());
+    KnurlRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readWhole(outFile);
+    run.err = readWhole(errFile);
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+inline KnurlRun runKnurl(const std::string& directory, const std::vector<std::string>& args) {
+    return runKnurlBinary(KNURL_BINARY, directory, args);
+}
+
+// A fresh scratch directory under the system temp directory, removed by the destructor.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("knurl_test_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()));
+        std::filesystem::create_directories(path);
+        path = std::filesystem::canonical(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path write(const std::string& relative, const std::string& text) const {
+        const auto file = path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    std::string str() const { return path.string(); }
+};
