@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lexer/source_file.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessage = "Trailing whitespace at end of line";
@@ -12,17 +13,6 @@ bool isControlOrBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-std::string expandTabs(std::string_view line) {
-    std::string expanded;
-    expanded.reserve(line.size());
-    for (char c : line) {
-        if (c == '\t')
-            expanded.append(4, ' ');
-        else
-            expanded.push_back(c);
-    }
-    return expanded;
-}
 }  // namespace
 
 std::string_view Metrics_TrailingWhitespaceRule::_normalizeLineEndings(
@@ -49,7 +39,7 @@ int Metrics_TrailingWhitespaceRule::checkFile(SourceFile& file) {
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = _normalizeLineEndings(lines[n]);
         if (!_lineHasTrailingWhitespace(line)) continue;
-        std::string expanded = expandTabs(line);
+        std::string expanded = ExpandTabs(line);
         const int column = _findLastNoneWhitespaceCharacter(expanded);
         const int length = int(expanded.size()) - column + 1;
         auto offense = Offense::Create(&file, std::string(kMessage), 0);

@@ -6,6 +6,7 @@
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessageStart = "Field name `";
@@ -17,18 +18,11 @@ constexpr std::string_view kMemberPrefix = "m_";
 // The word Field and the blank after it, which the mark covers along with the name.
 constexpr int kKeywordWidth = 6;
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
-    return std::ranges::equal(text, lower, {}, asciiLower);
-}
 }  // namespace
 
 int Style_FieldNamePrefixRule::checkToken(const TToken& token, TLexer& lexer, int index,
                                           SourceFile& file) {
-    if (token.kind != TToken::TOK_ID || !equalsIgnoringCase(token.ToString(), kFieldWord)) return 0;
+    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
     // Only the first name of a declaration list is checked.
     const TToken* next = lexer.GetToken(index + 1);
     if (!next || !next->ToString().starts_with(kMemberPrefix)) return 0;

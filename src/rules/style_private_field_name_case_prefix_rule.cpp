@@ -6,6 +6,7 @@
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessageStart = "First letter of field name `";
@@ -15,29 +16,16 @@ constexpr std::string_view kFieldWord = "field";
 // The word Field and the blank after it, which the mark covers along with the name.
 constexpr int kKeywordWidth = 6;
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
-    return std::ranges::equal(text, lower, {}, asciiLower);
-}
-
-// The first character that is not "_" is an upper-case letter (only ASCII letters have a case).
-bool startsUpperCase(std::string_view name) {
-    const size_t first = name.find_first_not_of('_');
-    return first != std::string_view::npos && name[first] >= 'A' && name[first] <= 'Z';
-}
 }  // namespace
 
 int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, TLexer& lexer, int index,
                                                      SourceFile& file) {
-    if (token.kind != TToken::TOK_ID || !equalsIgnoringCase(token.ToString(), kFieldWord)) return 0;
+    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
     // Only the first name of a declaration list is checked.
     const TToken* next = lexer.GetToken(index + 1);
     if (!next) return 0;
     const std::string& name = next->ToString();
-    if (!name.starts_with('_') || !startsUpperCase(name)) return 0;
+    if (!name.starts_with('_') || !StartsUpperCase(name)) return 0;
 
     auto offense = Offense::Create(&file, _getMessage(*next), 0);
     offense->setLocation(token.line, token.column, int(name.size()) + kKeywordWidth)

@@ -6,27 +6,11 @@
 
 #include "lexer/source_file.h"
 #include "lexer/t_token.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessage = "Space missing after comma";
 
-// Columns of the first `count` characters once every tab is shown as four blanks.
-int expandedWidth(std::string_view line, int count) {
-    const std::string_view head = line.substr(0, size_t(std::clamp(count, 0, int(line.size()))));
-    return int(head.size()) + 3 * int(std::count(head.begin(), head.end(), '\t'));
-}
-
-std::string expandTabs(std::string_view line) {
-    std::string expanded;
-    expanded.reserve(line.size());
-    for (char c : line) {
-        if (c == '\t')
-            expanded.append(4, ' ');
-        else
-            expanded.push_back(c);
-    }
-    return expanded;
-}
 }  // namespace
 
 int Style_SpaceAfterCommaRule::checkToken(const TToken& token, TLexer&, int, SourceFile& file) {
@@ -39,8 +23,8 @@ int Style_SpaceAfterCommaRule::checkToken(const TToken& token, TLexer&, int, Sou
 
     // The mark goes under the comma itself, in the line as shown with its tabs expanded.
     auto offense = Offense::Create(&file, std::string(kMessage), 0);
-    offense->setLocation(token.line, expandedWidth(line, token.column), 1)
-        .setExcerpt(expandTabs(line))
+    offense->setLocation(token.line, ExpandedWidth(line, token.column), 1)
+        .setExcerpt(ExpandTabs(line))
         .setExcerptLength(1);
     addFileOffense(file, std::move(offense));
     return 0;

@@ -5,6 +5,7 @@
 
 #include "lexer/source_file.h"
 #include "lexer/t_token.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessageStart = "Space missing from around `";
@@ -15,23 +16,6 @@ bool isBlankAt(std::string_view line, int position) {
     return position >= 1 && size_t(position) <= line.size() && line[size_t(position) - 1] == ' ';
 }
 
-// Columns of the first `count` characters once every tab is shown as four blanks.
-int expandedWidth(std::string_view line, int count) {
-    const std::string_view head = line.substr(0, size_t(std::clamp(count, 0, int(line.size()))));
-    return int(head.size()) + 3 * int(std::count(head.begin(), head.end(), '\t'));
-}
-
-std::string expandTabs(std::string_view line) {
-    std::string expanded;
-    expanded.reserve(line.size());
-    for (char c : line) {
-        if (c == '\t')
-            expanded.append(4, ' ');
-        else
-            expanded.push_back(c);
-    }
-    return expanded;
-}
 }  // namespace
 
 bool Style_SpaceAroundOperatorRule::_isOperatorToken(int kind) const {
@@ -52,8 +36,8 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, TLexer&, int,
     message += token.ToString();
     message += kMessageEnd;
     auto offense = Offense::Create(&file, std::move(message), 0);
-    offense->setLocation(token.line, expandedWidth(line, token.column), 1)
-        .setExcerpt(expandTabs(line))
+    offense->setLocation(token.line, ExpandedWidth(line, token.column), 1)
+        .setExcerpt(ExpandTabs(line))
         .setExcerptLength(1);
     addFileOffense(file, std::move(offense));
     return 0;

@@ -7,6 +7,7 @@
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessage = "Use a custom type when throwing exceptions, not a string";
@@ -14,18 +15,11 @@ constexpr std::string_view kMessage = "Use a custom type when throwing exception
 constexpr std::string_view kThrowWord = "throw";
 constexpr std::string_view kExcerptStart = "Throw ";
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
-    return std::ranges::equal(text, lower, {}, asciiLower);
-}
 }  // namespace
 
 int Style_StringExceptionsRule::checkToken(const TToken& token, TLexer& lexer, int index,
                                            SourceFile& file) {
-    if (token.kind != TToken::TOK_ID || !equalsIgnoringCase(token.ToString(), kThrowWord)) return 0;
+    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kThrowWord)) return 0;
     const TToken* next = lexer.GetToken(index + 1);
     if (!next || next->kind != TToken::TOK_STRING_LIT) return 0;
 

@@ -6,6 +6,7 @@
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessageStart = "First letter of method name `";
@@ -14,19 +15,6 @@ constexpr std::string_view kConstructorName = "new";
 // The keyword and the blank after it, which the mark covers along with the name.
 constexpr int kKeywordWidth = 7;
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
-    return std::ranges::equal(text, lower, {}, asciiLower);
-}
-
-// The first character that is not "_" is an upper-case letter (only ASCII letters have a case).
-bool startsUpperCase(std::string_view name) {
-    const size_t first = name.find_first_not_of('_');
-    return first != std::string_view::npos && name[first] >= 'A' && name[first] <= 'Z';
-}
 }  // namespace
 
 int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, TLexer& lexer, int index,
@@ -35,7 +23,7 @@ int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, TLexer& lexer,
     const TToken* next = lexer.GetToken(index + 1);
     if (!next) return 0;
     const std::string& name = next->ToString();
-    if (equalsIgnoringCase(name, kConstructorName) || !startsUpperCase(name)) return 0;
+    if (EqualsIgnoringCase(name, kConstructorName) || !StartsUpperCase(name)) return 0;
 
     auto offense = Offense::Create(&file, _getMessage(*next), 0);
     offense->setLocation(token.line, token.column, int(name.size()) + kKeywordWidth)
