@@ -1,0 +1,27 @@
+// The operating-system side of console output: whether standard output is a terminal, the
+// Windows console colour attribute, and writing bytes to standard output unchanged.
+#pragma once
+
+#include <string_view>
+
+class Console {
+  public:
+    // The line end of a printed line on this platform.
+#ifdef _WIN32
+    static constexpr std::string_view LINE_END = "\r\n";
+#else
+    static constexpr std::string_view LINE_END = "\n";
+#endif
+
+    // Whether standard output is an interactive console or terminal (not a file or a pipe).
+    static bool StdoutIsTerminal();
+
+    // Writes the bytes to standard output as they are (no line-end translation anywhere).
+    static void WriteStdout(std::string_view bytes);
+    static void FlushStdout();
+
+    // Windows: flushes standard output, then makes `attribute` the console's character attribute
+    // for later output; true when the console took it. Elsewhere there is no such attribute and
+    // this does nothing and answers false.
+    static bool SetTextAttribute(int attribute);
+};

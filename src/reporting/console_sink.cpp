@@ -1,0 +1,70 @@
+#include "reporting/console_sink.h"
+
+#include "platform/console.h"
+
+namespace {
+
+class StdoutSink : public ConsoleSink {
+  public:
+    void write(std::string_view bytes) override { Console::WriteStdout(bytes); }
+    void flush() override { Console::FlushStdout(); }
+    void setAttribute(int attribute) override {
+#ifdef _WIN32
+        // The call fails harmlessly when standard output is not a console.
+        Console::SetTextAttribute(attribute);
+#else
+        // A file or a pipe gets the text alone, never a control byte. Asked at every change,
+        // as the console handle is on Windows, so a redirection made later is honoured.
+        if (Console::StdoutIsTerminal()) Console::WriteStdout(AnsiSequence(attribute));
+#endif
+    }
+};
+
+class NullSink : public ConsoleSink {
+  public:
+    void write(std::string_view) override {}
+    void flush() override {}
+    void setAttribute(int) override {}
+};
+
+ConsoleSink* s_installed = nullptr;
+bool s_muted = false;
+
+// Console attribute bits (blue 1, green 2, red 4) to the ANSI colour index (red 1, green 2,
+// blue 4).
+int ansiIndex(int bits) {
+    return ((bits & 4) ? 1 : 0) | ((bits & 2) ? 2 : 0) | ((bits & 1) ? 4 : 0);
+}
+
+}  // namespace
+
+ConsoleSink& ConsoleSink::Current() {
+    static NullSink muted;
+    static StdoutSink standardOutput;
+    if (s_muted) return muted;
+    if (s_installed) return *s_installed;
+    return standardOutput;
+}
+
+ConsoleSink* ConsoleSink::Install(ConsoleSink* sink) {
+    ConsoleSink* previous = s_installed;
+    s_installed = sink;
+    return previous;
+}
+
+void ConsoleSink::SetMuted(bool muted) {
+    s_muted = muted;
+}
+
+bool ConsoleSink::IsMuted() {
+    return s_muted;
+}
+
+std::string ConsoleSink::AnsiSequence(int attribute) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x0F;
+    int fg = 39;
+    if (foreground != 7) fg = ((foreground & 8) ? 90 : 30) + ansiIndex(foreground);
+    const int bg = background == 0 ? 49 : 40 + ansiIndex(background);
+    return "\x1b[" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
+}

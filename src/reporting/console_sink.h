@@ -1,0 +1,31 @@
+// Where the console writers send their bytes and colour changes. The process writes to standard
+// output; a test installs its own sink to see exactly what would have reached the console.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class ConsoleSink {
+  public:
+    virtual ~ConsoleSink() = default;
+
+    virtual void write(std::string_view bytes) = 0;
+    virtual void flush() = 0;
+    // A colour change: a console character attribute, foreground in bits 0-3 (blue 1, green 2,
+    // red 4, intensity 8) and background in bits 4-7.
+    virtual void setAttribute(int attribute) = 0;
+
+    // The sink the writers use now: nothing while muted, else the installed sink, else standard
+    // output (colours as console attributes on Windows, as ANSI sequences on a terminal
+    // elsewhere, and not at all when standard output is a file or a pipe).
+    static ConsoleSink& Current();
+    // Makes `sink` the writers' sink (nullptr: standard output again); returns the previous one.
+    static ConsoleSink* Install(ConsoleSink* sink);
+    // While muted the writers write nothing at all.
+    static void SetMuted(bool muted);
+    static bool IsMuted();
+
+    // The ANSI SGR sequence "ESC [ fg ; bg m" for a console attribute: light grey (7) is the
+    // terminal's default foreground (39), black background (0) its default background (49).
+    static std::string AnsiSequence(int attribute);
+};

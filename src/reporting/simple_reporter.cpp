@@ -1,0 +1,108 @@
+#include "reporting/simple_reporter.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "lexer/source_file.h"
+#include "reporting/console.h"
+
+namespace {
+
+// The marker and colour of a severity: lexical errors (1) in bright red, everything else a
+// rule's finding.
+std::string_view severityMark(int severity) {
+    return severity == 1 ? "%RE%n: " : "%yC%n: ";
+}
+
+}  // namespace
+
+int SimpleReporter::beforeScan(const std::vector<std::string>& files) {
+    _scannedFileCount = static_cast<int>(files.size());
+    write(_pluralize("Inspecting %d file", _scannedFileCount));
+    return 0;
+}
+
+int SimpleReporter::afterFileScan(const std::string& path) {
+    ConsoleWrite(fileHasOffenses(path) ? "%YC%n" : ".");
+    return 0;
+}
+
+int SimpleReporter::afterScan() {
+    PrintLine("");  // ends the line of progress marks
+    PrintLine("");
+    const bool found = !_reportedOffenses.empty();
+    if (found) _displayOffenses();
+    ConsoleWrite(_pluralize("%d file", _scannedFileCount) + " inspected");
+    if (found) {
+        ConsoleWrite(", ");
+        const int count = static_cast<int>(_reportedOffenses.size());
+        ConsoleWriteLine("%R" + _pluralize("%d offense", count) + "%n detected");
+    } else {
+        ConsoleWriteLine("");
+    }
+    return 0;
+}
+
+int SimpleReporter::_displayOffenses() {
+    // Two lines rather than one with an embedded "\n", so every line gets the platform's end.
+    PrintLine("Offenses:");
+    PrintLine("");
+    for (auto& [path, offenses] : _fileOffenses) {
+        std::stable_sort(offenses.begin(), offenses.end(), [](const Offense* a, const Offense* b) {
+            return SortOffenseByLineNumber(*a, *b) < 0;
+        });
+        for (const Offense* offense : offenses) {
+            // File names and messages are not markup: a "%" in them is shown as it is.
+            const std::string name = offense->_source ? offense->_source->name : std::string();
+            ConsoleWrite("%C" + EscapeMarkup(name) + "%n:");
+            ConsoleWrite(std::to_string(offense->_line) + ":" + std::to_string(offense->_column) +
+                         ": ");
+            ConsoleWrite(std::string(severityMark(offense->_severity)) +
+                         EscapeMarkup(offense->_message));
+            PrintLine("");
+            if (offense->_excerpt.empty()) continue;
+            PrintLine(offense->_excerpt);
+            if (offense->_column != 0 && offense->_length != 0)
+                _highlightLocation(offense->_column, offense->_length);
+        }
+    }
+    PrintLine("");
+    return 0;
+}
+
+int SimpleReporter::write(std::string_view text) {
+    return PrintLine(text);
+}
+
+int SimpleReporter::_highlightLocation(int column, int length) {
+    // 64-bit, so extreme positions cannot overflow.
+    const std::int64_t marks = std::max(length, 0);
+    const std::int64_t width = std::int64_t{column} + length - 1;
+    if (width <= 0) return PrintLine("");
+    // The last `width` carets, padded on the left with blanks to `width` characters.
+    const std::int64_t shown = std::min(marks, width);
+    std::string row(static_cast<std::size_t>(width - shown), ' ');
+    row.append(static_cast<std::size_t>(shown), '^');
+    return PrintLine(row);
+}
+
+std::string SimpleReporter::_pluralize(std::string_view text, int count) {
+    const std::string number = std::to_string(count);
+    std::string result;
+    result.reserve(text.size() + number.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'd') {
+            result += number;
+            ++i;
+        } else {
+            result.push_back(text[i]);
+        }
+    }
+    if (count != 1) result.push_back('s');
+    return result;
+}
+
+int SimpleReporter::SortOffenseByLineNumber(const Offense& a, const Offense& b) {
+    if (a._line == b._line) return 0;
+    return a._line > b._line ? 1 : -1;
+}

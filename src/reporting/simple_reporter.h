@@ -1,0 +1,30 @@
+// The console reporter ("simple"): one progress mark per file while the scan runs, then every
+// offense with its file name, position, message, source excerpt and a caret mark, then a summary.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base_reporter.h"
+
+class SimpleReporter : public BaseReporter {
+  public:
+    int _scannedFileCount = 0;
+
+    int beforeScan(const std::vector<std::string>& files) override;
+    int afterScan() override;
+    int afterFileScan(const std::string& path) override;
+
+    virtual int _displayOffenses();
+    // A plain line (no markup).
+    virtual int write(std::string_view text);
+    // The caret row: `length` carets whose first stands under `column` (counted from 1) of the
+    // excerpt as printed; carets left of the first column are cut off.
+    virtual int _highlightLocation(int column, int length);
+    // Every "%d" replaced by `count`; an "s" appended unless count is 1.
+    virtual std::string _pluralize(std::string_view text, int count);
+
+    // Ascending by line: -1, 0 or 1.
+    static int SortOffenseByLineNumber(const Offense& a, const Offense& b);
+};

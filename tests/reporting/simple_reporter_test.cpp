@@ -1,0 +1,271 @@
+// The console reporter end to end through a captured console: progress marks, the sorted
+// listing with excerpts and caret rows, the summary, and the texts that are not markup.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/offense.h"
+#include "lexer/source_file.h"
+#include "reporting/console_capture.h"
+#include "reporting/simple_reporter.h"
+#include "reporting_test_support.h"
+
+namespace {
+
+struct OffenseSpec {
+    int line, column, length;
+    std::string message;
+    std::string excerpt;
+    int severity = 0;
+};
+
+struct FileSpec {
+    std::string path;
+    std::vector<OffenseSpec> offenses;  // in reporting order
+};
+
+class SimpleReporterTest : public ConsoleTest {
+  protected:
+    // Runs the reporter through its hooks as the runner does and returns everything it printed.
+    std::string run(const std::vector<FileSpec>& files) {
+        std::vector<std::string> paths;
+        for (const FileSpec& f : files)
+            paths.push_back(f.path);
+        reporter.beforeScan(paths);
+        for (const FileSpec& f : files) {
+            reporter.beforeFileScan(f.path);
+            const SourceFile& source = sourceFor(f.path);
+            for (const OffenseSpec& o : f.offenses) {
+                auto offense = Offense::Create(&source, o.message, o.severity);
+                offense->setLocation(o.line, o.column, o.length).setExcerpt(o.excerpt);
+                reporter.addFileOffense(source, std::move(offense));
+            }
+            reporter.afterFileScan(f.path);
+        }
+        reporter.afterScan();
+        return out().text;
+    }
+
+    const SourceFile& sourceFor(const std::string& path) {
+        SourceFile& file = sources.emplace_back();
+        file.path = path;
+        file.name = path.substr(path.rfind('/') + 1);
+        return file;
+    }
+
+    std::deque<SourceFile> sources;  // stable addresses for the offenses that point at them
+    SimpleReporter reporter;
+};
+
+TEST_F(SimpleReporterTest, NoFiles) {
+    EXPECT_EQ(run({}), "Inspecting 0 files\n\n\n0 files inspected\n");
+}
+
+TEST_F(SimpleReporterTest, OneCleanFileEndsWithALineFeed) {
+    EXPECT_EQ(run({{"/p/a.bmx", {}}}), "Inspecting 1 file\n.\n\n1 file inspected\n");
+}
+
+TEST_F(SimpleReporterTest, ThreeFilesOneOffense) {
+    const std::string listing = run({
+        {"/p/a0.bmx", {}},
+        {"/p/a.bmx", {{12, 9, 3, "Bad name", "Global abcdefgh = 1"}}},
+        {"/p/b.bmx", {}},
+    });
+    EXPECT_EQ(listing,
+              "Inspecting 3 files\n"
+              ".C.\n"
+              "\n"
+              "Offenses:\n"
+              "\n"
+              "a.bmx:12:9: C: Bad name\n"
+              "Global abcdefgh = 1\n"
+              "        ^^^\n"
+              "\n"
+              "3 files inspected, 1 offense detected\n");
+}
+
+TEST_F(SimpleReporterTest, ProgressMarksAndSummaryAreColoured) {
+    run({{"/p/a.bmx", {{1, 1, 1, "m", "x"}}}, {"/p/b.bmx", {}}});
+    // C in bright yellow, reset; the file name bright cyan, reset; the C yellow, reset; the
+    // offense count bright red, reset.
+    EXPECT_EQ(out().attributes, (std::vector<int>{14, 7, 11, 7, 6, 7, 12, 7}));
+}
+
+TEST_F(SimpleReporterTest, FilesInPathOrderOffensesByLineKeepingReportOrderOnALine) {
+    const std::string listing = run({
+        {"/p/src/x.bmx", {{7, 0, 0, "seven", ""}, {3, 0, 0, "three", ""}}},
+        {"/p/lib/x.bmx",
+         {{5, 0, 0, "first", ""},
+          {2, 0, 0, "two", ""},
+          {5, 0, 0, "second", ""},
+          {5, 0, 0, "third", ""},
+          {1, 0, 0, "one", ""}}},
+        {"/p/Z.bmx", {{1, 0, 0, "upper case sorts first", ""}}},
+        {"/p/\xC3\xA9.bmx", {{1, 0, 0, "high bytes sort last", ""}}},
+    });
+    EXPECT_EQ(listing,
+              "Inspecting 4 files\n"
+              "CCCC\n"
+              "\n"
+              "Offenses:\n"
+              "\n"
+              "Z.bmx:1:0: C: upper case sorts first\n"
+              "x.bmx:1:0: C: one\n"
+              "x.bmx:2:0: C: two\n"
+              "x.bmx:5:0: C: first\n"
+              "x.bmx:5:0: C: second\n"
+              "x.bmx:5:0: C: third\n"
+              "x.bmx:3:0: C: three\n"
+              "x.bmx:7:0: C: seven\n"
+              "\xC3\xA9.bmx:1:0: C: high bytes sort last\n"
+              "\n"
+              "4 files inspected, 9 offenses detected\n");
+}
+
+TEST_F(SimpleReporterTest, ManyOffensesOnFewLinesKeepTheirReportOrder) {
+    // Enough offenses that an unstable sort would shuffle the ones sharing a line.
+    FileSpec file{"/p/a.bmx", {}};
+    for (int i = 0; i < 60; ++i)
+        file.offenses.push_back({(i * 7) % 4 + 1, 0, 0, std::to_string(i), ""});
+    run({file});
+    std::string expected;
+    for (int line = 1; line <= 4; ++line)
+        for (int i = 0; i < 60; ++i)
+            if ((i * 7) % 4 + 1 == line)
+                expected += "a.bmx:" + std::to_string(line) + ":0: C: " + std::to_string(i) + "\n";
+    EXPECT_EQ(out().text, "Inspecting 1 file\nC\n\nOffenses:\n\n" + expected +
+                              "\n1 file inspected, 60 offenses detected\n");
+}
+
+TEST_F(SimpleReporterTest, ExcerptAndCaretRowsDependOnColumnAndLength) {
+    struct Case {
+        const char* label;
+        OffenseSpec offense;
+        const char* lines;  // what follows the offense's first line
+    };
+    const Case cases[] = {
+        {"no excerpt", {4, 5, 3, "m", ""}, ""},
+        {"excerpt, length 0", {4, 5, 0, "m", "abcdefgh"}, "abcdefgh\n"},
+        {"excerpt, column 0", {4, 0, 3, "m", "abcdefgh"}, "abcdefgh\n"},
+        {"column 5 length 3", {4, 5, 3, "m", "abcdefgh"}, "abcdefgh\n    ^^^\n"},
+        {"column 1", {4, 1, 2, "m", "abcdefgh"}, "abcdefgh\n^^\n"},
+        {"negative column cuts carets", {4, -1, 4, "m", "abcdefgh"}, "abcdefgh\n^^\n"},
+        {"nothing left of column 1", {4, -3, 4, "m", "abcdefgh"}, "abcdefgh\n\n"},
+        {"negative length", {4, 4, -1, "m", "abcdefgh"}, "abcdefgh\n  \n"},
+        {"past the excerpt", {4, 7, 4, "m", "abc"}, "abc\n      ^^^^\n"},
+        {"tab and markup printed raw", {4, 3, 1, "m", "\t%r x%"}, "\t%r x%\n  ^\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        out().clear();
+        reporter = SimpleReporter();
+        sources.clear();
+        const std::string listing = run({{"/p/a.bmx", {c.offense}}});
+        const std::string first = "a.bmx:4:" + std::to_string(c.offense.column) + ": C: m\n";
+        EXPECT_EQ(listing, "Inspecting 1 file\nC\n\nOffenses:\n\n" + first + c.lines +
+                               "\n1 file inspected, 1 offense detected\n");
+    }
+}
+
+TEST_F(SimpleReporterTest, CaretRowTable) {
+    struct Case {
+        int column, length;
+        const char* row;
+    };
+    const Case cases[] = {
+        {1, 1, "^"},
+        {5, 3, "    ^^^"},
+        {1, 0, ""},
+        {0, 3, "^^"},
+        {-2, 5, "^^"},
+        {-5, 3, ""},
+        {0, 0, ""},
+        {3, -1, " "},
+        {2, -5, ""},
+        {10, 2, "         ^^"},
+        {2147483647, -2147483647, ""},
+        {-2147483647 - 1, 2147483647, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.length));
+        out().clear();
+        reporter._highlightLocation(c.column, c.length);
+        EXPECT_EQ(out().text, std::string(c.row) + "\n");
+    }
+}
+
+TEST_F(SimpleReporterTest, PluralizeTable) {
+    struct Case {
+        const char* text;
+        int count;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"%d file", 0, "0 files"},  {"%d file", 1, "1 file"},
+        {"%d file", 2, "2 files"},  {"%d file", -1, "-1 files"},
+        {"%d of %d", 3, "3 of 3s"}, {"no number", 1, "no number"},
+        {"%x%", 2, "%x%s"},         {"%d offense", 10, "10 offenses"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reporter._pluralize(c.text, c.count), c.result) << c.text << " " << c.count;
+}
+
+TEST_F(SimpleReporterTest, SortComparesLinesOnly) {
+    Offense a, b;
+    a._line = 3, b._line = 7;
+    a._column = 9, b._column = 1;
+    EXPECT_EQ(SimpleReporter::SortOffenseByLineNumber(a, b), -1);
+    EXPECT_EQ(SimpleReporter::SortOffenseByLineNumber(b, a), 1);
+    b._line = 3;
+    EXPECT_EQ(SimpleReporter::SortOffenseByLineNumber(a, b), 0);
+}
+
+TEST_F(SimpleReporterTest, LexicalErrorsShowABrightRedE) {
+    const std::string listing = run({{"/p/a.bmx",
+                                      {{2, 3, 1, "Unterminated string", "a \"b", 1},
+                                       {2, 1, 0, "A rule's finding", "", 0},
+                                       {3, 1, 0, "Another severity", "", 2}}}});
+    EXPECT_NE(listing.find("a.bmx:2:3: E: Unterminated string\na \"b\n  ^\n"), std::string::npos);
+    EXPECT_NE(listing.find("a.bmx:2:1: C: A rule's finding\n"), std::string::npos);
+    EXPECT_NE(listing.find("a.bmx:3:1: C: Another severity\n"), std::string::npos);
+
+    // The E is bright red (12), the C of a finding yellow (6).
+    out().clear();
+    ConsoleTest::TearDown();
+    ConsoleTest::SetUp();
+    SimpleReporter fresh;
+    const SourceFile& file = sourceFor("/p/e.bmx");
+    fresh.addFileOffense(file, Offense::Create(&file, "m", 1));
+    fresh._displayOffenses();
+    EXPECT_EQ(out().attributes, (std::vector<int>{11, 7, 12, 7}));
+}
+
+TEST_F(SimpleReporterTest, PercentInFileNamesAndMessagesIsShownLiterally) {
+    const std::string listing =
+        run({{"/p/100%n.bmx", {{1, 1, 1, "50% of %r%% done%", "x = 5%r"}}}});
+    EXPECT_NE(listing.find("100%n.bmx:1:1: C: 50% of %r%% done%\nx = 5%r\n^\n"), std::string::npos)
+        << listing;
+}
+
+TEST_F(SimpleReporterTest, ReportOffenseShowsTheExcerptWithoutAMark) {
+    reporter.beforeScan({"/p/a.bmx"});
+    const SourceFile& file = sourceFor("/p/a.bmx");
+    reporter.reportOffense(file, 3, 4, "m", 0, "line three");
+    reporter.afterFileScan("/p/a.bmx");
+    reporter.afterScan();
+    EXPECT_EQ(out().text,
+              "Inspecting 1 file\nC\n\nOffenses:\n\na.bmx:3:4: C: m\nline three\n\n"
+              "1 file inspected, 1 offense detected\n");
+}
+
+TEST_F(SimpleReporterTest, AnOffenseWithoutAFileStillPrints) {
+    const SourceFile& file = sourceFor("/p/a.bmx");
+    reporter.addFileOffense(file, Offense::Create(nullptr, "m", 0));
+    reporter._displayOffenses();
+    EXPECT_EQ(out().text, "Offenses:\n\n:0:0: C: m\n\n");
+}
+
+}  // namespace
