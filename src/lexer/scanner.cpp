@@ -269,23 +269,32 @@ constexpr Compound kCompounds[] = {
 };
 static_assert(std::size(kCompounds) == 25);
 
-// Kinds that start at least one compound row; every other token moves on at once.
-constexpr std::array<bool, T::TOK_MAX_KIND + 1> MakeCompoundFirsts() {
-    std::array<bool, T::TOK_MAX_KIND + 1> firsts{};
-    for (const Compound& c : kCompounds)
-        firsts[c.first] = true;
-    return firsts;
-}
-constexpr std::array<bool, T::TOK_MAX_KIND + 1> kCompoundFirsts = MakeCompoundFirsts();
+// No two rows share a (first, second) pair, so "the first row that applies" is the one row for
+// the pair, when its gap allows. The pass looks that row up instead of walking the table.
+struct JoinCell {
+    uint8_t joined;  // 0: no row for this pair
+    int8_t largestGap;
+};
+constexpr int kKindSlots = T::TOK_MAX_KIND + 1;
 
-// The joined kind for two neighbours, or 0. Rows are tried in table order.
-inline int JoinedKind(const ScanToken& a, const ScanToken& b) {
+struct JoinTable {
+    std::array<uint8_t, kKindSlots> group{};  // 0, or 1 + index of the first kind's group
+    std::array<std::array<JoinCell, kKindSlots>, 4> cells{};
+};
+
+constexpr JoinTable MakeJoinTable() {
+    JoinTable table;
+    int groups = 0;
     for (const Compound& c : kCompounds) {
-        if (a.kind == c.first && b.kind == c.second && b.from - a.to <= c.largestGap)
-            return c.joined;
+        if (!table.group[c.first]) table.group[c.first] = uint8_t(++groups);
+        JoinCell& cell = table.cells[table.group[c.first] - 1][c.second];
+        if (cell.joined) throw "two compound rows for one pair";  // not a constant expression
+        cell = {uint8_t(c.joined), int8_t(c.largestGap)};
     }
-    return 0;
+    if (groups > 4) throw "more first kinds than groups";
+    return table;
 }
+constexpr JoinTable kJoinTable = MakeJoinTable();
 
 // ---- Error messages ---------------------------------------------------------------------------
 
@@ -328,295 +337,325 @@ std::string ExponentMissingMessage(int line, int column, char c) {
            ":" + std::to_string(SignedByte(c)) + ")\n";
 }
 
+// ---- Scanning helpers on plain values, so the main loop keeps its state in registers -------
+
+// Result of reading a decimal literal: its end, or where and why it is malformed.
+struct DecimalScan {
+    const char* end;
+    enum { kOk, kExponentRepeated, kExponentMissing } error;
+    const char* errorAt;  // the second "e", or the "e" (its sign, when there is one)
+    char offending;       // for kExponentMissing: the byte that should have been a digit
+};
+
+// A decimal literal from `p`: a digit, or a dot before a digit (then its one decimal point). The
+// buffer's terminating zero stops it, as any byte that is no part of a number does.
+inline DecimalScan ScanDecimal(const char* p) {
+    bool point = *p == '.';
+    bool exponent = false;
+    const char* q = p + 1;
+    for (;;) {
+        const char c = *q;
+        if (ClassOf(q) & kDigit) {
+            ++q;
+        } else if (c == '.') {
+            if (point) break;
+            point = true;
+            ++q;
+        } else if (c == 'e' || c == 'E') {
+            if (exponent) return {q, DecimalScan::kExponentRepeated, q, 0};
+            const char* reported = q;
+            const char* look = q + 1;
+            if (*look == '+' || *look == '-') reported = look++;
+            if (!(ClassOf(look) & kDigit))
+                return {q, DecimalScan::kExponentMissing, reported, *look};
+            exponent = true;
+            q = look;
+        } else {
+            break;
+        }
+    }
+    return {q, DecimalScan::kOk, nullptr, 0};
+}
+
+// The end of a run of word characters that starts at `p`.
+inline const char* WordEnd(const char* p) {
+    const char* q = p + 1;
+    while (ClassOf(q) & kWordChar)
+        ++q;
+    return q;
+}
+
+// Inside a Rem block words are ASCII only.
+inline const char* AsciiWordEnd(const char* p) {
+    const char* q = p + 1;
+    while (ClassOf(q) & kAsciiWordChar)
+        ++q;
+    return q;
+}
+
+inline bool IsWord(const char* from, const char* to, std::string_view spelling) {
+    return size_t(to - from) == spelling.size() && EqualsFolded(from, spelling);
+}
+
 }  // namespace
 
-// One run of the scanner. The hot state lives in locals here and is written back once, so the
-// compiler need not reload it after every token store.
+// One run of the scanner over its buffer. The position, line, column and token array live in
+// locals and are written back once at the end.
 class ScanPass {
   public:
-    explicit ScanPass(Scanner& s)
-        : s_(s),
-          tokens_(s.tokens_.get()),
-          capacity_(s.capacity_),
-          count_(s.count_),
-          end_(s.end_),
-          p_(s.cur_),
-          line_(s.line_),
-          column_(s.column_) {}
-
-    int run() {
-        const int result = scan();
-        s_.cur_ = p_;
-        s_.line_ = line_;
-        s_.column_ = column_;
-        if (result == 0) {
-            append(T::TOK_EOF, nullptr, nullptr, 0, 0);
-            joinCompounds();
+    // Compound tokens are joined as they are appended: the newest token is joined into the one
+    // before it when a row applies, and the joined token then meets the next one. That is the
+    // left-to-right pass over the finished list (examine position i, join its right neighbour
+    // into it while a row applies, then move on), without a second walk over the tokens. A failed
+    // scan must leave its tokens unjoined, so it is run again, without joins, up to the same
+    // error.
+    static int Run(Scanner& s) {
+        if (Scan<true>(s) == 0) {
+            Append(s, T::TOK_EOF, nullptr, nullptr, 0, 0);
+            return 0;
         }
-        s_.count_ = count_;
-        return result;
+        s.cur_ = s.start_;
+        s.line_ = 1;
+        s.column_ = 1;
+        s.count_ = 0;
+        s.error_.reset();
+        return Scan<false>(s);
     }
 
   private:
-    Scanner& s_;
-    ScanToken* tokens_;
-    uint32_t capacity_;
-    int32_t count_;
-    const char* const end_;
-    const char* p_;
-    int32_t line_;
-    int32_t column_;
+    struct Storage {
+        ScanToken* tokens;
+        uint32_t capacity;
+    };
 
-    // Block-comment mode: on from a Rem keyword up to its closing End Rem.
-    bool inBlock_ = false;
-    const char* remEnd_ = nullptr;
-    int32_t remLine_ = 0;
-    int32_t remColumn_ = 0;
-
-    void append(int kind, const char* from, const char* to, int line, int column) {
-        if (uint64_t(count_) + 2 >= capacity_) grow();
-        tokens_[count_++] = ScanToken{kind, from, to, line, column};
-    }
-
-    void grow() {
-        const uint32_t wanted = std::max<uint64_t>(uint64_t(capacity_) * 2, uint64_t(count_) + 2);
+    // Doubles the array (or makes room for count + 2, whichever is larger).
+    [[gnu::noinline]] static Storage Grow(Scanner& s, int32_t count) {
+        const uint32_t wanted =
+            uint32_t(std::max<uint64_t>(uint64_t(s.capacity_) * 2, uint64_t(count) + 2));
         auto bigger = std::make_unique_for_overwrite<ScanToken[]>(wanted);
-        std::copy(tokens_, tokens_ + count_, bigger.get());
-        s_.tokens_ = std::move(bigger);
-        tokens_ = s_.tokens_.get();
-        capacity_ = s_.capacity_ = wanted;
+        std::copy(s.tokens_.get(), s.tokens_.get() + count, bigger.get());
+        s.tokens_ = std::move(bigger);
+        s.capacity_ = wanted;
+        return {s.tokens_.get(), wanted};
     }
 
-    int fail(std::string message) {
-        s_.error_ = std::move(message);
+    static void Append(Scanner& s, int kind, const char* from, const char* to, int line,
+                       int column) {
+        if (uint64_t(s.count_) + 2 >= s.capacity_) Grow(s, s.count_);
+        s.tokens_[s.count_++] = ScanToken{kind, from, to, line, column};
+    }
+
+    [[gnu::noinline]] static int Fail(Scanner& s, std::string message) {
+        s.error_ = std::move(message);
         return 1;
     }
 
     // The main loop. A zero byte where a token would start ends the input; the buffer holds one
-    // at end_, so every look one byte ahead stays inside it.
-    int scan() {
-        for (;;) {
-            while (ClassOf(p_) & kBlank) {
-                ++p_;
-                ++column_;
+    // at its end, so every look one byte ahead stays inside it.
+    template <bool kJoin>
+    static int Scan(Scanner& s) {
+        const char* const end = s.end_;
+        const char* p = s.cur_;
+        int32_t line = s.line_;
+        int32_t column = s.column_;
+        Storage storage{s.tokens_.get(), s.capacity_};
+        int32_t count = s.count_;
+
+        // Block-comment mode: on from a Rem keyword up to its closing End Rem.
+        bool inBlock = false;
+        const char* remEnd = nullptr;
+        int32_t remLine = 0;
+        int32_t remColumn = 0;
+
+        auto append = [&](int kind, const char* from, const char* to, int tokenLine,
+                          int tokenColumn) {
+            if constexpr (kJoin) {
+                if (count > 0) {
+                    ScanToken& last = storage.tokens[count - 1];
+                    if (const int group = kJoinTable.group[last.kind]) {
+                        const JoinCell cell = kJoinTable.cells[group - 1][kind];
+                        if (cell.joined && from - last.to <= cell.largestGap) {
+                            last.kind = cell.joined;
+                            last.to = to;
+                            return;
+                        }
+                    }
+                }
             }
-            if (*p_ == 0) return 0;
-            if (inBlock_) {
-                scanBlockTurn();
+            if (uint64_t(count) + 2 >= storage.capacity) {
+                s.count_ = count;
+                storage = Grow(s, count);
+            }
+            storage.tokens[count++] = ScanToken{kind, from, to, tokenLine, tokenColumn};
+        };
+        auto finish = [&](int result) {
+            s.cur_ = p;
+            s.line_ = line;
+            s.column_ = column;
+            s.count_ = count;
+            return result;
+        };
+
+        for (;;) {
+            while (ClassOf(p) & kBlank) {
+                ++p;
+                ++column;
+            }
+            if (*p == 0) return finish(0);
+            const char* const start = p;
+            const char c = *p;
+
+            if (inBlock) {
+                // Only "EndRem", or "End", one space and "Rem", closes the block; every other
+                // word and every other byte is skipped.
+                if (!(ClassOf(p) & kAsciiWordStart)) {
+                    if (c == '\n') {
+                        ++line;
+                        column = 1;
+                    } else {
+                        ++column;
+                    }
+                    ++p;
+                    continue;
+                }
+                const char* const wordEnd = AsciiWordEnd(p);
+                const char* closeEnd = nullptr;
+                const char* resume = wordEnd;
+                if (IsWord(p, wordEnd, "endrem")) {
+                    closeEnd = wordEnd;
+                } else if (IsWord(p, wordEnd, "end")) {
+                    const char* next = wordEnd;
+                    if (*next == ' ') ++next;
+                    // Not closed: resume just after the one space, so the next word is read
+                    // again ("End End Rem" closes on the second End).
+                    resume = next;
+                    if (ClassOf(next) & kAsciiWordStart) {
+                        const char* const nextEnd = AsciiWordEnd(next);
+                        if (IsWord(next, nextEnd, "rem")) closeEnd = nextEnd;
+                    }
+                }
+                if (closeEnd) {
+                    // The text leaves out the byte right after "Rem" and the byte right before
+                    // the closing token (the line feeds of the usual layout).
+                    append(T::TOK_BLOCK_COMMENT, remEnd + 1, start - 1, remLine, remColumn);
+                    append(T::TOK_ENDREM_KW, start, closeEnd, line, column);
+                    inBlock = false;
+                    resume = closeEnd;
+                }
+                column += int(resume - p);
+                p = resume;
                 continue;
             }
-            const char* const start = p_;
-            const int line = line_;
-            const int column = column_;
-            const char c = *p_;
+
             int kind;
             const char* to;
-            switch (c) {
-                case '@':
-                    kind = p_[1] == '@' ? T::TOK_DOUBLEAT : T::TOK_AT;
-                    to = p_ + (kind == T::TOK_DOUBLEAT ? 2 : 1);
-                    break;
-                case '.':
-                    if (ClassOf(p_ + 1) & kDigit) {
-                        if (!scanDecimal(to)) return 1;
-                        kind = T::TOK_NUMBER_LIT;
-                    } else {
-                        to = p_ + 1;
-                        while (to - p_ < 3 && *to == '.')
+            if ((ClassOf(p) & kDigit) || (c == '.' && (ClassOf(p + 1) & kDigit))) {
+                const DecimalScan number = ScanDecimal(p);
+                if (number.error != DecimalScan::kOk) {
+                    const int at = column + int(number.errorAt - p);
+                    finish(1);
+                    return Fail(s, number.error == DecimalScan::kExponentRepeated
+                                       ? ExponentRepeatedMessage(line, at)
+                                       : ExponentMissingMessage(line, at, number.offending));
+                }
+                to = number.end;
+                kind = T::TOK_NUMBER_LIT;
+            } else if (ClassOf(p) & kWordStart) {
+                to = WordEnd(p);
+                kind = WordKind(p, size_t(to - p));
+            } else {
+                switch (c) {
+                    case '@':
+                        kind = p[1] == '@' ? T::TOK_DOUBLEAT : T::TOK_AT;
+                        to = p + (kind == T::TOK_DOUBLEAT ? 2 : 1);
+                        break;
+                    case '.':
+                        to = p + 1;
+                        while (to - p < 3 && *to == '.')
                             ++to;
-                        kind = to - p_ == 1   ? T::TOK_DOT
-                               : to - p_ == 2 ? T::TOK_DOUBLEDOT
-                                              : T::TOK_TRIPLEDOT;
-                    }
-                    break;
-                case '\'':
-                    to = p_ + 1;
-                    while (*to != '\n' && *to != 0)
-                        ++to;
-                    kind = T::TOK_LINE_COMMENT;
-                    break;
-                case '%':
-                    to = p_ + 1;
-                    while (*to == '0' || *to == '1')
-                        ++to;
-                    kind = to - p_ > 1 ? T::TOK_NUMBER_LIT : T::TOK_PERCENT;
-                    break;
-                case '$':
-                    to = p_ + 1;
-                    while (ClassOf(to) & kHexDigit)
-                        ++to;
-                    kind = to - p_ > 1 ? T::TOK_NUMBER_LIT : T::TOK_DOLLAR;
-                    break;
-                case '"':
-                    // No escapes; a zero byte inside is an ordinary byte, so the bound is end_.
-                    to = p_ + 1;
-                    while (to < end_ && *to != '"' && *to != '\n')
-                        ++to;
-                    if (to == end_ || *to == '\n')
-                        return fail(UnterminatedStringMessage(line, column + int(to - p_)));
-                    ++to;
-                    kind = T::TOK_STRING_LIT;
-                    break;
-                default:
-                    if (ClassOf(p_) & kDigit) {
-                        if (!scanDecimal(to)) return 1;
-                        kind = T::TOK_NUMBER_LIT;
-                    } else if (kSingles[static_cast<unsigned char>(c)]) {
-                        kind = kSingles[static_cast<unsigned char>(c)];
-                        to = p_ + 1;
-                        if (c == '\n') {
-                            append(kind, start, to, line, column);
-                            p_ = to;
-                            ++line_;
-                            column_ = 1;
-                            continue;
+                        kind = to - p == 1   ? T::TOK_DOT
+                               : to - p == 2 ? T::TOK_DOUBLEDOT
+                                             : T::TOK_TRIPLEDOT;
+                        break;
+                    case '\'':
+                        to = p + 1;
+                        while (*to != '\n' && *to != 0)
+                            ++to;
+                        kind = T::TOK_LINE_COMMENT;
+                        break;
+                    case '%':
+                        to = p + 1;
+                        while (*to == '0' || *to == '1')
+                            ++to;
+                        kind = to - p > 1 ? T::TOK_NUMBER_LIT : T::TOK_PERCENT;
+                        break;
+                    case '$':
+                        to = p + 1;
+                        while (ClassOf(to) & kHexDigit)
+                            ++to;
+                        kind = to - p > 1 ? T::TOK_NUMBER_LIT : T::TOK_DOLLAR;
+                        break;
+                    case '"':
+                        // No escapes; a zero byte inside is an ordinary byte, so the bound is
+                        // the end of the buffer.
+                        to = p + 1;
+                        while (to < end && *to != '"' && *to != '\n')
+                            ++to;
+                        if (to == end || *to == '\n') {
+                            finish(1);
+                            return Fail(s, UnterminatedStringMessage(line, column + int(to - p)));
                         }
-                    } else if (ClassOf(p_) & kWordStart) {
-                        to = p_ + 1;
-                        while (ClassOf(to) & kWordChar)
-                            ++to;
-                        kind = WordKind(p_, size_t(to - p_));
-                    } else {
-                        return fail(InvalidTokenMessage(line, column, c));
-                    }
+                        ++to;
+                        kind = T::TOK_STRING_LIT;
+                        break;
+                    case '\n':
+                        append(T::TOK_NEWLINE, p, p + 1, line, column);
+                        ++p;
+                        ++line;
+                        column = 1;
+                        continue;
+                    default:
+                        kind = kSingles[static_cast<unsigned char>(c)];
+                        if (!kind) {
+                            finish(1);
+                            return Fail(s, InvalidTokenMessage(line, column, c));
+                        }
+                        to = p + 1;
+                }
             }
             // Every token but the line feed lies on one line.
             append(kind, start, to, line, column);
-            column_ += int(to - p_);
-            p_ = to;
             if (kind == T::TOK_REM_KW) {
-                inBlock_ = true;
-                remEnd_ = to;
-                remLine_ = line;
-                remColumn_ = column;
+                inBlock = true;
+                remEnd = to;
+                remLine = line;
+                remColumn = column;
             }
+            column += int(to - p);
+            p = to;
         }
-    }
-
-    // A decimal literal from p_ (a digit, or a dot before a digit, which is then its one decimal
-    // point). On success sets `to` past the literal; on an exponent error records it.
-    bool scanDecimal(const char*& to) {
-        bool point = *p_ == '.';
-        bool exponent = false;
-        const char* q = p_ + 1;
-        for (;;) {
-            const char c = *q;
-            if (c == '.') {
-                if (point) break;
-                point = true;
-                ++q;
-            } else if (ClassOf(q) & kDigit) {
-                ++q;
-            } else if (c == 'e' || c == 'E') {
-                if (exponent) {
-                    fail(ExponentRepeatedMessage(line_, column_ + int(q - p_)));
-                    return false;
-                }
-                const char* reported = q;
-                const char* look = q + 1;
-                if (*look == '+' || *look == '-') reported = look++;
-                if (!(ClassOf(look) & kDigit)) {
-                    fail(ExponentMissingMessage(line_, column_ + int(reported - p_), *look));
-                    return false;
-                }
-                exponent = true;
-                q = look;
-            } else {
-                break;  // a zero byte or any other character ends the literal
-            }
-        }
-        to = q;
-        return true;
-    }
-
-    // Reads a run of ASCII word characters from `from`; words in a Rem block know no others.
-    static const char* BlockWordEnd(const char* from) {
-        const char* q = from + 1;
-        while (ClassOf(q) & kAsciiWordChar)
-            ++q;
-        return q;
-    }
-
-    static bool IsWord(const char* from, const char* to, std::string_view spelling) {
-        return size_t(to - from) == spelling.size() && EqualsFolded(from, spelling);
-    }
-
-    // One turn of the main loop in block-comment mode, at a non-blank, non-zero byte. Only
-    // "EndRem", or "End", one space and "Rem", closes the block; everything else is skipped.
-    void scanBlockTurn() {
-        const char* const start = p_;
-        if (!(ClassOf(p_) & kAsciiWordStart)) {
-            if (*p_ == '\n') {
-                ++line_;
-                column_ = 1;
-            } else {
-                ++column_;
-            }
-            ++p_;
-            return;
-        }
-        const int line = line_;
-        const int column = column_;
-        const char* const wordEnd = BlockWordEnd(p_);
-        column_ += int(wordEnd - p_);
-        p_ = wordEnd;
-        if (IsWord(start, wordEnd, "endrem")) {
-            closeBlock(start, wordEnd, line, column);
-            return;
-        }
-        if (!IsWord(start, wordEnd, "end")) return;
-        const char* next = wordEnd;
-        if (*next == ' ') ++next;
-        if (ClassOf(next) & kAsciiWordStart) {
-            const char* const nextEnd = BlockWordEnd(next);
-            if (IsWord(next, nextEnd, "rem")) {
-                column_ += int(nextEnd - wordEnd);
-                p_ = nextEnd;
-                closeBlock(start, nextEnd, line, column);
-                return;
-            }
-        }
-        // Not closed: resume just after the one space, so the next word is read again.
-        column_ += int(next - wordEnd);
-        p_ = next;
-    }
-
-    // The comment's text leaves out the byte right after "Rem" and the byte right before the
-    // closing token (the line feeds of the usual layout).
-    void closeBlock(const char* from, const char* to, int line, int column) {
-        append(T::TOK_BLOCK_COMMENT, remEnd_ + 1, from - 1, remLine_, remColumn_);
-        append(T::TOK_ENDREM_KW, from, to, line, column);
-        inBlock_ = false;
-    }
-
-    // Joins neighbours by the compound table. Equivalent to examining position i, joining its
-    // right neighbour into it and re-examining the same i until no row applies, then moving on;
-    // done in one forward pass by compacting into a write index instead of erasing.
-    void joinCompounds() {
-        int32_t write = 0;
-        int32_t read = 0;
-        for (;;) {
-            ScanToken current = tokens_[read++];
-            if (current.kind == T::TOK_EOF) {
-                tokens_[write++] = current;
-                break;
-            }
-            if (kCompoundFirsts[current.kind]) {
-                // TOK_EOF ends the list, so a right neighbour always exists here.
-                while (int joined = JoinedKind(current, tokens_[read])) {
-                    current.kind = joined;
-                    current.to = tokens_[read].to;
-                    ++read;
-                }
-            }
-            tokens_[write++] = current;
-        }
-        count_ = write;
     }
 };
 
+namespace {
+
+// Every token but the end-of-file token covers at least one byte of its own (a Rem block's
+// comment token comes with a closing token of six bytes or more), so a buffer of n bytes yields
+// at most n + 1 tokens. Reserving that many slots up front means the array never grows and is
+// never copied; the slots are not initialised, so pages that no token reaches are never touched.
+// Very large buffers start from a bounded reservation and double from there.
+uint32_t InitialCapacity(const char* start, const char* end) {
+    constexpr uint64_t kLargestReservation = uint64_t(1) << 23;
+    const uint64_t bound = uint64_t(end - start) + 3;
+    return uint32_t(
+        std::max<uint64_t>(Scanner::kInitialCapacity, std::min(bound, kLargestReservation)));
+}
+
+}  // namespace
+
 Scanner::Scanner(const char* start, const char* end)
-    : tokens_(std::make_unique_for_overwrite<ScanToken[]>(kInitialCapacity)),
+    : capacity_(InitialCapacity(start, end)),
+      tokens_(std::make_unique_for_overwrite<ScanToken[]>(capacity_)),
       start_(start),
       end_(end),
       cur_(start) {}
@@ -625,7 +664,7 @@ int Scanner::run() {
     if (error_) return 1;
     if (ran_) return 0;
     ran_ = true;
-    return ScanPass(*this).run();
+    return ScanPass::Run(*this);
 }
 
 int Scanner::getToken(int index, ScanToken& out) const {

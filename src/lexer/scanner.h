@@ -22,7 +22,8 @@ struct ScanToken {
 
 class Scanner {
   public:
-    // Number of token slots a new scanner starts with; the array doubles as it fills.
+    // Fewest token slots a new scanner starts with. It reserves room for as many tokens as the
+    // buffer can hold (bounded for very large buffers), and the array doubles when it fills.
     static constexpr uint32_t kInitialCapacity = 500;
 
     // The buffer runs from `start` up to `end` (exclusive) and must hold a zero byte at `end`,

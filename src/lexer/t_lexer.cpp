@@ -31,15 +31,10 @@ bool TLexer::Run() {
 void TLexer::_cacheTokens() const {
     if (!_tokens.empty() || !_lexer) return;
     const auto records = _lexer->tokens();
-    _tokens.resize(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        const ScanToken& record = records[i];
-        TToken& token = _tokens[i];
-        token.kind = record.kind;
-        token._from = record.from;
-        token._to_ = record.to;
-        token.line = record.line;
-        token.column = record.column;
+    _tokens.reserve(records.size());
+    for (const ScanToken& record : records) {
+        TToken& token =
+            _tokens.emplace_back(record.kind, record.from, record.to, record.line, record.column);
         token._cacheTokenString();
     }
 }
