@@ -608,3 +608,41 @@ TEST(ScannerInterface, ManyTokensOutgrowTheFirstArray) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arbitrary bytes, with the fragments that steer the scanner mixed in, never read outside the
+// buffer (the sanitizer build checks the reads) and always give well-formed tokens.
+TEST(ScannerRobustness, ArbitraryInput) {
+    const char* fragments[] = {"Rem", "End", " Rem", "EndRem", "\"", "'", "\n", " ", "\t", "1e",
+                               "1.",  ".",   "$",    "%",      "@",  ":", "+",  "-", "x"};
+    std::mt19937 random(777);
+    for (int round = 0; round < 2000; ++round) {
+        std::string source;
+        const int parts = int(random() % 30);
+        for (int n = 0; n < parts; ++n) {
+            if (random() % 3 == 0)
+                source += char(random() % 256);
+            else
+                source += fragments[random() % std::size(fragments)];
+        }
+        auto scanner = scanner_create(source.data(), source.data() + source.size());
+        const bool ok = scanner_run(scanner.get()) == 0;
+        const auto tokens = scanner->tokens();
+        ASSERT_EQ(ok, scanner_error(scanner.get()) == nullptr);
+        ASSERT_EQ(ok, !tokens.empty() && tokens.back().kind == T::TOK_EOF);
+        for (size_t i = 0; i + (ok ? 1 : 0) < tokens.size(); ++i) {
+            const ScanToken& t = tokens[i];
+            ASSERT_GE(t.from, source.data());
+            ASSERT_LE(t.to, source.data() + source.size());
+            ASSERT_GE(t.line, 1);
+            ASSERT_GE(t.column, 1);
+            if (t.kind != T::TOK_BLOCK_COMMENT) {
+                ASSERT_LT(t.from, t.to);
+            }
+            (void)scan_token_text(&t);
+        }
+    }
+}
+
+}  // namespace
