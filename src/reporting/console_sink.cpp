@@ -7,17 +7,24 @@ namespace {
 class StdoutSink : public ConsoleSink {
   public:
     void write(std::string_view bytes) override { Console::WriteStdout(bytes); }
-    void flush() override { Console::FlushStdout(); }
+    // Flushing matters only where someone watches the text appear; a file or a pipe gets the
+    // same bytes in the same order from the stream's own buffering, without a system call for
+    // every write.
+    void flush() override {
+        if (_terminal) Console::FlushStdout();
+    }
     void setAttribute(int attribute) override {
 #ifdef _WIN32
         // The call fails harmlessly when standard output is not a console.
         Console::SetTextAttribute(attribute);
 #else
-        // A file or a pipe gets the text alone, never a control byte. Asked at every change,
-        // as the console handle is on Windows, so a redirection made later is honoured.
-        if (Console::StdoutIsTerminal()) Console::WriteStdout(AnsiSequence(attribute));
+        // A file or a pipe gets the text alone, never a control byte.
+        if (_terminal) Console::WriteStdout(AnsiSequence(attribute));
 #endif
     }
+
+  private:
+    const bool _terminal = Console::StdoutIsTerminal();
 };
 
 class NullSink : public ConsoleSink {
