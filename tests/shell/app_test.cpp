@@ -159,3 +159,15 @@ TEST(AppRunTest, PercentInNamesIsPrintedLiterally) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppRunTest, UnreadableSourceEndsTheRunNamingIt) {
+    ScratchDir dir;
+    KnurlRun run = runKnurl(dir.str(), {"--nologo", "missing.bmx"});
+    EXPECT_EQ(run.err, "Cannot open file \"" + dir.str() + "/missing.bmx\"");
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.out.rfind("Inspecting 1 file\n", 0), 0u) << run.out;
+}
+
+}  // namespace
