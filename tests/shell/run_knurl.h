@@ -35,13 +35,24 @@ inline std::string readWhole(const std::filesystem::path& p) {
 inline KnurlRun runKnurlBinary(const std::string& binary, const std::string& directory,
                                const std::vector<std::string>& args) {
     const auto tmp = std::filesystem::temp_directory_path();
-    const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(std::rand());
-    const auto outFile = tmp / ("knurl_out_" + tag);
-    const auto errFile = tmp / ("knurl_err_" + tag);
-    std::string command = "cd " + shellQuote(directory) + " && " + shellQuote(binary);
-    for (const auto& a : args)
-        command += " " + shellQuote(a);
-    command += " >" + shellQuote(outFile.string()) + " 2>" + shellQuote(errFile.string());
+    std::string tag = std::to_string(::getpid());
+    tag += '_';
+    tag += std::to_string(std::rand());
+    const auto outFile = tmp / (std::string("knurl_out_") += tag);
+    const auto errFile = tmp / (std::string("knurl_err_") += tag);
+    // Appended piece by piece: gcc 12 warns falsely (-Wrestrict) on "literal" + temporary.
+    std::string command = "cd ";
+    command += shellQuote(directory);
+    command += " && ";
+    command += shellQuote(binary);
+    for (const auto& a : args) {
+        command += ' ';
+        command += shellQuote(a);
+    }
+    command += " >";
+    command += shellQuote(outFile.string());
+    command += " 2>";
+    command += shellQuote(errFile.string());
     const int raw = std::system(command.c_str());
     KnurlRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
