@@ -1,0 +1,68 @@
+// The real registration: which types are found, in which order, with which metadata.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/rule_service.h"
+#include "engine/base_rule.h"
+#include "shell/app_types.h"
+#include "shell/type_registry.h"
+
+namespace {
+
+std::vector<std::string> namesOf(const std::vector<TTypeId*>& types) {
+    std::vector<std::string> names;
+    for (const TTypeId* t : types)
+        names.push_back(t->Name());
+    return names;
+}
+
+TEST(RegistrationOrderTest, RuleTypesComeInRuleOrder) {
+    registerAllTypes();
+    ASSERT_EQ(TTypeId::ForName("baserule"), TTypeId::ForName("BaseRule"));
+    const std::vector<std::string> direct = namesOf(TTypeId::ForName("BaseRule")->DerivedTypes());
+    ASSERT_EQ(direct.size(), 14u);
+    EXPECT_EQ(direct.front(), "Lint_EmptyElseRule");
+    EXPECT_EQ(direct.back(), "Style_UppercaseConstantsRule");
+    EXPECT_EQ(namesOf(TTypeId::ForName("Metrics_TypeMemberCountRule")->DerivedTypes()),
+              (std::vector<std::string>{"Metrics_TypeFunctionCountRule",
+                                        "Metrics_TypeMethodsCountRule"}));
+    EXPECT_NE(TTypeId::ForName("Metrics_TypeMemberCountRule")->MetaData("").find("ignore_type"),
+              std::string::npos);
+    EXPECT_EQ(namesOf(TTypeId::ForName("File_ConfigSerializer")->DerivedTypes()),
+              (std::vector<std::string>{"IniConfigSerializer", "KelpConfigSerializer"}));
+    EXPECT_EQ(TTypeId::ForName("SimpleReporter")->MetaData("name"), "simple");
+}
+
+TEST(RegistrationOrderTest, RuleServiceMakesTheFifteenRulesNamedBySection) {
+    registerAllTypes();
+    RuleService service;
+    service.initialiseService();
+    std::vector<std::string> sections;
+    for (const BaseRule* rule : service.getAllRules())
+        sections.push_back(rule->_name);
+    const std::vector<std::string> expected = {
+        "lint/empty_else",
+        "lint/handle_exceptions",
+        "metrics/line_length",
+        "metrics/method_length",
+        "metrics/trailing_whitespace",
+        "metrics/type_function_count",
+        "metrics/type_methods_count",
+        "style/string_exceptions",
+        "style/type_name_prefix",
+        "style/field_name_prefix",
+        "style/private_field_name_case_prefix",
+        "style/space_after_comma",
+        "style/space_around_operator",
+        "style/type_method_name_case",
+        "style/uppercase_constants",
+    };
+    EXPECT_EQ(sections, expected);
+    EXPECT_EQ(service.getAllRules().front()->_category, "lint");
+    for (const BaseRule* rule : service.getAllRules())
+        EXPECT_FALSE(rule->isDisabled());
+}
+
+}  // namespace
