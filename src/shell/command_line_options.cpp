@@ -42,9 +42,11 @@ int CommandLineOptions::init(const std::vector<std::string>& arguments) {
         const std::string rest = argument.substr(static_cast<size_t>(p));
         const std::string name = CommandLineHelpers::GetOptionName(rest);
         std::string value = CommandLineHelpers::GetOptionValue(rest);
-        if (value.empty() && !name.empty()) value = "1";
+        if (value.empty() && !name.empty())
+            value.assign(1, '1');  // not = "1": gcc 12 warns falsely there
         if (!_setOption(name, value))
-            throw PlainTextError("Attempted to set option \"" + name + "\", but failed.");
+            throw PlainTextError(
+                std::string("Attempted to set option \"").append(name).append("\", but failed."));
     }
     _isInitialised = 1;
     return 0;
@@ -102,8 +104,12 @@ std::string CommandLineOptions::createHelp(int width, bool) const {
         if (description.empty()) continue;
         std::string longName = field->MetaData("LongName");
         longName.resize(nameWidth, ' ');
-        help += "  -" + field->MetaData("ShortName") + "  --" + longName +
-                CommandLineHelpers::WrapText(description, indent, width) + "\n";
+        help += "  -";
+        help += field->MetaData("ShortName");
+        help += "  --";
+        help += longName;
+        help += CommandLineHelpers::WrapText(description, indent, width);
+        help += '\n';
     }
     return help;
 }
