@@ -37,6 +37,18 @@ namespace {
     return path;
 }
 
+// The C library's broken-down time in human numbering (month 1..12, four-digit year).
+Platform::LocalTimeFields FieldsOf(const std::tm& tm) {
+    Platform::LocalTimeFields fields;
+    fields.year = tm.tm_year + 1900;
+    fields.month = tm.tm_mon + 1;
+    fields.day = tm.tm_mday;
+    fields.hour = tm.tm_hour;
+    fields.minute = tm.tm_min;
+    fields.second = tm.tm_sec;
+    return fields;
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -134,13 +146,7 @@ Platform::LocalTimeFields Platform::LocalTime(std::int64_t seconds) {
     __time64_t t = seconds;
     std::tm tm{};
     if (_localtime64_s(&tm, &t) != 0) return fields;
-    fields.year = tm.tm_year + 1900;
-    fields.month = tm.tm_mon + 1;
-    fields.day = tm.tm_mday;
-    fields.hour = tm.tm_hour;
-    fields.minute = tm.tm_min;
-    fields.second = tm.tm_sec;
-    return fields;
+    return FieldsOf(tm);
 }
 
 #else  // POSIX
@@ -268,13 +274,7 @@ Platform::LocalTimeFields Platform::LocalTime(std::int64_t seconds) {
     // localtime_r need not look at TZ again by itself; tzset makes a changed TZ count.
     ::tzset();
     if (!::localtime_r(&t, &tm)) return fields;
-    fields.year = tm.tm_year + 1900;
-    fields.month = tm.tm_mon + 1;
-    fields.day = tm.tm_mday;
-    fields.hour = tm.tm_hour;
-    fields.minute = tm.tm_min;
-    fields.second = tm.tm_sec;
-    return fields;
+    return FieldsOf(tm);
 }
 
 #endif
