@@ -22,13 +22,13 @@ IniFile& IniFile::remove(std::string_view section, std::string_view key) {
 IniFileSection& IniFile::addSection(std::string_view name) {
     if (IniFileSection* existing = getSection(name)) return *existing;
     _sections.push_back(IniFileSection::Create(std::string(name)));
+    _byName.emplace(std::string(name), _sections.back().get());
     return *_sections.back();
 }
 
 IniFileSection* IniFile::getSection(std::string_view name) const {
-    for (const auto& section : _sections)
-        if (section->getName() == name) return section.get();
-    return nullptr;
+    const auto found = _byName.find(name);
+    return found == _byName.end() ? nullptr : found->second;
 }
 
 int IniFile::setSectionValue(std::string_view section, const std::string& key, std::string value) {
@@ -47,10 +47,12 @@ std::string IniFile::getSectionValue(std::string_view section, std::string_view 
 }
 
 bool IniFile::removeSection(std::string_view name) {
-    auto it = std::find_if(_sections.begin(), _sections.end(),
-                           [&](const auto& section) { return section->getName() == name; });
-    if (it == _sections.end()) return false;
-    _sections.erase(it);
+    const auto found = _byName.find(name);
+    if (found == _byName.end()) return false;
+    const IniFileSection* section = found->second;
+    _byName.erase(found);
+    _sections.erase(std::find_if(_sections.begin(), _sections.end(),
+                                 [&](const auto& s) { return s.get() == section; }));
     return true;
 }
 

@@ -3,6 +3,7 @@
 // addSection.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,4 +44,6 @@ class IniFile : public Object {
 
   private:
     std::vector<std::unique_ptr<IniFileSection>> _sections;
+    // The same sections by name, so that reading a file with many sections stays linear.
+    std::map<std::string, IniFileSection*, std::less<>> _byName;
 };

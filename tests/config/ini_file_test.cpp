@@ -170,6 +170,36 @@ TEST(IniFileDocument, RemovingASectionMovesTheLaterOnesUp) {
     EXPECT_EQ(ini.getSections()[0]->getName(), "c");
 }
 
+TEST(IniFileDocument, ARemovedSectionIsForgottenByName) {
+    IniFile ini;
+    ini.addSection("a").setValue("k", "old");
+    ini.addSection("b");
+    ASSERT_TRUE(ini.removeSection("a"));
+    EXPECT_FALSE(ini.hasSection("a"));
+    EXPECT_EQ(ini.get("a", "k"), "");
+    ini.set("a", "k", "lost");  // no section to hold it
+    EXPECT_EQ(ini.countSections(), 1);
+
+    // Added again, it is a new empty section at the end.
+    IniFileSection& again = ini.addSection("a");
+    EXPECT_TRUE(again.getKeyNames().empty());
+    EXPECT_EQ(ini.getSection("a"), &again);
+    ASSERT_EQ(ini.countSections(), 2);
+    EXPECT_EQ(ini.getSections()[1]->getName(), "a");
+}
+
+TEST(IniLoad, ManySectionsKeepTheirKeysAndOrder) {
+    std::string bytes;
+    for (int i = 0; i < 2000; ++i)
+        bytes += "[s" + std::to_string(i) + "]\nk = " + std::to_string(i) + "\n";
+    bytes += "[s7]\nextra = 1\n";  // re-opens an early section
+    std::unique_ptr<IniFile> ini = File_INI::LoadBytes(bytes);
+    ASSERT_EQ(ini->countSections(), 2000);
+    EXPECT_EQ(ini->getSections()[1999]->getName(), "s1999");
+    EXPECT_EQ(ini->get("s1234", "k"), "1234");
+    EXPECT_EQ(ini->getSection("s7")->getKeyNames(), (std::vector<std::string>{"extra", "k"}));
+}
+
 TEST(IniSave, WritesSectionsInOrderAndKeysInByteOrder) {
     IniFile ini;
     ini.addSection("b").setValue("k", "1");
