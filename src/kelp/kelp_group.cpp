@@ -21,16 +21,21 @@ KelpValue KelpGroup::query(std::string_view path) const {
     if (path.find('.') == std::string_view::npos) {
         return _getFieldOrChild(KelpFile_Util::GetName(path), KelpFile_Util::GetOffset(path));
     }
+    // Every segment but the last names a child of the group before it. Walked in one loop
+    // rather than by handing the rest of the path to each child, so that a long path costs
+    // neither stack depth nor a fresh split per level.
     const std::vector<std::string> segments = kelp_text::Split(path, '.');
-    const KelpGroup* child =
-        getChild(KelpFile_Util::GetName(segments[0]), KelpFile_Util::GetOffset(segments[0]));
-    if (!child) return {};
-    if (segments.size() == 2) {
-        const std::string name = KelpFile_Util::GetName(segments[1]);
-        const int offset = name == "*" ? -1 : KelpFile_Util::GetOffset(segments[1]);
-        return child->_getFieldOrChild(name, offset);
+    const KelpGroup* child = this;
+    for (size_t i = 0; i + 1 < segments.size(); ++i) {
+        child = child->getChild(KelpFile_Util::GetName(segments[i]),
+                                KelpFile_Util::GetOffset(segments[i]));
+        if (!child) return {};
     }
-    return child->query(KelpFile_Util::AssembleQuery(segments));
+    // Only the last of the segments reads "*" as the last array child.
+    const std::string& last = segments.back();
+    const std::string name = KelpFile_Util::GetName(last);
+    const int offset = name == "*" ? -1 : KelpFile_Util::GetOffset(last);
+    return child->_getFieldOrChild(name, offset);
 }
 
 std::string KelpGroup::queryString(std::string_view path) const {

@@ -259,6 +259,22 @@ TEST(KelpGroupChildren, AStarAsTheLastOfThreeSegmentsTakesTheLastArrayChild) {
     EXPECT_TRUE(doc->query("g.w.*.v").isNone());  // deeper down the star is an offset of -2
 }
 
+TEST(KelpGroupChildren, APathDownAVeryDeepDocumentIsWalkedWithoutRecursion) {
+    const int depth = 100000;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "[c]{";
+    text += "x=1;" + std::string(depth, '}');
+    auto doc = KelpFile::LoadFromString(text);
+    std::string path;
+    for (int i = 0; i < depth; ++i)
+        path += "c.";
+    EXPECT_EQ(doc->queryString(path + "x"), "1");
+    EXPECT_TRUE(doc->query(path + "y").isNone());
+    EXPECT_TRUE(doc->query(path + "c.x").isNone());  // one level too far
+    EXPECT_TRUE(doc->query(path.substr(0, path.size() - 1)).isGroup());
+}
+
 TEST(KelpGroupChildren, TheChildListIsLive) {
     KelpGroup group;
     const auto& children = group.getChildren();
