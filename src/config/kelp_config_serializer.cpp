@@ -14,7 +14,8 @@ bool KelpConfigSerializer::canLoad(std::string_view path) const {
 }
 
 bool KelpConfigSerializer::Load(Config& config, std::string_view path) {
-    const auto document = KelpFile::Load(std::string(path));
+    // The path form the INI reader and the file-type test use: back slashes read as "/".
+    const auto document = KelpFile::Load(FixPath(path));
     if (!document) return false;
     for (const auto& group : document->getGroups()) {
         for (const std::string& field : group->getFieldNames())

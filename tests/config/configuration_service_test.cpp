@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/configuration_service.h"
@@ -196,6 +198,26 @@ TEST_F(ConfigurationServiceTest, ConfigOptionReaderFollowsTheExtension) {
         EXPECT_NO_THROW(fresh.initialiseService());
         EXPECT_EQ(fresh.hasConfiguration(), c.loaded);
         EXPECT_EQ(fresh.get("mod_path", PLATFORM), c.modPath);
+    }
+}
+
+// A --config path written with back slashes passes the existence test (which reads them as
+// "/"), so both readers must open the file the same way.
+TEST_F(ConfigurationServiceTest, ConfigOptionPathWithBackSlashesIsReadByBothReaders) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"sub/settings.kelp", "[mod_path] { " + PLATFORM + " = /k; }\n"},
+        {"sub/settings.ini", iniModPath(PLATFORM, "/i")},
+    };
+    std::filesystem::create_directory(app.file("sub"));
+    for (const auto& [name, content] : files) {
+        SCOPED_TRACE(name);
+        app.write(name, content);
+        std::string backSlashed = app.file(name);
+        std::replace(backSlashed.begin(), backSlashed.end(), '/', '\\');
+        ConfigurationService fresh;
+        fresh.setConfigurationFilePath(backSlashed);
+        ASSERT_NO_THROW(fresh.initialiseService());
+        EXPECT_EQ(fresh.get("mod_path", PLATFORM), name.ends_with("kelp") ? "/k" : "/i");
     }
 }
 
