@@ -121,10 +121,12 @@ int App::_reportConfigurationError(const std::string& text) {
     return _shutdown();
 }
 
-// A path the user typed: kept when already absolute and normalised, else taken against the
-// launch directory when something exists there, else kept as typed (a module name, say).
+// A path the user typed: kept when absolute, else taken against the launch directory when
+// something exists there, else kept as typed (a module name, say). An absolute path is kept even
+// when it is not normalised ("/src/", "/a/./b"): joined to the launch directory it could name
+// some other directory that happens to exist there.
 static std::string resolveUserPath(const std::string& path) {
-    if (RealPath(path) == path) return path;
+    if (IsAbsolutePath(path)) return path;
     const std::string full = RealPath(ProcessPaths::launchDirectory() + "/" + path);
     return FileType(full) != 0 ? full : path;
 }

@@ -171,3 +171,24 @@ TEST(AppRunTest, UnreadableSourceEndsTheRunNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// An absolute argument names its own place however it is written: a trailing slash must not make
+// it relative to the launch directory, where a directory of that name may happen to exist.
+TEST(AppRunTest, AbsoluteArgumentIsNeverTakenAgainstTheLaunchDirectory) {
+    ScratchDir dir;
+    const std::string absent = "knurl_absent_" + std::to_string(::getpid());
+    ASSERT_FALSE(std::filesystem::exists("/" + absent));
+    dir.write(absent + "/x.bmx", "Type Foo\nEnd Type\n");
+    const KnurlRun plain = runKnurl(dir.str(), {"--nologo", "/" + absent});
+    for (const std::string& written : {"/" + absent + "/", "/" + absent + "/.", "//" + absent}) {
+        const KnurlRun run = runKnurl(dir.str(), {"--nologo", written});
+        EXPECT_EQ(run.out, plain.out) << written;
+        EXPECT_EQ(run.out.find("Inspecting"), std::string::npos) << written << "\n" << run.out;
+    }
+    const KnurlRun relative = runKnurl(dir.str(), {"--nologo", absent + "/"});
+    EXPECT_EQ(relative.out.rfind("Inspecting 1 file\nC\n", 0), 0u) << relative.out;
+}
+
+}  // namespace
