@@ -1,0 +1,127 @@
+// A reporter and a rule that write every call they receive into one shared log, and a scratch
+// directory for source files, so the engine's calling order can be checked line by line.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base_reporter.h"
+#include "engine/base_rule.h"
+#include "lexer/source_file.h"
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+
+using CallLog = std::vector<std::string>;
+
+class RecordingReporter : public BaseReporter {
+  public:
+    explicit RecordingReporter(CallLog& log) : _log(log) {}
+
+    int beforeScan(const std::vector<std::string>& files) override {
+        std::string entry = "beforeScan";
+        for (const std::string& f : files)
+            entry += " " + f;
+        _log.push_back(entry);
+        return 0;
+    }
+    int afterScan() override {
+        _log.push_back("afterScan");
+        return 0;
+    }
+    int beforeFileScan(const std::string& path) override {
+        _log.push_back("beforeFileScan " + path);
+        return 0;
+    }
+    int afterFileScan(const std::string& path) override {
+        _log.push_back("afterFileScan " + path);
+        return 0;
+    }
+    int addFileOffense(const SourceFile& file, std::unique_ptr<Offense> offense) override {
+        _log.push_back("offense " + offense->_message);
+        return BaseReporter::addFileOffense(file, std::move(offense));
+    }
+
+  private:
+    CallLog& _log;
+};
+
+// Logs "<name> file" and "<name> token <index>"; `onToken` (when set) runs after the entry, so a
+// test can switch rules on and off between two calls. `reporters` records the reporter the rule
+// held at each call.
+class RecordingRule : public BaseRule {
+  public:
+    RecordingRule(std::string name, CallLog& log) : name(std::move(name)), _log(log) {}
+
+    int checkFile(SourceFile& file) override {
+        _log.push_back(name + " file " + file.name);
+        reporters.push_back(_reporter);
+        _reporter = nullptr;  // the parser must hand it in again before the next call
+        return 0;
+    }
+    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile&) override {
+        _log.push_back(name + " token " + std::to_string(index));
+        reporters.push_back(_reporter);
+        sameToken = sameToken && lexer.GetToken(index) == &token;
+        _reporter = nullptr;
+        if (onToken) onToken(index);
+        return 0;
+    }
+
+    std::string name;
+    std::function<void(int)> onToken;
+    std::vector<BaseReporter*> reporters;
+    bool sameToken = true;  // every token handed in was the lexer's token at that index
+
+  private:
+    CallLog& _log;
+};
+
+// A fresh directory under the system temp directory, removed with everything in it at the end.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("knurl_engine_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()));
+        std::filesystem::create_directories(path);
+        path = std::filesystem::canonical(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    // Writes the bytes exactly and returns the absolute path, with "/" separators.
+    std::string write(const std::string& relative, const std::string& bytes) const {
+        const auto file = path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.generic_string();
+    }
+};
+
+// Makes `dir` the current directory for as long as it lives.
+struct WorkingDirectory {
+    std::filesystem::path previous = std::filesystem::current_path();
+    explicit WorkingDirectory(const std::filesystem::path& dir) {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+};
+
+// The number of tokens the lexer makes of a text.
+inline int tokenCount(const std::string& text) {
+    TLexer lexer;
+    lexer.InitWithSource(text);
+    lexer.Run();
+    return lexer.NumTokens();
+}

@@ -1,0 +1,279 @@
+// The inspection loop: the order of the reporter hooks and the rule calls, which rules are called,
+// how a file is read into its SourceFile, and what a lexical error or an unreadable file does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "collect/file_util.h"
+#include "engine/bmx_parser.h"
+#include "engine/runner.h"
+#include "engine_test_support.h"
+#include "shell/errors.h"
+
+namespace {
+
+CallLog run(const std::vector<std::string>& sources, std::vector<BaseRule*> rules,
+            BaseReporter* reporter = nullptr) {
+    CallLog log;
+    RecordingReporter recording(log);
+    Runner runner;
+    runner.setReporter(reporter ? reporter : &recording)
+        .setSources(sources)
+        .setEnabledRules(std::move(rules));
+    runner.execute();
+    return log;
+}
+
+// The calls one file should cause: every rule's file check, then token by token every rule.
+CallLog fileChecks(const std::vector<std::string>& rules, const std::string& name, int tokens) {
+    CallLog calls;
+    for (const std::string& rule : rules)
+        calls.push_back(rule + " file " + name);
+    for (int i = 0; i < tokens; ++i)
+        for (const std::string& rule : rules)
+            calls.push_back(rule + " token " + std::to_string(i));
+    return calls;
+}
+
+TEST(RunnerTest, EmptySourceListGivesOnlyTheTwoScanHooks) {
+    CallLog log;
+    RecordingRule rule("A", log);
+    RecordingReporter reporter(log);
+    run({}, {&rule}, &reporter);
+    EXPECT_EQ(log, (CallLog{"beforeScan", "afterScan"}));
+}
+
+TEST(RunnerTest, HooksSurroundEachFileAndRulesRunFileChecksFirstThenTokenByToken) {
+    ScratchDir dir;
+    const std::string text = "Local a:Int = 1\nPrint a\n";
+    const std::string first = dir.write("first.bmx", text);
+    const std::string second = dir.write("second.bmx", "x\n");
+    CallLog log;
+    RecordingReporter reporter(log);
+    RecordingRule a("A", log);
+    RecordingRule b("B", log);
+    run({first, second}, {&a, &b}, &reporter);
+
+    CallLog expected{"beforeScan " + first + " " + second, "beforeFileScan " + first};
+    for (const std::string& call : fileChecks({"A", "B"}, "first.bmx", tokenCount(text)))
+        expected.push_back(call);
+    expected.push_back("afterFileScan " + first);
+    expected.push_back("beforeFileScan " + second);
+    for (const std::string& call : fileChecks({"A", "B"}, "second.bmx", tokenCount("x\n")))
+        expected.push_back(call);
+    expected.push_back("afterFileScan " + second);
+    expected.push_back("afterScan");
+    EXPECT_EQ(log, expected);
+    ASSERT_GT(tokenCount(text), 5);
+    EXPECT_TRUE(a.sameToken);
+}
+
+TEST(RunnerTest, HooksGetThePathTextOfTheSourceList) {
+    ScratchDir dir;
+    dir.write("sub/x.bmx", "x\n");
+    const std::string written = dir.path.generic_string() + "/sub/./x.bmx";
+    CallLog log;
+    RecordingReporter reporter(log);
+    run({written}, {}, &reporter);
+    EXPECT_EQ(log, (CallLog{"beforeScan " + written, "beforeFileScan " + written,
+                            "afterFileScan " + written, "afterScan"}));
+}
+
+TEST(BmxParserTest, DisabledRulesAreSkippedAtEveryCall) {
+    ScratchDir dir;
+    const std::string text = "a b c\n";
+    const std::string path = dir.write("x.bmx", text);
+    const int n = tokenCount(text);
+    ASSERT_GE(n, 4);
+
+    CallLog log;
+    RecordingRule off("Off", log);
+    RecordingRule stops("Stops", log);
+    RecordingRule starts("Starts", log);
+    RecordingRule driver("Driver", log);
+    off.disable();
+    starts.disable();
+    // After its own call on token 1 the driver switches "Stops" off and "Starts" on; both take
+    // effect from the very next call, within the same token for the rules after it.
+    driver.onToken = [&](int index) {
+        if (index != 1) return;
+        stops.disable();
+        starts.enable();
+    };
+    BaseReporter reporter;
+    run({path}, {&off, &stops, &driver, &starts}, &reporter);
+
+    CallLog expected{"Stops file x.bmx", "Driver file x.bmx"};
+    for (int i = 0; i < n; ++i) {
+        if (i <= 1) expected.push_back("Stops token " + std::to_string(i));
+        expected.push_back("Driver token " + std::to_string(i));
+        if (i >= 1) expected.push_back("Starts token " + std::to_string(i));
+    }
+    EXPECT_EQ(log, expected);
+}
+
+TEST(BmxParserTest, EveryCallHandsInTheParsersReporter) {
+    ScratchDir dir;
+    const std::string path = dir.write("x.bmx", "a b\n");
+    CallLog log;
+    RecordingRule rule("A", log);
+    BaseReporter reporter;
+    run({path}, {&rule}, &reporter);
+    ASSERT_EQ(rule.reporters.size(), 1u + static_cast<size_t>(tokenCount("a b\n")));
+    for (BaseReporter* seen : rule.reporters)
+        EXPECT_EQ(seen, &reporter);
+}
+
+TEST(BmxParserTest, AddRulesSkipsEntriesThatAreNoRule) {
+    CallLog log;
+    RecordingRule a("A", log);
+    RecordingRule b("B", log);
+    BmxParser parser;
+    parser.addRules({&a, nullptr, &b}).addRule(&a);
+    EXPECT_EQ(parser._enabledRules, (std::vector<BaseRule*>{&a, &b, &a}));
+}
+
+TEST(BmxParserTest, ARuleThatChecksNothingReportsNothing) {
+    ScratchDir dir;
+    const std::string path = dir.write("x.bmx", "Type Foo\nEnd Type\n");
+    BaseRule plain;
+    CallLog log;
+    RecordingReporter reporter(log);
+    run({path}, {&plain}, &reporter);
+    EXPECT_TRUE(reporter._reportedOffenses.empty());
+}
+
+TEST(BmxParserTest, LoadFileUsesLineFeedsOnly) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a\nb\n", "a\nb\n"},
+        {"a\nb", "a\nb\n"},                    // no final line feed
+        {"a\r\nb\r\n", "a\nb\n"},              // CR LF
+        {"a\r\nb", "a\nb\n"},                  // CR LF and no final line feed
+        {std::string("a\r\nb", 4), "a\nb\n"},  // a, CR, LF, b
+        {"a\rb\r\n", "ab\n"},                  // a lone CR is dropped where it stands
+        {"\n\n", "\n\n"},
+        {"\r", "\n"},
+        {std::string("a\0b", 3), "a\nb\n"},      // a zero byte ends a line
+        {"\xEF\xBB\xBFx\n", "x\n"},              // byte-order mark
+        {"\xE9t\xE9\xFF\n", "\xE9t\xE9\xFF\n"},  // bytes above 127 unchanged
+    };
+    ScratchDir dir;
+    int i = 0;
+    for (const Case& c : cases) {
+        std::string name = std::to_string(i++);
+        name += ".bmx";  // appended, not "literal" + temporary: gcc 12 warns falsely there
+        const std::string path = dir.write(name, c.bytes);
+        EXPECT_EQ(BmxParser::loadFile(path), c.text) << path;
+    }
+}
+
+TEST(BmxParserTest, CrLfAndMissingFinalLineFeedGiveTheSameFileAndOffenses) {
+    ScratchDir dir;
+    const std::string lf = dir.write("lf.bmx", "Local a:Int = 1\nLocal b:Int\n");
+    const std::string crlf = dir.write("crlf.bmx", "Local a:Int = 1\r\nLocal b:Int");
+    BmxParser parser;
+    EXPECT_EQ(parser.parse(lf)->source, parser.parse(crlf)->source);
+
+    CallLog lfLog;
+    CallLog crlfLog;
+    RecordingRule lfRule("R", lfLog);
+    RecordingRule crlfRule("R", crlfLog);
+    BaseReporter reporter;
+    run({lf}, {&lfRule}, &reporter);
+    run({crlf}, {&crlfRule}, &reporter);
+    lfLog.erase(lfLog.begin());  // the file check names the file
+    crlfLog.erase(crlfLog.begin());
+    EXPECT_EQ(lfLog, crlfLog);
+}
+
+TEST(BmxParserTest, SourceFileOfARelativePathHasTheFinalComponentAndTheAbsolutePath) {
+    ScratchDir dir;
+    const std::string absolute = dir.write("dir/sub/x.bmx", "Print 1\n");
+    WorkingDirectory inside(dir.path);
+    for (const std::string relative :
+         {"dir/sub/x.bmx", "dir\\sub\\x.bmx", "./dir/../dir/sub/x.bmx"}) {
+        BmxParser parser;
+        const auto file = parser.parse(relative);
+        EXPECT_EQ(file->name, "x.bmx") << relative;
+        EXPECT_EQ(file->path, absolute) << relative;
+        EXPECT_EQ(file->source, "Print 1\n");
+        EXPECT_EQ(file->lastModified, File_Util::GetInfo(absolute).toString());
+        EXPECT_FALSE(file->isModule);
+        EXPECT_EQ(file->moduleName, "");
+    }
+}
+
+TEST(BmxParserTest, OffensesKeyedByTheRealPathMatchTheHooksOfACollectedPath) {
+    // A rule's offense is filed under the SourceFile path; for a full path in the source list the
+    // reporter finds it again under the hook's path.
+    struct Reporting : BaseRule {
+        int checkFile(SourceFile& file) override {
+            addFileOffense(file, Offense::Create(&file, "found", 0));
+            return 0;
+        }
+    } rule;
+    ScratchDir dir;
+    const std::string path = dir.write("x.bmx", "x\n");
+    BaseReporter reporter;
+    run({path}, {&rule}, &reporter);
+    EXPECT_TRUE(reporter.fileHasOffenses(path));
+}
+
+TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
+    ScratchDir dir;
+    const std::string text = "Local a:Int\nLocal s:String = \"open\nLocal t:Int\n";
+    const std::string path = dir.write("bad.bmx", text);
+    CallLog log;
+    RecordingReporter reporter(log);
+    RecordingRule rule("R", log);
+    Runner runner;  // keeps the inspected file alive for the offense's file
+    runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule}).execute();
+
+    ASSERT_EQ(reporter._reportedOffenses.size(), 1u);
+    const Offense& error = *reporter._reportedOffenses[0];
+    EXPECT_EQ(error._severity, 1);
+    EXPECT_EQ(error._message, "String literal does not terminate before newline or EOF");
+    EXPECT_EQ(error._line, 2);
+    EXPECT_EQ(error._column, 23);  // where the line ends the literal
+    EXPECT_EQ(error._length, 1);
+    EXPECT_EQ(error._excerpt, "Local s:String = \"open");
+    ASSERT_NE(error._source, nullptr);
+    EXPECT_EQ(error._source->path, path);
+
+    // The rules see the tokens read before the error: the whole first line at least.
+    const int before = tokenCount("Local a:Int\n");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[2], "offense " + error._message) << "reported before the rules run";
+    EXPECT_EQ(log[3], "R file bad.bmx");
+    int tokenCalls = 0;
+    for (const std::string& entry : log)
+        tokenCalls += entry.rfind("R token ", 0) == 0;
+    EXPECT_GE(tokenCalls, before);
+    const std::string closed = "Local a:Int\nLocal s:String = \"open\"\nLocal t:Int\n";
+    EXPECT_LT(tokenCalls, tokenCount(closed)) << "the scan stopped at the error";
+}
+
+TEST(BmxParserTest, UnreadableFileRaisesItsPathAndCallsNoRule) {
+    ScratchDir dir;
+    const std::string missing = dir.path.generic_string() + "/missing.bmx";
+    CallLog log;
+    RecordingRule rule("R", log);
+    BaseReporter reporter;
+    BmxParser parser;
+    parser.addRule(&rule).setReporter(&reporter);
+    try {
+        parser.parse(missing);
+        ADD_FAILURE() << "no error raised";
+    } catch (const PlainTextError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + missing + "\"");
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
