@@ -6,14 +6,18 @@
 #include <stdexcept>
 #include <string>
 
-class KnurlException : public std::exception {
+#include "shell/object.h"
+
+// An object of the program like any other (its text form is the message), and a std::exception
+// so that the top of the program can catch every error in one place.
+class KnurlException : public Object, public std::exception {
   public:
     std::string error;
 
     KnurlException() = default;
     explicit KnurlException(std::string message) : error(std::move(message)) {}
 
-    virtual std::string toString() const { return error; }
+    std::string toString() const override { return error; }
     const char* what() const noexcept override { return error.c_str(); }
 };
 

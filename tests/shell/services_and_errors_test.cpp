@@ -32,6 +32,13 @@ struct BetaService : RecordingService {
 struct GammaService : RecordingService {
     GammaService() : RecordingService("C") {}
 };
+struct FailingService : RecordingService {
+    FailingService() : RecordingService("F") {}
+    int initialiseService() override {
+        RecordingService::initialiseService();
+        throw CommandLineArgumentsException::Create("Configuration file \"x\" not found", "", "");
+    }
+};
 
 void registerServices() {
     static bool done = false;
@@ -43,6 +50,7 @@ void registerServices() {
     r.add<AlphaService, RecordingService>("TestAlphaService");
     r.add<BetaService, RecordingService>("TestBetaService");
     r.add<GammaService, RecordingService>("TestGammaService");
+    r.add<FailingService, RecordingService>("TestFailingService");
 }
 
 ServiceManager makeManager() {
@@ -88,6 +96,17 @@ TEST(ServiceManagerTest, InitialisesInOrderAndUnloadsInReverse) {
     EXPECT_EQ(calls, (std::vector<std::string>{"unload A", "unload B", "unload C"}));
 }
 
+TEST(ServiceManagerTest, AFailingServiceStopsTheInitialisationAndItsErrorPassesOn) {
+    registerServices();
+    ServiceManager manager;
+    manager.addService(std::make_unique<AlphaService>());
+    manager.addService(std::make_unique<FailingService>());
+    manager.addService(std::make_unique<GammaService>());
+    calls.clear();
+    EXPECT_THROW(manager.initaliseServices(), CommandLineArgumentsException);
+    EXPECT_EQ(calls, (std::vector<std::string>{"init A", "init F"}));
+}
+
 TEST(ErrorsTest, TextForms) {
     EXPECT_EQ(FormatterNotFoundException::Create("xml").toString(), "xml");
     EXPECT_EQ(
@@ -104,6 +123,14 @@ TEST(ErrorsTest, TextForms) {
     EXPECT_EQ(CommandLineArgumentsException::Create("msg", "config", "").toString(),
               "Invalid command line option: msg");
     EXPECT_EQ(PlainTextError("ERROR").toString(), "ERROR");
+
+    // The errors are objects of the program: their root text form is their own.
+    const ApplicationConfigurationException error =
+        ApplicationConfigurationException::Create("Invalid module path \"x\"", "mod_path", "linux");
+    const Object& asObject = error;
+    EXPECT_EQ(asObject.toString(), "mod_path:linux - Invalid module path \"x\"");
+    const std::exception& asException = error;
+    EXPECT_STREQ(asException.what(), "Invalid module path \"x\"");
 }
 
 TEST(TextNumberTest, IntegerAndDecimalConversions) {
