@@ -189,10 +189,15 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
 
 std::optional<std::string> Platform::ReadFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a named pipe blocks until a writer comes, so the open does not wait; the reads
+    // then do, which ends at once for a pipe that nobody writes to and still reads a pipe that
+    // has a writer (a shell's process substitution) to its end.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return std::nullopt;
     }

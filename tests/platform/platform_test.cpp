@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace fs = std::filesystem;
 
@@ -120,6 +122,27 @@ TEST(PlatformReadFile, NothingForMissingFilesAndDirectories) {
     EXPECT_EQ(Platform::ReadFile(dir.path() + "/missing.bmx"), std::nullopt);
     EXPECT_EQ(Platform::ReadFile(dir.path()), std::nullopt);
     EXPECT_EQ(Platform::ReadFile(""), std::nullopt);
+}
+
+TEST(PlatformReadFile, NamedPipesDoNotWaitForAWriter) {
+    TempDir dir;
+    const std::string fifo = dir.path() + "/piped.bmx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&fifo] { return Platform::ReadFile(fifo); });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading a named pipe waits for a writer";
+        // Let the blocked open go on, so the test can end.
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    EXPECT_EQ(read.get(), std::string());
+
+    // A pipe that has data is read to its end.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "Local a\n", 8), 8);
+    ::close(ends[1]);
+    EXPECT_EQ(Platform::ReadFile("/dev/fd/" + std::to_string(ends[0])), "Local a\n");
+    ::close(ends[0]);
 }
 
 TEST(PlatformIdentity, SameDirectoryThroughALinkIsTheSame) {
