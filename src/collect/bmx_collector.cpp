@@ -12,10 +12,6 @@
 
 namespace {
 
-bool contains(const std::vector<std::string>& list, const std::string& path) {
-    return std::find(list.begin(), list.end(), path) != list.end();
-}
-
 // Token kinds a file's header may hold before its code starts; the include scan reads past them.
 // A Rem block arrives as its keyword, the comment and its closing keyword; all three are passed
 // over, since the comment alone can never come first.
@@ -133,13 +129,15 @@ std::vector<std::string> BmxCollector::getModuleSources(const std::string& name)
 }
 
 void BmxCollector::getAllIncludedFiles(std::vector<std::string>& list, const std::string& path) {
-    std::set<std::string> scanned;
-    _scanIncludes(list, path, scanned);
+    // Every file already listed or already being scanned; a file is never scanned twice, so a
+    // lookup here replaces a search through the growing list.
+    std::set<std::string> seen(list.begin(), list.end());
+    _scanIncludes(list, path, seen);
 }
 
 void BmxCollector::_scanIncludes(std::vector<std::string>& list, const std::string& path,
-                                 std::set<std::string>& scanned) {
-    scanned.insert(path);
+                                 std::set<std::string>& seen) {
+    seen.insert(path);
     if (path.empty()) return;  // a module without a main file name
     const std::string dir = ExtractDir(path);
     TLexer lexer;
@@ -158,10 +156,10 @@ void BmxCollector::_scanIncludes(std::vector<std::string>& list, const std::stri
             // Linker flags ("-lsetupapi") and header globs ("include/*.h") name no file to lint.
             if (name.starts_with('-') || name.find('*') != std::string::npos) continue;
             std::string included = RealPath(dir + "/" + name);
-            // A file already scanned but not yet listed is one whose scan is still running
-            // further up: it gets listed when that scan ends, after its own includes.
-            if (!contains(list, included) && !scanned.contains(included)) {
-                _scanIncludes(list, included, scanned);
+            // A file seen but not yet listed is one whose scan is still running further up: it
+            // gets listed when that scan ends, after its own includes.
+            if (!seen.contains(included)) {
+                _scanIncludes(list, included, seen);
                 list.push_back(included);
             }
             continue;

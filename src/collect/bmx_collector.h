@@ -74,7 +74,7 @@ class BmxCollector : public BaseCollector {
 
   private:
     void _scanIncludes(std::vector<std::string>& list, const std::string& path,
-                       std::set<std::string>& scanned);
+                       std::set<std::string>& seen);
     void _walkDirectory(std::vector<std::string>& list, const std::string& path,
                         std::vector<Platform::FileId>& walking);
 };
