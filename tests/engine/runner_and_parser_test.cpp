@@ -173,7 +173,7 @@ TEST(BmxParserTest, LoadFileUsesLineFeedsOnly) {
     }
 }
 
-TEST(BmxParserTest, CrLfAndMissingFinalLineFeedGiveTheSameFileAndOffenses) {
+TEST(BmxParserTest, CrLfAndMissingFinalLineFeedGiveTheSameTextAndCalls) {
     ScratchDir dir;
     const std::string lf = dir.write("lf.bmx", "Local a:Int = 1\nLocal b:Int\n");
     const std::string crlf = dir.write("crlf.bmx", "Local a:Int = 1\r\nLocal b:Int");
