@@ -130,15 +130,40 @@ std::vector<std::string> BmxCollector::getModuleSources(const std::string& name)
 
 void BmxCollector::getAllIncludedFiles(std::vector<std::string>& list, const std::string& path) {
     // Every file already listed or already being scanned; a file is never scanned twice, so a
-    // lookup here replaces a search through the growing list.
+    // lookup here replaces a search through the growing list, and an include cycle ends.
     std::set<std::string> seen(list.begin(), list.end());
-    _scanIncludes(list, path, seen);
+    // The files being scanned, outermost first, each with the includes of its header still to
+    // visit. A file is listed when all of its includes are, so they come before it. An explicit
+    // stack rather than recursion, so that a long chain of includes cannot exhaust the stack.
+    struct OpenFile {
+        std::string path;
+        std::vector<std::string> includes;
+        std::size_t next = 0;
+    };
+    std::vector<OpenFile> open;
+    seen.insert(path);
+    open.push_back({path, _headerIncludes(path)});
+    while (!open.empty()) {
+        OpenFile& file = open.back();
+        if (file.next == file.includes.size()) {
+            std::string done = std::move(file.path);
+            open.pop_back();
+            if (!open.empty())
+                list.push_back(std::move(done));  // the starting file is the caller's
+            continue;
+        }
+        std::string included = std::move(file.includes[file.next++]);
+        // A file seen but not yet listed is one whose scan is still open further down the stack:
+        // it gets listed when that scan ends, after its own includes.
+        if (!seen.insert(included).second) continue;
+        std::vector<std::string> includes = _headerIncludes(included);
+        open.push_back({std::move(included), std::move(includes)});
+    }
 }
 
-void BmxCollector::_scanIncludes(std::vector<std::string>& list, const std::string& path,
-                                 std::set<std::string>& seen) {
-    seen.insert(path);
-    if (path.empty()) return;  // a module without a main file name
+std::vector<std::string> BmxCollector::_headerIncludes(const std::string& path) {
+    std::vector<std::string> includes;
+    if (path.empty()) return includes;  // a module without a main file name
     const std::string dir = ExtractDir(path);
     TLexer lexer;
     lexer.InitWithSource(_loadFile(path));
@@ -155,17 +180,12 @@ void BmxCollector::_scanIncludes(std::vector<std::string>& list, const std::stri
             ++i;  // past the string
             // Linker flags ("-lsetupapi") and header globs ("include/*.h") name no file to lint.
             if (name.starts_with('-') || name.find('*') != std::string::npos) continue;
-            std::string included = RealPath(dir + "/" + name);
-            // A file seen but not yet listed is one whose scan is still running further up: it
-            // gets listed when that scan ends, after its own includes.
-            if (!seen.contains(included)) {
-                _scanIncludes(list, included, seen);
-                list.push_back(included);
-            }
+            includes.push_back(RealPath(dir + "/" + name));
             continue;
         }
-        if (!isHeaderToken(token->kind)) return;
+        if (!isHeaderToken(token->kind)) break;
     }
+    return includes;
 }
 
 std::string BmxCollector::_loadFile(const std::string& path) {

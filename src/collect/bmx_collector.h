@@ -73,8 +73,9 @@ class BmxCollector : public BaseCollector {
     static bool isBlitzMaxFile(const Object& object) { return isBlitzMaxFile(object.toString()); }
 
   private:
-    void _scanIncludes(std::vector<std::string>& list, const std::string& path,
-                       std::set<std::string>& seen);
+    // The full paths that the header of `path` imports or includes by quoted name, in order; none
+    // for an unreadable file.
+    std::vector<std::string> _headerIncludes(const std::string& path);
     void _walkDirectory(std::vector<std::string>& list, const std::string& path,
                         std::vector<Platform::FileId>& walking);
 };

@@ -1,6 +1,7 @@
 #include "collect/bmx_collector.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include "shell/errors.h"
 #include "shell/process_paths.h"
@@ -331,4 +332,37 @@ TEST(BmxCollector, IncludeScanEdgeCases) {
             expected.push_back(tree.path(r));
         EXPECT_EQ(list, expected) << c.what;
     }
+}
+
+TEST(BmxCollector, LongIncludeChainNeedsNoDeepStack) {
+    // f0 includes f1, which includes f2, and so on. The scan runs on a small stack, which a scan
+    // that nests once per file in the chain would overflow.
+    TempTree tree;
+    constexpr int kLength = 5000;
+    auto name = [](int i) { return "f" + std::to_string(i) + ".bmx"; };
+    for (int i = 0; i < kLength; ++i)
+        tree.file(name(i), "Include \"" + name(i + 1) + "\"\n");
+    tree.file(name(kLength), "Local x\n");
+
+    struct Scan {
+        std::string start;
+        List list;
+    } scan{tree.path(name(0)), {tree.path(name(0))}};
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    auto run = [](void* data) -> void* {
+        auto* s = static_cast<Scan*>(data);
+        BmxCollector().getAllIncludedFiles(s->list, s->start);
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, &scan), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+
+    List expected = {tree.path(name(0))};
+    for (int i = kLength; i >= 1; --i)
+        expected.push_back(tree.path(name(i)));
+    EXPECT_EQ(scan.list, expected);
 }
