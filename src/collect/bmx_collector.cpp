@@ -1,6 +1,7 @@
 #include "collect/bmx_collector.h"
 
 #include <algorithm>
+#include <set>
 
 #include "collect/path_ops.h"
 #include "collect/text_file.h"

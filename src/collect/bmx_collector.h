@@ -5,7 +5,6 @@
 // only error is a module input while no module directory is configured.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
