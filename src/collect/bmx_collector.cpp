@@ -223,10 +223,15 @@ void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::str
     for (const std::string& name : ReadDir(path)) {
         if (name.empty() || name == "." || name == "..") continue;
         std::string full = RealPath(path + "/" + name);
-        if (FileType(full) == FILETYPE_DIR)
+        const int type = FileType(full);
+        if (type == FILETYPE_DIR)
             _walkDirectory(list, full, walking);
-        else
+        else if (type == FILETYPE_FILE || Platform::FileType(full) != Platform::FILETYPE_NONE)
             list.push_back(full);
+        // Otherwise nothing readable is there: a dangling link (an editor's lock file such as
+        // .#main.bmx), a pipe, a socket or a device. Listed, it would end the whole run as a file
+        // that cannot be opened. A name with "<" or ">" has no file type of its own, so the file
+        // system decides for it.
     }
     if (id) walking.pop_back();
 }

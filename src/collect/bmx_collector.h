@@ -56,8 +56,9 @@ class BmxCollector : public BaseCollector {
     virtual std::string _loadFile(const std::string& path);
     // The BlitzMax files (isBlitzMaxFile) below a directory, in walk order.
     virtual std::vector<std::string> getDirectorySources(const std::string& path);
-    // Appends every file below the directory, depth first, entries in ascending byte order. A
-    // directory link leading back into a directory being walked is not entered again.
+    // Appends every file below the directory, depth first, entries in ascending byte order.
+    // Entries with nothing readable behind them (dangling links, pipes, devices) are passed over.
+    // A directory link leading back into a directory being walked is not entered again.
     virtual void getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path);
     // Not a .bmx file name and not an existing directory.
     virtual bool isModule(const std::string& path);

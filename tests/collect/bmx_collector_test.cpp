@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include "shell/errors.h"
 #include "shell/process_paths.h"
@@ -79,6 +80,19 @@ TEST_F(CollectorTest, DirectoryWalkListsEveryFileBeforeFiltering) {
     files.clear();
     collector.getAllFilesInDirectory(files, at("project/missing"));
     EXPECT_TRUE(files.empty());
+}
+
+TEST_F(CollectorTest, DirectoryWalkPassesOverEntriesWithNothingToRead) {
+    const std::string dir = tree.dir("odd");
+    tree.file("odd/main.bmx", "Local a\n");
+    tree.file("odd/a<b>.bmx", "Local b\n");  // no file type of its own, but a file all the same
+    // An editor's lock file: a link to nowhere, named like a source.
+    fs::create_symlink("me@host.1234:1700000000", dir + "/.#main.bmx");
+    ASSERT_EQ(::mkfifo((dir + "/pipe.bmx").c_str(), 0600), 0);
+    BmxCollector collector;
+    List files;
+    collector.getAllFilesInDirectory(files, dir);
+    EXPECT_EQ(files, all("odd/", {"a<b>.bmx", "main.bmx"}));
 }
 
 TEST_F(CollectorTest, IgnorePatternsLookOnlyBelowTheNamedDirectory) {
