@@ -60,10 +60,9 @@ std::shared_ptr<SourceFile> BmxParser::parse(const std::string& path) {
     file->name = StripDir(path);
     file->path = RealPath(path);
     file->lastModified = File_Util::GetInfo(file->path).toString();
-    _parsedFiles.push_back(file);
     inspect(*file);
-    // The split lines are a cache for the rules; every file of a run stays alive for its
-    // offenses, so the cache is let go once the rules are done (getLines rebuilds it).
+    // The split lines are a cache for the rules; a file with offenses stays alive for the
+    // listing, so the cache is let go once the rules are done (getLines rebuilds it).
     std::vector<std::string>().swap(file->_lines);
     return file;
 }

@@ -18,8 +18,7 @@ class BmxParser : public Object {
     uint8_t parseIncludes = 0;
     BaseReporter* _reporter = nullptr;
     std::vector<std::string> _inputs;
-    // Every file inspected so far; offenses point at these, so they live as long as the parser.
-    std::vector<std::shared_ptr<SourceFile>> _parsedFiles;
+    std::vector<std::string> _parsedFiles;
     std::vector<BaseRule*> _enabledRules;  // not owned
 
     BmxParser& setReporter(BaseReporter* reporter);

@@ -1,11 +1,16 @@
 #include "engine/offense.h"
 
+#include "lexer/source_file.h"
 #include "lexer/t_token.h"
 
 std::unique_ptr<Offense> Offense::Create(const SourceFile* file, std::string message,
                                          int severity) {
     auto offense = std::make_unique<Offense>();
-    offense->_source = file;
+    if (file) {
+        std::shared_ptr<const SourceFile> owner = file->weak_from_this().lock();
+        offense->_source = owner ? std::move(owner)
+                                 : std::shared_ptr<const SourceFile>(std::shared_ptr<void>(), file);
+    }
     offense->_message = std::move(message);
     offense->_severity = severity;
     return offense;

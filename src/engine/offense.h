@@ -12,9 +12,9 @@ class TToken;
 
 class Offense : public Object {
   public:
-    // Not owned: the parser keeps every SourceFile alive for as long as its runner lives, which
-    // covers the reporter's whole use of the offenses.
-    const SourceFile* _source = nullptr;
+    // Keeps the file alive while the offense lives. A file that no shared_ptr owns (one a test
+    // keeps on its stack) is referred to without being owned.
+    std::shared_ptr<const SourceFile> _source;
     int _line = 0;
     int _column = 0;
     int _severity = 0;  // 0 a rule's finding ("C"); 1 a lexical error ("E")

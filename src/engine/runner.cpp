@@ -18,12 +18,12 @@ Runner& Runner::setEnabledRules(std::vector<BaseRule*> rules) {
 }
 
 int Runner::execute() {
-    _parser = std::make_unique<BmxParser>();
-    _parser->addRules(_enabledRules).setReporter(_reporter);
+    BmxParser parser;
+    parser.addRules(_enabledRules).setReporter(_reporter);
     _reporter->beforeScan(_sources);
     for (const std::string& path : _sources) {
         _reporter->beforeFileScan(path);
-        _parser->parse(path);
+        parser.parse(path);
         _reporter->afterFileScan(path);
     }
     _reporter->afterScan();

@@ -22,8 +22,4 @@ class Runner : public Object {
     Runner& setSources(std::vector<std::string> sources);
     Runner& setEnabledRules(std::vector<BaseRule*> rules);
     int execute();
-
-  private:
-    // Kept after execute() so that the inspected files outlive the reporter's offenses.
-    std::unique_ptr<BmxParser> _parser;
 };

@@ -2,12 +2,15 @@
 // into lines on demand for the rules that work line by line.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/object.h"
 
-class SourceFile : public Object {
+// Offenses share ownership of their file, so a file lives exactly as long as something reports on
+// it (enable_shared_from_this lets a rule's SourceFile& become that shared owner).
+class SourceFile : public Object, public std::enable_shared_from_this<SourceFile> {
   public:
     bool isModule = false;
     std::string moduleName;

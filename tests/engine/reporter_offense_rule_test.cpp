@@ -67,7 +67,7 @@ TEST(BaseReporterTest, ReportOffenseBuildsAnUnmarkedOffenseThroughTheOverride) {
     EXPECT_EQ(log, (CallLog{"offense message"})) << "addFileOffense is reached virtually";
     ASSERT_EQ(reporter._reportedOffenses.size(), 1u);
     const Offense& o = *reporter._reportedOffenses[0];
-    EXPECT_EQ(o._source, &a);
+    EXPECT_EQ(o._source.get(), &a);
     EXPECT_EQ(o._line, 3);
     EXPECT_EQ(o._column, 4);
     EXPECT_EQ(o._severity, 2);
@@ -78,7 +78,7 @@ TEST(BaseReporterTest, ReportOffenseBuildsAnUnmarkedOffenseThroughTheOverride) {
 TEST(OffenseTest, CreateSetsOnlyFileMessageAndSeverity) {
     const SourceFile a = fileAt("/src/a.bmx");
     const auto o = Offense::Create(&a, "m", 0);
-    EXPECT_EQ(o->_source, &a);
+    EXPECT_EQ(o->_source.get(), &a);
     EXPECT_EQ(o->_message, "m");
     EXPECT_EQ(o->_line, 0);
     EXPECT_EQ(o->_column, 0);

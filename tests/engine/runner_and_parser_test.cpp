@@ -232,8 +232,10 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     CallLog log;
     RecordingReporter reporter(log);
     RecordingRule rule("R", log);
-    Runner runner;  // keeps the inspected file alive for the offense's file
-    runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule}).execute();
+    {
+        Runner runner;
+        runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule}).execute();
+    }  // the offense alone keeps its file alive now
 
     ASSERT_EQ(reporter._reportedOffenses.size(), 1u);
     const Offense& error = *reporter._reportedOffenses[0];
