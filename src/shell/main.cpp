@@ -15,7 +15,8 @@ void recordProcessValues(int argc, char** argv) {
     ProcessPaths::setArguments(std::vector<std::string>(argv, argv + argc));
     ProcessPaths::setLaunchDirectory(FixPath(Platform::CurrentDirectory()));
     const std::string executable = Platform::ExecutablePath();
-    ProcessPaths::setApplicationDirectory(ExtractDir(executable.empty() ? argv[0] : executable));
+    const std::string program = argc > 0 && argv[0] ? argv[0] : "";
+    ProcessPaths::setApplicationDirectory(ExtractDir(executable.empty() ? program : executable));
     // Relative paths inside the run resolve against the application directory.
     if (!ProcessPaths::applicationDirectory().empty())
         Platform::ChangeDirectory(ProcessPaths::applicationDirectory());
