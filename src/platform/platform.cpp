@@ -6,17 +6,12 @@
 #include <ctime>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <direct.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <windows.h>
+
+#include "platform/windows_api.h"
 #else
 #include <dirent.h>
 #include <fcntl.h>
