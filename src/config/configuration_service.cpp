@@ -5,16 +5,11 @@
 #include "config/ini_config_serializer.h"
 #include "config/kelp_config_serializer.h"
 #include "platform/platform.h"
+#include "shell/ascii_text.h"
 #include "shell/errors.h"
 #include "shell/process_paths.h"
 
 namespace {
-std::string lowered(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 ApplicationConfigurationException invalidModulePath(const std::string& path) {
     return ApplicationConfigurationException::Create(
         "Invalid module path \"" + path + "\"", "mod_path", ConfigurationService::getPlatform());
@@ -59,7 +54,7 @@ int ConfigurationService::loadConfiguration() {
 }
 
 int ConfigurationService::loadConfigurationFile(const std::string& path) {
-    const std::string extension = ExtractExt(lowered(path));
+    const std::string extension = ExtractExt(AsciiLowered(path));
     if (extension == "kelp") {
         _config = std::make_unique<Config>();
         KelpConfigSerializer::Load(*_config, path);

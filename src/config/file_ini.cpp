@@ -4,22 +4,7 @@
 
 #include "collect/path_ops.h"
 #include "collect/text_file.h"
-
-namespace {
-
-bool isBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
+#include "shell/ascii_text.h"
 
 std::unique_ptr<IniFile> File_INI::LoadFile(std::string_view path) {
     std::optional<std::vector<std::string>> lines = ReadLines(path);
@@ -59,7 +44,7 @@ bool File_INI::Save(std::string_view path, const IniFile& ini) {
 }
 
 std::string File_INI::_CleanLine(std::string_view line) {
-    line = trimmed(line);
+    line = TrimControl(line);
     std::string result;
     bool inQuotes = false;
     for (char c : line) {
@@ -67,7 +52,7 @@ std::string File_INI::_CleanLine(std::string_view line) {
         if (!inQuotes && (c == ';' || c == '#')) break;
         result += c;
     }
-    return std::string(trimmed(result));
+    return std::string(TrimControl(result));
 }
 
 std::vector<std::string> File_INI::_ExtractKeyVales(std::string_view line) {
@@ -84,5 +69,5 @@ std::vector<std::string> File_INI::_ExtractKeyVales(std::string_view line) {
         }
         (inValue ? value : key) += c;
     }
-    return {std::string(trimmed(key)), std::string(trimmed(value))};
+    return {std::string(TrimControl(key)), std::string(TrimControl(value))};
 }

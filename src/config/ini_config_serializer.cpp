@@ -2,11 +2,10 @@
 
 #include "collect/path_ops.h"
 #include "config/file_ini.h"
+#include "shell/ascii_text.h"
 
 bool IniConfigSerializer::canLoad(std::string_view path) const {
-    std::string ext = ExtractExt(path);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string ext = AsciiLowered(ExtractExt(path));
     if (ext == "ini") return true;
     const std::string first = readFirstLine(path);
     return !first.empty() && std::string_view("#[;").find(first.front()) != std::string_view::npos;

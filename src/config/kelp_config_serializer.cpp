@@ -5,11 +5,10 @@
 #include "collect/path_ops.h"
 #include "kelp/kelp_file.h"
 #include "kelp/kelp_group.h"
+#include "shell/ascii_text.h"
 
 bool KelpConfigSerializer::canLoad(std::string_view path) const {
-    std::string extension = ExtractExt(path);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string extension = AsciiLowered(ExtractExt(path));
     return extension == "kelp";
 }
 

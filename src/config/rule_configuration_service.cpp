@@ -3,24 +3,11 @@
 #include <algorithm>
 
 #include "config/ini_config_serializer.h"
+#include "shell/ascii_text.h"
 #include "shell/errors.h"
 #include "shell/process_paths.h"
 
 namespace {
-
-char lowerChar(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-char upperChar(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), lowerChar);
-    return out;
-}
 
 std::string withoutUnderscores(std::string_view text) {
     std::string out;
@@ -56,7 +43,7 @@ int RuleConfigurationService::configureRule(BaseRule& rule) {
     const std::optional<std::vector<std::string>> keys = _config->getSectionKeys(section);
     if (!keys) return 0;
     for (const std::string& key : *keys) {
-        if (lowered(key) == "enabled") continue;
+        if (AsciiLowered(key) == "enabled") continue;
         if (key.starts_with('_')) continue;
         const TField* field = getTypeFieldForConfigurationKey(*type, key);
         if (!field) continue;
@@ -77,7 +64,7 @@ int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPa
 }
 
 bool RuleConfigurationService::isRuleBlock(std::string_view section) {
-    return lowered(section) != "ignored_files";
+    return AsciiLowered(section) != "ignored_files";
 }
 
 std::vector<const TTypeId*> RuleConfigurationService::getDisabledRules() const {
@@ -85,7 +72,7 @@ std::vector<const TTypeId*> RuleConfigurationService::getDisabledRules() const {
     if (!_config) return disabled;
     for (const std::string& section : _config->getSections()) {
         if (!isRuleBlock(section)) continue;
-        if (lowered(_config->getKey(section, "enabled", "true")) == "false")
+        if (AsciiLowered(_config->getKey(section, "enabled", "true")) == "false")
             disabled.push_back(getTypeIdForRuleName(section));
     }
     return disabled;
@@ -110,14 +97,14 @@ std::string RuleConfigurationService::getRuleNameForTypeId(const TTypeId& type) 
         ruleName = name.substr(split + 1);
         ruleName = ruleName.substr(0, ruleName.find('_'));
     }
-    return lowered(std::string(category) + "/" + convertCamelCaseToSnakeCase(ruleName));
+    return AsciiLowered(std::string(category) + "/" + convertCamelCaseToSnakeCase(ruleName));
 }
 
 std::string RuleConfigurationService::convertCamelCaseToSnakeCase(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0 && upperChar(text[i]) == text[i]) out += '_';
+        if (i > 0 && AsciiUpper(text[i]) == text[i]) out += '_';
         out += text[i];
     }
     return out;

@@ -5,6 +5,7 @@
 #include "kelp/kelp_file_util.h"
 #include "kelp/kelp_stream.h"
 #include "kelp/kelp_text.h"
+#include "shell/ascii_text.h"
 #include "shell/text_number.h"
 
 KelpGroup& KelpFile::getGroupAtIndex(int index) const {
@@ -14,7 +15,7 @@ KelpGroup& KelpFile::getGroupAtIndex(int index) const {
 
 bool KelpFile::queryBool(std::string_view path) const {
     const std::string text = queryString(path);
-    return kelp_text::ToInt(text) >= 1 || kelp_text::Lower(text) == "true";
+    return kelp_text::ToInt(text) >= 1 || AsciiLowered(text) == "true";
 }
 
 int32_t KelpFile::queryInt(std::string_view path) const {
@@ -53,9 +54,9 @@ std::vector<KelpGroup*> KelpFile::getNodes(std::string_view criteria) const {
     for (const std::string& part : kelp_text::Split(inner, ',')) {
         const std::vector<std::string> pieces = kelp_text::Split(part, ':');
         const std::string value =
-            pieces.size() > 1 ? std::string(kelp_text::Trim(pieces[1])) : std::string();
-        const std::string key = kelp_text::Lower(pieces[0]);
-        wanted.set(kelp_text::Trim(key), value);
+            pieces.size() > 1 ? std::string(TrimControl(pieces[1])) : std::string();
+        const std::string key = AsciiLowered(pieces[0]);
+        wanted.set(TrimControl(key), value);
     }
     std::vector<KelpGroup*> matching;
     for (const auto& group : _groups) {

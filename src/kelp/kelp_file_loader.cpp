@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "kelp/kelp_text.h"
+#include "shell/ascii_text.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void stepBack(KelpStream& stream) {
 
 // At ";": the field goes into the group, or with the form child:field into that child.
 void completeField(GroupState& state) {
-    const std::string_view name = kelp_text::Trim(state.name);
-    const std::string_view value = kelp_text::Trim(state.value);
+    const std::string_view name = TrimControl(state.name);
+    const std::string_view value = TrimControl(state.value);
     const size_t colon = name.find(':');
     if (colon == std::string_view::npos) {
         state.group->addField(name, value, state.isArray);

@@ -4,6 +4,7 @@
 
 #include "kelp/kelp_file_util.h"
 #include "kelp/kelp_text.h"
+#include "shell/ascii_text.h"
 
 KelpGroup::~KelpGroup() {
     std::vector<std::unique_ptr<KelpGroup>> pending = std::move(_children);
@@ -81,7 +82,7 @@ std::vector<KelpGroup*> KelpGroup::getChildren(std::string_view name) const {
 }
 
 std::string KelpGroup::getMeta(std::string_view key) const {
-    return _meta.get(kelp_text::Lower(key));
+    return _meta.get(AsciiLowered(key));
 }
 
 int KelpGroup::setMeta(std::string_view key, std::string_view value) {
@@ -149,7 +150,7 @@ int KelpGroup::setIdentifier(std::string_view text) {
     for (const std::string& entry : kelp_text::Split(list, ',')) {
         // An entry without ":" is kept with an empty value, so it can still be looked up.
         const std::vector<std::string> pieces = kelp_text::Split(entry, ':');
-        _meta.set(kelp_text::Lower(pieces[0]), pieces.size() > 1 ? pieces[1] : std::string());
+        _meta.set(AsciiLowered(pieces[0]), pieces.size() > 1 ? pieces[1] : std::string());
     }
     Identifier = _meta.get("n");
     return 0;

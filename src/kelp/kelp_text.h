@@ -1,4 +1,5 @@
-// Small text helpers shared by the kelp units: trimming, ASCII lower case, splitting and joining.
+// Small text helpers shared by the kelp units: splitting, joining and the 32-bit integer form.
+// (Trimming and letter case come from shell/ascii_text.h.)
 #pragma once
 
 #include <cstdint>
@@ -7,12 +8,6 @@
 #include <vector>
 
 namespace kelp_text {
-
-// Without the bytes of code 0 to 32 at both ends (bytes 128 to 255 are kept).
-std::string_view Trim(std::string_view text);
-
-// A-Z lowered; every other byte unchanged.
-std::string Lower(std::string_view text);
 
 // The pieces between every `separator`; an empty text gives one empty piece.
 std::vector<std::string> Split(std::string_view text, char separator);

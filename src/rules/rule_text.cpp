@@ -22,14 +22,6 @@ int ExpandedLength(std::string_view line) {
     return int(line.size()) + 3 * int(std::count(line.begin(), line.end(), '\t'));
 }
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
-    return std::ranges::equal(text, lower, {}, AsciiLower);
-}
-
 bool StartsUpperCase(std::string_view name) {
     const size_t first = name.find_first_not_of('_');
     return first != std::string_view::npos && name[first] >= 'A' && name[first] <= 'Z';

@@ -1,26 +1,11 @@
 #include "shell/command_line_options.h"
 
+#include "shell/ascii_text.h"
 #include "shell/command_line_helpers.h"
 #include "shell/errors.h"
 #include "shell/type_registry.h"
 
 namespace {
-std::string lowered(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t begin = 0;
-    size_t end = s.size();
-    while (begin < end && static_cast<unsigned char>(s[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32)
-        --end;
-    return s.substr(begin, end - begin);
-}
-
 std::vector<const TField*> fieldsOf(const Object& object) {
     const TTypeId* type = TTypeId::ForObject(object);
     return type ? type->EnumFields() : std::vector<const TField*>{};
@@ -65,20 +50,17 @@ bool CommandLineOptions::_setOption(const std::string& name, const std::string& 
     return true;
 }
 
-bool CommandLineOptions::_setOptionMap(const std::string& name, const std::string&) {
-    // No option field holds a map, so a map:key option never finds a home.
-    const TField* field = _findOptionField(name.substr(0, name.find(':')));
-    (void)field;
+bool CommandLineOptions::_setOptionMap(const std::string&, const std::string&) {
+    // A map:key option needs a field that holds a map; no option field does.
     return false;
 }
 
 const TField* CommandLineOptions::_findOptionField(const std::string& name) const {
-    const std::string wantedLower = lowered(name);
-    const std::string wantedTrimmed = trimmed(name);
-    const std::string wantedLong = lowered(wantedTrimmed);
+    const std::string_view wantedTrimmed = TrimControl(name);
     for (const TField* field : fieldsOf(*this)) {
-        if (lowered(field->Name()) == wantedLower) return field;
-        if (lowered(trimmed(field->MetaData("LongName"))) == wantedLong) return field;
+        if (EqualsIgnoringCase(field->Name(), name)) return field;
+        if (EqualsIgnoringCase(TrimControl(field->MetaData("LongName")), wantedTrimmed))
+            return field;
         if (field->MetaData("ShortName") == wantedTrimmed) return field;
     }
     return nullptr;

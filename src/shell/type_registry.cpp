@@ -1,16 +1,9 @@
 #include "shell/type_registry.h"
 
+#include "shell/ascii_text.h"
+
 #include <algorithm>
 #include <stdexcept>
-
-namespace {
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-}  // namespace
 
 std::string MetaDataValue(std::string_view metadata, std::string_view key) {
     if (key.empty()) return std::string(metadata);
@@ -78,17 +71,17 @@ std::vector<const TField*> TTypeId::EnumFields() const {
 }
 
 const TField* TTypeId::FindField(std::string_view name) const {
-    const std::string wanted = lowered(name);
+    const std::string wanted = AsciiLowered(name);
     for (const TTypeId* t = this; t; t = t->_super)
         for (const auto& f : t->_fields)
-            if (lowered(f->Name()) == wanted) return f.get();
+            if (AsciiLowered(f->Name()) == wanted) return f.get();
     return nullptr;
 }
 
 void TTypeId::addField(std::unique_ptr<TField> field) {
     _fields.push_back(std::move(field));
     std::stable_sort(_fields.begin(), _fields.end(), [](const auto& a, const auto& b) {
-        return lowered(a->Name()) < lowered(b->Name());
+        return AsciiLowered(a->Name()) < AsciiLowered(b->Name());
     });
 }
 
@@ -106,7 +99,7 @@ TypeRegistry::TypeRegistry() {
 }
 
 TTypeId* TypeRegistry::find(std::string_view name) const {
-    auto it = _byLowerName.find(lowered(name));
+    auto it = _byLowerName.find(AsciiLowered(name));
     return it == _byLowerName.end() ? nullptr : it->second;
 }
 
@@ -120,7 +113,7 @@ TTypeId& TypeRegistry::enter(std::type_index type, std::type_index base, std::st
     if (_byClass.count(type)) throw std::logic_error("type registered twice: " + name);
     auto superIt = _byClass.find(base);
     if (superIt == _byClass.end()) throw std::logic_error("base of " + name + " is not registered");
-    const std::string key = lowered(name);
+    const std::string key = AsciiLowered(name);
     if (_byLowerName.count(key)) throw std::logic_error("type name registered twice: " + name);
 
     TTypeId* super = superIt->second;

@@ -154,3 +154,21 @@ TEST(TextNumberTest, IntegerAndDecimalConversions) {
 }
 
 }  // namespace
+
+#include "shell/ascii_text.h"
+
+namespace {
+
+TEST(AsciiTextTest, CaseAndTrimming) {
+    EXPECT_EQ(AsciiLowered("NoLogo_2 \xC9"), "nologo_2 \xC9") << "bytes above 127 have no case";
+    EXPECT_TRUE(EqualsIgnoringCase("ReporterService", "REPORTERSERVICE"));
+    EXPECT_FALSE(EqualsIgnoringCase("field", "fields"));
+    EXPECT_FALSE(EqualsIgnoringCase("\xC9", "\xE9"));
+    EXPECT_EQ(AsciiUpper('z'), 'Z');
+    EXPECT_EQ(AsciiUpper('_'), '_');
+    EXPECT_EQ(TrimControl(" \t\r\n x y \x01"), "x y");
+    EXPECT_EQ(TrimControl("   "), "");
+    EXPECT_EQ(TrimControl("\xA0x\xA0"), "\xA0x\xA0");
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// ASCII letter case and trimming for names, keys and options. Only A-Z and a-z have a case: with
+// one byte per character, bytes 128-255 may be parts of UTF-8 letters and are left alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+char AsciiLower(char c);
+char AsciiUpper(char c);
+std::string AsciiLowered(std::string_view text);
+// Whether the two texts are equal when letter case is ignored.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// The text without the bytes of code 0 to 32 at both ends.
+std::string_view TrimControl(std::string_view text);
