@@ -24,8 +24,7 @@ int Style_SpaceAfterCommaRule::checkToken(const TToken& token, TLexer&, int, Sou
     // The mark goes under the comma itself, in the line as shown with its tabs expanded.
     auto offense = Offense::Create(&file, std::string(kMessage), 0);
     offense->setLocation(token.line, ExpandedWidth(line, token.column), 1)
-        .setExcerpt(ExpandTabs(line))
-        .setExcerptLength(1);
+        .setExcerpt(ExpandTabs(line));
     addFileOffense(file, std::move(offense));
     return 0;
 }

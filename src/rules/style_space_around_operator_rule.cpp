@@ -37,8 +37,7 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, TLexer&, int,
     message += kMessageEnd;
     auto offense = Offense::Create(&file, std::move(message), 0);
     offense->setLocation(token.line, ExpandedWidth(line, token.column), 1)
-        .setExcerpt(ExpandTabs(line))
-        .setExcerptLength(1);
+        .setExcerpt(ExpandTabs(line));
     addFileOffense(file, std::move(offense));
     return 0;
 }
