@@ -74,7 +74,8 @@ int App::_execute() {
         throw FormatterNotFoundException::Create(_options->Format);
 
     try {
-        if (configuration->hasConfiguration() || !_options->ModPath.empty())
+        // A --mod-path directory is checked even when no configuration file was loaded.
+        if (configuration->hasConfiguration() || !configuration->_modulePathOverride.empty())
             configuration->validateConfiguration();
     } catch (const ApplicationConfigurationException& e) {
         return _reportConfigurationError(e.toString());
@@ -137,14 +138,13 @@ std::string App::_modulePathOverride() const {
 
 int App::_addFilesToCollector(BmxCollector& collector) {
     const std::string& launch = ProcessPaths::launchDirectory();
-    const auto resolved = resolveUserPath;
     if (!_options->InputFile.empty()) {
-        collector.addPath(resolved(_options->InputFile));
+        collector.addPath(resolveUserPath(_options->InputFile));
         return 0;
     }
     if (_options->hasArguments()) {
         for (const std::string& argument : _options->Arguments)
-            collector.addPath(resolved(argument));
+            collector.addPath(resolveUserPath(argument));
         return 0;
     }
     collector.addPath(launch);
