@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 class BaseCollector : public Object {
   public:

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <set>
 
-#include "collect/path_ops.h"
 #include "collect/text_file.h"
 #include "collect/wildcard_match.h"
+#include "core/errors.h"
+#include "core/process_paths.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
-#include "shell/errors.h"
-#include "shell/process_paths.h"
+#include "platform/path_ops.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "collect/file_information.h"
 
-#include "collect/path_ops.h"
+#include "platform/path_ops.h"
 #include "platform/platform.h"
 
 FileInformation FileInformation::GetFileInfo(const std::string& path) {

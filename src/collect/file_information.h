@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 class FileInformation : public Object {
   public:

@@ -1,6 +1,6 @@
 #include "collect/file_util.h"
 
-#include "collect/path_ops.h"
+#include "platform/path_ops.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "collect/text_file.h"
 
-#include "collect/path_ops.h"
+#include "core/errors.h"
+#include "platform/path_ops.h"
 #include "platform/platform.h"
-#include "shell/errors.h"
 
 namespace {
 

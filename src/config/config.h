@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 class Config : public Object {
   public:

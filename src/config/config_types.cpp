@@ -6,7 +6,7 @@
 #include "config/kelp_config_serializer.h"
 #include "config/rule_configuration_service.h"
 #include "config/rule_service.h"
-#include "shell/type_registry.h"
+#include "core/type_registry.h"
 
 void registerConfigTypes(TypeRegistry& registry) {
     // Serializers in the order File_Config asks them: INI first, then kelp.

@@ -1,13 +1,13 @@
 #include "config/configuration_service.h"
 
 #include "collect/file_util.h"
-#include "collect/path_ops.h"
 #include "config/ini_config_serializer.h"
 #include "config/kelp_config_serializer.h"
+#include "core/ascii_text.h"
+#include "core/errors.h"
+#include "core/process_paths.h"
+#include "platform/path_ops.h"
 #include "platform/platform.h"
-#include "shell/ascii_text.h"
-#include "shell/errors.h"
-#include "shell/process_paths.h"
 
 namespace {
 ApplicationConfigurationException invalidModulePath(const std::string& path) {
@@ -90,13 +90,7 @@ std::string ConfigurationService::configurationFilePath(const std::string& name)
 }
 
 std::string ConfigurationService::getPlatform() {
-#if defined(_WIN32)
-    return "win32";
-#elif defined(__APPLE__)
-    return "macos";
-#else
-    return "linux";
-#endif
+    return Platform::NAME;
 }
 
 std::string ConfigurationService::modulePath() const {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/config.h"
-#include "shell/service_manager.h"
+#include "core/service_manager.h"
 
 class ConfigurationService : public Service {
   public:

@@ -1,7 +1,7 @@
 #include "config/file_config.h"
 
 #include "config/file_config_serializer.h"
-#include "shell/type_registry.h"
+#include "core/type_registry.h"
 
 std::unique_ptr<Config> File_Config::Load(std::string_view path) {
     const TTypeId* base = TTypeId::ForName("File_ConfigSerializer");

@@ -1,7 +1,7 @@
 #include "config/file_config_serializer.h"
 
 #include "collect/text_file.h"
-#include "shell/ascii_text.h"
+#include "core/ascii_text.h"
 
 std::unique_ptr<Config> File_ConfigSerializer::loadFile(std::string_view path) const {
     auto config = std::make_unique<Config>();

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "config/config.h"
-#include "shell/object.h"
+#include "core/object.h"
 
 class File_ConfigSerializer : public Object {
   public:

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "collect/path_ops.h"
 #include "collect/text_file.h"
-#include "shell/ascii_text.h"
+#include "core/ascii_text.h"
+#include "platform/path_ops.h"
 
 std::unique_ptr<IniFile> File_INI::LoadFile(std::string_view path) {
     std::optional<std::vector<std::string>> lines = ReadLines(path);

@@ -1,8 +1,8 @@
 #include "config/ini_config_serializer.h"
 
-#include "collect/path_ops.h"
 #include "config/file_ini.h"
-#include "shell/ascii_text.h"
+#include "core/ascii_text.h"
+#include "platform/path_ops.h"
 
 bool IniConfigSerializer::canLoad(std::string_view path) const {
     const std::string ext = AsciiLowered(ExtractExt(path));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/ini_file_section.h"
-#include "shell/object.h"
+#include "core/object.h"
 
 class IniFile : public Object {
   public:

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 class IniFileSection : public Object {
   public:

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "collect/path_ops.h"
+#include "core/ascii_text.h"
 #include "kelp/kelp_file.h"
 #include "kelp/kelp_group.h"
-#include "shell/ascii_text.h"
+#include "platform/path_ops.h"
 
 bool KelpConfigSerializer::canLoad(std::string_view path) const {
     const std::string extension = AsciiLowered(ExtractExt(path));

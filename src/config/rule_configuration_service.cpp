@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "config/ini_config_serializer.h"
-#include "shell/ascii_text.h"
-#include "shell/errors.h"
-#include "shell/process_paths.h"
+#include "core/ascii_text.h"
+#include "core/errors.h"
+#include "core/process_paths.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "config/config.h"
+#include "core/service_manager.h"
+#include "core/type_registry.h"
 #include "engine/base_rule.h"
-#include "shell/service_manager.h"
-#include "shell/type_registry.h"
 
 class RuleConfigurationService : public Service {
   public:

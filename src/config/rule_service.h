@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/service_manager.h"
+#include "core/type_registry.h"
 #include "engine/base_rule.h"
-#include "shell/service_manager.h"
-#include "shell/type_registry.h"
 
 class RuleService : public Service {
   public:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/object.h"
 #include "engine/offense.h"
-#include "shell/object.h"
 
 class SourceFile;
 

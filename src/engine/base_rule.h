@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/object.h"
 #include "engine/offense.h"
-#include "shell/object.h"
 
 class BaseReporter;
 class SourceFile;

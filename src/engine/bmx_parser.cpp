@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "collect/file_util.h"
-#include "collect/path_ops.h"
 #include "collect/text_file.h"
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "platform/path_ops.h"
 
 BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
     _reporter = reporter;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 class BaseReporter;
 class BaseRule;

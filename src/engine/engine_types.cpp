@@ -1,8 +1,8 @@
 #include "engine/engine_types.h"
 
+#include "core/type_registry.h"
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
-#include "shell/type_registry.h"
 
 void registerEngineTypes(TypeRegistry& registry) {
     registry.add<BaseReporter>("BaseReporter");

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 class SourceFile;
 class TToken;

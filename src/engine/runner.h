@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/object.h"
 #include "engine/bmx_parser.h"
-#include "shell/object.h"
 
 class BaseReporter;
 class BaseRule;

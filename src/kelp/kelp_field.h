@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/object.h"
 #include "kelp/kelp_value.h"
-#include "shell/object.h"
 
 class KelpField : public Object {
   public:

@@ -1,12 +1,12 @@
 #include "kelp/kelp_file.h"
 
+#include "core/ascii_text.h"
+#include "core/text_number.h"
 #include "kelp/kelp_file_exception.h"
 #include "kelp/kelp_file_loader.h"
 #include "kelp/kelp_file_util.h"
 #include "kelp/kelp_stream.h"
 #include "kelp/kelp_text.h"
-#include "shell/ascii_text.h"
-#include "shell/text_number.h"
 
 KelpGroup& KelpFile::getGroupAtIndex(int index) const {
     if (index < 0) throw std::out_of_range("KelpFile::getGroupAtIndex: negative index");

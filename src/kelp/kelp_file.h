@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/object.h"
 #include "kelp/kelp_group.h"
 #include "kelp/kelp_value.h"
-#include "shell/object.h"
 
 class KelpStream;
 

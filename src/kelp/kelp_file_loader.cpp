@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace {
 

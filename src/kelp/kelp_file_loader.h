@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "core/object.h"
 #include "kelp/kelp_file.h"
 #include "kelp/kelp_group.h"
 #include "kelp/kelp_stream.h"
-#include "shell/object.h"
 
 class KelpFile_Loader : public Object {
   public:

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 class KelpFile_Util : public Object {
   public:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/ascii_text.h"
 #include "kelp/kelp_file_util.h"
 #include "kelp/kelp_text.h"
-#include "shell/ascii_text.h"
 
 KelpGroup::~KelpGroup() {
     std::vector<std::unique_ptr<KelpGroup>> pending = std::move(_children);

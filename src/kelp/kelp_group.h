@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/object.h"
 #include "kelp/kelp_field.h"
 #include "kelp/kelp_value.h"
 #include "kelp/string_table.h"
-#include "shell/object.h"
 
 class KelpGroup : public Object {
   public:

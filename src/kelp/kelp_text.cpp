@@ -1,6 +1,6 @@
 #include "kelp/kelp_text.h"
 
-#include "shell/text_number.h"
+#include "core/text_number.h"
 
 namespace kelp_text {
 

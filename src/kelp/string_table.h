@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 // One side of a table's entries, its keys or its values, in ascending key order; walked with
 // range-for. It reads the live table, which must outlive it.

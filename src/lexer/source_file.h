@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 // Offenses share ownership of their file, so a file lives exactly as long as something reports on
 // it (enable_shared_from_this lets a rule's SourceFile& become that shared owner).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "shell/errors.h"
+#include "core/errors.h"
 
 TLexer& TLexer::InitWithSource(std::string_view source) {
     // Token lines, columns and counts are 32-bit.

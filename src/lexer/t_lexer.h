@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/object.h"
 #include "lexer/scanner.h"
 #include "lexer/t_token.h"
-#include "shell/object.h"
 
 class TLexer : public Object {
   public:

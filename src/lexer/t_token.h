@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 class TToken : public Object {
   public:

@@ -20,6 +20,14 @@ class Console {
     static void WriteStdout(std::string_view bytes);
     static void FlushStdout();
 
+    // Whether colours are console character attributes (Windows) rather than ANSI sequences
+    // written into the text (everywhere else).
+#ifdef _WIN32
+    static constexpr bool USES_TEXT_ATTRIBUTES = true;
+#else
+    static constexpr bool USES_TEXT_ATTRIBUTES = false;
+#endif
+
     // Windows: flushes standard output, then makes `attribute` the console's character attribute
     // for later output; true when the console took it. Elsewhere there is no such attribute and
     // this does nothing and answers false.

@@ -10,6 +10,23 @@
 
 class Platform {
   public:
+    // The running platform's name as configuration files spell it.
+#if defined(_WIN32)
+    static constexpr const char* NAME = "win32";
+#elif defined(__APPLE__)
+    static constexpr const char* NAME = "macos";
+#else
+    static constexpr const char* NAME = "linux";
+#endif
+
+    // Whether an argument introduced by a single "/" is an option by default: on Windows it is,
+    // elsewhere "/" starts an absolute path.
+#ifdef _WIN32
+    static constexpr int SLASH_OPTIONS_DEFAULT = 1;
+#else
+    static constexpr int SLASH_OPTIONS_DEFAULT = 0;
+#endif
+
     // What a path names. The numbers are the ones the rest of knurl compares against.
     static constexpr int FILETYPE_NONE = 0;
     static constexpr int FILETYPE_FILE = 1;

@@ -14,13 +14,13 @@ class StdoutSink : public ConsoleSink {
         if (_terminal) Console::FlushStdout();
     }
     void setAttribute(int attribute) override {
-#ifdef _WIN32
-        // The call fails harmlessly when standard output is not a console.
-        Console::SetTextAttribute(attribute);
-#else
-        // A file or a pipe gets the text alone, never a control byte.
-        if (_terminal) Console::WriteStdout(AnsiSequence(attribute));
-#endif
+        if (Console::USES_TEXT_ATTRIBUTES) {
+            // The call fails harmlessly when standard output is not a console.
+            Console::SetTextAttribute(attribute);
+        } else if (_terminal) {
+            // A file or a pipe gets the text alone, never a control byte.
+            Console::WriteStdout(AnsiSequence(attribute));
+        }
     }
 
   private:

@@ -1,6 +1,6 @@
 #include "reporting/reporter_service.h"
 
-#include "shell/type_registry.h"
+#include "core/type_registry.h"
 
 int ReporterService::initialiseService() {
     const TTypeId* base = TTypeId::ForName("BaseReporter");

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "core/service_manager.h"
 #include "engine/base_reporter.h"
-#include "shell/service_manager.h"
 
 class TTypeId;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ascii_text.h"  // letter case, for the rules that compare words
+#include "core/ascii_text.h"  // letter case, for the rules that compare words
 
 // The line with every tab replaced by four blanks.
 std::string ExpandTabs(std::string_view line);

@@ -1,5 +1,6 @@
 #include "rules/rule_types.h"
 
+#include "core/type_registry.h"
 #include "engine/base_rule.h"
 #include "rules/lint_empty_else_rule.h"
 #include "rules/lint_handle_exceptions_rule.h"
@@ -17,7 +18,6 @@
 #include "rules/style_type_method_name_case_rule.h"
 #include "rules/style_type_name_prefix_rule.h"
 #include "rules/style_uppercase_constants_rule.h"
-#include "shell/type_registry.h"
 
 // This order is the rule order: rules are created, called and their offenses on one line listed
 // in it. A new rule is one more line here.

@@ -5,17 +5,17 @@
 #include <iostream>
 
 #include "collect/bmx_collector.h"
-#include "collect/path_ops.h"
 #include "config/configuration_service.h"
 #include "config/rule_configuration_service.h"
 #include "config/rule_service.h"
+#include "core/errors.h"
+#include "core/process_paths.h"
 #include "engine/base_reporter.h"
 #include "engine/runner.h"
+#include "platform/path_ops.h"
 #include "reporting/console.h"
 #include "reporting/reporter_service.h"
 #include "shell/assembly_info.h"
-#include "shell/errors.h"
-#include "shell/process_paths.h"
 
 namespace {
 uint32_t millisecondClock() {

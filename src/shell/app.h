@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "core/object.h"
+#include "core/service_manager.h"
 #include "shell/console_options.h"
-#include "shell/object.h"
-#include "shell/service_manager.h"
 
 class BmxCollector;
 

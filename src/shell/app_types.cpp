@@ -1,12 +1,12 @@
 #include "shell/app_types.h"
 
 #include "config/config_types.h"
+#include "core/service_manager.h"
+#include "core/type_registry.h"
 #include "engine/engine_types.h"
 #include "reporting/reporting_types.h"
 #include "rules/rule_types.h"
 #include "shell/console_options.h"
-#include "shell/service_manager.h"
-#include "shell/type_registry.h"
 
 void registerAllTypes() {
     static bool registered = false;

@@ -1,9 +1,9 @@
 #include "shell/command_line_options.h"
 
-#include "shell/ascii_text.h"
+#include "core/ascii_text.h"
+#include "core/errors.h"
+#include "core/type_registry.h"
 #include "shell/command_line_helpers.h"
-#include "shell/errors.h"
-#include "shell/type_registry.h"
 
 namespace {
 std::vector<const TField*> fieldsOf(const Object& object) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/object.h"
+#include "core/object.h"
+#include "platform/platform.h"
 
 class TField;
 
@@ -16,25 +17,15 @@ class CommandLineOptions : public Object {
     uint8_t _isInitialised = 0;
     std::map<std::string, std::string> _optionLookup;
     std::vector<std::string> Arguments;  // positional arguments, in command-line order
-#ifdef _WIN32
-    int32_t AllowForwardSlash = 1;
-#else
-    int32_t AllowForwardSlash = 0;  // "/" starts absolute paths here, never options
-#endif
+    int32_t AllowForwardSlash = Platform::SLASH_OPTIONS_DEFAULT;
 
     // Parses the arguments (the first, the program's own path, is skipped). An option that names
     // no field raises PlainTextError("Attempted to set option \"name\", but failed.").
     int init(const std::vector<std::string>& arguments);
     std::string createHelp(int width, bool flag) const;
-    bool isInitialized() const {
-        return _isInitialised != 0;
-    }
-    bool hasArguments() const {
-        return !Arguments.empty();
-    }
-    int countArguments() const {
-        return static_cast<int>(Arguments.size());
-    }
+    bool isInitialized() const { return _isInitialised != 0; }
+    bool hasArguments() const { return !Arguments.empty(); }
+    int countArguments() const { return static_cast<int>(Arguments.size()); }
     std::string getArgument(int index) const;
 
     bool _setOption(const std::string& name, const std::string& value);

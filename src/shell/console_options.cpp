@@ -1,8 +1,8 @@
 #include "shell/console_options.h"
 
+#include "core/process_paths.h"
+#include "core/type_registry.h"
 #include "reporting/console.h"
-#include "shell/process_paths.h"
-#include "shell/type_registry.h"
 
 ConsoleOptions::ConsoleOptions() : ConsoleOptions(ProcessPaths::arguments()) {}
 

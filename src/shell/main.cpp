@@ -2,13 +2,13 @@
 // and runs the application. An error that nothing caught ends the process with status -1.
 #include <iostream>
 
-#include "collect/path_ops.h"
+#include "core/errors.h"
+#include "core/process_paths.h"
+#include "platform/path_ops.h"
 #include "platform/platform.h"
 #include "reporting/console.h"
 #include "shell/app.h"
 #include "shell/app_types.h"
-#include "shell/errors.h"
-#include "shell/process_paths.h"
 
 namespace {
 void recordProcessValues(int argc, char** argv) {

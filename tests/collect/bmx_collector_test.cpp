@@ -4,9 +4,9 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
-#include "shell/errors.h"
-#include "shell/process_paths.h"
-#include "temp_tree.h"
+#include "core/errors.h"
+#include "core/process_paths.h"
+#include "support/temp_tree.h"
 
 namespace fs = std::filesystem;
 

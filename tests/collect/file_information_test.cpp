@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "temp_tree.h"
+#include "support/temp_tree.h"
 
 TEST(FileInformation, NewRecordIsEmpty) {
     FileInformation info;

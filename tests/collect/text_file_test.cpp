@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/errors.h"
-#include "temp_tree.h"
+#include "core/errors.h"
+#include "support/temp_tree.h"
 
 namespace {
 

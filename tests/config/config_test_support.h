@@ -9,9 +9,9 @@
 #include <string>
 
 #include "config/config_types.h"
+#include "core/service_manager.h"
+#include "core/type_registry.h"
 #include "engine/base_rule.h"
-#include "shell/service_manager.h"
-#include "shell/type_registry.h"
 
 class ScratchDir {
   public:

@@ -9,9 +9,9 @@
 
 #include "config/configuration_service.h"
 #include "config_test_support.h"
+#include "core/errors.h"
+#include "core/process_paths.h"
 #include "kelp/kelp_file_exception.h"
-#include "shell/errors.h"
-#include "shell/process_paths.h"
 
 namespace {
 

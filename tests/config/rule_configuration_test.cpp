@@ -7,8 +7,8 @@
 #include "config/rule_configuration_service.h"
 #include "config/rule_service.h"
 #include "config_test_support.h"
-#include "shell/errors.h"
-#include "shell/process_paths.h"
+#include "core/errors.h"
+#include "core/process_paths.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "collect/file_util.h"
+#include "core/errors.h"
 #include "engine/bmx_parser.h"
 #include "engine/runner.h"
 #include "engine_test_support.h"
-#include "shell/errors.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.h"
 #include "shell/app_types.h"
 #include "shell/command_line_helpers.h"
 #include "shell/console_options.h"
-#include "shell/errors.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "config/rule_service.h"
+#include "core/type_registry.h"
 #include "engine/base_rule.h"
 #include "shell/app_types.h"
-#include "shell/type_registry.h"
 
 namespace {
 

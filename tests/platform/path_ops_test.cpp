@@ -1,8 +1,8 @@
-#include "collect/path_ops.h"
+#include "platform/path_ops.h"
 
 #include <gtest/gtest.h>
 
-#include "temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/type_registry.h"
+#include "core/type_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Scratch directories for the collection tests: a fresh tree under the temporary directory that is
+// Scratch directories for tests: a fresh tree under the temporary directory that is
 // removed afterwards, and a guard that restores the process's current directory.
 #pragma once
 
@@ -14,7 +14,7 @@ class TempTree {
   public:
     TempTree() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "knurl_collect_XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "knurl_test_XXXXXX").string();
         // The canonical form, so expected paths match what the full form of a path gives.
         root_ = std::filesystem::canonical(::mkdtemp(pattern.data())).string();
     }

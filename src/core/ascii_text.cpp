@@ -1,4 +1,4 @@
-#include "shell/ascii_text.h"
+#include "core/ascii_text.h"
 
 #include <algorithm>
 

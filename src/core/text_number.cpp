@@ -1,4 +1,4 @@
-#include "shell/text_number.h"
+#include "core/text_number.h"
 
 #include <cstdlib>
 #include <string>

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/object.h"
-#include "shell/type_registry.h"
+#include "core/object.h"
+#include "core/type_registry.h"
 
 class Service : public Object {
   public:

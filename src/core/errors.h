@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/object.h"
+#include "core/object.h"
 
 // An object of the program like any other (its text form is the message), and a std::exception
 // so that the top of the program can catch every error in one place.

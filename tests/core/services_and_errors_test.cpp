@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_types.h"
-#include "shell/errors.h"
-#include "shell/service_manager.h"
+#include "core/errors.h"
+#include "core/service_manager.h"
 
 namespace {
 
@@ -44,8 +43,8 @@ void registerServices() {
     static bool done = false;
     if (done) return;
     done = true;
-    registerAllTypes();  // Service itself comes from there
     auto& r = TypeRegistry::instance();
+    if (!TTypeId::ForName("Service")) r.add<Service>("Service");
     r.add<RecordingService, Service>("TestRecordingService");
     r.add<AlphaService, RecordingService>("TestAlphaService");
     r.add<BetaService, RecordingService>("TestBetaService");
@@ -155,7 +154,7 @@ TEST(TextNumberTest, IntegerAndDecimalConversions) {
 
 }  // namespace
 
-#include "shell/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "shell/type_registry.h"
+#include "core/type_registry.h"
 
-#include "shell/ascii_text.h"
+#include "core/ascii_text.h"
 
 #include <algorithm>
 #include <stdexcept>

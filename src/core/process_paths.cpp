@@ -1,4 +1,4 @@
-#include "shell/process_paths.h"
+#include "core/process_paths.h"
 
 namespace {
 struct Values {

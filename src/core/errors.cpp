@@ -1,4 +1,4 @@
-#include "shell/errors.h"
+#include "core/errors.h"
 
 ApplicationConfigurationException ApplicationConfigurationException::Create(std::string message,
                                                                             std::string section,

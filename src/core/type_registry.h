@@ -24,9 +24,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/errors.h"
-#include "shell/object.h"
-#include "shell/text_number.h"
+#include "core/errors.h"
+#include "core/object.h"
+#include "core/text_number.h"
 
 // The value type of a field, as the conversions of TField::Set see it.
 enum class FieldKind { Byte, Short, Int, Long, Float, Double, Text, Object };

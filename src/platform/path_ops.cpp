@@ -1,4 +1,4 @@
-#include "collect/path_ops.h"
+#include "platform/path_ops.h"
 
 #include <algorithm>
 

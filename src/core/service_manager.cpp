@@ -1,4 +1,4 @@
-#include "shell/service_manager.h"
+#include "core/service_manager.h"
 
 #include <algorithm>
 
