@@ -62,12 +62,6 @@ std::optional<std::string> LoadText(std::string_view path) {
     return BytesToText(*bytes);
 }
 
-std::string LoadTextFile(std::string_view path) {
-    std::optional<std::string> text = LoadText(path);
-    if (!text) throw PlainTextError(CannotOpenFileMessage(path));
-    return std::move(*text);
-}
-
 std::string CannotOpenFileMessage(std::string_view path) {
     return "Cannot open file \"" + std::string(path) + "\"";
 }

@@ -23,9 +23,5 @@ std::optional<std::vector<std::string>> ReadLines(std::string_view path);
 // BytesToText of a file; none when the file cannot be opened.
 std::optional<std::string> LoadText(std::string_view path);
 
-// BytesToText of a file for the inspection itself: a file that cannot be opened is an error that
-// ends the run, so this throws PlainTextError with CannotOpenFileMessage(path).
-std::string LoadTextFile(std::string_view path);
-
-// "Cannot open file \"<path>\"", the text of the error LoadTextFile throws.
+// "Cannot open file \"<path>\"", the text of the error for a file that cannot be opened.
 std::string CannotOpenFileMessage(std::string_view path);

@@ -12,8 +12,8 @@ int RuleService::_loadRulesForType(const TTypeId& type) {
         if (subtype->MetaData().find("ignore_type") == std::string::npos) {
             std::unique_ptr<Object> object = subtype->NewObject();
             if (auto* rule = dynamic_cast<BaseRule*>(object.get())) {
-                rule->_name = RuleConfigurationService::getRuleNameForTypeId(*subtype);
-                rule->_category = rule->_name.substr(0, rule->_name.find('/'));
+                rule->name = RuleConfigurationService::getRuleNameForTypeId(*subtype);
+                rule->category = rule->name.substr(0, rule->name.find('/'));
                 _availableRules.push_back(rule);
                 _ownedRules.push_back(std::move(object));
             }

@@ -10,15 +10,8 @@
 #include "core/object.h"
 #include "engine/offense.h"
 
-class SourceFile;
-
 class BaseReporter : public Object {
   public:
-    // Owns every offense, in the order received.
-    std::vector<std::unique_ptr<Offense>> _reportedOffenses;
-    // The same offenses by file path (exact byte order of the paths), each list in received order.
-    std::map<std::string, std::vector<Offense*>> _fileOffenses;
-
     virtual bool hidesBanner() const { return false; }
     bool fileHasOffenses(const std::string& path) const { return _fileOffenses.count(path) != 0; }
 
@@ -27,9 +20,18 @@ class BaseReporter : public Object {
     virtual int beforeFileScan(const std::string& path);
     virtual int afterFileScan(const std::string& path);
 
-    // Records the offense under file.path (the offense's own file is not consulted).
-    virtual int addFileOffense(const SourceFile& file, std::unique_ptr<Offense> offense);
-    // Shortcut for an offense without a mark (length 0).
-    int reportOffense(const SourceFile& file, int line, int column, std::string message,
-                      int severity, std::string excerpt);
+    // Takes the offense and files it under its own file's path.
+    virtual int addOffense(std::unique_ptr<Offense> offense);
+
+    // Every offense, in the order received.
+    const std::vector<std::unique_ptr<Offense>>& offenses() const { return _reportedOffenses; }
+    std::size_t offenseCount() const { return _reportedOffenses.size(); }
+    // The offenses by file path (exact byte order of the paths), each list in received order.
+    const std::map<std::string, std::vector<Offense*>>& fileOffenses() const {
+        return _fileOffenses;
+    }
+
+  protected:
+    std::vector<std::unique_ptr<Offense>> _reportedOffenses;
+    std::map<std::string, std::vector<Offense*>> _fileOffenses;
 };

@@ -1,25 +1,26 @@
 #include "engine/base_rule.h"
 
 #include "engine/base_reporter.h"
+#include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 
 int BaseRule::enable() {
-    _isEnabled = 1;
+    _enabled = true;
     return 0;
 }
 
 int BaseRule::disable() {
-    _isEnabled = 0;
+    _enabled = false;
     return 0;
 }
 
 int BaseRule::setEnabled(bool flag) {
-    _isEnabled = flag ? 1 : 0;
+    _enabled = flag;
     return 0;
 }
 
-const TToken* BaseRule::getNextNoneEmptyToken(TLexer& lexer, int index) const {
+const TToken* BaseRule::getNextNoneEmptyToken(const TLexer& lexer, int index) const {
     for (int i = index; i < lexer.NumTokens(); ++i) {
         const TToken* token = lexer.GetToken(i);
         if (token && !_tokenIsWhitespace(*token)) return token;
@@ -31,14 +32,16 @@ bool BaseRule::_tokenIsWhitespace(const TToken& token) const {
     return token.kind == TToken::TOK_NEWLINE;
 }
 
-int BaseRule::checkToken(const TToken&, TLexer&, int, SourceFile&) {
+int BaseRule::checkToken(const TToken&, const TLexer&, int, const SourceFile&) {
     return 0;
 }
-int BaseRule::checkFile(SourceFile&) {
+int BaseRule::checkFile(const SourceFile&) {
     return 0;
 }
 
-int BaseRule::addFileOffense(const SourceFile& file, std::unique_ptr<Offense> offense) {
-    if (_reporter) _reporter->addFileOffense(file, std::move(offense));
-    return 0;
+void BaseRule::report(const SourceFile& file, Severity severity, std::string message, Location at,
+                      std::string excerpt) {
+    if (!_reporter) return;
+    _reporter->addOffense(std::make_unique<Offense>(file.info(), name, severity, std::move(message),
+                                                    at, std::move(excerpt)));
 }

@@ -1,6 +1,5 @@
-// The base of every rule: the enabled flag, the reporter that the parser hands in before each
-// call, the two checks a rule overrides (once per file, once per token) and the way a finished
-// offense reaches the reporter.
+// The base of every rule: its name, the enabled flag, the two checks a rule overrides (once per
+// file, once per token) and the one call through which a rule reports what it found.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +16,33 @@ class TToken;
 
 class BaseRule : public Object {
   public:
-    std::string _name;      // the rule section name, e.g. "metrics/line_length"
-    std::string _category;  // "style", "metrics" or "lint"
-    BaseReporter* _reporter = nullptr;
-    uint8_t _isEnabled = 1;
+    std::string name;      // the rule section name, e.g. "metrics/line_length"
+    std::string category;  // "style", "metrics" or "lint"
 
-    bool isDisabled() const { return _isEnabled == 0; }
+    bool isDisabled() const { return !_enabled; }
     int enable();
     int disable();
     int setEnabled(bool flag);
 
+    // The reporter that report() hands offenses to; the parser attaches it for one file and lets
+    // go of it afterwards.
+    void attach(BaseReporter* reporter) { _reporter = reporter; }
+    BaseReporter* reporter() const { return _reporter; }
+
     // The first token at or after `index` that is not a newline; nullptr past the end.
-    const TToken* getNextNoneEmptyToken(TLexer& lexer, int index) const;
+    const TToken* getNextNoneEmptyToken(const TLexer& lexer, int index) const;
     virtual bool _tokenIsWhitespace(const TToken& token) const;
 
-    virtual int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file);
-    virtual int checkFile(SourceFile& file);
+    virtual int checkToken(const TToken& token, const TLexer& lexer, int index,
+                           const SourceFile& file);
+    virtual int checkFile(const SourceFile& file);
 
-    int addFileOffense(const SourceFile& file, std::unique_ptr<Offense> offense);
+  protected:
+    // Reports one finding of this rule about `file`.
+    void report(const SourceFile& file, Severity severity, std::string message, Location at,
+                std::string excerpt = {});
+
+  private:
+    BaseReporter* _reporter = nullptr;
+    bool _enabled = true;
 };

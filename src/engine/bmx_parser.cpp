@@ -1,8 +1,9 @@
 #include "engine/bmx_parser.h"
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
-#include "collect/file_util.h"
 #include "collect/text_file.h"
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
@@ -10,6 +11,7 @@
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "platform/path_ops.h"
+#include "platform/platform.h"
 
 BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
     _reporter = reporter;
@@ -50,47 +52,54 @@ LexicalError parseLexicalError(const std::string& text) {
 }
 }  // namespace
 
-std::string BmxParser::loadFile(const std::string& path) {
-    return LoadTextFile(path);
+bool BmxParser::parse(const std::string& path) {
+    std::optional<std::string> text = LoadText(path);
+    if (!text) {
+        if (_reporter) {
+            auto info =
+                std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)});
+            _reporter->addOffense(std::make_unique<Offense>(
+                std::move(info), std::string(UNREADABLE_RULE), Severity::Error,
+                "Cannot read file: " + Platform::ReadFailureReason(path), Location{1, 1, 0},
+                std::string()));
+        }
+        return false;
+    }
+    const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
+    inspect(file);
+    return true;
 }
 
-std::shared_ptr<SourceFile> BmxParser::parse(const std::string& path) {
-    auto file = std::make_shared<SourceFile>();
-    file->source = loadFile(path);
-    file->name = StripDir(path);
-    file->path = RealPath(path);
-    file->lastModified = File_Util::GetInfo(file->path).toString();
-    inspect(*file);
-    // The split lines are a cache for the rules; a file with offenses stays alive for the
-    // listing, so the cache is let go once the rules are done (getLines rebuilds it).
-    std::vector<std::string>().swap(file->_lines);
-    return file;
+void BmxParser::inspectText(const std::string& path, std::string_view text) {
+    inspect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
 }
 
-void BmxParser::inspect(SourceFile& file) {
+void BmxParser::inspect(const SourceFile& file) {
     TLexer lexer;
     lexer.InitWithSource(file.source);
     if (!lexer.Run() && _reporter) {
         // A scan cut short is reported as an error of the file; the rules below still run over
         // the tokens read before it.
         const LexicalError error = parseLexicalError(lexer.GetError());
-        auto offense = Offense::Create(&file, error.message, 1);
-        offense->setLocation(error.line, error.column, 1);
-        if (error.line >= 1) offense->setExcerpt(file.getLine(error.line - 1));
-        _reporter->addFileOffense(file, std::move(offense));
+        std::string excerpt = error.line >= 1 ? file.getLine(error.line - 1) : std::string();
+        _reporter->addOffense(std::make_unique<Offense>(
+            file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
+            Location{error.line, error.column, 1}, std::move(excerpt)));
     }
 
     for (BaseRule* rule : _enabledRules) {
         if (rule->isDisabled()) continue;
-        rule->_reporter = _reporter;
+        rule->attach(_reporter);
         rule->checkFile(file);
     }
     for (int i = 0; i < lexer.NumTokens(); ++i) {
         const TToken* token = lexer.GetToken(i);
         for (BaseRule* rule : _enabledRules) {
             if (rule->isDisabled()) continue;
-            rule->_reporter = _reporter;
+            rule->attach(_reporter);
             rule->checkToken(*token, lexer, i, file);
         }
     }
+    for (BaseRule* rule : _enabledRules)
+        rule->attach(nullptr);
 }

@@ -2,9 +2,8 @@
 // first once for the file and then once per token, rules in rule order.
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/object.h"
@@ -15,22 +14,26 @@ class SourceFile;
 
 class BmxParser : public Object {
   public:
-    uint8_t parseIncludes = 0;
-    BaseReporter* _reporter = nullptr;
-    std::vector<std::string> _inputs;
-    std::vector<std::string> _parsedFiles;
-    std::vector<BaseRule*> _enabledRules;  // not owned
+    // The rule names of the offenses the parser itself reports.
+    static constexpr std::string_view SYNTAX_RULE = "lint/syntax";
+    static constexpr std::string_view UNREADABLE_RULE = "lint/unreadable";
 
     BmxParser& setReporter(BaseReporter* reporter);
     BmxParser& addRule(BaseRule* rule);
     BmxParser& addRules(const std::vector<BaseRule*>& rules);
 
-    // Reads, records and inspects the file at `path`. A file that cannot be read raises a
-    // PlainTextError naming the path.
-    std::shared_ptr<SourceFile> parse(const std::string& path);
-    // Lexes an already filled SourceFile and runs the rules over it. A lexical error becomes an
-    // "E" offense of the file; the rules still see the tokens read before it.
-    void inspect(SourceFile& file);
+    // Reads and inspects the file at `path`. A file that cannot be read is reported as an error
+    // offense of that file (UNREADABLE_RULE, the system's reason in its message) and gives false.
+    bool parse(const std::string& path);
+    // Inspects `text` as the contents of the file at `path` (an editor's unsaved buffer, say):
+    // line ends and a byte-order mark are read as from a file.
+    void inspectText(const std::string& path, std::string_view text);
+    // Lexes the file and runs the rules over it. A lexical error becomes an error offense of the
+    // file (SYNTAX_RULE); the rules still see the tokens read before it. Offenses keep only the
+    // file's shared SourceInfo, so they stay valid after `file` is gone.
+    void inspect(const SourceFile& file);
 
-    static std::string loadFile(const std::string& path);
+  private:
+    BaseReporter* _reporter = nullptr;
+    std::vector<BaseRule*> _enabledRules;  // not owned
 };

@@ -6,9 +6,5 @@
 
 void registerEngineTypes(TypeRegistry& registry) {
     registry.add<BaseReporter>("BaseReporter");
-    registry.add<BaseRule>("BaseRule")
-        .field("_name", &BaseRule::_name)
-        .field("_category", &BaseRule::_category)
-        .field("_reporter", &BaseRule::_reporter)
-        .field("_isEnabled", &BaseRule::_isEnabled);
+    registry.add<BaseRule>("BaseRule");
 }

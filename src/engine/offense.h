@@ -1,33 +1,45 @@
-// One finding of one rule: the file, the position, the message and the excerpt with the span to
-// mark. Rules fill it with the chaining setters and hand it to the reporter.
+// One finding: which rule made it, about which file, where, how serious, what it says, and the
+// excerpt of source it shows with the span to mark.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "core/object.h"
+#include "engine/severity.h"
+#include "lexer/source_file.h"
 
-class SourceFile;
-class TToken;
+// Where an offense points: line and column counted from 1, and how many characters to mark
+// (0 marks nothing).
+struct Location {
+    int line = 0;
+    int column = 0;
+    int length = 0;
+};
 
 class Offense : public Object {
   public:
-    // Keeps the file alive while the offense lives. A file that no shared_ptr owns (one a test
-    // keeps on its stack) is referred to without being owned.
-    std::shared_ptr<const SourceFile> _source;
-    int _line = 0;
-    int _column = 0;
-    int _severity = 0;  // 0 a rule's finding ("C"); 1 a lexical error ("E")
-    std::string _message;
-    std::string _excerpt;
-    int _length = 0;
+    std::shared_ptr<const SourceInfo> file;
+    std::string rule;  // the rule's section name, e.g. "style/space_after_comma"
+    Severity severity = Severity::Convention;
+    int line = 0;
+    int column = 0;
+    int length = 0;
+    std::string message;
+    std::string excerpt;
 
-    static std::unique_ptr<Offense> Create(const SourceFile* file, std::string message,
-                                           int severity);
+    Offense() = default;
+    Offense(std::shared_ptr<const SourceInfo> file, std::string rule, Severity severity,
+            std::string message, Location at, std::string excerpt)
+        : file(std::move(file)),
+          rule(std::move(rule)),
+          severity(severity),
+          line(at.line),
+          column(at.column),
+          length(at.length),
+          message(std::move(message)),
+          excerpt(std::move(excerpt)) {}
 
-    Offense& setExcerpt(std::string text);
-    Offense& setExcerptLength(int length);
-    Offense& setLocation(int line, int column, int length);
-    Offense& setLocationFromToken(const TToken& token);
-    const std::string& getExcerpt() const { return _excerpt; }
+    // The file's full path; "" for an offense of no file.
+    const std::string& path() const;
 };

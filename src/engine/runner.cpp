@@ -1,6 +1,7 @@
 #include "engine/runner.h"
 
 #include "engine/base_reporter.h"
+#include "engine/bmx_parser.h"
 
 Runner& Runner::setReporter(BaseReporter* reporter) {
     _reporter = reporter;
@@ -20,12 +21,13 @@ Runner& Runner::setEnabledRules(std::vector<BaseRule*> rules) {
 int Runner::execute() {
     BmxParser parser;
     parser.addRules(_enabledRules).setReporter(_reporter);
+    int unreadable = 0;
     _reporter->beforeScan(_sources);
     for (const std::string& path : _sources) {
         _reporter->beforeFileScan(path);
-        parser.parse(path);
+        if (!parser.parse(path)) ++unreadable;
         _reporter->afterFileScan(path);
     }
     _reporter->afterScan();
-    return 0;
+    return unreadable;
 }

@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+SourceFile::SourceFile(std::string name, std::string path, std::string source)
+    : source(std::move(source)),
+      _info(std::make_shared<const SourceInfo>(SourceInfo{std::move(name), std::move(path)})) {}
+
 const std::vector<std::string>& SourceFile::getLines() const {
     if (!_lines.empty()) return _lines;
     const std::string_view text = source;

@@ -1,8 +1,10 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #ifdef _WIN32
@@ -105,6 +107,14 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
     std::fclose(file);
     if (failed) return std::nullopt;
     return bytes;
+}
+
+std::string Platform::ReadFailureReason(const std::string& path) {
+    if (FileType(path) == FILETYPE_DIR) return "Is a directory";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::strerror(errno);
+    std::fclose(file);
+    return "Read error";
 }
 
 std::string Platform::CurrentDirectory() {
@@ -212,6 +222,16 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
     }
     ::close(fd);
     return bytes;
+}
+
+std::string Platform::ReadFailureReason(const std::string& path) {
+    if (path.empty()) return std::strerror(ENOENT);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    struct stat info;
+    const bool directory = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    ::close(fd);
+    return directory ? std::strerror(EISDIR) : std::strerror(EIO);
 }
 
 std::string Platform::CurrentDirectory() {

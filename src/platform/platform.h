@@ -57,6 +57,9 @@ class Platform {
 
     // The whole file as bytes; none when it cannot be opened or read (a directory cannot).
     static std::optional<std::string> ReadFile(const std::string& path);
+    // Why ReadFile of `path` failed, in the system's words ("Permission denied"), asked right
+    // after the failure.
+    static std::string ReadFailureReason(const std::string& path);
 
     // The process's current directory with "/" separators; "" when the system cannot tell.
     static std::string CurrentDirectory();

@@ -8,10 +8,9 @@
 
 namespace {
 
-// The marker and colour of a severity: lexical errors (1) in bright red, everything else a
-// rule's finding.
-std::string_view severityMark(int severity) {
-    return severity == 1 ? "%RE%n: " : "%yC%n: ";
+// The marker and colour of a severity: errors in bright red, conventions in yellow.
+std::string_view severityMark(Severity severity) {
+    return severity == Severity::Error ? "%RE%n: " : "%yC%n: ";
 }
 
 }  // namespace
@@ -53,17 +52,17 @@ int SimpleReporter::_displayOffenses() {
         });
         for (const Offense* offense : offenses) {
             // File names and messages are not markup: a "%" in them is shown as it is.
-            const std::string name = offense->_source ? offense->_source->name : std::string();
+            const std::string name = offense->file ? offense->file->name : std::string();
             ConsoleWrite("%C" + EscapeMarkup(name) + "%n:");
-            ConsoleWrite(std::to_string(offense->_line) + ":" + std::to_string(offense->_column) +
+            ConsoleWrite(std::to_string(offense->line) + ":" + std::to_string(offense->column) +
                          ": ");
-            ConsoleWrite(std::string(severityMark(offense->_severity)) +
-                         EscapeMarkup(offense->_message));
+            ConsoleWrite(std::string(severityMark(offense->severity)) +
+                         EscapeMarkup(offense->message));
             PrintLine("");
-            if (offense->_excerpt.empty()) continue;
-            PrintLine(offense->_excerpt);
-            if (offense->_column != 0 && offense->_length != 0)
-                _highlightLocation(offense->_column, offense->_length);
+            if (offense->excerpt.empty()) continue;
+            PrintLine(offense->excerpt);
+            if (offense->column != 0 && offense->length != 0)
+                _highlightLocation(offense->column, offense->length);
         }
     }
     PrintLine("");
@@ -103,6 +102,6 @@ std::string SimpleReporter::_pluralize(std::string_view text, int count) {
 }
 
 int SimpleReporter::SortOffenseByLineNumber(const Offense& a, const Offense& b) {
-    if (a._line == b._line) return 0;
-    return a._line > b._line ? 1 : -1;
+    if (a.line == b.line) return 0;
+    return a.line > b.line ? 1 : -1;
 }

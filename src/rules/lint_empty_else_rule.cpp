@@ -11,8 +11,8 @@ namespace {
 constexpr std::string_view kMessage = "Avoid `Else` statements without a body";
 }  // namespace
 
-int Lint_EmptyElseRule::checkToken(const TToken& token, TLexer& lexer, int index,
-                                   SourceFile& file) {
+int Lint_EmptyElseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                   const SourceFile& file) {
     // Else If is two tokens, so the If after Else makes the branch non-empty; ElseIf is a kind of
     // its own and never triggers.
     if (token.kind != TToken::TOK_ELSE_KW) return 0;
@@ -21,8 +21,7 @@ int Lint_EmptyElseRule::checkToken(const TToken& token, TLexer& lexer, int index
     if (!first || first->kind != TToken::TOK_ENDIF_KW) return 0;
 
     // No excerpt and no mark: the position alone points at the Else.
-    auto offense = Offense::Create(&file, std::string(kMessage), 0);
-    offense->setLocationFromToken(token);
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, std::string(kMessage),
+           {.line = token.line, .column = token.column});
     return 0;
 }

@@ -12,21 +12,20 @@ namespace {
 constexpr std::string_view kMessage = "Avoid `Catch` statements without a body)";
 }  // namespace
 
-int Lint_HandleExceptionsRule::checkToken(const TToken& token, TLexer& lexer, int index,
-                                          SourceFile& file) {
+int Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                          const SourceFile& file) {
     if (token.kind != TToken::TOK_CATCH_KW) return 0;
     // Line breaks are passed over, comments are not: a handler holding a comment is not empty.
     // A list that ends before the handler starts (a scan cut short) leaves it not empty.
     const TToken* first = getNextNoneEmptyToken(lexer, index + _getBlockStartOffset(lexer, index));
     if (!first || !_catchBlockIsEmpty(*first)) return 0;
 
-    auto offense = Offense::Create(&file, std::string(kMessage), 0);
-    offense->setLocationFromToken(token).setExcerpt(file.getLine(token.line - 1));
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, std::string(kMessage),
+           {.line = token.line, .column = token.column}, file.getLine(token.line - 1));
     return 0;
 }
 
-int Lint_HandleExceptionsRule::_getBlockStartOffset(TLexer& lexer, int index) const {
+int Lint_HandleExceptionsRule::_getBlockStartOffset(const TLexer& lexer, int index) const {
     const TToken* afterName = lexer.GetToken(index + 2);
     return afterName && afterName->kind == TToken::TOK_COLON ? 4 : 3;
 }

@@ -5,11 +5,12 @@
 
 class Lint_HandleExceptionsRule : public BaseRule {
   public:
-    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+    int checkToken(const TToken& token, const TLexer& lexer, int index,
+                   const SourceFile& file) override;
 
     // From the Catch at `index` to where its handler starts: 4 past "Catch name:Type", 3 past
     // "Catch name" and its line break.
-    virtual int _getBlockStartOffset(TLexer& lexer, int index) const;
+    virtual int _getBlockStartOffset(const TLexer& lexer, int index) const;
     // True when the first token of a handler already ends it (End Try, Catch or Finally).
     virtual bool _catchBlockIsEmpty(const TToken& token) const;
 };

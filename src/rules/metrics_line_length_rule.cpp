@@ -20,16 +20,17 @@ std::string Metrics_LineLengthRule::_buildMessageForLine(std::string_view line) 
     return message;
 }
 
-int Metrics_LineLengthRule::checkFile(SourceFile& file) {
+int Metrics_LineLengthRule::checkFile(const SourceFile& file) {
     const auto& lines = file.getLines();
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         if (!_lineIsTooLong(line)) continue;
         // The mark runs from the last allowed column to the end of the line.
-        auto offense = Offense::Create(&file, _buildMessageForLine(line), 0);
-        offense->setLocation(int(n) + 1, maxLineLength, ExpandedLength(line) - maxLineLength + 1)
-            .setExcerpt(ExpandTabs(line));
-        addFileOffense(file, std::move(offense));
+        report(file, Severity::Convention, _buildMessageForLine(line),
+               {.line = int(n) + 1,
+                .column = maxLineLength,
+                .length = ExpandedLength(line) - maxLineLength + 1},
+               ExpandTabs(line));
     }
     return 0;
 }

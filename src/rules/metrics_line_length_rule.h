@@ -11,7 +11,7 @@ class Metrics_LineLengthRule : public BaseRule {
   public:
     int32_t maxLineLength = 120;
 
-    int checkFile(SourceFile& file) override;
+    int checkFile(const SourceFile& file) override;
 
     // Both measure the line as shown, a tab counting four characters.
     virtual bool _lineIsTooLong(std::string_view line) const;

@@ -18,8 +18,8 @@ std::string Metrics_MethodLengthRule::_buildMessageForLine(std::string_view meth
     return message;
 }
 
-int Metrics_MethodLengthRule::checkToken(const TToken& token, TLexer& lexer, int index,
-                                         SourceFile& file) {
+int Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                         const SourceFile& file) {
     if (token.kind != TToken::TOK_METHOD_KW) return 0;
     const TToken* name = lexer.GetToken(index + 1);
     if (!name) return 0;  // the scan stopped right after Method
@@ -38,8 +38,7 @@ int Metrics_MethodLengthRule::checkToken(const TToken& token, TLexer& lexer, int
     const int lines = count - 1;
     if (lines <= maxLineCount) return 0;
 
-    auto offense = Offense::Create(&file, _buildMessageForLine(name->ToString(), lines), 0);
-    offense->setLocationFromToken(token);
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, _buildMessageForLine(name->ToString(), lines),
+           {.line = token.line, .column = token.column});
     return 0;
 }

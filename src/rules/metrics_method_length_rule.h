@@ -11,7 +11,8 @@ class Metrics_MethodLengthRule : public BaseRule {
   public:
     int32_t maxLineCount = 35;
 
-    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+    int checkToken(const TToken& token, const TLexer& lexer, int index,
+                   const SourceFile& file) override;
 
     // "Method `<methodName>` has too many lines. [<lines>/<maxLineCount>]".
     virtual std::string _buildMessageForLine(std::string_view methodName, int lines) const;

@@ -34,7 +34,7 @@ int Metrics_TrailingWhitespaceRule::_findLastNoneWhitespaceCharacter(std::string
     return 1;
 }
 
-int Metrics_TrailingWhitespaceRule::checkFile(SourceFile& file) {
+int Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
     const auto& lines = file.getLines();
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = _normalizeLineEndings(lines[n]);
@@ -42,9 +42,8 @@ int Metrics_TrailingWhitespaceRule::checkFile(SourceFile& file) {
         std::string expanded = ExpandTabs(line);
         const int column = _findLastNoneWhitespaceCharacter(expanded);
         const int length = int(expanded.size()) - column + 1;
-        auto offense = Offense::Create(&file, std::string(kMessage), 0);
-        offense->setLocation(int(n) + 1, column, length).setExcerpt(std::move(expanded));
-        addFileOffense(file, std::move(offense));
+        report(file, Severity::Convention, std::string(kMessage),
+               {.line = int(n) + 1, .column = column, .length = length}, std::move(expanded));
     }
     return 0;
 }

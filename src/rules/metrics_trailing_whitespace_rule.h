@@ -7,7 +7,7 @@
 
 class Metrics_TrailingWhitespaceRule : public BaseRule {
   public:
-    int checkFile(SourceFile& file) override;
+    int checkFile(const SourceFile& file) override;
 
     // The line without one final carriage return or line feed.
     virtual std::string_view _normalizeLineEndings(std::string_view line) const;

@@ -21,8 +21,8 @@ std::string Metrics_TypeMemberCountRule::_buildMessageForLine(std::string_view t
     return message;
 }
 
-int Metrics_TypeMemberCountRule::checkToken(const TToken& token, TLexer& lexer, int index,
-                                            SourceFile& file) {
+int Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                            const SourceFile& file) {
     if (token.kind != TToken::TOK_TYPE_KW) return 0;
     const TToken* name = lexer.GetToken(index + 1);
     if (!name) return 0;  // the scan stopped right after Type
@@ -38,8 +38,7 @@ int Metrics_TypeMemberCountRule::checkToken(const TToken& token, TLexer& lexer, 
     }
     if (count <= maxMemberCount) return 0;
 
-    auto offense = Offense::Create(&file, _buildMessageForLine(name->ToString(), count), 0);
-    offense->setLocationFromToken(token);
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, _buildMessageForLine(name->ToString(), count),
+           {.line = token.line, .column = token.column});
     return 0;
 }

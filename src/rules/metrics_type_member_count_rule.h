@@ -14,7 +14,8 @@ class Metrics_TypeMemberCountRule : public BaseRule {
     int32_t memberType = 0;      // the token kind counted
     std::string memberTypeName;  // the members' word in the message, e.g. "method"
 
-    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+    int checkToken(const TToken& token, const TLexer& lexer, int index,
+                   const SourceFile& file) override;
 
     // Sets the three fields above from the subclass's own limit, before each type is checked.
     virtual int configure() = 0;

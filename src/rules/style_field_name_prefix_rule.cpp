@@ -20,18 +20,18 @@ constexpr int kKeywordWidth = 6;
 
 }  // namespace
 
-int Style_FieldNamePrefixRule::checkToken(const TToken& token, TLexer& lexer, int index,
-                                          SourceFile& file) {
+int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                          const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
     // Only the first name of a declaration list is checked.
     const TToken* next = lexer.GetToken(index + 1);
     if (!next || !next->ToString().starts_with(kMemberPrefix)) return 0;
 
-    auto offense = Offense::Create(&file, _getMessage(*next), 0);
-    offense->setLocationFromToken(token)
-        .setExcerpt(file.getLine(token.line - 1))
-        .setExcerptLength(int(next->ToString().size()) + kKeywordWidth);
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, _getMessage(*next),
+           {.line = token.line,
+            .column = token.column,
+            .length = int(next->ToString().size()) + kKeywordWidth},
+           file.getLine(token.line - 1));
     return 0;
 }
 

@@ -7,7 +7,8 @@
 
 class Style_FieldNamePrefixRule : public BaseRule {
   public:
-    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+    int checkToken(const TToken& token, const TLexer& lexer, int index,
+                   const SourceFile& file) override;
 
     // "Field name `<name>` should not start with m_, prefer just _".
     virtual std::string _getMessage(const TToken& token) const;

@@ -18,8 +18,8 @@ constexpr int kKeywordWidth = 6;
 
 }  // namespace
 
-int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, TLexer& lexer, int index,
-                                                     SourceFile& file) {
+int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const TLexer& lexer,
+                                                     int index, const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
     // Only the first name of a declaration list is checked.
     const TToken* next = lexer.GetToken(index + 1);
@@ -27,10 +27,9 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, TLexer
     const std::string& name = next->ToString();
     if (!name.starts_with('_') || !StartsUpperCase(name)) return 0;
 
-    auto offense = Offense::Create(&file, _getMessage(*next), 0);
-    offense->setLocation(token.line, token.column, int(name.size()) + kKeywordWidth)
-        .setExcerpt(file.getLine(token.line - 1));
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, _getMessage(*next),
+           {.line = token.line, .column = token.column, .length = int(name.size()) + kKeywordWidth},
+           file.getLine(token.line - 1));
     return 0;
 }
 

@@ -7,7 +7,8 @@
 
 class Style_PrivateFieldNameCasePrefixRule : public BaseRule {
   public:
-    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+    int checkToken(const TToken& token, const TLexer& lexer, int index,
+                   const SourceFile& file) override;
 
     // "First letter of field name `<name>` should be lower-case".
     virtual std::string _getMessage(const TToken& token) const;

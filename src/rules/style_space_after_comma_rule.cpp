@@ -13,7 +13,8 @@ constexpr std::string_view kMessage = "Space missing after comma";
 
 }  // namespace
 
-int Style_SpaceAfterCommaRule::checkToken(const TToken& token, TLexer&, int, SourceFile& file) {
+int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, int,
+                                          const SourceFile& file) {
     if (token.kind != TToken::TOK_COMMA) return 0;
     const std::string& line = file.getLine(token.line - 1);
     // The comma sits at index column - 1, so the character after it is at index column. Only a
@@ -22,9 +23,8 @@ int Style_SpaceAfterCommaRule::checkToken(const TToken& token, TLexer&, int, Sou
     if (after < line.size() && line[after] == ' ') return 0;
 
     // The mark goes under the comma itself, in the line as shown with its tabs expanded.
-    auto offense = Offense::Create(&file, std::string(kMessage), 0);
-    offense->setLocation(token.line, ExpandedWidth(line, token.column), 1)
-        .setExcerpt(ExpandTabs(line));
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, std::string(kMessage),
+           {.line = token.line, .column = ExpandedWidth(line, token.column), .length = 1},
+           ExpandTabs(line));
     return 0;
 }

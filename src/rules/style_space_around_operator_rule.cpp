@@ -27,7 +27,8 @@ bool Style_SpaceAroundOperatorRule::_tokenIsMissingSpace(std::string_view line, 
     return !isBlankAt(line, column - 1) || !isBlankAt(line, column + 1);
 }
 
-int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, TLexer&, int, SourceFile& file) {
+int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer&, int,
+                                              const SourceFile& file) {
     if (!_isOperatorToken(token.kind)) return 0;
     const std::string& line = file.getLine(token.line - 1);
     if (!_tokenIsMissingSpace(line, token.column)) return 0;
@@ -35,9 +36,8 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, TLexer&, int,
     std::string message(kMessageStart);
     message += token.ToString();
     message += kMessageEnd;
-    auto offense = Offense::Create(&file, std::move(message), 0);
-    offense->setLocation(token.line, ExpandedWidth(line, token.column), 1)
-        .setExcerpt(ExpandTabs(line));
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, std::move(message),
+           {.line = token.line, .column = ExpandedWidth(line, token.column), .length = 1},
+           ExpandTabs(line));
     return 0;
 }

@@ -7,7 +7,8 @@
 
 class Style_SpaceAroundOperatorRule : public BaseRule {
   public:
-    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+    int checkToken(const TToken& token, const TLexer& lexer, int index,
+                   const SourceFile& file) override;
 
     // Whether tokens of this kind are checked: the four one-character arithmetic operators only
     // (compound assignments, "++", "--", comparisons and word operators are not).

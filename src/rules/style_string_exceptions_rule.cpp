@@ -17,17 +17,18 @@ constexpr std::string_view kExcerptStart = "Throw ";
 
 }  // namespace
 
-int Style_StringExceptionsRule::checkToken(const TToken& token, TLexer& lexer, int index,
-                                           SourceFile& file) {
+int Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                           const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kThrowWord)) return 0;
     const TToken* next = lexer.GetToken(index + 1);
     if (!next || next->kind != TToken::TOK_STRING_LIT) return 0;
 
     // The literal's text includes its quotes.
     const std::string& literal = next->ToString();
-    auto offense = Offense::Create(&file, std::string(kMessage), 0);
-    offense->setLocation(token.line, token.column, int(kExcerptStart.size() + literal.size()))
-        .setExcerpt(std::string(kExcerptStart) + literal);
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, std::string(kMessage),
+           {.line = token.line,
+            .column = token.column,
+            .length = int(kExcerptStart.size() + literal.size())},
+           std::string(kExcerptStart) + literal);
     return 0;
 }

@@ -17,18 +17,17 @@ constexpr int kKeywordWidth = 7;
 
 }  // namespace
 
-int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, TLexer& lexer, int index,
-                                             SourceFile& file) {
+int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                             const SourceFile& file) {
     if (token.kind != TToken::TOK_METHOD_KW) return 0;
     const TToken* next = lexer.GetToken(index + 1);
     if (!next) return 0;
     const std::string& name = next->ToString();
     if (EqualsIgnoringCase(name, kConstructorName) || !StartsUpperCase(name)) return 0;
 
-    auto offense = Offense::Create(&file, _getMessage(*next), 0);
-    offense->setLocation(token.line, token.column, int(name.size()) + kKeywordWidth)
-        .setExcerpt(file.getLine(token.line - 1));
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, _getMessage(*next),
+           {.line = token.line, .column = token.column, .length = int(name.size()) + kKeywordWidth},
+           file.getLine(token.line - 1));
     return 0;
 }
 

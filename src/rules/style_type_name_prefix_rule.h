@@ -5,5 +5,6 @@
 
 class Style_TypeNamePrefixRule : public BaseRule {
   public:
-    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+    int checkToken(const TToken& token, const TLexer& lexer, int index,
+                   const SourceFile& file) override;
 };

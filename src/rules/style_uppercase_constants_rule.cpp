@@ -18,8 +18,8 @@ bool isLowerAscii(char c) {
 }
 }  // namespace
 
-int Style_UppercaseConstantsRule::checkToken(const TToken& token, TLexer& lexer, int index,
-                                             SourceFile& file) {
+int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                             const SourceFile& file) {
     if (token.kind != TToken::TOK_CONST_KW) return 0;
     // Only the first name of a declaration list is checked.
     const TToken* next = lexer.GetToken(index + 1);
@@ -27,10 +27,11 @@ int Style_UppercaseConstantsRule::checkToken(const TToken& token, TLexer& lexer,
 
     const std::string& name = next->ToString();
     // The column assumes the name stands one blank after the keyword.
-    auto offense = Offense::Create(&file, _getMessage(*next), 0);
-    offense->setLocation(token.line, token.column + int(kExcerptStart.size()), int(name.size()))
-        .setExcerpt(std::string(kExcerptStart) + name);
-    addFileOffense(file, std::move(offense));
+    report(file, Severity::Convention, _getMessage(*next),
+           {.line = token.line,
+            .column = token.column + int(kExcerptStart.size()),
+            .length = int(name.size())},
+           std::string(kExcerptStart) + name);
     return 0;
 }
 

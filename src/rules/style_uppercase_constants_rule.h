@@ -7,7 +7,8 @@
 
 class Style_UppercaseConstantsRule : public BaseRule {
   public:
-    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile& file) override;
+    int checkToken(const TToken& token, const TLexer& lexer, int index,
+                   const SourceFile& file) override;
 
     // True when upper-casing the token's text changes nothing.
     virtual bool _isTokenUppercase(const TToken& token) const;

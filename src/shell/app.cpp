@@ -102,12 +102,14 @@ int App::_execute() {
     std::vector<BaseRule*> ruleList = rules->getAllRules();
     ruleConfiguration->configureRules(ruleList);
     runner.setEnabledRules(ruleList);
-    runner.execute();
+    const int unreadable = runner.execute();
 
     if (_options->showExecutionTime) PrintLine(TimeText(millisecondClock() - start));
 
-    const bool found = !reporter->_reportedOffenses.empty();
+    const bool found = reporter->offenseCount() != 0;
     _shutdown();
+    // A file that could not be read leaves the inspection incomplete, which no result may hide.
+    if (unreadable > 0) return 2;
     return silent() && found ? 1 : 0;
 }
 

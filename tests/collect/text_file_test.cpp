@@ -53,7 +53,6 @@ TEST(LineReading, FromFiles) {
     std::string crlf = tree.file("with spaces/crlf file.bmx", "Strict\r\nLocal a\r\nEnd");
     EXPECT_EQ(ReadLines(crlf), (std::vector<std::string>{"Strict", "Local a", "End"}));
     EXPECT_EQ(LoadText(crlf), "Strict\nLocal a\nEnd\n");
-    EXPECT_EQ(LoadTextFile(crlf), "Strict\nLocal a\nEnd\n");
     EXPECT_EQ(LoadText(tree.file("empty.bmx")), "");
 }
 
@@ -63,11 +62,5 @@ TEST(LineReading, UnopenableFiles) {
     for (const std::string& path : {tree.path("missing.bmx"), tree.path("folder.bmx")}) {
         EXPECT_EQ(ReadLines(path), std::nullopt) << path;
         EXPECT_EQ(LoadText(path), std::nullopt) << path;
-        try {
-            LoadTextFile(path);
-            ADD_FAILURE() << "no error for " << path;
-        } catch (const PlainTextError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\"");
-        }
     }
 }

@@ -79,7 +79,7 @@ std::vector<std::string> namesOf(const std::vector<BaseRule*>& rules) {
 std::vector<std::string> disabledNames(const std::vector<BaseRule*>& rules) {
     std::vector<std::string> names;
     for (const BaseRule* rule : rules)
-        if (rule->isDisabled()) names.push_back(rule->_name);
+        if (rule->isDisabled()) names.push_back(rule->name);
     return names;
 }
 
@@ -123,10 +123,10 @@ TEST_F(RuleConfiguration, DiscoveryIsDepthFirstInRegistrationOrderAndSkipsIgnore
 }
 
 TEST_F(RuleConfiguration, RulesCarryTheirSectionNameAndCategory) {
-    EXPECT_EQ(rule<Metrics_ZzLineLengthRule>()._name, "metrics/zz_line_length");
-    EXPECT_EQ(rule<Metrics_ZzLineLengthRule>()._category, "metrics");
-    EXPECT_EQ(rule<Style_ZzAlphaPlusRule>()._name, "style/zz_alpha_plus");
-    EXPECT_EQ(rule<Lint_ZzEmptyRule>()._category, "lint");
+    EXPECT_EQ(rule<Metrics_ZzLineLengthRule>().name, "metrics/zz_line_length");
+    EXPECT_EQ(rule<Metrics_ZzLineLengthRule>().category, "metrics");
+    EXPECT_EQ(rule<Style_ZzAlphaPlusRule>().name, "style/zz_alpha_plus");
+    EXPECT_EQ(rule<Lint_ZzEmptyRule>().category, "lint");
 }
 
 TEST_F(RuleConfiguration, NoRulesFileLeavesEveryRuleEnabledWithItsDefaults) {
@@ -237,7 +237,7 @@ TEST_F(RuleConfiguration, ParametersKeepTheFieldsTypeAndNeverReachUnderscoreFiel
     EXPECT_EQ(r.label, "\"quoted; text\"");
     EXPECT_EQ(r.small, 44);  // 300 kept to a byte
     EXPECT_EQ(r._hidden, 5);
-    EXPECT_EQ(r._name, "metrics/zz_line_length");
+    EXPECT_EQ(r.name, "metrics/zz_line_length");
     EXPECT_FALSE(r.isDisabled());
 }
 

@@ -42,9 +42,9 @@ class RecordingReporter : public BaseReporter {
         _log.push_back("afterFileScan " + path);
         return 0;
     }
-    int addFileOffense(const SourceFile& file, std::unique_ptr<Offense> offense) override {
-        _log.push_back("offense " + offense->_message);
-        return BaseReporter::addFileOffense(file, std::move(offense));
+    int addOffense(std::unique_ptr<Offense> offense) override {
+        _log.push_back("offense " + offense->message);
+        return BaseReporter::addOffense(std::move(offense));
     }
 
   private:
@@ -56,24 +56,25 @@ class RecordingReporter : public BaseReporter {
 // held at each call.
 class RecordingRule : public BaseRule {
   public:
-    RecordingRule(std::string name, CallLog& log) : name(std::move(name)), _log(log) {}
+    RecordingRule(std::string label, CallLog& log) : label(std::move(label)), _log(log) {}
 
-    int checkFile(SourceFile& file) override {
-        _log.push_back(name + " file " + file.name);
-        reporters.push_back(_reporter);
-        _reporter = nullptr;  // the parser must hand it in again before the next call
+    int checkFile(const SourceFile& file) override {
+        _log.push_back(label + " file " + file.name());
+        reporters.push_back(reporter());
+        attach(nullptr);  // the parser must hand it in again before the next call
         return 0;
     }
-    int checkToken(const TToken& token, TLexer& lexer, int index, SourceFile&) override {
-        _log.push_back(name + " token " + std::to_string(index));
-        reporters.push_back(_reporter);
+    int checkToken(const TToken& token, const TLexer& lexer, int index,
+                   const SourceFile&) override {
+        _log.push_back(label + " token " + std::to_string(index));
+        reporters.push_back(reporter());
         sameToken = sameToken && lexer.GetToken(index) == &token;
-        _reporter = nullptr;
+        attach(nullptr);
         if (onToken) onToken(index);
         return 0;
     }
 
-    std::string name;
+    std::string label;
     std::function<void(int)> onToken;
     std::vector<BaseReporter*> reporters;
     bool sameToken = true;  // every token handed in was the lexer's token at that index

@@ -13,16 +13,18 @@
 namespace {
 
 SourceFile fileAt(const std::string& path) {
-    SourceFile file;
-    file.path = path;
-    file.name = path.substr(path.rfind('/') + 1);
-    return file;
+    return SourceFile(path.substr(path.rfind('/') + 1), path, "");
+}
+
+std::unique_ptr<Offense> offenseOf(const SourceFile& file, std::string message) {
+    return std::make_unique<Offense>(file.info(), "test/rule", Severity::Convention,
+                                     std::move(message), Location{}, "");
 }
 
 std::vector<std::string> messagesOf(const std::vector<Offense*>& offenses) {
     std::vector<std::string> messages;
     for (const Offense* o : offenses)
-        messages.push_back(o->_message);
+        messages.push_back(o->message);
     return messages;
 }
 
@@ -30,13 +32,13 @@ TEST(BaseReporterTest, OffensesAreKeptInOrderAndGroupedByTheExactPath) {
     const SourceFile a = fileAt("/src/A.bmx");
     const SourceFile b = fileAt("/src/b.bmx");
     BaseReporter reporter;
-    reporter.addFileOffense(a, Offense::Create(&a, "a1", 0));
-    reporter.addFileOffense(b, Offense::Create(&b, "b1", 0));
-    reporter.addFileOffense(a, Offense::Create(&a, "a2", 0));
+    reporter.addOffense(offenseOf(a, "a1"));
+    reporter.addOffense(offenseOf(b, "b1"));
+    reporter.addOffense(offenseOf(a, "a2"));
 
-    ASSERT_EQ(reporter._reportedOffenses.size(), 3u);
-    EXPECT_EQ(reporter._reportedOffenses[1]->_message, "b1");
-    EXPECT_EQ(messagesOf(reporter._fileOffenses["/src/A.bmx"]),
+    ASSERT_EQ(reporter.offenseCount(), 3u);
+    EXPECT_EQ(reporter.offenses()[1]->message, "b1");
+    EXPECT_EQ(messagesOf(reporter.fileOffenses().at("/src/A.bmx")),
               (std::vector<std::string>{"a1", "a2"}));
     EXPECT_TRUE(reporter.fileHasOffenses("/src/A.bmx"));
     EXPECT_FALSE(reporter.fileHasOffenses("/src/a.bmx")) << "letter case counts";
@@ -44,70 +46,35 @@ TEST(BaseReporterTest, OffensesAreKeptInOrderAndGroupedByTheExactPath) {
     EXPECT_FALSE(reporter.hidesBanner());
 }
 
-TEST(BaseReporterTest, FilesWithoutOffensesHaveNoEntryAndTheFileArgumentDecidesTheGroup) {
+TEST(BaseReporterTest, FilesWithoutOffensesHaveNoEntry) {
     const SourceFile a = fileAt("/src/a.bmx");
-    const SourceFile other = fileAt("/src/other.bmx");
     BaseReporter reporter;
     reporter.beforeScan({"/src/a.bmx", "/src/clean.bmx"});
     reporter.beforeFileScan("/src/clean.bmx");
     reporter.afterFileScan("/src/clean.bmx");
-    reporter.addFileOffense(a, Offense::Create(&other, "m", 0));
+    reporter.addOffense(offenseOf(a, "m"));
     reporter.afterScan();
-    EXPECT_EQ(reporter._fileOffenses.size(), 1u);
-    EXPECT_EQ(reporter._fileOffenses.count("/src/clean.bmx"), 0u);
+    EXPECT_EQ(reporter.fileOffenses().size(), 1u);
+    EXPECT_EQ(reporter.fileOffenses().count("/src/clean.bmx"), 0u);
     EXPECT_TRUE(reporter.fileHasOffenses("/src/a.bmx"));
-    EXPECT_FALSE(reporter.fileHasOffenses("/src/other.bmx"));
 }
 
-TEST(BaseReporterTest, ReportOffenseBuildsAnUnmarkedOffenseThroughTheOverride) {
-    const SourceFile a = fileAt("/src/a.bmx");
-    CallLog log;
-    RecordingReporter reporter(log);
-    reporter.reportOffense(a, 3, 4, "message", 2, "line three");
-    EXPECT_EQ(log, (CallLog{"offense message"})) << "addFileOffense is reached virtually";
-    ASSERT_EQ(reporter._reportedOffenses.size(), 1u);
-    const Offense& o = *reporter._reportedOffenses[0];
-    EXPECT_EQ(o._source.get(), &a);
-    EXPECT_EQ(o._line, 3);
-    EXPECT_EQ(o._column, 4);
-    EXPECT_EQ(o._severity, 2);
-    EXPECT_EQ(o._excerpt, "line three");
-    EXPECT_EQ(o._length, 0);
-}
-
-TEST(OffenseTest, CreateSetsOnlyFileMessageAndSeverity) {
-    const SourceFile a = fileAt("/src/a.bmx");
-    const auto o = Offense::Create(&a, "m", 0);
-    EXPECT_EQ(o->_source.get(), &a);
-    EXPECT_EQ(o->_message, "m");
-    EXPECT_EQ(o->_line, 0);
-    EXPECT_EQ(o->_column, 0);
-    EXPECT_EQ(o->_length, 0);
-    EXPECT_EQ(o->getExcerpt(), "");
-}
-
-TEST(OffenseTest, SettersChainAndTokenLocationKeepsTheLength) {
-    TLexer lexer;
-    lexer.InitWithSource("\n  Foo\n");
-    lexer.Run();
-    const TToken* foo = nullptr;
-    for (int i = 0; i < lexer.NumTokens() && !foo; ++i)
-        if (lexer.GetToken(i)->kind == TToken::TOK_ID) foo = lexer.GetToken(i);
-    ASSERT_NE(foo, nullptr);
-
-    Offense o;
-    o.setLocation(9, 9, 3).setLocationFromToken(*foo).setExcerpt("  Foo");
-    EXPECT_EQ(o._line, 2);
-    EXPECT_EQ(o._column, 3);
-    EXPECT_EQ(o._length, 3) << "the token's position leaves the length alone";
-    EXPECT_EQ(o.setExcerptLength(5)._length, 5);
-    EXPECT_EQ(o.getExcerpt(), "  Foo");
+TEST(OffenseTest, StaysValidAfterItsFileIsGone) {
+    std::unique_ptr<Offense> offense;
+    {
+        const SourceFile file("a.bmx", "/src/a.bmx", "Type Foo\nEnd Type\n");
+        offense = offenseOf(file, "m");
+    }
+    ASSERT_NE(offense->file, nullptr);
+    EXPECT_EQ(offense->file->name, "a.bmx");
+    EXPECT_EQ(offense->path(), "/src/a.bmx");
+    EXPECT_EQ(Offense().path(), "") << "an offense of no file";
 }
 
 TEST(BaseRuleTest, SwitchesAndDefaults) {
     BaseRule rule;
     EXPECT_FALSE(rule.isDisabled());
-    EXPECT_EQ(rule._reporter, nullptr);
+    EXPECT_EQ(rule.reporter(), nullptr);
     rule.disable();
     EXPECT_TRUE(rule.isDisabled());
     rule.enable();
@@ -118,16 +85,28 @@ TEST(BaseRuleTest, SwitchesAndDefaults) {
     EXPECT_FALSE(rule.isDisabled());
 }
 
-TEST(BaseRuleTest, AddFileOffenseGoesToTheReporterOrNowhere) {
+TEST(BaseRuleTest, ReportGoesToTheReporterOrNowhereWithTheRulesName) {
+    struct Reporting : BaseRule {
+        void say(const SourceFile& file, const std::string& message) {
+            report(file, Severity::Error, message, {.line = 2, .column = 3, .length = 4}, "x");
+        }
+    } rule;
+    rule.name = "lint/example";
     const SourceFile a = fileAt("/src/a.bmx");
-    BaseRule rule;
-    rule.addFileOffense(a, Offense::Create(&a, "dropped", 0));  // no reporter yet: no crash
+    rule.say(a, "dropped");  // no reporter yet: no crash
     BaseReporter reporter;
-    rule._reporter = &reporter;
-    rule.addFileOffense(a, Offense::Create(&a, "kept", 0));
-    ASSERT_EQ(reporter._reportedOffenses.size(), 1u);
-    EXPECT_EQ(reporter._reportedOffenses[0]->_message, "kept");
-    EXPECT_TRUE(reporter.fileHasOffenses("/src/a.bmx"));
+    rule.attach(&reporter);
+    rule.say(a, "kept");
+    ASSERT_EQ(reporter.offenseCount(), 1u);
+    const Offense& o = *reporter.offenses()[0];
+    EXPECT_EQ(o.message, "kept");
+    EXPECT_EQ(o.rule, "lint/example");
+    EXPECT_EQ(o.severity, Severity::Error);
+    EXPECT_EQ(o.line, 2);
+    EXPECT_EQ(o.column, 3);
+    EXPECT_EQ(o.length, 4);
+    EXPECT_EQ(o.excerpt, "x");
+    EXPECT_EQ(o.file, a.info());
 }
 
 class NextTokenTest : public ::testing::Test {

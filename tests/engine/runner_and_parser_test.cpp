@@ -2,6 +2,8 @@
 // how a file is read into its SourceFile, and what a lexical error or an unreadable file does.
 #include <gtest/gtest.h>
 
+#include "collect/text_file.h"
+
 #include <string>
 #include <vector>
 
@@ -131,7 +133,9 @@ TEST(BmxParserTest, AddRulesSkipsEntriesThatAreNoRule) {
     RecordingRule b("B", log);
     BmxParser parser;
     parser.addRules({&a, nullptr, &b}).addRule(&a);
-    EXPECT_EQ(parser._enabledRules, (std::vector<BaseRule*>{&a, &b, &a}));
+    parser.inspectText("/src/x.bmx", "");
+    EXPECT_EQ(log, (CallLog{"A file x.bmx", "B file x.bmx", "A file x.bmx", "A token 0",
+                            "B token 0", "A token 0"}));
 }
 
 TEST(BmxParserTest, ARuleThatChecksNothingReportsNothing) {
@@ -141,7 +145,7 @@ TEST(BmxParserTest, ARuleThatChecksNothingReportsNothing) {
     CallLog log;
     RecordingReporter reporter(log);
     run({path}, {&plain}, &reporter);
-    EXPECT_TRUE(reporter._reportedOffenses.empty());
+    EXPECT_EQ(reporter.offenseCount(), 0u);
 }
 
 TEST(BmxParserTest, LoadFileUsesLineFeedsOnly) {
@@ -169,7 +173,7 @@ TEST(BmxParserTest, LoadFileUsesLineFeedsOnly) {
         std::string name = std::to_string(i++);
         name += ".bmx";  // appended, not "literal" + temporary: gcc 12 warns falsely there
         const std::string path = dir.write(name, c.bytes);
-        EXPECT_EQ(BmxParser::loadFile(path), c.text) << path;
+        EXPECT_EQ(LoadText(path), c.text) << path;
     }
 }
 
@@ -177,8 +181,7 @@ TEST(BmxParserTest, CrLfAndMissingFinalLineFeedGiveTheSameTextAndCalls) {
     ScratchDir dir;
     const std::string lf = dir.write("lf.bmx", "Local a:Int = 1\nLocal b:Int\n");
     const std::string crlf = dir.write("crlf.bmx", "Local a:Int = 1\r\nLocal b:Int");
-    BmxParser parser;
-    EXPECT_EQ(parser.parse(lf)->source, parser.parse(crlf)->source);
+    EXPECT_EQ(LoadText(lf), LoadText(crlf));
 
     CallLog lfLog;
     CallLog crlfLog;
@@ -196,16 +199,24 @@ TEST(BmxParserTest, SourceFileOfARelativePathHasTheFinalComponentAndTheAbsoluteP
     ScratchDir dir;
     const std::string absolute = dir.write("dir/sub/x.bmx", "Print 1\n");
     WorkingDirectory inside(dir.path);
+    struct Seen : BaseRule {
+        std::string name, path, source;
+        int checkFile(const SourceFile& file) override {
+            name = file.name();
+            path = file.path();
+            source = file.source;
+            return 0;
+        }
+    };
     for (const std::string relative :
          {"dir/sub/x.bmx", "dir\\sub\\x.bmx", "./dir/../dir/sub/x.bmx"}) {
+        Seen seen;
         BmxParser parser;
-        const auto file = parser.parse(relative);
-        EXPECT_EQ(file->name, "x.bmx") << relative;
-        EXPECT_EQ(file->path, absolute) << relative;
-        EXPECT_EQ(file->source, "Print 1\n");
-        EXPECT_EQ(file->lastModified, File_Util::GetInfo(absolute).toString());
-        EXPECT_FALSE(file->isModule);
-        EXPECT_EQ(file->moduleName, "");
+        parser.addRule(&seen);
+        EXPECT_TRUE(parser.parse(relative));
+        EXPECT_EQ(seen.name, "x.bmx") << relative;
+        EXPECT_EQ(seen.path, absolute) << relative;
+        EXPECT_EQ(seen.source, "Print 1\n");
     }
 }
 
@@ -213,8 +224,8 @@ TEST(BmxParserTest, OffensesKeyedByTheRealPathMatchTheHooksOfACollectedPath) {
     // A rule's offense is filed under the SourceFile path; for a full path in the source list the
     // reporter finds it again under the hook's path.
     struct Reporting : BaseRule {
-        int checkFile(SourceFile& file) override {
-            addFileOffense(file, Offense::Create(&file, "found", 0));
+        int checkFile(const SourceFile& file) override {
+            report(file, Severity::Convention, "found", {});
             return 0;
         }
     } rule;
@@ -237,21 +248,21 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
         runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule}).execute();
     }  // the offense alone keeps its file alive now
 
-    ASSERT_EQ(reporter._reportedOffenses.size(), 1u);
-    const Offense& error = *reporter._reportedOffenses[0];
-    EXPECT_EQ(error._severity, 1);
-    EXPECT_EQ(error._message, "String literal does not terminate before newline or EOF");
-    EXPECT_EQ(error._line, 2);
-    EXPECT_EQ(error._column, 23);  // where the line ends the literal
-    EXPECT_EQ(error._length, 1);
-    EXPECT_EQ(error._excerpt, "Local s:String = \"open");
-    ASSERT_NE(error._source, nullptr);
-    EXPECT_EQ(error._source->path, path);
+    ASSERT_EQ(reporter.offenseCount(), 1u);
+    const Offense& error = *reporter.offenses()[0];
+    EXPECT_EQ(error.rule, "lint/syntax");
+    EXPECT_EQ(error.severity, Severity::Error);
+    EXPECT_EQ(error.message, "String literal does not terminate before newline or EOF");
+    EXPECT_EQ(error.line, 2);
+    EXPECT_EQ(error.column, 23);  // where the line ends the literal
+    EXPECT_EQ(error.length, 1);
+    EXPECT_EQ(error.excerpt, "Local s:String = \"open");
+    EXPECT_EQ(error.path(), path);
 
     // The rules see the tokens read before the error: the whole first line at least.
     const int before = tokenCount("Local a:Int\n");
     ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(log[2], "offense " + error._message) << "reported before the rules run";
+    EXPECT_EQ(log[2], "offense " + error.message) << "reported before the rules run";
     EXPECT_EQ(log[3], "R file bad.bmx");
     int tokenCalls = 0;
     for (const std::string& entry : log)
@@ -261,21 +272,34 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     EXPECT_LT(tokenCalls, tokenCount(closed)) << "the scan stopped at the error";
 }
 
-TEST(BmxParserTest, UnreadableFileRaisesItsPathAndCallsNoRule) {
+TEST(BmxParserTest, UnreadableFileIsAnErrorOffenseOfThatFileAndTheOthersAreInspected) {
     ScratchDir dir;
     const std::string missing = dir.path.generic_string() + "/missing.bmx";
+    const std::string folder = dir.path.generic_string() + "/folder.bmx";
+    std::filesystem::create_directories(folder);
+    const std::string good = dir.write("good.bmx", "x\n");
     CallLog log;
     RecordingRule rule("R", log);
     BaseReporter reporter;
-    BmxParser parser;
-    parser.addRule(&rule).setReporter(&reporter);
-    try {
-        parser.parse(missing);
-        ADD_FAILURE() << "no error raised";
-    } catch (const PlainTextError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + missing + "\"");
+    Runner runner;
+    runner.setReporter(&reporter).setSources({missing, folder, good}).setEnabledRules({&rule});
+    EXPECT_EQ(runner.execute(), 2) << "two files could not be read";
+
+    ASSERT_EQ(reporter.offenseCount(), 2u);
+    struct Expected {
+        std::string path, message;
+    };
+    const Expected expected[] = {{missing, "Cannot read file: No such file or directory"},
+                                 {folder, "Cannot read file: Is a directory"}};
+    for (size_t i = 0; i < 2; ++i) {
+        const Offense& o = *reporter.offenses()[i];
+        EXPECT_EQ(o.path(), expected[i].path);
+        EXPECT_EQ(o.message, expected[i].message);
+        EXPECT_EQ(o.rule, "lint/unreadable");
+        EXPECT_EQ(o.severity, Severity::Error);
+        EXPECT_EQ(o.line, 1);
     }
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log.front(), "R file good.bmx") << "no rule saw the unreadable files";
 }
 
 }  // namespace

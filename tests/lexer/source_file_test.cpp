@@ -9,13 +9,20 @@ namespace {
 
 TEST(SourceFile, StartsEmpty) {
     const SourceFile file;
-    EXPECT_FALSE(file.isModule);
-    EXPECT_EQ(file.moduleName, "");
-    EXPECT_EQ(file.name, "");
-    EXPECT_EQ(file.path, "");
+    EXPECT_EQ(file.name(), "");
+    EXPECT_EQ(file.path(), "");
     EXPECT_EQ(file.source, "");
-    EXPECT_EQ(file.lastModified, "");
-    EXPECT_TRUE(file._lines.empty());
+    EXPECT_EQ(file.getLines(), std::vector<std::string>{""});
+}
+
+TEST(SourceFile, ItsRecordOutlivesIt) {
+    std::shared_ptr<const SourceInfo> info;
+    {
+        const SourceFile file("a.bmx", "/src/a.bmx", "Local a\n");
+        info = file.info();
+    }
+    EXPECT_EQ(info->name, "a.bmx");
+    EXPECT_EQ(info->path, "/src/a.bmx");
 }
 
 TEST(SourceFile, SplitsAtEveryLineFeed) {

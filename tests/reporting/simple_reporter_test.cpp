@@ -19,7 +19,7 @@ struct OffenseSpec {
     int line, column, length;
     std::string message;
     std::string excerpt;
-    int severity = 0;
+    Severity severity = Severity::Convention;
 };
 
 struct FileSpec {
@@ -39,9 +39,9 @@ class SimpleReporterTest : public ConsoleTest {
             reporter.beforeFileScan(f.path);
             const SourceFile& source = sourceFor(f.path);
             for (const OffenseSpec& o : f.offenses) {
-                auto offense = Offense::Create(&source, o.message, o.severity);
-                offense->setLocation(o.line, o.column, o.length).setExcerpt(o.excerpt);
-                reporter.addFileOffense(source, std::move(offense));
+                reporter.addOffense(
+                    std::make_unique<Offense>(source.info(), "test/rule", o.severity, o.message,
+                                              Location{o.line, o.column, o.length}, o.excerpt));
             }
             reporter.afterFileScan(f.path);
         }
@@ -50,10 +50,7 @@ class SimpleReporterTest : public ConsoleTest {
     }
 
     const SourceFile& sourceFor(const std::string& path) {
-        SourceFile& file = sources.emplace_back();
-        file.path = path;
-        file.name = path.substr(path.rfind('/') + 1);
-        return file;
+        return sources.emplace_back(path.substr(path.rfind('/') + 1), path, "");
     }
 
     std::deque<SourceFile> sources;  // stable addresses for the offenses that point at them
@@ -215,22 +212,20 @@ TEST_F(SimpleReporterTest, PluralizeTable) {
 
 TEST_F(SimpleReporterTest, SortComparesLinesOnly) {
     Offense a, b;
-    a._line = 3, b._line = 7;
-    a._column = 9, b._column = 1;
+    a.line = 3, b.line = 7;
+    a.column = 9, b.column = 1;
     EXPECT_EQ(SimpleReporter::SortOffenseByLineNumber(a, b), -1);
     EXPECT_EQ(SimpleReporter::SortOffenseByLineNumber(b, a), 1);
-    b._line = 3;
+    b.line = 3;
     EXPECT_EQ(SimpleReporter::SortOffenseByLineNumber(a, b), 0);
 }
 
 TEST_F(SimpleReporterTest, LexicalErrorsShowABrightRedE) {
     const std::string listing = run({{"/p/a.bmx",
-                                      {{2, 3, 1, "Unterminated string", "a \"b", 1},
-                                       {2, 1, 0, "A rule's finding", "", 0},
-                                       {3, 1, 0, "Another severity", "", 2}}}});
+                                      {{2, 3, 1, "Unterminated string", "a \"b", Severity::Error},
+                                       {2, 1, 0, "A rule's finding", ""}}}});
     EXPECT_NE(listing.find("a.bmx:2:3: E: Unterminated string\na \"b\n  ^\n"), std::string::npos);
     EXPECT_NE(listing.find("a.bmx:2:1: C: A rule's finding\n"), std::string::npos);
-    EXPECT_NE(listing.find("a.bmx:3:1: C: Another severity\n"), std::string::npos);
 
     // The E is bright red (12), the C of a finding yellow (6).
     out().clear();
@@ -238,7 +233,8 @@ TEST_F(SimpleReporterTest, LexicalErrorsShowABrightRedE) {
     ConsoleTest::SetUp();
     SimpleReporter fresh;
     const SourceFile& file = sourceFor("/p/e.bmx");
-    fresh.addFileOffense(file, Offense::Create(&file, "m", 1));
+    fresh.addOffense(std::make_unique<Offense>(file.info(), "lint/syntax", Severity::Error, "m",
+                                               Location{}, ""));
     fresh._displayOffenses();
     EXPECT_EQ(out().attributes, (std::vector<int>{11, 7, 12, 7}));
 }
@@ -250,20 +246,17 @@ TEST_F(SimpleReporterTest, PercentInFileNamesAndMessagesIsShownLiterally) {
         << listing;
 }
 
-TEST_F(SimpleReporterTest, ReportOffenseShowsTheExcerptWithoutAMark) {
-    reporter.beforeScan({"/p/a.bmx"});
-    const SourceFile& file = sourceFor("/p/a.bmx");
-    reporter.reportOffense(file, 3, 4, "m", 0, "line three");
-    reporter.afterFileScan("/p/a.bmx");
-    reporter.afterScan();
-    EXPECT_EQ(out().text,
+TEST_F(SimpleReporterTest, AnUnmarkedOffenseShowsItsExcerptWithoutACaretRow) {
+    const std::string listing = run({{"/p/a.bmx", {{3, 4, 0, "m", "line three"}}}});
+    EXPECT_EQ(listing,
               "Inspecting 1 file\nC\n\nOffenses:\n\na.bmx:3:4: C: m\nline three\n\n"
               "1 file inspected, 1 offense detected\n");
 }
 
 TEST_F(SimpleReporterTest, AnOffenseWithoutAFileStillPrints) {
-    const SourceFile& file = sourceFor("/p/a.bmx");
-    reporter.addFileOffense(file, Offense::Create(nullptr, "m", 0));
+    auto offense = std::make_unique<Offense>();
+    offense->message = "m";
+    reporter.addOffense(std::move(offense));
     reporter._displayOffenses();
     EXPECT_EQ(out().text, "Offenses:\n\n:0:0: C: m\n\n");
 }

@@ -29,14 +29,10 @@ inline std::vector<Found> runRules(const std::string& source, std::vector<BaseRu
     BaseReporter reporter;
     BmxParser parser;
     parser.addRules(rules).setReporter(&reporter);
-    SourceFile file;
-    file.name = "test.bmx";
-    file.path = "/tmp/test.bmx";
-    file.source = source;
-    parser.inspect(file);
+    parser.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
     std::vector<Found> found;
-    for (const auto& o : reporter._reportedOffenses)
-        found.push_back({o->_line, o->_column, o->_length, o->_message, o->_excerpt});
+    for (const auto& o : reporter.offenses())
+        found.push_back({o->line, o->column, o->length, o->message, o->excerpt});
     return found;
 }
 

@@ -162,12 +162,20 @@ TEST(AppRunTest, PercentInNamesIsPrintedLiterally) {
 
 namespace {
 
-TEST(AppRunTest, UnreadableSourceEndsTheRunNamingIt) {
+TEST(AppRunTest, UnreadableSourceIsListedAsAnErrorAndEndsWithStatusTwo) {
     ScratchDir dir;
-    KnurlRun run = runKnurl(dir.str(), {"--nologo", "missing.bmx"});
-    EXPECT_EQ(run.err, "Cannot open file \"" + dir.str() + "/missing.bmx\"");
-    EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(run.out.rfind("Inspecting 1 file\n", 0), 0u) << run.out;
+    dir.write("good.bmx", "Type Foo\nEnd Type\n");
+    KnurlRun run = runKnurl(dir.str(), {"--nologo", "missing.bmx", "good.bmx"});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out.rfind("Inspecting 2 files\nCC\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("missing.bmx:1:1: E: Cannot read file: No such file or directory\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("good.bmx:1:6: C: Type name `Foo` should start with T"),
+              std::string::npos)
+        << "the other file is inspected as usual";
+    EXPECT_EQ(runKnurl(dir.str(), {"--silent", "missing.bmx"}).status, 2);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(RegistrationOrderTest, RuleServiceMakesTheFifteenRulesNamedBySection) {
     service.initialiseService();
     std::vector<std::string> sections;
     for (const BaseRule* rule : service.getAllRules())
-        sections.push_back(rule->_name);
+        sections.push_back(rule->name);
     const std::vector<std::string> expected = {
         "lint/empty_else",
         "lint/handle_exceptions",
@@ -60,7 +60,7 @@ TEST(RegistrationOrderTest, RuleServiceMakesTheFifteenRulesNamedBySection) {
         "style/uppercase_constants",
     };
     EXPECT_EQ(sections, expected);
-    EXPECT_EQ(service.getAllRules().front()->_category, "lint");
+    EXPECT_EQ(service.getAllRules().front()->category, "lint");
     for (const BaseRule* rule : service.getAllRules())
         EXPECT_FALSE(rule->isDisabled());
 }
