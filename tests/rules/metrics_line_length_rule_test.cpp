@@ -14,10 +14,10 @@ std::string tooLong(int length, int limit) {
 }
 
 TEST(LineLengthRuleTest, DefaultLimit) {
-    const std::string line120 = "x = " + std::string(116, 'a');
+    const std::string line120 = std::string("x = ").append(116, 'a');
     const std::string line121 = line120 + "b";
     const std::string tabs30 = std::string(30, '\t') + "x";
-    const std::string tabbed120 = "\t" + std::string(116, 'c');
+    const std::string tabbed120 = std::string("\t").append(116, 'c');
     struct Case {
         const char* name;
         std::string source;
