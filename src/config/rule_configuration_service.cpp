@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "config/ini_config_serializer.h"
+#include "config/rules_file_warning.h"
 #include "core/ascii_text.h"
 #include "core/errors.h"
 #include "core/process_paths.h"
+#include "core/text_number.h"
 
 namespace {
 
@@ -15,6 +17,19 @@ std::string withoutUnderscores(std::string_view text) {
     for (char c : text)
         if (c != '_') out += c;
     return out;
+}
+
+// The largest value a limit of that field kind holds; 0 for fields that are no limits (texts,
+// decimals, and bytes and shorts, which keep their low bits as a fixed-width integer would).
+int64_t largestLimit(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Int:
+            return INT32_MAX;
+        case FieldKind::Long:
+            return INT64_MAX;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -47,19 +62,22 @@ int RuleConfigurationService::configureRule(BaseRule& rule) {
         if (key.starts_with('_')) continue;
         const TField* field = getTypeFieldForConfigurationKey(*type, key);
         if (!field) continue;
-        field->Set(rule, _config->getKey(section, key, ""));
+        const std::string value = _config->getKey(section, key, "");
+        if (!_isUsableLimit(*field, rule, section, key, value)) continue;
+        field->Set(rule, value);
     }
     return 0;
 }
 
 int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPath) {
     _config = std::make_unique<Config>();
+    _path.clear();
     // Without a root the rules file belongs beside where the user started knurl, never at the
     // root of the file system.
     const std::string& dir = rootPath.empty() ? ProcessPaths::launchDirectory() : rootPath;
     if (dir.empty()) return 0;
-    const std::string path = dir + (dir.ends_with('/') ? "" : "/") + RULES_FILE_NAME;
-    IniConfigSerializer::Load(*_config, path);
+    _path = dir + (dir.ends_with('/') ? "" : "/") + RULES_FILE_NAME;
+    IniConfigSerializer::Load(*_config, _path);
     return 0;
 }
 
@@ -113,4 +131,17 @@ std::string RuleConfigurationService::convertCamelCaseToSnakeCase(std::string_vi
 const TField* RuleConfigurationService::getTypeFieldForConfigurationKey(const TTypeId& type,
                                                                         std::string_view key) {
     return type.FindField(withoutUnderscores(key));
+}
+
+bool RuleConfigurationService::_isUsableLimit(const TField& field, const BaseRule& rule,
+                                              std::string_view section, std::string_view key,
+                                              std::string_view value) const {
+    const int64_t largest = largestLimit(field.Kind());
+    if (largest == 0) return true;
+    const std::optional<int64_t> number = TextToLongExact(value);
+    if (number && *number >= 0 && *number <= largest) return true;
+    WarnAboutRulesFileEntry(_path, section, key, value,
+                            "a limit is a whole number from 0 to " + std::to_string(largest) +
+                                "; the default " + field.Get(rule) + " is kept");
+    return false;
 }

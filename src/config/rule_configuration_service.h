@@ -28,7 +28,9 @@ class RuleConfigurationService : public Service {
     static bool isRuleEnabled(const BaseRule& rule, const std::vector<const TTypeId*>& disabled);
     // Copies the keys of the rule's own section (named exactly as getRuleNameForTypeId gives it)
     // into the rule's fields. Keys "enabled" (any case), keys starting with "_" and keys that
-    // name no field are skipped.
+    // name no field are skipped. A whole-number field is a limit: a value that is negative or
+    // does not fit the field is warned about (file, section, key, value) and the field keeps its
+    // value.
     virtual int configureRule(BaseRule& rule);
     // Replaces the configuration with the content of root + "/knurl_rules.ini"; a missing or
     // unreadable file leaves it empty. With root "" (the run named an input or paths) the file
@@ -54,5 +56,10 @@ class RuleConfigurationService : public Service {
     const Config* configuration() const { return _config.get(); }
 
   private:
+    // Whether the value may go into the field; warns when it may not.
+    bool _isUsableLimit(const TField& field, const BaseRule& rule, std::string_view section,
+                        std::string_view key, std::string_view value) const;
+
     std::unique_ptr<Config> _config;
+    std::string _path;  // the rules file loaded last
 };

@@ -1,5 +1,6 @@
 #include "core/text_number.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -14,14 +15,20 @@ int digitValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return 99;
 }
-}  // namespace
 
-int64_t TextToLong(std::string_view text) {
+// The sign and magnitude of the leading number; `overflow` when the magnitude passes 2^64 - 1.
+struct LeadingNumber {
+    bool negative = false;
+    bool overflow = false;
+    uint64_t magnitude = 0;  // modulo 2^64 once it overflows
+};
+
+LeadingNumber readLeadingNumber(std::string_view text) {
+    LeadingNumber number;
     size_t i = 0;
     while (i < text.size() && isSpace(text[i]))
         ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
     int base = 10;
     if (i < text.size() && text[i] == '%') {
         base = 2;
@@ -30,14 +37,35 @@ int64_t TextToLong(std::string_view text) {
         base = 16;
         ++i;
     }
-    uint64_t value = 0;  // unsigned, so overflow wraps instead of being undefined
+    const uint64_t largest = UINT64_MAX;
     for (; i < text.size(); ++i) {
         const int d = digitValue(text[i]);
         if (d >= base) break;
-        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+        const uint64_t b = static_cast<uint64_t>(base);
+        const uint64_t digit = static_cast<uint64_t>(d);
+        if (number.magnitude > (largest - digit) / b) number.overflow = true;
+        // Unsigned, so a magnitude past 64 bits wraps instead of being undefined.
+        number.magnitude = number.magnitude * b + digit;
     }
-    if (negative) value = ~value + 1;
+    return number;
+}
+
+}  // namespace
+
+int64_t TextToLong(std::string_view text) {
+    const LeadingNumber number = readLeadingNumber(text);
+    uint64_t value = number.magnitude;
+    if (number.negative) value = ~value + 1;
     return static_cast<int64_t>(value);
+}
+
+std::optional<int64_t> TextToLongExact(std::string_view text) {
+    const LeadingNumber number = readLeadingNumber(text);
+    if (number.overflow) return std::nullopt;
+    const uint64_t limit = number.negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    if (number.magnitude > limit) return std::nullopt;
+    if (!number.negative) return static_cast<int64_t>(number.magnitude);
+    return static_cast<int64_t>(~number.magnitude + 1);
 }
 
 double TextToDouble(std::string_view text) {

@@ -8,8 +8,10 @@
 
 class CommandLineHelpers {
   public:
+    // The characters that may start an option name. "_" starts none that exists, but "--_x" is
+    // a mistyped option rather than an input path.
     static constexpr std::string_view VALID_CHARS =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?";
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?_";
 
     // Where the option name starts in `argument` (1 or 2), or 0 when it is not an option.
     static int GetOptionNamePosition(std::string_view argument, int allowForwardSlash);

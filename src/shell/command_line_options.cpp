@@ -58,6 +58,8 @@ bool CommandLineOptions::_setOptionMap(const std::string&, const std::string&) {
 const TField* CommandLineOptions::_findOptionField(const std::string& name) const {
     const std::string_view wantedTrimmed = TrimControl(name);
     for (const TField* field : fieldsOf(*this)) {
+        // The parser's own state (_isInitialised, _optionLookup) is no option.
+        if (field->Name().starts_with('_')) continue;
         if (EqualsIgnoringCase(field->Name(), name)) return field;
         if (EqualsIgnoringCase(TrimControl(field->MetaData("LongName")), wantedTrimmed))
             return field;

@@ -1,5 +1,6 @@
 // A generic command-line parser: each option is a registered field of the option object, found by
 // its field name, its LongName or its ShortName metadata, and set from the option's text value.
+// Fields whose names begin with "_" are the parser's own state and never options.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "config_test_support.h"
 #include "core/errors.h"
 #include "core/process_paths.h"
+#include "core/warnings.h"
 
 namespace {
 
@@ -227,6 +228,41 @@ TEST_F(RuleConfiguration, ParametersAreFoundByKeyWithoutUnderscoresIgnoringCase)
         EXPECT_EQ(rule<Metrics_ZzLineLengthRule>().maxLineLength, c.maxLineLength) << c.lines;
         EXPECT_FALSE(rule<Metrics_ZzLineLengthRule>().isDisabled()) << c.lines;
     }
+}
+
+TEST_F(RuleConfiguration, ALimitThatIsNegativeOrDoesNotFitIsWarnedAboutAndTheDefaultKept) {
+    struct Case {
+        const char* value;
+        int32_t maxLineLength;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"-2147483648", 80, true}, {"2147483648", 80, true},  // would wrap to -2147483648
+        {"-1", 80, true},          {"99999999999999999999", 80, true},
+        {"$FFFFFFFF", 80, true},   {"2147483647", 2147483647, false},
+        {"0", 0, false},           {"-0", 0, false},
+        {"100", 100, false},
+    };
+    std::vector<std::string> warnings;
+    const WarningSink previous =
+        SetWarningSink([&warnings](std::string_view line) { warnings.emplace_back(line); });
+    for (const auto& c : cases) {
+        warnings.clear();
+        rule<Metrics_ZzLineLengthRule>().maxLineLength = 80;
+        configureWith(std::string("[metrics/zz_line_length]\nmax_line_length = ") + c.value + "\n");
+        EXPECT_EQ(rule<Metrics_ZzLineLengthRule>().maxLineLength, c.maxLineLength) << c.value;
+        if (!c.warned) {
+            EXPECT_EQ(warnings, std::vector<std::string>{}) << c.value;
+            continue;
+        }
+        EXPECT_EQ(warnings,
+                  std::vector<std::string>{
+                      "Warning: " + dir.path() +
+                      "/knurl_rules.ini: [metrics/zz_line_length] max_line_length = " + c.value +
+                      ": a limit is a whole number from 0 to 2147483647; the default "
+                      "80 is kept"});
+    }
+    SetWarningSink(previous);
 }
 
 TEST_F(RuleConfiguration, ParametersKeepTheFieldsTypeAndNeverReachUnderscoreFields) {

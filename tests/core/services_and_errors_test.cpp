@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,26 @@ TEST(TextNumberTest, IntegerAndDecimalConversions) {
                           {"%2", 0},     {"$", 0},     {"- 5", 0},    {"1.9", 1}};
     for (const Case& c : cases)
         EXPECT_EQ(TextToLong(c.text), c.value) << c.text;
+
+    // Without wrapping, a number past the 64-bit range is none; inside it, the same value.
+    struct ExactCase {
+        const char* text;
+        std::optional<int64_t> value;
+    };
+    const ExactCase exact[] = {
+        {"12abc", 12},
+        {"-2147483648", -2147483648LL},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"18446744073709551617", std::nullopt},  // wraps to 1 in TextToLong
+        {"$FFFFFFFFFFFFFFFF", std::nullopt},
+        {"$7FFFFFFFFFFFFFFF", INT64_MAX},
+        {"abc", 0},
+    };
+    for (const ExactCase& c : exact)
+        EXPECT_EQ(TextToLongExact(c.text), c.value) << c.text;
+    EXPECT_EQ(TextToLong("18446744073709551617"), 1);
     EXPECT_DOUBLE_EQ(TextToDouble("2.5x"), 2.5);
     EXPECT_DOUBLE_EQ(TextToDouble(""), 0.0);
     EXPECT_DOUBLE_EQ(TextToDouble("-1e2"), -100.0);

@@ -94,6 +94,16 @@ TEST_F(OptionsTest, OptionsThatNameNoFieldFail) {
     EXPECT_EQ(failureOf({"--arguments=x"}), "ERROR");
 }
 
+TEST_F(OptionsTest, FieldsWhoseNamesBeginWithAnUnderscoreAreNoOptions) {
+    for (const char* argument :
+         {"--_optionLookup=x", "--_isInitialised=0", "--_ISINITIALISED", "-_isInitialised=1"}) {
+        const std::string name = std::string(argument).substr(argument[1] == '-' ? 2 : 1);
+        EXPECT_EQ(failureOf({argument}),
+                  "Attempted to set option \"" + name.substr(0, name.find('=')) + "\", but failed.")
+            << argument;
+    }
+}
+
 TEST_F(OptionsTest, ReinitialisingEmptiesPositionalArgumentsOnly) {
     ConsoleOptions o = parse({"--nologo", "a.bmx"});
     o.init({"knurl", "b.bmx"});
