@@ -1,10 +1,9 @@
 #include "config/file_ini.h"
 
-#include <fstream>
-
 #include "collect/text_file.h"
 #include "core/ascii_text.h"
 #include "platform/path_ops.h"
+#include "platform/platform.h"
 
 std::unique_ptr<IniFile> File_INI::LoadFile(std::string_view path) {
     std::optional<std::vector<std::string>> lines = ReadLines(path);
@@ -36,11 +35,7 @@ std::unique_ptr<IniFile> File_INI::_parseLines(const std::vector<std::string>& l
 }
 
 bool File_INI::Save(std::string_view path, const IniFile& ini) {
-    std::ofstream out(FixPath(path), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const std::string text = ini.toString();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(out);
+    return Platform::WriteFile(FixPath(path), ini.toString());
 }
 
 std::string File_INI::_CleanLine(std::string_view line) {

@@ -1,26 +1,17 @@
 #include "kelp/kelp_stream.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "kelp/kelp_file_exception.h"
+#include "platform/platform.h"
 
 KelpStream::KelpStream(std::string bytes, std::string name)
     : _bytes(std::move(bytes)), _name(std::move(name)) {}
 
 std::unique_ptr<KelpStream> KelpStream::OpenFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return nullptr;  // opens on Linux, reads fail
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return nullptr;
-    std::string bytes;
-    char chunk[8192];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-    }
-    if (in.bad()) return nullptr;
-    return std::make_unique<KelpStream>(std::move(bytes), path);
+    std::optional<std::string> bytes = Platform::ReadFile(path);
+    if (!bytes) return nullptr;
+    return std::make_unique<KelpStream>(std::move(*bytes), path);
 }
 
 void KelpStream::seek(int64_t position) {

@@ -1,11 +1,14 @@
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 
+#include "platform/utf16.h"
 #include "platform/windows_api.h"
 #else
 #include <unistd.h>
@@ -13,37 +16,101 @@
 
 namespace {
 
+#ifdef _WIN32
+
 // The C runtime on Windows turns "\n" into "\r\n" in text mode; the writers choose their own
 // line ends, so standard output is switched to binary once, before the first byte.
 void prepareStdout() {
-#ifdef _WIN32
     static const bool prepared = [] {
         std::fflush(stdout);
         _setmode(_fileno(stdout), _O_BINARY);
         return true;
     }();
     (void)prepared;
-#endif
 }
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+// A console shows UTF-16 text, so knurl's UTF-8 goes through WriteConsoleW there. The bytes of a
+// character that one write splits from the next wait in `pending` for the rest.
+void writeConsole(HANDLE handle, std::string& pending, std::string_view bytes) {
+    pending.append(bytes);
+    const std::size_t complete = pending.size() - IncompleteUtf8Tail(pending);
+    const std::u16string units = Utf8ToUtf16(std::string_view(pending).substr(0, complete));
+    pending.erase(0, complete);
+    const std::wstring text(units.begin(), units.end());
+    std::size_t done = 0;
+    while (done < text.size()) {
+        DWORD written = 0;
+        const DWORD chunk = DWORD(std::min<std::size_t>(text.size() - done, 16384));
+        if (!WriteConsoleW(handle, text.data() + done, chunk, &written, nullptr) || written == 0)
+            return;
+        done += written;
+    }
+}
+
+struct Stream {
+    std::FILE* file;
+    DWORD handleId;
+    std::string pending;
+};
+
+Stream& outStream() {
+    static Stream stream{stdout, STD_OUTPUT_HANDLE, {}};
+    return stream;
+}
+
+Stream& errStream() {
+    static Stream stream{stderr, STD_ERROR_HANDLE, {}};
+    return stream;
+}
+
+// A console gets the text converted; a file or a pipe gets the bytes unchanged.
+void write(Stream& stream, std::string_view bytes) {
+    HANDLE handle = GetStdHandle(stream.handleId);
+    if (isConsole(handle)) {
+        std::fflush(stream.file);  // whatever the C runtime still holds comes first
+        writeConsole(handle, stream.pending, bytes);
+        return;
+    }
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream.file);
+}
+
+#endif
 
 }  // namespace
 
 bool Console::StdoutIsTerminal() {
 #ifdef _WIN32
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+    return isConsole(GetStdHandle(STD_OUTPUT_HANDLE));
 #else
     return isatty(fileno(stdout)) != 0;
 #endif
 }
 
 void Console::WriteStdout(std::string_view bytes) {
+#ifdef _WIN32
     prepareStdout();
+    write(outStream(), bytes);
+#else
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+#endif
 }
 
 void Console::FlushStdout() {
     std::fflush(stdout);
+}
+
+void Console::WriteStderr(std::string_view bytes) {
+#ifdef _WIN32
+    write(errStream(), bytes);
+#else
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+#endif
+    std::fflush(stderr);
 }
 
 bool Console::SetTextAttribute(int attribute) {

@@ -1,5 +1,7 @@
 // The operating-system side of console output: whether standard output is a terminal, the
-// Windows console colour attribute, and writing bytes to standard output unchanged.
+// Windows console colour attribute, and writing knurl's bytes to standard output and standard
+// error. A file or a pipe gets the bytes unchanged; a Windows console, which shows UTF-16, gets
+// the UTF-8 text converted.
 #pragma once
 
 #include <string_view>
@@ -16,9 +18,12 @@ class Console {
     // Whether standard output is an interactive console or terminal (not a file or a pipe).
     static bool StdoutIsTerminal();
 
-    // Writes the bytes to standard output as they are (no line-end translation anywhere).
+    // Writes the bytes to standard output (no line-end translation anywhere).
     static void WriteStdout(std::string_view bytes);
     static void FlushStdout();
+
+    // Writes the bytes to standard error and flushes it.
+    static void WriteStderr(std::string_view bytes);
 
     // Whether colours are console character attributes (Windows) rather than ANSI sequences
     // written into the text (everywhere else).

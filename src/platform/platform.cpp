@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/utf16.h"
 #include "platform/windows_api.h"
 #else
 #include <dirent.h>
@@ -50,11 +51,32 @@ Platform::LocalTimeFields FieldsOf(const std::tm& tm) {
 
 #ifdef _WIN32
 
-// Windows: the narrow (ANSI code page) calls keep the byte-string interface; knurl's own
-// development and tests run on POSIX systems.
+// Windows: knurl's text is UTF-8, the system's is UTF-16; every name is converted here, at the
+// call, so that paths outside the ANSI code page work.
+
+namespace {
+
+std::wstring wide(std::string_view text) {
+    const std::u16string units = Utf8ToUtf16(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+std::string narrow(std::wstring_view text) {
+    return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+}
+
+// The system's "\\?\" prefix for long paths (and "\\?\UNC\" for a share) taken off again.
+std::wstring withoutLongPathPrefix(std::wstring path) {
+    if (path.starts_with(L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+    if (path.starts_with(L"\\\\?\\")) return path.substr(4);
+    return path;
+}
+
+}  // namespace
 
 int Platform::FileType(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (path.empty()) return FILETYPE_NONE;
+    DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return FILETYPE_NONE;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FILETYPE_DIR;
     if (attributes & FILE_ATTRIBUTE_DEVICE) return FILETYPE_NONE;
@@ -63,25 +85,27 @@ int Platform::FileType(const std::string& path) {
 
 std::int64_t Platform::FileTime(const std::string& path) {
     struct _stat64 info;
-    if (_stat64(path.c_str(), &info) != 0) return 0;
+    if (path.empty() || _wstat64(wide(path).c_str(), &info) != 0) return 0;
     return static_cast<std::int64_t>(info.st_mtime);
 }
 
 std::vector<std::string> Platform::ListDirectory(const std::string& path) {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE handle = FindFirstFileA((path + "/*").c_str(), &data);
+    if (path.empty()) return names;
+    WIN32_FIND_DATAW data;
+    HANDLE handle = FindFirstFileW(wide(path + "/*").c_str(), &data);
     if (handle == INVALID_HANDLE_VALUE) return names;
     do {
-        names.emplace_back(data.cFileName);
-    } while (FindNextFileA(handle, &data));
+        names.push_back(narrow(data.cFileName));
+    } while (FindNextFileW(handle, &data));
     FindClose(handle);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
-    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    if (path.empty()) return std::nullopt;
+    HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
@@ -95,8 +119,8 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
 }
 
 std::optional<std::string> Platform::ReadFile(const std::string& path) {
-    if (FileType(path) == FILETYPE_DIR) return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (path.empty() || FileType(path) == FILETYPE_DIR) return std::nullopt;
+    std::FILE* file = _wfopen(wide(path).c_str(), L"rb");
     if (!file) return std::nullopt;
     std::string bytes;
     char buffer[65536];
@@ -111,28 +135,37 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
 
 std::string Platform::ReadFailureReason(const std::string& path) {
     if (FileType(path) == FILETYPE_DIR) return "Is a directory";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = _wfopen(wide(path).c_str(), L"rb");
     if (!file) return std::strerror(errno);
     std::fclose(file);
     return "Read error";
 }
 
+bool Platform::WriteFile(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return false;
+    std::FILE* file = _wfopen(wide(path).c_str(), L"wb");
+    if (!file) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
 std::string Platform::CurrentDirectory() {
-    char* dir = _getcwd(nullptr, 0);
+    wchar_t* dir = _wgetcwd(nullptr, 0);
     if (!dir) return {};
-    std::string result = forwardSlashes(dir);
+    std::string result = forwardSlashes(narrow(dir));
     std::free(dir);
     return result;
 }
 
 bool Platform::ChangeDirectory(const std::string& path) {
-    return _chdir(path.c_str()) == 0;
+    return !path.empty() && _wchdir(wide(path).c_str()) == 0;
 }
 
 std::string Platform::ExecutablePath() {
-    std::string buffer(MAX_PATH, '\0');
+    std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        DWORD length = GetModuleFileNameA(nullptr, buffer.data(), DWORD(buffer.size()));
+        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
         if (length == 0) return {};
         if (length < buffer.size()) {
             buffer.resize(length);
@@ -140,10 +173,39 @@ std::string Platform::ExecutablePath() {
         }
         buffer.resize(buffer.size() * 2);
     }
-    char resolved[MAX_PATH];
-    DWORD length = GetFullPathNameA(buffer.c_str(), MAX_PATH, resolved, nullptr);
-    if (length > 0 && length < MAX_PATH) buffer.assign(resolved, length);
-    return forwardSlashes(buffer);
+    // The final path settles any symbolic link or junction on the way to the executable.
+    HANDLE handle = CreateFileW(buffer.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        std::wstring resolved(MAX_PATH, L'\0');
+        DWORD length = GetFinalPathNameByHandleW(handle, resolved.data(), DWORD(resolved.size()),
+                                                 FILE_NAME_NORMALIZED);
+        if (length >= resolved.size()) {
+            resolved.resize(length + 1);
+            length = GetFinalPathNameByHandleW(handle, resolved.data(), DWORD(resolved.size()),
+                                               FILE_NAME_NORMALIZED);
+        }
+        CloseHandle(handle);
+        if (length > 0 && length < resolved.size()) {
+            resolved.resize(length);
+            buffer = withoutLongPathPrefix(std::move(resolved));
+        }
+    }
+    return forwardSlashes(narrow(buffer));
+}
+
+std::vector<std::string> Platform::Arguments(int argc, char** argv) {
+    // argv holds the arguments in the ANSI code page, which loses every character outside it; the
+    // wide command line has them all.
+    int count = 0;
+    LPWSTR* wideArgs = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wideArgs) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> args;
+    args.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        args.push_back(narrow(wideArgs[i]));
+    LocalFree(wideArgs);
+    return args;
 }
 
 Platform::LocalTimeFields Platform::LocalTime(std::int64_t seconds) {
@@ -234,6 +296,15 @@ std::string Platform::ReadFailureReason(const std::string& path) {
     return directory ? std::strerror(EISDIR) : std::strerror(EIO);
 }
 
+bool Platform::WriteFile(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
 std::string Platform::CurrentDirectory() {
     std::string buffer(256, '\0');
     for (;;) {
@@ -285,6 +356,11 @@ std::string Platform::ExecutablePath() {
     // The link already names the executable; resolving again settles any link on the way.
     return resolveLinks(buffer);
 #endif
+}
+
+std::vector<std::string> Platform::Arguments(int argc, char** argv) {
+    if (argc <= 0 || !argv) return {};
+    return std::vector<std::string>(argv, argv + argc);
 }
 
 Platform::LocalTimeFields Platform::LocalTime(std::int64_t seconds) {

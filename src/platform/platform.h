@@ -1,11 +1,13 @@
 // The operating-system calls knurl needs, behind one small interface: file types and times,
 // directory listing, whole-file reading, the current directory, the executable's path and local
-// time. Paths go in and come out with "/" separators; nothing here interprets a path's text.
+// time. Paths go in and come out with "/" separators; nothing here interprets a path's text. On
+// Windows, whose system calls take UTF-16, paths and names are UTF-8 and converted here.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Platform {
@@ -61,6 +63,10 @@ class Platform {
     // after the failure.
     static std::string ReadFailureReason(const std::string& path);
 
+    // Writes the bytes as the whole content of the file, creating or truncating it; false when
+    // the file cannot be opened or written.
+    static bool WriteFile(const std::string& path, std::string_view bytes);
+
     // The process's current directory with "/" separators; "" when the system cannot tell.
     static std::string CurrentDirectory();
     // Makes path the current directory; false when that fails.
@@ -69,6 +75,11 @@ class Platform {
     // The running executable's path with symbolic links resolved and "/" separators; "" when the
     // system cannot tell.
     static std::string ExecutablePath();
+
+    // The process's command-line arguments as UTF-8, the program's name first. Windows hands
+    // main() its arguments in the ANSI code page, so there they are read again from the wide
+    // command line; elsewhere they are argv as given.
+    static std::vector<std::string> Arguments(int argc, char** argv);
 
     // Calendar fields of a moment in the local time zone, in human numbering (month 1..12).
     struct LocalTimeFields {

@@ -10,4 +10,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// After windows.h, which it needs: the command line split into arguments.
+#include <shellapi.h>
 #endif

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 
 #include "collect/bmx_collector.h"
 #include "config/configuration_service.h"
@@ -12,6 +11,7 @@
 #include "core/process_paths.h"
 #include "engine/base_reporter.h"
 #include "engine/runner.h"
+#include "platform/console.h"
 #include "platform/path_ops.h"
 #include "reporting/console.h"
 #include "reporting/reporter_service.h"
@@ -116,7 +116,7 @@ int App::_execute() {
 int App::_reportConfigurationError(const std::string& text) {
     if (silent()) {
         ConsoleSetMuted(false);
-        std::cerr << "Configuration Error: " << text << "\n" << std::flush;
+        Console::WriteStderr("Configuration Error: " + text + "\n");
         _shutdown();
         return 2;
     }

@@ -1,9 +1,8 @@
 // knurl's entry point: records the process values, registers the types, builds the colour tables
 // and runs the application. An error that nothing caught ends the process with status -1.
-#include <iostream>
-
 #include "core/errors.h"
 #include "core/process_paths.h"
+#include "platform/console.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
 #include "reporting/console.h"
@@ -12,10 +11,11 @@
 
 namespace {
 void recordProcessValues(int argc, char** argv) {
-    ProcessPaths::setArguments(std::vector<std::string>(argv, argv + argc));
+    ProcessPaths::setArguments(Platform::Arguments(argc, argv));
     ProcessPaths::setLaunchDirectory(FixPath(Platform::CurrentDirectory()));
     const std::string executable = Platform::ExecutablePath();
-    const std::string program = argc > 0 && argv[0] ? argv[0] : "";
+    const std::vector<std::string>& args = ProcessPaths::arguments();
+    const std::string program = args.empty() ? "" : args.front();
     ProcessPaths::setApplicationDirectory(ExtractDir(executable.empty() ? program : executable));
     // Relative paths inside the run resolve against the application directory.
     if (!ProcessPaths::applicationDirectory().empty())
@@ -23,7 +23,7 @@ void recordProcessValues(int argc, char** argv) {
 }
 
 int uncaught(const std::string& text) {
-    std::cerr << text << std::flush;
+    Console::WriteStderr(text);
     return -1;
 }
 }  // namespace
