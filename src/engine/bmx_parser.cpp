@@ -7,6 +7,7 @@
 #include "collect/text_file.h"
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
+#include "engine/offense_filter.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
@@ -20,6 +21,11 @@ BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
 
 BmxParser& BmxParser::addRule(BaseRule* rule) {
     _enabledRules.push_back(rule);
+    return *this;
+}
+
+BmxParser& BmxParser::addFilter(OffenseFilter* filter) {
+    if (filter) _filters.push_back(filter);
     return *this;
 }
 
@@ -74,32 +80,48 @@ void BmxParser::inspectText(const std::string& path, std::string_view text) {
     inspect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
 }
 
+namespace {
+// Gathers one file's offenses for the filters, in the order the rules report them.
+class FileOffenses : public BaseReporter {
+  public:
+    std::vector<std::unique_ptr<Offense>> take() { return std::move(_reportedOffenses); }
+};
+}  // namespace
+
 void BmxParser::inspect(const SourceFile& file) {
+    FileOffenses found;
     TLexer lexer;
     lexer.InitWithSource(file.source);
-    if (!lexer.Run() && _reporter) {
+    if (!lexer.Run()) {
         // A scan cut short is reported as an error of the file; the rules below still run over
         // the tokens read before it.
         const LexicalError error = parseLexicalError(lexer.GetError());
         std::string excerpt = error.line >= 1 ? file.getLine(error.line - 1) : std::string();
-        _reporter->addOffense(std::make_unique<Offense>(
+        found.addOffense(std::make_unique<Offense>(
             file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
             Location{error.line, error.column, 1}, std::move(excerpt)));
     }
 
     for (BaseRule* rule : _enabledRules) {
         if (rule->isDisabled()) continue;
-        rule->attach(_reporter);
+        rule->attach(&found);
         rule->checkFile(file);
     }
     for (int i = 0; i < lexer.NumTokens(); ++i) {
         const TToken* token = lexer.GetToken(i);
         for (BaseRule* rule : _enabledRules) {
             if (rule->isDisabled()) continue;
-            rule->attach(_reporter);
+            rule->attach(&found);
             rule->checkToken(*token, lexer, i, file);
         }
     }
     for (BaseRule* rule : _enabledRules)
         rule->attach(nullptr);
+
+    std::vector<std::unique_ptr<Offense>> offenses = found.take();
+    for (OffenseFilter* filter : _filters)
+        filter->filter(file, lexer, offenses);
+    if (!_reporter) return;
+    for (auto& offense : offenses)
+        if (offense) _reporter->addOffense(std::move(offense));
 }

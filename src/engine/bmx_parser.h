@@ -10,6 +10,7 @@
 
 class BaseReporter;
 class BaseRule;
+class OffenseFilter;
 class SourceFile;
 
 class BmxParser : public Object {
@@ -21,6 +22,8 @@ class BmxParser : public Object {
     BmxParser& setReporter(BaseReporter* reporter);
     BmxParser& addRule(BaseRule* rule);
     BmxParser& addRules(const std::vector<BaseRule*>& rules);
+    // Filters see each file's offenses, in order of addition, before the reporter does.
+    BmxParser& addFilter(OffenseFilter* filter);
 
     // Reads and inspects the file at `path`. A file that cannot be read is reported as an error
     // offense of that file (UNREADABLE_RULE, the system's reason in its message) and gives false.
@@ -29,11 +32,13 @@ class BmxParser : public Object {
     // line ends and a byte-order mark are read as from a file.
     void inspectText(const std::string& path, std::string_view text);
     // Lexes the file and runs the rules over it. A lexical error becomes an error offense of the
-    // file (SYNTAX_RULE); the rules still see the tokens read before it. Offenses keep only the
-    // file's shared SourceInfo, so they stay valid after `file` is gone.
+    // file (SYNTAX_RULE); the rules still see the tokens read before it. The file's offenses are
+    // gathered, passed through the filters and then handed to the reporter in the order found.
+    // Offenses keep only the file's shared SourceInfo, so they stay valid after `file` is gone.
     void inspect(const SourceFile& file);
 
   private:
     BaseReporter* _reporter = nullptr;
     std::vector<BaseRule*> _enabledRules;  // not owned
+    std::vector<OffenseFilter*> _filters;  // not owned
 };

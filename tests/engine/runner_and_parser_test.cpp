@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "collect/text_file.h"
+#include "engine/offense_filter.h"
 
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ TEST(BmxParserTest, DisabledRulesAreSkippedAtEveryCall) {
     EXPECT_EQ(log, expected);
 }
 
-TEST(BmxParserTest, EveryCallHandsInTheParsersReporter) {
+TEST(BmxParserTest, EveryCallHandsInAReporterAndTheRuleIsLetGoAfterwards) {
     ScratchDir dir;
     const std::string path = dir.write("x.bmx", "a b\n");
     CallLog log;
@@ -124,7 +125,40 @@ TEST(BmxParserTest, EveryCallHandsInTheParsersReporter) {
     run({path}, {&rule}, &reporter);
     ASSERT_EQ(rule.reporters.size(), 1u + static_cast<size_t>(tokenCount("a b\n")));
     for (BaseReporter* seen : rule.reporters)
-        EXPECT_EQ(seen, &reporter);
+        EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(rule.reporter(), nullptr) << "no reporter is held once the file is done";
+}
+
+// Records what the filter saw and drops the offenses whose message it names.
+struct DroppingFilter : OffenseFilter {
+    std::string drop;
+    std::vector<std::string> seen;
+    void filter(const SourceFile& file, const TLexer& lexer,
+                std::vector<std::unique_ptr<Offense>>& offenses) override {
+        seen.push_back(file.name() + " " + std::to_string(offenses.size()) + " offenses " +
+                       std::to_string(lexer.NumTokens() > 0));
+        std::erase_if(offenses, [&](const auto& o) { return o->message == drop; });
+    }
+};
+
+TEST(BmxParserTest, FiltersSeeEachFilesOffensesTogetherBeforeTheReporter) {
+    struct TwoFindings : BaseRule {
+        int checkFile(const SourceFile& file) override {
+            report(file, Severity::Convention, "keep", {.line = 1, .column = 1});
+            report(file, Severity::Convention, "drop", {.line = 1, .column = 2});
+            return 0;
+        }
+    } rule;
+    DroppingFilter first, second;
+    first.drop = "drop";
+    CallLog log;
+    RecordingReporter reporter(log);
+    BmxParser parser;
+    parser.addRule(&rule).addFilter(&first).addFilter(&second).setReporter(&reporter);
+    parser.inspectText("/src/a.bmx", "x\n");
+    EXPECT_EQ(first.seen, (std::vector<std::string>{"a.bmx 2 offenses 1"}));
+    EXPECT_EQ(second.seen, (std::vector<std::string>{"a.bmx 1 offenses 1"})) << "in order";
+    EXPECT_EQ(log, (CallLog{"offense keep"}));
 }
 
 TEST(BmxParserTest, AddRulesSkipsEntriesThatAreNoRule) {
@@ -262,8 +296,9 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     // The rules see the tokens read before the error: the whole first line at least.
     const int before = tokenCount("Local a:Int\n");
     ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(log[2], "offense " + error.message) << "reported before the rules run";
-    EXPECT_EQ(log[3], "R file bad.bmx");
+    EXPECT_EQ(log[2], "R file bad.bmx");
+    EXPECT_EQ(log[log.size() - 3], "offense " + error.message)
+        << "the file's offenses reach the reporter once its rules are done";
     int tokenCalls = 0;
     for (const std::string& entry : log)
         tokenCalls += entry.rfind("R token ", 0) == 0;
