@@ -2,8 +2,9 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
 
-.PHONY: all build test run sanitize bench clean format
+.PHONY: all build test run sanitize bench clean format install uninstall package
 
 all: build
 
@@ -22,6 +23,23 @@ sanitize:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKNURL_SANITIZE=ON -DKNURL_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The binary, manual page and shell completions under $(PREFIX); DESTDIR stages them elsewhere.
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target knurl
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# Removes what the last `make install` put in place.
+uninstall:
+	test -f $(BUILD)/install_manifest.txt
+	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
+
+# A Debian package of the same files under /usr: $(BUILD)/knurl_<version>_<arch>.deb.
+package:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(BUILD) -j $(JOBS) --target knurl
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	bench/run_benchmarks.sh $(BUILD)
