@@ -396,6 +396,24 @@ inline bool IsWord(const char* from, const char* to, std::string_view spelling) 
     return size_t(to - from) == spelling.size() && EqualsFolded(from, spelling);
 }
 
+// A BlitzMax NG triple-quoted string opens with three quotes and nothing but blanks after them on
+// their line, and runs to the next three quotes, line feeds included. Legacy code cannot hold
+// such an opening (its third quote would start a string that never ends on its line), so
+// nothing that scanned before reads differently. The end of the closing quotes, or nullptr when
+// `p` opens no such string or it is never closed (then the quotes scan as before: an empty
+// string and an unterminated one).
+const char* TripleQuotedEnd(const char* p, const char* end) {
+    if (end - p < 3 || p[1] != '"' || p[2] != '"') return nullptr;
+    const char* q = p + 3;
+    while (q < end && ClassOf(q) & kBlank)
+        ++q;
+    if (q == end || *q != '\n') return nullptr;
+    const std::string_view rest(q, size_t(end - q));
+    const size_t close = rest.find(R"(""")");
+    if (close == std::string_view::npos) return nullptr;
+    return q + close + 3;
+}
+
 }  // namespace
 
 // One run of the scanner over its buffer. The position, line, column and token array live in
@@ -405,20 +423,13 @@ class ScanPass {
     // Compound tokens are joined as they are appended: the newest token is joined into the one
     // before it when a row applies, and the joined token then meets the next one. That is the
     // left-to-right pass over the finished list (examine position i, join its right neighbour
-    // into it while a row applies, then move on), without a second walk over the tokens. A failed
-    // scan must leave its tokens unjoined, so it is run again, without joins, up to the same
-    // error.
-    static int Run(Scanner& s) {
-        if (Scan<true>(s) == 0) {
-            Append(s, T::TOK_EOF, nullptr, nullptr, 0, 0);
-            return 0;
-        }
-        s.cur_ = s.start_;
-        s.line_ = 1;
-        s.column_ = 1;
-        s.count_ = 0;
-        s.error_.reset();
-        return Scan<false>(s);
+    // into it while a row applies, then move on), without a second walk over the tokens. The
+    // tokens before a lexical error are joined like all others, so that an "End Type" before the
+    // error is still one token.
+    static int Run(Scanner& s, bool join) {
+        const int result = join ? Scan<true>(s) : Scan<false>(s);
+        if (result == 0) Append(s, T::TOK_EOF, nullptr, nullptr, 0, 0);
+        return result;
     }
 
   private:
@@ -595,6 +606,20 @@ class ScanPass {
                         kind = to - p > 1 ? T::TOK_NUMBER_LIT : T::TOK_DOLLAR;
                         break;
                     case '"':
+                        if (const char* close = TripleQuotedEnd(p, end)) {
+                            // One token across lines; the scan goes on after its closing quotes.
+                            append(T::TOK_STRING_LIT, p, close, line, column);
+                            for (const char* q = p; q < close; ++q) {
+                                if (*q != '\n') {
+                                    ++column;
+                                    continue;
+                                }
+                                ++line;
+                                column = 1;
+                            }
+                            p = close;
+                            continue;
+                        }
                         // No escapes; a zero byte inside is an ordinary byte, so the bound is
                         // the end of the buffer.
                         to = p + 1;
@@ -622,7 +647,7 @@ class ScanPass {
                         to = p + 1;
                 }
             }
-            // Every token but the line feed lies on one line.
+            // Every token but the line feed and a triple-quoted string lies on one line.
             append(kind, start, to, line, column);
             if (kind == T::TOK_REM_KW) {
                 inBlock = true;
@@ -663,7 +688,14 @@ int Scanner::run() {
     if (error_) return 1;
     if (ran_) return 0;
     ran_ = true;
-    return ScanPass::Run(*this);
+    return ScanPass::Run(*this, true);
+}
+
+int Scanner::runUnjoined() {
+    if (error_) return 1;
+    if (ran_) return 0;
+    ran_ = true;
+    return ScanPass::Run(*this, false);
 }
 
 int Scanner::getToken(int index, ScanToken& out) const {

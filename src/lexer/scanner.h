@@ -1,5 +1,5 @@
 // The scanner: turns one BlitzMax source buffer (one byte per character) into token records in a
-// single pass, then joins compound tokens ("End Function", ":+", "++") in a second pass.
+// single pass, joining compound tokens ("End Function", ":+", "++") as it goes.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +31,12 @@ class Scanner {
     Scanner(const char* start, const char* end);
 
     // Scans the whole buffer. 0 on success: the tokens end with one TOK_EOF and all joins are
-    // done. 1 on the first lexical error: the tokens read before it stay, unjoined and without
+    // done. 1 on the first lexical error: the tokens read before it stay, joined, without
     // TOK_EOF, and error() holds the message. Later calls do nothing and return the same result.
     int run();
+    // The same scan with no compound joined: the tokens exactly as read, against which the
+    // joins can be checked.
+    int runUnjoined();
 
     int tokenCount() const { return count_; }
     // Copies token `index` into `out` and returns its kind; out of range sets out.kind to 0 and

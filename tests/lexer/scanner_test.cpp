@@ -238,7 +238,7 @@ TEST(ScannerCompounds, JoinsAndNonJoins) {
 
 // The join pass compacts in place. Check it against the plain description: examine position i,
 // join the next token into it while a row applies (erasing it), then move on. The unjoined list
-// comes from the same text with an invalid byte after it, since a failed scan makes no joins.
+// comes from the same text scanned without joins.
 std::vector<ScanToken> JoinByErasing(std::vector<ScanToken> tokens) {
     size_t i = 0;
     while (tokens[i].kind != T::TOK_EOF) {
@@ -269,12 +269,9 @@ TEST(ScannerCompounds, OnePassEqualsJoiningByErasing) {
         std::string source;
         for (int n = 0; n < 40; ++n)
             source += fragments[pick(random)];
-        const std::string failing = source + " \x01";
-
-        auto unjoined = scanner_create(failing.data(), failing.data() + failing.size());
-        ASSERT_EQ(scanner_run(unjoined.get()), 1);
+        auto unjoined = scanner_create(source.data(), source.data() + source.size());
+        ASSERT_EQ(unjoined->runUnjoined(), 0);
         std::vector<ScanToken> expected(unjoined->tokens().begin(), unjoined->tokens().end());
-        expected.push_back(ScanToken{T::TOK_EOF, nullptr, nullptr, 0, 0});
         expected = JoinByErasing(expected);
 
         auto joined = scanner_create(source.data(), source.data() + source.size());
@@ -287,8 +284,8 @@ TEST(ScannerCompounds, OnePassEqualsJoiningByErasing) {
         for (size_t i = 0; i < actual.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "source: " << source << " token " << i);
             EXPECT_EQ(actual[i].kind, expected[i].kind);
-            EXPECT_EQ(offset(actual[i].from, source), offset(expected[i].from, failing));
-            EXPECT_EQ(offset(actual[i].to, source), offset(expected[i].to, failing));
+            EXPECT_EQ(offset(actual[i].from, source), offset(expected[i].from, source));
+            EXPECT_EQ(offset(actual[i].to, source), offset(expected[i].to, source));
             EXPECT_EQ(actual[i].line, expected[i].line);
             EXPECT_EQ(actual[i].column, expected[i].column);
         }
@@ -411,7 +408,7 @@ TEST(ScannerLiterals, Numbers) {
 
 struct ErrorCase {
     std::string source;
-    const char* tokens;  // read before the error, unjoined, without TOK_EOF
+    const char* tokens;  // read before the error, joined, without TOK_EOF
     std::string error;
 };
 
@@ -427,7 +424,7 @@ void ExpectErrors(const ErrorCase* begin, const ErrorCase* end) {
 TEST(ScannerErrors, MalformedNumbers) {
     const ErrorCase cases[] = {
         {"1e5e3", "", "[1:4] Malformed number literal encountered, exponent already provided\n"},
-        {"a :+ 1E2.5e1", "ID\"a\" COLON\":\" PLUS\"+\"",
+        {"a :+ 1E2.5e1", "ID\"a\" ASSIGN_ADD\":+\"",
          "[1:11] Malformed number literal encountered, exponent already provided\n"},
         {"10end", "",
          "[1:3] Malformed number literal encountered, exponent expected but not found (n:110)\n"},
@@ -455,15 +452,41 @@ TEST(ScannerErrors, UnterminatedStrings) {
         {"a\n  \"x", "ID\"a\" NEWLINE",
          "[2:5] String literal does not terminate before newline or EOF\n"},
         {"\"", "", "[1:2] String literal does not terminate before newline or EOF\n"},
+        // Three quotes that open a string never closed read as before: an empty string, then a
+        // string that ends with its line.
+        {"s = \"\"\"\nabc\n", "ID\"s\" EQUALS\"=\" STRING_LIT\"\"\"\"",
+         "[1:8] String literal does not terminate before newline or EOF\n"},
+        {"s = \"\"\" x", "ID\"s\" EQUALS\"=\" STRING_LIT\"\"\"\"",
+         "[1:10] String literal does not terminate before newline or EOF\n"},
     };
     ExpectErrors(std::begin(cases), std::end(cases));
+}
+
+TEST(ScannerLiterals, TripleQuotedStringsRunAcrossLines) {
+    // Three quotes with nothing but blanks after them on their line open a string that runs to
+    // the next three quotes; the scan goes on after them on the closing line.
+    const Case cases[] = {
+        {"s = \"\"\"\nab\n  \"\"\" + x",
+         "ID\"s\"@1:1 EQUALS\"=\"@1:3 STRING_LIT\"\"\"\"\nab\n  \"\"\"\"@1:5 PLUS\"+\"@3:7 "
+         "ID\"x\"@3:9 EOF@0:0"},
+        {"f(\"\"\" \t\r\n\"\"\", 1)\ny",
+         "ID\"f\"@1:1 OPENPAREN\"(\"@1:2 STRING_LIT\"\"\"\" \t\r\n\"\"\"\"@1:3 COMMA\",\"@2:4 "
+         "NUMBER_LIT\"1\"@2:6 CLOSEPAREN\")\"@2:7 NEWLINE@2:8 ID\"y\"@3:1 EOF@0:0"},
+        // Quotes, a Rem and an apostrophe inside are text.
+        {"\"\"\"\n\"x\" Rem 'y\n\"\"\"", "STRING_LIT\"\"\"\"\n\"x\" Rem 'y\n\"\"\"\"@1:1 EOF@0:0"},
+        // Legacy forms with three quotes in a row are unchanged: something follows on the line.
+        {"a = \"\"\"b\"",
+         "ID\"a\"@1:1 EQUALS\"=\"@1:3 STRING_LIT\"\"\"\"@1:5 STRING_LIT\"\"b\"\"@1:7 EOF@0:0"},
+        {"\"\"\"\"", "STRING_LIT\"\"\"\"@1:1 STRING_LIT\"\"\"\"@1:3 EOF@0:0"},
+    };
+    EXPECT_CASES(cases, true);
 }
 
 TEST(ScannerErrors, InvalidBytes) {
     const ErrorCase cases[] = {
         {"a \x01", "ID\"a\"", "[1:3] Invalid token: \x01:1\n"},
         {"\t\x7f", "", "[1:2] Invalid token: \x7f:127\n"},
-        {"End If\n\x1b", "END_KW\"End\" IF_KW\"If\" NEWLINE", "[2:1] Invalid token: \x1b:27\n"},
+        {"End If\n\x1b", "ENDIF_KW\"End If\" NEWLINE", "[2:1] Invalid token: \x1b:27\n"},
     };
     ExpectErrors(std::begin(cases), std::end(cases));
 }
@@ -563,9 +586,9 @@ TEST(ScannerInterface, RunningAgainChangesNothing) {
     const std::string bad = "a :+ \x01";
     auto failed = scanner_create(bad.data(), bad.data() + bad.size());
     ASSERT_EQ(scanner_run(failed.get()), 1);
-    ASSERT_EQ(scanner_token_count(failed.get()), 3);  // unjoined, no end-of-file token
+    ASSERT_EQ(scanner_token_count(failed.get()), 2);  // joined, no end-of-file token
     EXPECT_EQ(scanner_run(failed.get()), 1);
-    EXPECT_EQ(scanner_token_count(failed.get()), 3);
+    EXPECT_EQ(scanner_token_count(failed.get()), 2);
     ASSERT_NE(scanner_error(failed.get()), nullptr);
     EXPECT_EQ(*scanner_error(failed.get()), "[1:6] Invalid token: \x01:1\n");
 }

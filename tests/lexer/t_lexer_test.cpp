@@ -59,12 +59,28 @@ TEST(TLexer, FailedScanKeepsTheTokensBeforeTheError) {
     EXPECT_EQ(lexer.NumTokens(), 5);
     EXPECT_EQ(lexer.GetToken(5), nullptr);  // no end-of-file token after an error
 
-    // Nor are compounds joined.
-    TLexer unjoined;
-    EXPECT_FALSE(unjoined.InitWithSource("a:+b End If \x02").Run());
-    EXPECT_EQ(lextest::Render(unjoined),
-              "ID\"a\" COLON\":\" PLUS\"+\" ID\"b\" END_KW\"End\" IF_KW\"If\"");
-    EXPECT_EQ(unjoined.GetError(), "[1:13] Invalid token: \x02:2\n");
+    // The compounds before the error are joined, so an End Type there still closes its Type.
+    struct Case {
+        const char* source;
+        const char* tokens;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a:+b End If \x02", "ID\"a\" ASSIGN_ADD\":+\" ID\"b\" ENDIF_KW\"End If\"",
+         "[1:13] Invalid token: \x02:2\n"},
+        {"Type TA\nEnd Type\nx = \"",
+         "TYPE_KW\"Type\" ID\"TA\" NEWLINE ENDTYPE_KW\"End Type\" NEWLINE "
+         "ID\"x\" EQUALS\"=\"",
+         "[3:6] String literal does not terminate before newline or EOF\n"},
+        // A compound whose second part would come after the error stays a single token.
+        {"End \x01", "END_KW\"End\"", "[1:5] Invalid token: \x01:1\n"},
+    };
+    for (const Case& c : cases) {
+        TLexer joined;
+        EXPECT_FALSE(joined.InitWithSource(c.source).Run()) << c.source;
+        EXPECT_EQ(lextest::Render(joined), c.tokens) << c.source;
+        EXPECT_EQ(joined.GetError(), c.error) << c.source;
+    }
 }
 
 TEST(TLexer, NumTokensIsTheSameBeforeAndAfterCaching) {
