@@ -168,7 +168,7 @@ int64_t Scan(benchmark::State& state, const std::string& source) {
     auto scanner = scanner_create(source.data(), source.data() + source.size());
     if (scanner_run(scanner.get()) != 0) state.SkipWithError("scan failed");
     const int64_t tokens = scanner_token_count(scanner.get());
-    scanner_free(scanner);
+    scanner.reset();
     return tokens;
 }
 

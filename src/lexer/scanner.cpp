@@ -720,23 +720,6 @@ int scanner_token_count(const Scanner* scanner) {
     return scanner ? scanner->tokenCount() : 0;
 }
 
-int scanner_get_token(const Scanner* scanner, int index, ScanToken& out) {
-    if (!scanner) {
-        out.kind = T::TOK_INVALID;
-        return 0;
-    }
-    return scanner->getToken(index, out);
-}
-
 const std::string* scanner_error(const Scanner* scanner) {
     return scanner ? scanner->error() : nullptr;
-}
-
-std::string scan_token_text(const ScanToken* record) {
-    if (!record) return std::string(TToken::KindName(TToken::TOK_INVALID));
-    return TToken::TextOf(record->kind, record->from, record->to);
-}
-
-void scanner_free(std::unique_ptr<Scanner>& scanner) {
-    scanner.reset();
 }

@@ -68,13 +68,5 @@ std::unique_ptr<Scanner> scanner_create(const char* start, const char* end);
 int scanner_run(Scanner* scanner);
 // 0 for an absent scanner.
 int scanner_token_count(const Scanner* scanner);
-// Copies token `index` into `out` and returns its kind; out of range (or an absent scanner) sets
-// out.kind to 0 and returns 0.
-int scanner_get_token(const Scanner* scanner, int index, ScanToken& out);
 // The error text, or nullptr when there is no error or no scanner.
 const std::string* scanner_error(const Scanner* scanner);
-// The text of a record: "INVALID" for no record or kind 0, the display name for TOK_NEWLINE,
-// TOK_EOF and records without positions, otherwise the bytes it covers.
-std::string scan_token_text(const ScanToken* record);
-// Releases the scanner (never the buffer) and leaves the pointer empty.
-void scanner_free(std::unique_ptr<Scanner>& scanner);

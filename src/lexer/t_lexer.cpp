@@ -45,11 +45,6 @@ const TToken* TLexer::GetToken(int index) const {
     return &_tokens[size_t(index)];
 }
 
-std::vector<TToken> TLexer::GetTokens() const {
-    _cacheTokens();
-    return _tokens;
-}
-
 int TLexer::NumTokens() const {
     if (!_tokens.empty()) return int(_tokens.size());
     return scanner_token_count(_lexer.get());

@@ -33,8 +33,6 @@ class TLexer : public Object {
     virtual void _cacheTokens() const;
     // The token at `index` (from 0); nullptr outside 0 .. NumTokens() - 1.
     virtual const TToken* GetToken(int index) const;
-    // A new copy of all tokens, in order.
-    virtual std::vector<TToken> GetTokens() const;
     // Constant time; the same number before and after the tokens are cached.
     virtual int NumTokens() const;
     virtual const std::string& GetError() const { return _error; }

@@ -192,12 +192,3 @@ std::string TToken::PositionString() const {
     text += ']';
     return text;
 }
-
-int TToken::DistanceFrom(const TToken& other) const {
-    if (!_from || !other._to_) return -1;
-    // Through integers, so that tokens of two different buffers give a number, not undefined
-    // behaviour.
-    const auto a = reinterpret_cast<std::uintptr_t>(_from);
-    const auto b = reinterpret_cast<std::uintptr_t>(other._to_);
-    return static_cast<int>(a > b ? a - b : b - a);
-}

@@ -188,9 +188,6 @@ class TToken : public Object {
     virtual void _cacheTokenString();
     // "[line:column]".
     virtual std::string PositionString() const;
-    // |_from - other._to_| in bytes: the gap between the end of `other` and the start of this
-    // token, 0 when they touch. -1 when either position is absent (an end-of-file token).
-    virtual int DistanceFrom(const TToken& other) const;
 
     std::string toString() const override { return ToString(); }
     int compare(const Object& other) const override { return Compare(other); }

@@ -13,6 +13,10 @@
 
 namespace {
 
+std::string tokenText(const ScanToken& record) {
+    return TToken::TextOf(record.kind, record.from, record.to);
+}
+
 using T = TToken;
 using lextest::Lex;
 
@@ -135,7 +139,7 @@ TEST(ScannerPositions, EndOfFileTokenHasNoSpan) {
     auto scanner = scanner_create(source.data(), source.data() + source.size());
     ASSERT_EQ(scanner_run(scanner.get()), 0);
     ScanToken eof{};
-    ASSERT_EQ(scanner_get_token(scanner.get(), 1, eof), T::TOK_EOF);
+    ASSERT_EQ(scanner->getToken(1, eof), T::TOK_EOF);
     EXPECT_EQ(eof.from, nullptr);
     EXPECT_EQ(eof.to, nullptr);
     EXPECT_EQ(eof.line, 0);
@@ -536,16 +540,11 @@ TEST(ScannerInterface, CreateChecksItsBounds) {
     EXPECT_EQ(scanner->capacity(), 500u);
     EXPECT_EQ(scanner_token_count(scanner.get()), 0);
     EXPECT_EQ(scanner_error(scanner.get()), nullptr);
-    scanner_free(scanner);
-    EXPECT_EQ(scanner, nullptr);
 }
 
 TEST(ScannerInterface, AbsentScanner) {
-    ScanToken out{T::TOK_ID, nullptr, nullptr, 3, 3};
     EXPECT_EQ(scanner_run(nullptr), 1);
     EXPECT_EQ(scanner_token_count(nullptr), 0);
-    EXPECT_EQ(scanner_get_token(nullptr, 0, out), 0);
-    EXPECT_EQ(out.kind, 0);
     EXPECT_EQ(scanner_error(nullptr), nullptr);
 }
 
@@ -555,8 +554,8 @@ TEST(ScannerInterface, EmptyBufferGivesOneEndOfFileToken) {
     ASSERT_EQ(scanner_run(scanner.get()), 0);
     ASSERT_EQ(scanner_token_count(scanner.get()), 1);
     ScanToken eof{};
-    EXPECT_EQ(scanner_get_token(scanner.get(), 0, eof), T::TOK_EOF);
-    EXPECT_EQ(scan_token_text(&eof), "<EOF>");
+    EXPECT_EQ(scanner->getToken(0, eof), T::TOK_EOF);
+    EXPECT_EQ(tokenText(eof), "<EOF>");
 }
 
 TEST(ScannerInterface, GetTokenOutOfRange) {
@@ -565,14 +564,14 @@ TEST(ScannerInterface, GetTokenOutOfRange) {
     ASSERT_EQ(scanner_run(scanner.get()), 0);
     for (int index : {-1, 3, 1000}) {
         ScanToken out{T::TOK_ID, source.data(), source.data() + 1, 1, 1};
-        EXPECT_EQ(scanner_get_token(scanner.get(), index, out), 0);
+        EXPECT_EQ(scanner->getToken(index, out), 0);
         EXPECT_EQ(out.kind, 0);
     }
     ScanToken b{};
-    EXPECT_EQ(scanner_get_token(scanner.get(), 1, b), T::TOK_ID);
+    EXPECT_EQ(scanner->getToken(1, b), T::TOK_ID);
     EXPECT_EQ(b.from, source.data() + 2);
     EXPECT_EQ(b.to, source.data() + 3);
-    EXPECT_EQ(scan_token_text(&b), "b");
+    EXPECT_EQ(tokenText(b), "b");
 }
 
 TEST(ScannerInterface, RunningAgainChangesNothing) {
@@ -602,8 +601,7 @@ TEST(ScannerInterface, TokenTextOfRecords) {
     };
     const char* texts[] = {"INVALID", "ab", "\\n", "Identifier", ""};
     for (size_t i = 0; i < std::size(records); ++i)
-        EXPECT_EQ(scan_token_text(&records[i]), texts[i]);
-    EXPECT_EQ(scan_token_text(nullptr), "INVALID");
+        EXPECT_EQ(tokenText(records[i]), texts[i]);
 }
 
 TEST(ScannerInterface, ManyTokensOutgrowTheFirstArray) {
@@ -663,7 +661,7 @@ TEST(ScannerRobustness, ArbitraryInput) {
             if (t.kind != T::TOK_BLOCK_COMMENT) {
                 ASSERT_LT(t.from, t.to);
             }
-            (void)scan_token_text(&t);
+            (void)tokenText(t);
         }
     }
 }

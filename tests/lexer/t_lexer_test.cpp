@@ -33,8 +33,6 @@ TEST(TLexer, TokensOfALine) {
               "LOCAL_KW\"Local\"@1:1 ID\"a\"@1:7 NEWLINE@1:8 EOF@0:0");
     EXPECT_EQ(lexer.GetToken(2)->ToString(), "\\n");  // backslash and n, not a line feed
     EXPECT_EQ(lexer.GetToken(3)->ToString(), "<EOF>");
-    EXPECT_EQ(lexer.GetToken(1)->DistanceFrom(*lexer.GetToken(0)), 1);
-    EXPECT_EQ(lexer.GetToken(2)->DistanceFrom(*lexer.GetToken(1)), 0);
 }
 
 TEST(TLexer, TokensPointIntoItsOwnCopyOfTheText) {
@@ -110,27 +108,12 @@ TEST(TLexer, GetTokenOutsideTheListIsNull) {
     EXPECT_EQ(lexer.GetToken(2)->kind, T::TOK_EOF);
 }
 
-TEST(TLexer, GetTokensReturnsAnIndependentCopy) {
-    TLexer lexer;
-    ASSERT_TRUE(lexer.InitWithSource("Method Run()").Run());
-    std::vector<TToken> tokens = lexer.GetTokens();
-    ASSERT_EQ(tokens.size(), 5u);
-    EXPECT_EQ(tokens[1].ToString(), "Run");
-    tokens[1].kind = T::TOK_INVALID;
-    tokens[1]._cachedStr = "changed";
-    tokens.pop_back();
-    EXPECT_EQ(lexer.GetToken(1)->kind, T::TOK_ID);
-    EXPECT_EQ(lexer.GetToken(1)->ToString(), "Run");
-    EXPECT_EQ(lexer.GetTokens().size(), 5u);
-}
-
 TEST(TLexer, RunWithoutSourceFailsQuietly) {
     TLexer lexer;
     EXPECT_FALSE(lexer.Run());
     EXPECT_EQ(lexer._run, 1);
     EXPECT_EQ(lexer.GetError(), "");
     EXPECT_EQ(lexer.NumTokens(), 0);
-    EXPECT_TRUE(lexer.GetTokens().empty());
 }
 
 TEST(TLexer, RunningTwiceKeepsTheResult) {

@@ -257,21 +257,6 @@ TEST(TToken, PositionString) {
     EXPECT_EQ(TToken().PositionString(), "[0:0]");
 }
 
-TEST(TToken, DistanceFrom) {
-    const char buffer[] = "a+b c";
-    const TToken a(T::TOK_ID, buffer, buffer + 1, 1, 1);
-    const TToken plus(T::TOK_PLUS, buffer + 1, buffer + 2, 1, 2);
-    const TToken b(T::TOK_ID, buffer + 2, buffer + 3, 1, 3);
-    const TToken c(T::TOK_ID, buffer + 4, buffer + 5, 1, 5);
-    const TToken eof(T::TOK_EOF, nullptr, nullptr, 0, 0);
-    EXPECT_EQ(plus.DistanceFrom(a), 0);
-    EXPECT_EQ(c.DistanceFrom(b), 1);
-    EXPECT_EQ(c.DistanceFrom(a), 3);
-    EXPECT_EQ(a.DistanceFrom(c), 5);  // |start of a - end of c|
-    EXPECT_EQ(eof.DistanceFrom(c), -1);
-    EXPECT_EQ(c.DistanceFrom(eof), -1);
-}
-
 TEST(TToken, CompareOrdersTextsAsUnsignedBytes) {
     auto make = [](const char* text) {
         TToken token;
