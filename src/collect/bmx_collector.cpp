@@ -226,7 +226,7 @@ void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::str
         const int type = FileType(full);
         if (type == FILETYPE_DIR)
             _walkDirectory(list, full, walking);
-        else if (type == FILETYPE_FILE || Platform::FileType(full) != Platform::FILETYPE_NONE)
+        else if (type == FILETYPE_FILE || Platform::FileType(full) != FILETYPE_NONE)
             list.push_back(full);
         // Otherwise nothing readable is there: a dangling link (an editor's lock file such as
         // .#main.bmx), a pipe, a socket or a device. Listed, it would end the whole run as a file

@@ -41,7 +41,7 @@ ConfigurationService& ConfigurationService::setModulePathOverride(std::string pa
 
 int ConfigurationService::loadConfiguration() {
     if (!_configurationFile.empty()) {
-        if (FileType(_configurationFile) != Platform::FILETYPE_FILE)
+        if (FileType(_configurationFile) != FILETYPE_FILE)
             throw CommandLineArgumentsException::Create(
                 "Configuration file \"" + _configurationFile + "\" not found", "", "");
         return loadConfigurationFile(_configurationFile);
@@ -68,7 +68,7 @@ int ConfigurationService::loadConfigurationFile(const std::string& path) {
 int ConfigurationService::validateConfiguration() const {
     if (!_modulePathOverride.empty()) {
         // An explicit module directory replaces the configured one, which is then not needed.
-        if (FileType(_modulePathOverride) != Platform::FILETYPE_DIR)
+        if (FileType(_modulePathOverride) != FILETYPE_DIR)
             throw invalidModulePath(_modulePathOverride);
         return 0;
     }
@@ -77,12 +77,12 @@ int ConfigurationService::validateConfiguration() const {
         throw ApplicationConfigurationException::Create(
             "Configuration is missing `mod_path` configuration section", "", "");
     const std::string path = get("mod_path", getPlatform());
-    if (FileType(path) != Platform::FILETYPE_DIR) throw invalidModulePath(path);
+    if (FileType(path) != FILETYPE_DIR) throw invalidModulePath(path);
     return 0;
 }
 
 bool ConfigurationService::configurationFileExists(const std::string& name) const {
-    return FileType(configurationFilePath(name)) == Platform::FILETYPE_FILE;
+    return FileType(configurationFilePath(name)) == FILETYPE_FILE;
 }
 
 std::string ConfigurationService::configurationFilePath(const std::string& name) const {

@@ -28,6 +28,11 @@ class ServiceManager : public Object {
     S* get(std::string_view name) const {
         return dynamic_cast<S*>(get(name));
     }
+    // The service of exactly type S; nullptr when none is registered.
+    template <class S>
+    S* get() const {
+        return dynamic_cast<S*>(getService(TTypeId::Of<S>()));
+    }
     Service* getService(const TTypeId* type) const;
 
     int initaliseServices();

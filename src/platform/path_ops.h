@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr int FILETYPE_NONE = 0;
-inline constexpr int FILETYPE_FILE = 1;
-inline constexpr int FILETYPE_DIR = 2;
+#include "platform/file_type.h"
 
 // The path with every back slash turned into "/".
 std::string FixPath(std::string_view path);

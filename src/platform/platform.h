@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_type.h"
+
 class Platform {
   public:
     // The running platform's name as configuration files spell it.
@@ -28,11 +30,6 @@ class Platform {
 #else
     static constexpr int SLASH_OPTIONS_DEFAULT = 0;
 #endif
-
-    // What a path names. The numbers are the ones the rest of knurl compares against.
-    static constexpr int FILETYPE_NONE = 0;
-    static constexpr int FILETYPE_FILE = 1;
-    static constexpr int FILETYPE_DIR = 2;
 
     // FILETYPE_DIR for a directory, FILETYPE_FILE for a regular file, FILETYPE_NONE for anything
     // else (missing, unreadable metadata, devices, sockets). Symbolic links are followed.

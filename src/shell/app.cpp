@@ -65,10 +65,10 @@ int App::registerServices() {
 
 int App::_execute() {
     const uint32_t start = millisecondClock();
-    auto* reporters = _services->get<ReporterService>("ReporterService");
-    auto* rules = _services->get<RuleService>("RuleService");
-    auto* configuration = _services->get<ConfigurationService>("ConfigurationService");
-    auto* ruleConfiguration = _services->get<RuleConfigurationService>("RuleConfigurationService");
+    auto* reporters = _services->get<ReporterService>();
+    auto* rules = _services->get<RuleService>();
+    auto* configuration = _services->get<ConfigurationService>();
+    auto* ruleConfiguration = _services->get<RuleConfigurationService>();
 
     if (!reporters->reporterExists(_options->Format))
         throw FormatterNotFoundException::Create(_options->Format);

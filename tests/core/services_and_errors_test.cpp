@@ -67,6 +67,8 @@ TEST(ServiceManagerTest, GetFindsExactTypesByNameOnly) {
     ASSERT_NE(manager.get("testalphaservice"), nullptr);
     EXPECT_EQ(manager.get<AlphaService>("TESTALPHASERVICE")->name, "A");
     EXPECT_EQ(manager.get<BetaService>("TestBetaService")->name, "B");
+    EXPECT_EQ(manager.get<BetaService>()->name, "B") << "found by its type";
+    EXPECT_EQ(manager.get<RecordingService>(), nullptr) << "only the exact type";
     EXPECT_EQ(manager.get("TestRecordingService"), nullptr) << "a base type finds nothing";
     EXPECT_EQ(manager.get("Service"), nullptr);
     EXPECT_EQ(manager.get("NotAType"), nullptr);

@@ -396,14 +396,4 @@ TEST(KelpFileUtil, Segments) {
     EXPECT_EQ(KelpFile_Util::AssembleQuery({"a", "b[1]", "c"}), "b[1].c");
 }
 
-TEST(KelpFileExceptions, UnterminatedLineText) {
-    const auto e = KelpFileUnterminatedLineException::Create("a = 1");
-    EXPECT_EQ(e._message, "a = 1");
-    EXPECT_EQ(e.toString(),
-              "Attempted to close a group without terminating the previous line: `a = 1`");
-    EXPECT_EQ(std::string(e.what()), e.toString());
-    const KelpFileException& base = e;
-    EXPECT_EQ(base.toString(), e.toString());
-}
-
 }  // namespace

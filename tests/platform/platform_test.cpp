@@ -66,14 +66,14 @@ TEST(PlatformFileType, TellsFilesFromDirectoriesFromNothing) {
     fs::create_symlink(file, dir.path() + "/link.bmx");
     fs::create_symlink(dir.path() + "/gone", dir.path() + "/dangling");
 
-    EXPECT_EQ(Platform::FileType(file), Platform::FILETYPE_FILE);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/sub"), Platform::FILETYPE_DIR);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/sub/"), Platform::FILETYPE_DIR);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/link.bmx"), Platform::FILETYPE_FILE);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/dangling"), Platform::FILETYPE_NONE);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/missing"), Platform::FILETYPE_NONE);
-    EXPECT_EQ(Platform::FileType(""), Platform::FILETYPE_NONE);
-    EXPECT_EQ(Platform::FileType("/dev/null"), Platform::FILETYPE_NONE);
+    EXPECT_EQ(Platform::FileType(file), FILETYPE_FILE);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/sub"), FILETYPE_DIR);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/sub/"), FILETYPE_DIR);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/link.bmx"), FILETYPE_FILE);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/dangling"), FILETYPE_NONE);
+    EXPECT_EQ(Platform::FileType(dir.path() + "/missing"), FILETYPE_NONE);
+    EXPECT_EQ(Platform::FileType(""), FILETYPE_NONE);
+    EXPECT_EQ(Platform::FileType("/dev/null"), FILETYPE_NONE);
 }
 
 TEST(PlatformFileTime, ReadsModificationSecondsOrZero) {
@@ -193,7 +193,7 @@ TEST(PlatformExecutablePath, IsThisProgram) {
     std::string exe = Platform::ExecutablePath();
     EXPECT_TRUE(exe.starts_with("/"));
     EXPECT_EQ(fs::path(exe).filename(), "test_platform");
-    EXPECT_EQ(Platform::FileType(exe), Platform::FILETYPE_FILE);
+    EXPECT_EQ(Platform::FileType(exe), FILETYPE_FILE);
     EXPECT_EQ(exe, fs::canonical(exe).string());
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "reporting/console.h"
-#include "reporting/console_capture.h"
 #include "reporting/console_color_win32.h"
 #include "reporting/console_sink.h"
 #include "reporting_test_support.h"
+#include "support/console_capture.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

@@ -74,7 +74,7 @@ TEST_F(ReporterServiceTest, RegisteredTypes) {
     ServiceManager manager;
     manager.addService(std::make_unique<ReporterService>());
     manager.initaliseServices();
-    auto* found = manager.get<ReporterService>("reporterservice");
+    auto* found = manager.get<ReporterService>();
     ASSERT_NE(found, nullptr);
     EXPECT_TRUE(found->reporterExists("simple"));
 }

@@ -11,9 +11,9 @@
 #include "core/type_registry.h"
 #include "engine/base_reporter.h"
 #include "reporting/console.h"
-#include "reporting/console_capture.h"
 #include "reporting/console_color_win32.h"
 #include "reporting/reporting_types.h"
+#include "support/console_capture.h"
 
 // The engine and the shell register these bases in the application; here they are added only if
 // nobody has yet, then the reporting types once.

@@ -9,9 +9,9 @@
 
 #include "engine/offense.h"
 #include "lexer/source_file.h"
-#include "reporting/console_capture.h"
 #include "reporting/simple_reporter.h"
 #include "reporting_test_support.h"
+#include "support/console_capture.h"
 
 namespace {
 

@@ -10,17 +10,25 @@
 
 class ConsoleCapture : public ConsoleSink {
   public:
-    explicit ConsoleCapture(bool terminal = false);
-    ~ConsoleCapture() override;
+    explicit ConsoleCapture(bool terminal = false)
+        : terminal(terminal), _previous(ConsoleSink::Install(this)) {}
+    ~ConsoleCapture() override { ConsoleSink::Install(_previous); }
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
-    void write(std::string_view bytes) override;
-    void flush() override;
-    void setAttribute(int attribute) override;
+    void write(std::string_view bytes) override { text.append(bytes); }
+    void flush() override { ++flushes; }
+    void setAttribute(int attribute) override {
+        attributes.push_back(attribute);
+        if (terminal) text += AnsiSequence(attribute);
+    }
 
     // Forgets what was recorded so far.
-    void clear();
+    void clear() {
+        text.clear();
+        attributes.clear();
+        flushes = 0;
+    }
 
     bool terminal;
     std::string text;
