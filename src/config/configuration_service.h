@@ -28,6 +28,7 @@ class ConfigurationService : public Service {
     // Reads a ".kelp" or ".ini" file (extension in any case); any other file loads nothing.
     int loadConfigurationFile(const std::string& path);
     bool hasConfiguration() const { return _config != nullptr; }
+    bool hasModulePathOverride() const { return !_modulePathOverride.empty(); }
     // Raises ApplicationConfigurationException when the module directory is unusable.
     int validateConfiguration() const;
     bool configurationFileExists(const std::string& name) const;

@@ -75,7 +75,7 @@ int App::_execute() {
 
     try {
         // A --mod-path directory is checked even when no configuration file was loaded.
-        if (configuration->hasConfiguration() || !configuration->_modulePathOverride.empty())
+        if (configuration->hasConfiguration() || configuration->hasModulePathOverride())
             configuration->validateConfiguration();
     } catch (const ApplicationConfigurationException& e) {
         return _reportConfigurationError(e.toString());

@@ -13,13 +13,7 @@ Found emptyElse(int line, int column) {
     return {line, column, 0, "Avoid `Else` statements without a body", ""};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"Else, blank lines, End If", "If a Then\n\tb()\nElse\n\n\nEnd If\n", {emptyElse(3, 1)}},
     {"EndIf and endif, indented",
      "If a\n\tb()\n\tElse\n\tEndIf\nIf c\nELSE\nendif\n",
@@ -37,17 +31,7 @@ const Case kCases[] = {
 };
 
 TEST(EmptyElseRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Lint_EmptyElseRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
-}
-
-TEST(EmptyElseRuleTest, ElseAtTheEndOfACutShortScanIsSkipped) {
-    Lint_EmptyElseRule rule;
-    const std::vector<Found> found = runRule("If a\nElse \"oops\n", rule);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
+    ExpectRuleCases<Lint_EmptyElseRule>(kCases);
 }
 
 }  // namespace

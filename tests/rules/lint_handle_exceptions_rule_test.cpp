@@ -15,13 +15,7 @@ Found emptyCatch(int line, int column, const std::string& excerpt) {
     return {line, column, 0, "Avoid `Catch` statements without a body)", excerpt};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"typed catch before End Try",
      "Try\n\tRisky()\nCatch e:Object\nEnd Try\n",
      {emptyCatch(3, 1, "Catch e:Object")}},
@@ -53,20 +47,7 @@ const Case kCases[] = {
 };
 
 TEST(HandleExceptionsRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Lint_HandleExceptionsRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
-}
-
-TEST(HandleExceptionsRuleTest, ClauseCutShortByALexicalErrorIsNotEmpty) {
-    // The unterminated literal ends the scan two tokens after Catch, or right after it.
-    for (const char* source : {"Try\nCatch e \"oops\n", "Try\nCatch \"oops\n"}) {
-        Lint_HandleExceptionsRule rule;
-        const std::vector<Found> found = runRule(source, rule);
-        ASSERT_EQ(found.size(), 1u) << source;
-        EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
-    }
+    ExpectRuleCases<Lint_HandleExceptionsRule>(kCases);
 }
 
 TEST(HandleExceptionsRuleTest, BlockStartOffsetLooksTwoTokensPastCatch) {

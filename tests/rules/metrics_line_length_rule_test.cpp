@@ -18,12 +18,7 @@ TEST(LineLengthRuleTest, DefaultLimit) {
     const std::string line121 = line120 + "b";
     const std::string tabs30 = std::string(30, '\t') + "x";
     const std::string tabbed120 = std::string("\t").append(116, 'c');
-    struct Case {
-        const char* name;
-        std::string source;
-        std::vector<Found> expected;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"120 characters", line120 + "\n", {}},
         {"121 characters", "Strict\n" + line121 + "\n", {{2, 120, 2, tooLong(121, 120), line121}}},
         {"30 tabs and a letter",
@@ -36,10 +31,7 @@ TEST(LineLengthRuleTest, DefaultLimit) {
          "x = 1\n" + line121,
          {{2, 120, 2, tooLong(121, 120), line121}}},
     };
-    for (const Case& c : cases) {
-        Metrics_LineLengthRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
+    ExpectRuleCases<Metrics_LineLengthRule>(cases);
 }
 
 TEST(LineLengthRuleTest, OwnLimitMarksFromTheLastAllowedColumn) {

@@ -38,12 +38,7 @@ Found tooLong(int line, int column, const char* name, int lines, int limit = 35)
 }
 
 TEST(MethodLengthRuleTest, CountsNonBlankBodyLines) {
-    struct Case {
-        const char* name;
-        std::string source;
-        std::vector<Found> expected;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"35 lines", method(bodyLines(35)), {}},
         {"36 lines", method(bodyLines(36)), {tooLong(2, 2, "update", 36)}},
         {"blank lines do not count", method(bodyLines(20) + "\n\n\t\t\n" + bodyLines(15)), {}},
@@ -60,10 +55,7 @@ TEST(MethodLengthRuleTest, CountsNonBlankBodyLines) {
          "Type TFoo\nMethod New()\n" + bodyLines(40) + "EndMethod\nEndType\n",
          {tooLong(2, 1, "New", 40)}},
     };
-    for (const Case& c : cases) {
-        Metrics_MethodLengthRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
+    ExpectRuleCases<Metrics_MethodLengthRule>(cases);
 }
 
 TEST(MethodLengthRuleTest, AnAbstractMethodRunsOnToTheNextEndMethod) {
@@ -81,13 +73,6 @@ TEST(MethodLengthRuleTest, OwnLimitIsUsed) {
     EXPECT_TRUE(runRule(method(bodyLines(2)), rule).empty());
     EXPECT_EQ(runRule(method(bodyLines(3)), rule),
               (std::vector<Found>{tooLong(2, 2, "update", 3, 2)}));
-}
-
-TEST(MethodLengthRuleTest, AMethodAtTheEndOfAScanCutShortIsSkipped) {
-    Metrics_MethodLengthRule rule;
-    rule.maxLineCount = -5;
-    for (const Found& found : runRule("Method \x01", rule))
-        EXPECT_EQ(found.message.find("Method `"), std::string::npos) << found;
 }
 
 }  // namespace

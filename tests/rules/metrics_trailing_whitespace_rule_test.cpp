@@ -10,13 +10,7 @@ namespace {
 
 constexpr const char* kTrailing = "Trailing whitespace at end of line";
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"two blanks", "x = 1  \n", {{1, 6, 2, kTrailing, "x = 1  "}}},
     {"a tab counts four", "x = 1\t\n", {{1, 6, 4, kTrailing, "x = 1    "}}},
     {"indented, blank and tab mixed",
@@ -32,10 +26,7 @@ const Case kCases[] = {
 };
 
 TEST(TrailingWhitespaceRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Metrics_TrailingWhitespaceRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
+    ExpectRuleCases<Metrics_TrailingWhitespaceRule>(kCases);
 }
 
 TEST(TrailingWhitespaceRuleTest, FindsTheStartOfTheTrailingRun) {

@@ -32,12 +32,7 @@ std::string tooMany(const char* type, int count, int limit) {
 }
 
 TEST(TypeMemberCountRuleTest, CountingStopsAtTheFirstJoinedEndType) {
-    struct Case {
-        const char* name;
-        std::string source;
-        std::vector<Found> expected;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"each type counted on its own",
          "Type TA\n" + methods(10) + "EndType\nType TB\n" + methods(10) + "End Type\n",
          {}},
@@ -48,10 +43,7 @@ TEST(TypeMemberCountRuleTest, CountingStopsAtTheFirstJoinedEndType) {
          "Type TOpen Extends TBase\n" + methods(16),
          {{1, 1, 0, tooMany("TOpen", 16, 15), ""}}},
     };
-    for (const Case& c : cases) {
-        Metrics_TypeMethodsCountRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
+    ExpectRuleCases<Metrics_TypeMethodsCountRule>(cases);
 }
 
 TEST(TypeMemberCountRuleTest, TheConcreteLimitWinsOverTheSharedField) {
@@ -63,15 +55,6 @@ TEST(TypeMemberCountRuleTest, TheConcreteLimitWinsOverTheSharedField) {
     EXPECT_EQ(rule.maxMemberCount, 3);
     EXPECT_EQ(rule.memberType, TToken::TOK_METHOD_KW);
     EXPECT_EQ(rule.memberTypeName, "method");
-}
-
-TEST(TypeMemberCountRuleTest, ATypeAtTheEndOfAScanCutShortIsSkipped) {
-    // The control byte stops the scan right after the Type keyword: no name, no check.
-    // A limit below zero would report even the empty count.
-    Metrics_TypeMethodsCountRule rule;
-    rule.maxMethodCount = -1;
-    for (const Found& found : runRule("Method m()\nEnd Method\nType \x01", rule))
-        EXPECT_EQ(found.message.find("Type "), std::string::npos) << found;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Runs rules over a source text the way the parser does and collects what they report.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,4 +41,20 @@ inline std::vector<Found> runRules(const std::string& source, std::vector<BaseRu
 
 inline std::vector<Found> runRule(const std::string& source, BaseRule& rule) {
     return runRules(source, {&rule});
+}
+
+// One source text and everything a rule should report about it, in reporting order.
+struct RuleCase {
+    const char* name;
+    std::string source;
+    std::vector<Found> expected;
+};
+
+// Runs a fresh Rule over each case's source and compares what it reports.
+template <class Rule>
+void ExpectRuleCases(std::span<const RuleCase> cases) {
+    for (const RuleCase& c : cases) {
+        Rule rule;
+        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
+    }
 }

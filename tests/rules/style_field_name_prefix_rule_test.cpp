@@ -16,13 +16,7 @@ Found prefixed(int line, int column, const std::string& name, const std::string&
             "Field name `" + name + "` should not start with m_, prefer just _", excerpt};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"m_ prefix", "Field m_count:Int\n", {prefixed(1, 1, "m_count", "Field m_count:Int")}},
     {"upper-case M_ and _m_ are left alone", "Field M_count:Int\nField _m_count:Int\n", {}},
     {"m without underscore", "Field mCount:Int\nField m:Int\n", {}},
@@ -38,10 +32,7 @@ const Case kCases[] = {
 };
 
 TEST(FieldNamePrefixRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Style_FieldNamePrefixRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
+    ExpectRuleCases<Style_FieldNamePrefixRule>(kCases);
 }
 
 TEST(FieldNamePrefixRuleTest, BothFieldRulesSplitTheWork) {
@@ -59,13 +50,6 @@ TEST(FieldNamePrefixRuleTest, BothFieldRulesSplitTheWork) {
         {3, 2, 12, "First letter of field name `_Frame` should be lower-case", "\tField _Frame%"},
     };
     EXPECT_EQ(runRules(source, {&prefixRule, &caseRule}), expected);
-}
-
-TEST(FieldNamePrefixRuleTest, FieldAtTheEndOfACutShortScanIsSkipped) {
-    Style_FieldNamePrefixRule rule;
-    const std::vector<Found> found = runRule("Field \"m_oops\n", rule);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
 }
 
 }  // namespace

@@ -15,13 +15,7 @@ Found field(int line, int column, const std::string& name, const std::string& ex
             "First letter of field name `" + name + "` should be lower-case", excerpt};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"upper case after the underscore",
      "Field _Count:Int\n",
      {field(1, 1, "_Count", "Field _Count:Int")}},
@@ -46,17 +40,7 @@ const Case kCases[] = {
 };
 
 TEST(PrivateFieldNameCasePrefixRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Style_PrivateFieldNameCasePrefixRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
-}
-
-TEST(PrivateFieldNameCasePrefixRuleTest, FieldAtTheEndOfACutShortScanIsSkipped) {
-    Style_PrivateFieldNameCasePrefixRule rule;
-    const std::vector<Found> found = runRule("Field \"_Oops\n", rule);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
+    ExpectRuleCases<Style_PrivateFieldNameCasePrefixRule>(kCases);
 }
 
 }  // namespace

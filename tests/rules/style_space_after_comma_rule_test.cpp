@@ -12,13 +12,7 @@ Found comma(int line, int column, const char* excerpt) {
     return {line, column, 1, "Space missing after comma", excerpt};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"comma right before the next argument", "f(a,b)\n", {comma(1, 4, "f(a,b)")}},
     {"comma and a blank", "f(a, b)\nField a:Int, b:Int\n", {}},
     {"a tab after the comma is an offense", "f(a,\tb)\n", {comma(1, 4, "f(a,    b)")}},
@@ -35,10 +29,7 @@ const Case kCases[] = {
 };
 
 TEST(SpaceAfterCommaRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Style_SpaceAfterCommaRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
+    ExpectRuleCases<Style_SpaceAfterCommaRule>(kCases);
 }
 
 }  // namespace

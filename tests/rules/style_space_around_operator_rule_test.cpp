@@ -14,13 +14,7 @@ Found around(int line, int column, const char* op, const char* excerpt) {
             excerpt};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"plus without blanks", "SuperStrict\n\n' sum\na = b+c\n", {around(4, 6, "+", "a = b+c")}},
     {"blanks on both sides", "a = b + c\nx = y - z\nw = u * v / t\n", {}},
     {"tab before moves the column", "\ta = b*c\n", {around(1, 10, "*", "    a = b*c")}},
@@ -48,10 +42,7 @@ const Case kCases[] = {
 };
 
 TEST(SpaceAroundOperatorRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Style_SpaceAroundOperatorRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
+    ExpectRuleCases<Style_SpaceAroundOperatorRule>(kCases);
 }
 
 TEST(SpaceAroundOperatorRuleTest, OnlyTheFourArithmeticKindsAreOperators) {

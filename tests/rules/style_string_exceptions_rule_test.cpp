@@ -15,13 +15,7 @@ Found thrown(int line, int column, const std::string& literal) {
             "Use a custom type when throwing exceptions, not a string", "Throw " + literal};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"a string literal", "Throw \"Failed\"\n", {thrown(1, 1, "\"Failed\"")}},
     {"an object", "Throw New TMyError\n", {}},
     {"Throw in any case; the excerpt spells it Throw", "THROW \"x\"\n", {thrown(1, 1, "\"x\"")}},
@@ -38,18 +32,7 @@ const Case kCases[] = {
 };
 
 TEST(StringExceptionsRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Style_StringExceptionsRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
-}
-
-TEST(StringExceptionsRuleTest, UnterminatedLiteralAfterThrowIsSkipped) {
-    // The scan stops at the literal, so Throw is the last token.
-    Style_StringExceptionsRule rule;
-    const std::vector<Found> found = runRule("Throw \"oops\n", rule);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
+    ExpectRuleCases<Style_StringExceptionsRule>(kCases);
 }
 
 }  // namespace

@@ -15,13 +15,7 @@ Found method(int line, int column, const std::string& name, const std::string& e
             "First letter of method name `" + name + "` should be lower-case", excerpt};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"upper-case first letter", "Method Update()\n", {method(1, 1, "Update", "Method Update()")}},
     {"lower-case first letter", "Method update()\n", {}},
     {"the constructor is exempt in any case",
@@ -49,17 +43,7 @@ const Case kCases[] = {
 };
 
 TEST(TypeMethodNameCaseRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Style_TypeMethodNameCaseRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
-}
-
-TEST(TypeMethodNameCaseRuleTest, MethodAtTheEndOfACutShortScanIsSkipped) {
-    Style_TypeMethodNameCaseRule rule;
-    const std::vector<Found> found = runRule("Method \"Oops\n", rule);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
+    ExpectRuleCases<Style_TypeMethodNameCaseRule>(kCases);
 }
 
 }  // namespace

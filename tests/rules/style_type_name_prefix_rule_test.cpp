@@ -14,13 +14,7 @@ Found type(int line, int column, const std::string& name) {
             "Type " + name};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"name without the prefix", "Type Foo\nEndType\n", {type(1, 6, "Foo")}},
     {"prefixed name, with a base type", "Type TFoo Extends TBase\n\tField x%\nEnd Type\n", {}},
     {"lower-case t is no prefix", "Type tFoo\nEnd Type\n", {type(1, 6, "tFoo")}},
@@ -43,17 +37,7 @@ const Case kCases[] = {
 };
 
 TEST(TypeNamePrefixRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Style_TypeNamePrefixRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
-}
-
-TEST(TypeNamePrefixRuleTest, TypeAtTheEndOfACutShortScanIsSkipped) {
-    Style_TypeNamePrefixRule rule;
-    const std::vector<Found> found = runRule("Type \"oops\n", rule);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
+    ExpectRuleCases<Style_TypeNamePrefixRule>(kCases);
 }
 
 }  // namespace

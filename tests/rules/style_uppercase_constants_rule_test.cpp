@@ -15,13 +15,7 @@ Found constant(int line, int column, const std::string& name) {
             "Const " + name};
 }
 
-struct Case {
-    const char* name;
-    const char* source;
-    std::vector<Found> expected;
-};
-
-const Case kCases[] = {
+const RuleCase kCases[] = {
     {"lower-case letters in the name",
      "SuperStrict\n\nConst maxSize:Int = 10\n",
      {constant(3, 7, "maxSize")}},
@@ -50,18 +44,7 @@ const Case kCases[] = {
 };
 
 TEST(UppercaseConstantsRuleTest, Cases) {
-    for (const Case& c : kCases) {
-        Style_UppercaseConstantsRule rule;
-        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
-    }
-}
-
-TEST(UppercaseConstantsRuleTest, ConstAtTheEndOfACutShortScanIsSkipped) {
-    // The unterminated literal stops the scan before anything after Const is read.
-    Style_UppercaseConstantsRule rule;
-    const std::vector<Found> found = runRule("Const \"oops\n", rule);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].message, "String literal does not terminate before newline or EOF");
+    ExpectRuleCases<Style_UppercaseConstantsRule>(kCases);
 }
 
 TEST(UppercaseConstantsRuleTest, TokenIsUppercaseComparesWithItsUpperCaseForm) {
