@@ -30,10 +30,10 @@ install:
 	cmake --build $(BUILD) -j $(JOBS) --target knurl
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
-# Removes what the last `make install` put in place.
+# Removes what the last `make install` put in place (give it the same DESTDIR).
 uninstall:
 	test -f $(BUILD)/install_manifest.txt
-	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f
 
 # A Debian package of the same files under /usr: $(BUILD)/knurl_<version>_<arch>.deb.
 package:
