@@ -6,7 +6,7 @@
 
 #include "core/errors.h"
 #include "core/process_paths.h"
-#include "support/temp_tree.h"
+#include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +42,7 @@ class CollectorTest : public ::testing::Test {
         return sources;
     }
 
-    TempTree tree;
+    ScratchDir tree;
     CurrentDirectoryGuard cwd;
     std::string savedLaunch;
 };
@@ -282,7 +282,7 @@ TEST(BmxCollector, ConvertToFullPath) {
 }
 
 TEST(BmxCollector, IsModuleAndIsDirectory) {
-    TempTree tree;
+    ScratchDir tree;
     tree.dir("lib.bmx");
     tree.dir("plain");
     BmxCollector collector;
@@ -310,7 +310,7 @@ TEST(BmxCollector, RootAndInputs) {
 }
 
 TEST(BmxCollector, LoadFileGivesLinesWithLineFeeds) {
-    TempTree tree;
+    ScratchDir tree;
     BmxCollector collector;
     EXPECT_EQ(collector._loadFile(tree.file("a.bmx", "Import \"b.bmx\"\r\nLocal x")),
               "Import \"b.bmx\"\nLocal x\n");
@@ -318,7 +318,7 @@ TEST(BmxCollector, LoadFileGivesLinesWithLineFeeds) {
 }
 
 TEST(BmxCollector, IncludeScanEdgeCases) {
-    TempTree tree;
+    ScratchDir tree;
     struct Case {
         const char* source;
         List included;  // relative to the tree
@@ -351,7 +351,7 @@ TEST(BmxCollector, IncludeScanEdgeCases) {
 TEST(BmxCollector, LongIncludeChainNeedsNoDeepStack) {
     // f0 includes f1, which includes f2, and so on. The scan runs on a small stack, which a scan
     // that nests once per file in the chain would overflow.
-    TempTree tree;
+    ScratchDir tree;
     constexpr int kLength = 5000;
     auto name = [](int i) { return "f" + std::to_string(i) + ".bmx"; };
     for (int i = 0; i < kLength; ++i)

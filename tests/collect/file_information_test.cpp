@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "support/temp_tree.h"
+#include "support/scratch_dir.h"
 
 TEST(FileInformation, NewRecordIsEmpty) {
     FileInformation info;
@@ -16,7 +16,7 @@ TEST(FileInformation, NewRecordIsEmpty) {
 
 TEST(FileInformation, TextFormsHaveNoLeadingZeros) {
     TimeZoneGuard tz("UTC0");
-    TempTree tree;
+    ScratchDir tree;
     std::string file = tree.file("a.bmx", "x");
     SetFileTime(file, 1602061503);  // 2020-10-07 09:05:03 UTC
 
@@ -37,7 +37,7 @@ TEST(FileInformation, TextFormsHaveNoLeadingZeros) {
 }
 
 TEST(FileInformation, LocalTimeFollowsTheTimeZone) {
-    TempTree tree;
+    ScratchDir tree;
     std::string file = tree.file("a.bmx", "x");
     SetFileTime(file, 1602061503);
     {
@@ -51,7 +51,7 @@ TEST(FileInformation, LocalTimeFollowsTheTimeZone) {
 }
 
 TEST(FileInformation, MissingFileShowsLocalSecondZeroOf1970) {
-    TempTree tree;
+    ScratchDir tree;
     {
         TimeZoneGuard tz("UTC0");
         FileInformation info = FileInformation::GetFileInfo(tree.path("missing.bmx"));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_tree.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(PathCombine, JoinsWithOneSeparator) {
 
 TEST(FileUtilGetInfo, DescribesTheFile) {
     TimeZoneGuard tz("UTC0");
-    TempTree tree;
+    ScratchDir tree;
     std::string file = tree.file("a.bmx", "x");
     SetFileTime(file, 1602061503);
     FileInformation info = File_Util::GetInfo(file);

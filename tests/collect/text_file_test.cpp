@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "support/temp_tree.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(LineReading, TextIsEachLineWithALineFeed) {
 }
 
 TEST(LineReading, FromFiles) {
-    TempTree tree;
+    ScratchDir tree;
     std::string crlf = tree.file("with spaces/crlf file.bmx", "Strict\r\nLocal a\r\nEnd");
     EXPECT_EQ(ReadLines(crlf), (std::vector<std::string>{"Strict", "Local a", "End"}));
     EXPECT_EQ(LoadText(crlf), "Strict\nLocal a\nEnd\n");
@@ -57,7 +57,7 @@ TEST(LineReading, FromFiles) {
 }
 
 TEST(LineReading, UnopenableFiles) {
-    TempTree tree;
+    ScratchDir tree;
     tree.dir("folder.bmx");
     for (const std::string& path : {tree.path("missing.bmx"), tree.path("folder.bmx")}) {
         EXPECT_EQ(ReadLines(path), std::nullopt) << path;

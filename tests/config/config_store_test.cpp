@@ -68,13 +68,13 @@ TEST(ConfigStore, SectionsAndKeysComeBackInByteOrder) {
 
 TEST_F(ConfigFiles, IniLoadAddsKeysAndSkipsEmptySections) {
     Config config;
-    ASSERT_TRUE(IniConfigSerializer::Load(config, dir.write("only_header.ini", "[s]\n")));
+    ASSERT_TRUE(IniConfigSerializer::Load(config, dir.file("only_header.ini", "[s]\n")));
     EXPECT_EQ(config.getSections(), Names{});
 
     ASSERT_TRUE(IniConfigSerializer::Load(
-        config, dir.write("a.ini", "[b]\nk = 1\n[a]\nx = old\n[empty]\n")));
+        config, dir.file("a.ini", "[b]\nk = 1\n[a]\nx = old\n[empty]\n")));
     ASSERT_TRUE(
-        IniConfigSerializer::Load(config, dir.write("b.ini", "[a]\nx = new\ny = 2\n[c]\nz=3\n")));
+        IniConfigSerializer::Load(config, dir.file("b.ini", "[a]\nx = new\ny = 2\n[c]\nz=3\n")));
     EXPECT_EQ(config.getSections(), (Names{"a", "b", "c"}));
     EXPECT_EQ(config.getKey("a", "x", ""), "new");  // the later file wins
     EXPECT_EQ(config.getKey("a", "y", ""), "2");
@@ -84,8 +84,8 @@ TEST_F(ConfigFiles, IniLoadAddsKeysAndSkipsEmptySections) {
 TEST_F(ConfigFiles, IniLoadOfNoFileLeavesTheConfigUnchanged) {
     Config config;
     config.setKey("keep", "k", "v");
-    EXPECT_FALSE(IniConfigSerializer::Load(config, dir.file("missing.ini")));
-    EXPECT_FALSE(IniConfigSerializer::Load(config, dir.path()));
+    EXPECT_FALSE(IniConfigSerializer::Load(config, dir.path("missing.ini")));
+    EXPECT_FALSE(IniConfigSerializer::Load(config, dir.root()));
     EXPECT_EQ(config.getSections(), Names{"keep"});
 }
 
@@ -94,28 +94,28 @@ TEST_F(ConfigFiles, IniSaveWritesEveryKeyInOrder) {
     config.setKey("b", "z", "1");
     config.setKey("a", "y", "2");
     config.setKey("a", "x", "3");
-    ASSERT_TRUE(IniConfigSerializer::Save(config, dir.file("out.ini")));
+    ASSERT_TRUE(IniConfigSerializer::Save(config, dir.path("out.ini")));
     EXPECT_EQ(dir.read("out.ini"), "[a]\nx=3\ny=2\n\n[b]\nz=1\n\n");
 
     IniConfigSerializer serializer;
-    serializer.saveFile(config, dir.file("again.ini"));
-    std::unique_ptr<Config> back = serializer.loadFile(dir.file("again.ini"));
+    serializer.saveFile(config, dir.path("again.ini"));
+    std::unique_ptr<Config> back = serializer.loadFile(dir.path("again.ini"));
     EXPECT_EQ(back->getSections(), (Names{"a", "b"}));
     EXPECT_EQ(back->getKey("a", "x", ""), "3");
 }
 
 TEST_F(ConfigFiles, LoadFileReturnsAConfigEvenWhenNothingWasRead) {
     IniConfigSerializer serializer;
-    std::unique_ptr<Config> config = serializer.loadFile(dir.file("missing.ini"));
+    std::unique_ptr<Config> config = serializer.loadFile(dir.path("missing.ini"));
     ASSERT_TRUE(config);
     EXPECT_EQ(config->getSections(), Names{});
 }
 
 TEST_F(ConfigFiles, ReadFirstLineSkipsBlankLinesAndTrims) {
-    EXPECT_EQ(File_ConfigSerializer::readFirstLine(dir.write("a", "\n  \r\n\t [s] \t\nk=v\n")),
+    EXPECT_EQ(File_ConfigSerializer::readFirstLine(dir.file("a", "\n  \r\n\t [s] \t\nk=v\n")),
               "[s]");
-    EXPECT_EQ(File_ConfigSerializer::readFirstLine(dir.write("b", "\n \n\t\n")), "");
-    EXPECT_EQ(File_ConfigSerializer::readFirstLine(dir.file("missing")), "");
+    EXPECT_EQ(File_ConfigSerializer::readFirstLine(dir.file("b", "\n \n\t\n")), "");
+    EXPECT_EQ(File_ConfigSerializer::readFirstLine(dir.path("missing")), "");
 }
 
 TEST_F(ConfigFiles, IniCanLoadByExtensionOrFirstLine) {
@@ -138,8 +138,7 @@ TEST_F(ConfigFiles, IniCanLoadByExtensionOrFirstLine) {
     IniConfigSerializer serializer;
     for (const auto& c : cases) {
         ScratchDir scratch;
-        const std::string path =
-            c.content ? scratch.write(c.name, c.content) : scratch.file(c.name);
+        const std::string path = c.content ? scratch.file(c.name, c.content) : scratch.path(c.name);
         EXPECT_EQ(serializer.canLoad(path), c.accepted)
             << c.name << " with " << (c.content ? c.content : "(no file)");
     }
@@ -147,20 +146,20 @@ TEST_F(ConfigFiles, IniCanLoadByExtensionOrFirstLine) {
 
 TEST_F(ConfigFiles, FileConfigAsksTheSerializersInRegistrationOrder) {
     // INI is asked first, so a ".zz" file that looks like INI is read as INI.
-    std::unique_ptr<Config> ini = File_Config::Load(dir.write("x.zz", "# settings\n[s]\nk = v\n"));
+    std::unique_ptr<Config> ini = File_Config::Load(dir.file("x.zz", "# settings\n[s]\nk = v\n"));
     ASSERT_TRUE(ini);
     EXPECT_EQ(ini->getSections(), Names{"s"});
 
-    std::unique_ptr<Config> zz = File_Config::Load(dir.write("y.zz", "k = v\n"));
+    std::unique_ptr<Config> zz = File_Config::Load(dir.file("y.zz", "k = v\n"));
     ASSERT_TRUE(zz);
     EXPECT_EQ(zz->getKey("zz", "read_by", ""), "zz");
 
     std::unique_ptr<Config> kelpNamed =
-        File_Config::Load(dir.write("x.kelp", "#\n[mod_path]\nwin32=C:/mod\n"));
+        File_Config::Load(dir.file("x.kelp", "#\n[mod_path]\nwin32=C:/mod\n"));
     ASSERT_TRUE(kelpNamed);
     EXPECT_EQ(kelpNamed->getKey("mod_path", "win32", ""), "C:/mod");
 
-    EXPECT_EQ(File_Config::Load(dir.write("z.cfg", "k = v\n")), nullptr);
+    EXPECT_EQ(File_Config::Load(dir.file("z.cfg", "k = v\n")), nullptr);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ class ConfigurationServiceTest : public ::testing::Test {
     void SetUp() override {
         _savedApplication = ProcessPaths::applicationDirectory();
         _savedLaunch = ProcessPaths::launchDirectory();
-        ProcessPaths::setApplicationDirectory(app.path());
-        ProcessPaths::setLaunchDirectory(launch.path());
+        ProcessPaths::setApplicationDirectory(app.root());
+        ProcessPaths::setLaunchDirectory(launch.root());
     }
     void TearDown() override {
         ProcessPaths::setApplicationDirectory(_savedApplication);
@@ -81,11 +81,11 @@ TEST_F(ConfigurationServiceTest, NothingLoadedAnswersEmptyTexts) {
 }
 
 TEST_F(ConfigurationServiceTest, ConfigurationFilePathIsBesideTheExecutable) {
-    EXPECT_EQ(service.configurationFilePath("knurl.ini"), app.path() + "/knurl.ini");
+    EXPECT_EQ(service.configurationFilePath("knurl.ini"), app.root() + "/knurl.ini");
     EXPECT_FALSE(service.configurationFileExists("knurl.ini"));
-    app.write("knurl.ini", "");
+    app.file("knurl.ini", "");
     EXPECT_TRUE(service.configurationFileExists("knurl.ini"));
-    std::filesystem::create_directory(app.file("knurl.kelp"));
+    std::filesystem::create_directory(app.path("knurl.kelp"));
     EXPECT_FALSE(service.configurationFileExists("knurl.kelp"));  // a directory is no file
 }
 
@@ -103,24 +103,24 @@ TEST_F(ConfigurationServiceTest, FindsKelpBeforeIniOnlyInTheApplicationDirectory
     const std::vector<Case> cases = {
         {"both beside the executable",
          [&](const ScratchDir& a, const ScratchDir&) {
-             a.write("knurl.kelp", kelp);
-             a.write("knurl.ini", ini);
+             a.file("knurl.kelp", kelp);
+             a.file("knurl.ini", ini);
          },
          true, "/from/kelp"},
-        {"only kelp", [&](const ScratchDir& a, const ScratchDir&) { a.write("knurl.kelp", kelp); },
+        {"only kelp", [&](const ScratchDir& a, const ScratchDir&) { a.file("knurl.kelp", kelp); },
          true, "/from/kelp"},
-        {"only ini", [&](const ScratchDir& a, const ScratchDir&) { a.write("knurl.ini", ini); },
+        {"only ini", [&](const ScratchDir& a, const ScratchDir&) { a.file("knurl.ini", ini); },
          true, "/from/ini"},
         {"kelp name taken by a directory",
          [&](const ScratchDir& a, const ScratchDir&) {
-             std::filesystem::create_directory(a.file("knurl.kelp"));
-             a.write("knurl.ini", ini);
+             std::filesystem::create_directory(a.path("knurl.kelp"));
+             a.file("knurl.ini", ini);
          },
          true, "/from/ini"},
         {"only in the launch directory",
          [&](const ScratchDir&, const ScratchDir& l) {
-             l.write("knurl.kelp", kelp);
-             l.write("knurl.ini", ini);
+             l.file("knurl.kelp", kelp);
+             l.file("knurl.ini", ini);
          },
          false, ""},
         {"nothing anywhere", [](const ScratchDir&, const ScratchDir&) {}, false, ""},
@@ -128,8 +128,8 @@ TEST_F(ConfigurationServiceTest, FindsKelpBeforeIniOnlyInTheApplicationDirectory
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir caseApp, caseLaunch;
-        ProcessPaths::setApplicationDirectory(caseApp.path());
-        ProcessPaths::setLaunchDirectory(caseLaunch.path());
+        ProcessPaths::setApplicationDirectory(caseApp.root());
+        ProcessPaths::setLaunchDirectory(caseLaunch.root());
         c.setUp(caseApp, caseLaunch);
         ConfigurationService fresh;
         EXPECT_EQ(fresh.initialiseService(), 0);
@@ -139,7 +139,7 @@ TEST_F(ConfigurationServiceTest, FindsKelpBeforeIniOnlyInTheApplicationDirectory
 }
 
 TEST_F(ConfigurationServiceTest, MissingConfigOptionFileIsACommandLineError) {
-    const std::string missing = app.file("missing.ini");
+    const std::string missing = app.path("missing.ini");
     service.setConfigurationFilePath(missing);
     try {
         service.loadConfiguration();
@@ -152,19 +152,19 @@ TEST_F(ConfigurationServiceTest, MissingConfigOptionFileIsACommandLineError) {
 }
 
 TEST_F(ConfigurationServiceTest, ConfigOptionNamingADirectoryIsNotFound) {
-    service.setConfigurationFilePath(modules.path());
+    service.setConfigurationFilePath(modules.root());
     try {
         service.initialiseService();
         FAIL() << "no error for a --config directory";
     } catch (const CommandLineArgumentsException& e) {
         EXPECT_EQ(e.toString(), "Invalid command line option: Configuration file \"" +
-                                    modules.path() + "\" not found");
+                                    modules.root() + "\" not found");
     }
 }
 
 TEST_F(ConfigurationServiceTest, ConfigOptionFileWinsOverTheDefaultFiles) {
-    app.write("knurl.kelp", "[mod_path] { " + PLATFORM + " = /from/default; }\n");
-    const std::string named = launch.write("mine.ini", iniModPath(PLATFORM, "/from/named"));
+    app.file("knurl.kelp", "[mod_path] { " + PLATFORM + " = /from/default; }\n");
+    const std::string named = launch.file("mine.ini", iniModPath(PLATFORM, "/from/named"));
     service.setConfigurationFilePath(named);
     service.initialiseService();
     EXPECT_EQ(service.get("mod_path", PLATFORM), "/from/named");
@@ -194,7 +194,7 @@ TEST_F(ConfigurationServiceTest, ConfigOptionReaderFollowsTheExtension) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
         ConfigurationService fresh;
-        fresh.setConfigurationFilePath(app.write(c.fileName, c.content));
+        fresh.setConfigurationFilePath(app.file(c.fileName, c.content));
         EXPECT_NO_THROW(fresh.initialiseService());
         EXPECT_EQ(fresh.hasConfiguration(), c.loaded);
         EXPECT_EQ(fresh.get("mod_path", PLATFORM), c.modPath);
@@ -208,11 +208,11 @@ TEST_F(ConfigurationServiceTest, ConfigOptionPathWithBackSlashesIsReadByBothRead
         {"sub/settings.kelp", "[mod_path] { " + PLATFORM + " = /k; }\n"},
         {"sub/settings.ini", iniModPath(PLATFORM, "/i")},
     };
-    std::filesystem::create_directory(app.file("sub"));
+    std::filesystem::create_directory(app.path("sub"));
     for (const auto& [name, content] : files) {
         SCOPED_TRACE(name);
-        app.write(name, content);
-        std::string backSlashed = app.file(name);
+        app.file(name, content);
+        std::string backSlashed = app.path(name);
         std::replace(backSlashed.begin(), backSlashed.end(), '/', '\\');
         ConfigurationService fresh;
         fresh.setConfigurationFilePath(backSlashed);
@@ -222,7 +222,7 @@ TEST_F(ConfigurationServiceTest, ConfigOptionPathWithBackSlashesIsReadByBothRead
 }
 
 TEST_F(ConfigurationServiceTest, OtherSectionsAreKeptAndMatchedExactly) {
-    app.write("knurl.ini", "[mod_path]\n" + PLATFORM + " = /m\n[extra]\nname = value\n");
+    app.file("knurl.ini", "[mod_path]\n" + PLATFORM + " = /m\n[extra]\nname = value\n");
     service.initialiseService();
     EXPECT_EQ(service.get("extra", "name"), "value");
     EXPECT_EQ(service.get("Extra", "name"), "");
@@ -231,9 +231,9 @@ TEST_F(ConfigurationServiceTest, OtherSectionsAreKeptAndMatchedExactly) {
 }
 
 TEST_F(ConfigurationServiceTest, ValidationOfTheModuleDirectory) {
-    const std::string dir = modules.path();
-    const std::string aFile = modules.write("plain.txt", "x");
-    const std::string nowhere = modules.file("nowhere");
+    const std::string dir = modules.root();
+    const std::string aFile = modules.file("plain.txt", "x");
+    const std::string nowhere = modules.path("nowhere");
     const std::string missing = "Configuration is missing `mod_path` configuration section";
     const std::string invalid = "mod_path:" + PLATFORM + " - Invalid module path \"";
     const std::string otherPlatform = PLATFORM == "win32" ? "linux" : "win32";
@@ -263,8 +263,8 @@ TEST_F(ConfigurationServiceTest, ValidationOfTheModuleDirectory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName + ": " + c.content);
         ScratchDir caseApp;
-        ProcessPaths::setApplicationDirectory(caseApp.path());
-        caseApp.write(c.fileName, c.content);
+        ProcessPaths::setApplicationDirectory(caseApp.root());
+        caseApp.file(c.fileName, c.content);
         ConfigurationService fresh;
         fresh.initialiseService();
         ASSERT_TRUE(fresh.hasConfiguration());
@@ -273,7 +273,7 @@ TEST_F(ConfigurationServiceTest, ValidationOfTheModuleDirectory) {
 }
 
 TEST_F(ConfigurationServiceTest, InvalidModulePathNamesSectionAndKey) {
-    app.write("knurl.ini", iniModPath(PLATFORM, "/no/such/mod"));
+    app.file("knurl.ini", iniModPath(PLATFORM, "/no/such/mod"));
     service.initialiseService();
     try {
         service.validateConfiguration();
@@ -284,10 +284,10 @@ TEST_F(ConfigurationServiceTest, InvalidModulePathNamesSectionAndKey) {
 }
 
 TEST_F(ConfigurationServiceTest, UnloadDropsTheConfiguration) {
-    app.write("knurl.ini", iniModPath(PLATFORM, modules.path()));
+    app.file("knurl.ini", iniModPath(PLATFORM, modules.root()));
     service.initialiseService();
     ASSERT_TRUE(service.hasConfiguration());
-    EXPECT_EQ(service.get("mod_path", PLATFORM), modules.path());
+    EXPECT_EQ(service.get("mod_path", PLATFORM), modules.root());
     EXPECT_EQ(service.unloadService(), 0);
     EXPECT_FALSE(service.hasConfiguration());
     EXPECT_EQ(service.get("mod_path", PLATFORM), "");
@@ -295,7 +295,7 @@ TEST_F(ConfigurationServiceTest, UnloadDropsTheConfiguration) {
 
 TEST_F(ConfigurationServiceTest, ModulePathOverrideReplacesTheConfiguredDirectory) {
     ScratchDir configured;
-    const std::string nowhere = modules.file("nowhere");
+    const std::string nowhere = modules.path("nowhere");
     const std::string invalidNowhere =
         "mod_path:" + PLATFORM + " - Invalid module path \"" + nowhere + "\"";
     struct Case {
@@ -306,25 +306,25 @@ TEST_F(ConfigurationServiceTest, ModulePathOverrideReplacesTheConfiguredDirector
         std::string modulePath;
     };
     const std::vector<Case> cases = {
-        {"valid override, no configuration", "", modules.path(), "", modules.path()},
-        {"valid override, configuration without mod_path", "[other]\nk = v\n", modules.path(), "",
-         modules.path()},
-        {"valid override beats a configured directory", iniModPath(PLATFORM, configured.path()),
-         modules.path(), "", modules.path()},
+        {"valid override, no configuration", "", modules.root(), "", modules.root()},
+        {"valid override, configuration without mod_path", "[other]\nk = v\n", modules.root(), "",
+         modules.root()},
+        {"valid override beats a configured directory", iniModPath(PLATFORM, configured.root()),
+         modules.root(), "", modules.root()},
         {"invalid override, no configuration", "", nowhere, invalidNowhere, nowhere},
         {"invalid override beats a valid configured directory",
-         iniModPath(PLATFORM, configured.path()), nowhere, invalidNowhere, nowhere},
-        {"override naming a file", "", modules.write("f.txt", ""),
-         "mod_path:" + PLATFORM + " - Invalid module path \"" + modules.file("f.txt") + "\"",
-         modules.file("f.txt")},
-        {"no override: the configured directory", iniModPath(PLATFORM, configured.path()), "", "",
-         configured.path()},
+         iniModPath(PLATFORM, configured.root()), nowhere, invalidNowhere, nowhere},
+        {"override naming a file", "", modules.file("f.txt", ""),
+         "mod_path:" + PLATFORM + " - Invalid module path \"" + modules.path("f.txt") + "\"",
+         modules.path("f.txt")},
+        {"no override: the configured directory", iniModPath(PLATFORM, configured.root()), "", "",
+         configured.root()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir caseApp;
-        ProcessPaths::setApplicationDirectory(caseApp.path());
-        if (!c.iniText.empty()) caseApp.write("knurl.ini", c.iniText);
+        ProcessPaths::setApplicationDirectory(caseApp.root());
+        if (!c.iniText.empty()) caseApp.file("knurl.ini", c.iniText);
         ConfigurationService fresh;
         fresh.setModulePathOverride(c.override);
         fresh.initialiseService();
@@ -335,7 +335,7 @@ TEST_F(ConfigurationServiceTest, ModulePathOverrideReplacesTheConfiguredDirector
 
 TEST_F(ConfigurationServiceTest, KelpReadErrorPassesThroughTheLoad) {
     // A "[" as the very last byte makes the kelp reader read past the end of the input.
-    app.write("knurl.kelp", "[mod_path] { " + PLATFORM + " = /m; }\n[");
+    app.file("knurl.kelp", "[mod_path] { " + PLATFORM + " = /m; }\n[");
     EXPECT_THROW(service.initialiseService(), KelpFileException);
 }
 

@@ -126,13 +126,13 @@ TEST(IniLoad, ReadsTheDialect) {
 
 TEST(IniLoad, FileThatCannotBeOpenedGivesNone) {
     ScratchDir dir;
-    EXPECT_EQ(File_INI::LoadFile(dir.file("missing.ini")), nullptr);
-    EXPECT_EQ(File_INI::LoadFile(dir.path()), nullptr);  // a directory is no file to read
+    EXPECT_EQ(File_INI::LoadFile(dir.path("missing.ini")), nullptr);
+    EXPECT_EQ(File_INI::LoadFile(dir.root()), nullptr);  // a directory is no file to read
 }
 
 TEST(IniLoad, FileIsReadAsBytes) {
     ScratchDir dir;
-    const std::string path = dir.write("a.ini", "[s]\r\nk = caf\xE9\r\n");
+    const std::string path = dir.file("a.ini", "[s]\r\nk = caf\xE9\r\n");
     std::unique_ptr<IniFile> ini = File_INI::LoadFile(path);
     ASSERT_TRUE(ini);
     EXPECT_EQ(ini->get("s", "k"), "caf\xE9");
@@ -209,19 +209,19 @@ TEST(IniSave, WritesSectionsInOrderAndKeysInByteOrder) {
     EXPECT_EQ(ini.toString(), "[b]\nk=1\n\n[a]\ny=3\nz=2\n\n");
 
     ScratchDir dir;
-    ASSERT_TRUE(File_INI::Save(dir.file("out.ini"), ini));
+    ASSERT_TRUE(File_INI::Save(dir.path("out.ini"), ini));
     EXPECT_EQ(dir.read("out.ini"), ini.toString());
 }
 
 TEST(IniSave, SaveTruncatesAndFailsQuietly) {
     ScratchDir dir;
-    dir.write("out.ini", std::string(200, 'x'));
+    dir.file("out.ini", std::string(200, 'x'));
     IniFile ini;
     ini.addSection("s").setValue("k", "v");
-    ASSERT_TRUE(File_INI::Save(dir.file("out.ini"), ini));
+    ASSERT_TRUE(File_INI::Save(dir.path("out.ini"), ini));
     EXPECT_EQ(dir.read("out.ini"), "[s]\nk=v\n\n");
 
-    EXPECT_FALSE(File_INI::Save(dir.file("no/such/dir/out.ini"), ini));
+    EXPECT_FALSE(File_INI::Save(dir.path("no/such/dir/out.ini"), ini));
 }
 
 TEST(IniSave, RoundTripKeepsSectionsKeysAndValues) {
@@ -235,8 +235,8 @@ TEST(IniSave, RoundTripKeepsSectionsKeysAndValues) {
     ini.addSection("lonely");
 
     ScratchDir dir;
-    ASSERT_TRUE(File_INI::Save(dir.file("rt.ini"), ini));
-    std::unique_ptr<IniFile> back = File_INI::LoadFile(dir.file("rt.ini"));
+    ASSERT_TRUE(File_INI::Save(dir.path("rt.ini"), ini));
+    std::unique_ptr<IniFile> back = File_INI::LoadFile(dir.path("rt.ini"));
     ASSERT_TRUE(back);
     EXPECT_EQ(dump(*back), dump(ini));
 }

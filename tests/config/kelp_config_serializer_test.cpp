@@ -20,7 +20,7 @@ class KelpConfigSerializerTest : public ::testing::Test {
     // The Config that a kelp document with this text loads into.
     Config load(const std::string& text) {
         Config config;
-        EXPECT_TRUE(KelpConfigSerializer::Load(config, dir.write("doc.kelp", text)));
+        EXPECT_TRUE(KelpConfigSerializer::Load(config, dir.file("doc.kelp", text)));
         return config;
     }
     ScratchDir dir;
@@ -105,7 +105,7 @@ TEST_F(KelpConfigSerializerTest, LoadAddsToWhatTheConfigAlreadyHolds) {
     config.setKey("mod_path", "linux", "/before");
     config.setKey("kept", "k", "v");
     ASSERT_TRUE(
-        KelpConfigSerializer::Load(config, dir.write("a.kelp", "[mod_path] { linux = /after; }")));
+        KelpConfigSerializer::Load(config, dir.file("a.kelp", "[mod_path] { linux = /after; }")));
     EXPECT_EQ(config.getKey("mod_path", "linux", ""), "/after");
     EXPECT_EQ(config.getKey("kept", "k", ""), "v");
 }
@@ -113,18 +113,18 @@ TEST_F(KelpConfigSerializerTest, LoadAddsToWhatTheConfigAlreadyHolds) {
 TEST_F(KelpConfigSerializerTest, UnopenableFileLoadsNothing) {
     Config config;
     config.setKey("kept", "k", "v");
-    EXPECT_FALSE(KelpConfigSerializer::Load(config, dir.file("missing.kelp")));
+    EXPECT_FALSE(KelpConfigSerializer::Load(config, dir.path("missing.kelp")));
     EXPECT_EQ(config.getSections(), Names{"kept"});
 
     // An empty document opens fine and simply holds no groups.
     Config empty;
-    EXPECT_TRUE(KelpConfigSerializer::Load(empty, dir.write("empty.kelp", "")));
+    EXPECT_TRUE(KelpConfigSerializer::Load(empty, dir.file("empty.kelp", "")));
     EXPECT_EQ(empty.getSections(), Names{});
 }
 
 TEST_F(KelpConfigSerializerTest, ReadPastTheEndReachesTheCaller) {
     Config config;
-    EXPECT_THROW(KelpConfigSerializer::Load(config, dir.write("bad.kelp", "[a] { b = 1; }\n[")),
+    EXPECT_THROW(KelpConfigSerializer::Load(config, dir.file("bad.kelp", "[a] { b = 1; }\n[")),
                  KelpFileException);
 }
 
@@ -149,8 +149,8 @@ TEST(KelpConfigSerializer, SaveWritesNothing) {
     ScratchDir dir;
     Config config;
     config.setKey("mod_path", "linux", "/m");
-    KelpConfigSerializer::Save(config, dir.file("out.kelp"));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("out.kelp")));
+    KelpConfigSerializer::Save(config, dir.path("out.kelp"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path("out.kelp")));
 }
 
 // File_Config asks the INI serializer first, which takes every file whose first line starts
@@ -159,7 +159,7 @@ TEST(KelpConfigSerializer, FileConfigReadsCommentLedKelpFilesWithTheKelpSerializ
     registerConfigTestBaseTypes();
     ScratchDir dir;
     const std::unique_ptr<Config> config = File_Config::Load(
-        dir.write("app.KELP", "// application settings\n[mod_path] { linux = /m; }\n"));
+        dir.file("app.KELP", "// application settings\n[mod_path] { linux = /m; }\n"));
     ASSERT_TRUE(config);
     EXPECT_EQ(config->getKey("mod_path", "linux", ""), "/m");
 }

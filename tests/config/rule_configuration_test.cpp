@@ -90,13 +90,13 @@ class RuleConfiguration : public ::testing::Test {
         registerTestRules();
         rules.initialiseService();
         // Nothing must come from the launch directory unless a test says so.
-        ProcessPaths::setLaunchDirectory(emptyDir.path());
+        ProcessPaths::setLaunchDirectory(emptyDir.root());
     }
 
     // Writes the rules file into `dir`, loads it with that root and configures every rule.
     void configureWith(const std::string& content) {
-        dir.write("knurl_rules.ini", content);
-        service.findAndLoadConfiguration(dir.path());
+        dir.file("knurl_rules.ini", content);
+        service.findAndLoadConfiguration(dir.root());
         service.configureRules(rules.getAllRules());
     }
 
@@ -138,7 +138,7 @@ TEST_F(RuleConfiguration, NoRulesFileLeavesEveryRuleEnabledWithItsDefaults) {
 
     for (BaseRule* r : rules.getAllRules())
         r->disable();
-    service.findAndLoadConfiguration(dir.path());  // no file there
+    service.findAndLoadConfiguration(dir.root());  // no file there
     ASSERT_NE(service.configuration(), nullptr);
     EXPECT_EQ(service.configuration()->getSections(), std::vector<std::string>{});
     service.configureRules(rules.getAllRules());
@@ -257,7 +257,7 @@ TEST_F(RuleConfiguration, ALimitThatIsNegativeOrDoesNotFitIsWarnedAboutAndTheDef
         }
         EXPECT_EQ(warnings,
                   std::vector<std::string>{
-                      "Warning: " + dir.path() +
+                      "Warning: " + dir.root() +
                       "/knurl_rules.ini: [metrics/zz_line_length] max_line_length = " + c.value +
                       ": a limit is a whole number from 0 to 2147483647; the default "
                       "80 is kept"});
@@ -301,8 +301,8 @@ TEST_F(RuleConfiguration, ASwitchedOffSectionNamingNoRuleRaisesItsText) {
         {"no_slash", "no_slash => noslashrule"},
     };
     for (const auto& c : cases) {
-        dir.write("knurl_rules.ini", std::string("[") + c.section + "]\nenabled = false\n");
-        service.findAndLoadConfiguration(dir.path());
+        dir.file("knurl_rules.ini", std::string("[") + c.section + "]\nenabled = false\n");
+        service.findAndLoadConfiguration(dir.root());
         try {
             service.configureRules(rules.getAllRules());
             ADD_FAILURE() << "no error for " << c.section;
@@ -322,24 +322,24 @@ TEST_F(RuleConfiguration, UnknownSectionsThatStayOnAndIgnoredFilesCauseNothing) 
 }
 
 TEST_F(RuleConfiguration, WithoutARootTheRulesFileComesFromTheLaunchDirectory) {
-    dir.write("knurl_rules.ini", "[style/zz_omega]\nenabled = false\n");
-    ProcessPaths::setLaunchDirectory(dir.path());
+    dir.file("knurl_rules.ini", "[style/zz_omega]\nenabled = false\n");
+    ProcessPaths::setLaunchDirectory(dir.root());
     service.findAndLoadConfiguration("");
     service.configureRules(rules.getAllRules());
     EXPECT_EQ(disabledNames(rules.getAllRules()), std::vector<std::string>{"style/zz_omega"});
 
-    ProcessPaths::setLaunchDirectory(dir.path() + "/");  // a directory written with its "/"
+    ProcessPaths::setLaunchDirectory(dir.root() + "/");  // a directory written with its "/"
     service.findAndLoadConfiguration("");
     EXPECT_EQ(service.configuration()->getSections(), std::vector<std::string>{"style/zz_omega"});
 
     // A given root wins over the launch directory, and each load starts afresh.
-    service.findAndLoadConfiguration(emptyDir.path());
+    service.findAndLoadConfiguration(emptyDir.root());
     EXPECT_EQ(service.configuration()->getSections(), std::vector<std::string>{});
 }
 
 TEST_F(RuleConfiguration, RulesFileIsReadAsIniWhateverItHolds) {
-    dir.write("knurl_rules.ini", "not ini at all\n");
-    service.findAndLoadConfiguration(dir.path());
+    dir.file("knurl_rules.ini", "not ini at all\n");
+    service.findAndLoadConfiguration(dir.root());
     EXPECT_EQ(service.configuration()->getSections(), std::vector<std::string>{});
 }
 

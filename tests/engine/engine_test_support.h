@@ -16,6 +16,7 @@
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "support/scratch_dir.h"
 
 using CallLog = std::vector<std::string>;
 
@@ -81,42 +82,6 @@ class RecordingRule : public BaseRule {
 
   private:
     CallLog& _log;
-};
-
-// A fresh directory under the system temp directory, removed with everything in it at the end.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("knurl_engine_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()));
-        std::filesystem::create_directories(path);
-        path = std::filesystem::canonical(path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    // Writes the bytes exactly and returns the absolute path, with "/" separators.
-    std::string write(const std::string& relative, const std::string& bytes) const {
-        const auto file = path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.generic_string();
-    }
-};
-
-// Makes `dir` the current directory for as long as it lives.
-struct WorkingDirectory {
-    std::filesystem::path previous = std::filesystem::current_path();
-    explicit WorkingDirectory(const std::filesystem::path& dir) {
-        std::filesystem::current_path(dir);
-    }
-    ~WorkingDirectory() { std::filesystem::current_path(previous); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
 };
 
 // The number of tokens the lexer makes of a text.

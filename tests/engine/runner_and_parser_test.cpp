@@ -50,8 +50,8 @@ TEST(RunnerTest, EmptySourceListGivesOnlyTheTwoScanHooks) {
 TEST(RunnerTest, HooksSurroundEachFileAndRulesRunFileChecksFirstThenTokenByToken) {
     ScratchDir dir;
     const std::string text = "Local a:Int = 1\nPrint a\n";
-    const std::string first = dir.write("first.bmx", text);
-    const std::string second = dir.write("second.bmx", "x\n");
+    const std::string first = dir.file("first.bmx", text);
+    const std::string second = dir.file("second.bmx", "x\n");
     CallLog log;
     RecordingReporter reporter(log);
     RecordingRule a("A", log);
@@ -74,8 +74,8 @@ TEST(RunnerTest, HooksSurroundEachFileAndRulesRunFileChecksFirstThenTokenByToken
 
 TEST(RunnerTest, HooksGetThePathTextOfTheSourceList) {
     ScratchDir dir;
-    dir.write("sub/x.bmx", "x\n");
-    const std::string written = dir.path.generic_string() + "/sub/./x.bmx";
+    dir.file("sub/x.bmx", "x\n");
+    const std::string written = dir.root() + "/sub/./x.bmx";
     CallLog log;
     RecordingReporter reporter(log);
     run({written}, {}, &reporter);
@@ -86,7 +86,7 @@ TEST(RunnerTest, HooksGetThePathTextOfTheSourceList) {
 TEST(BmxParserTest, DisabledRulesAreSkippedAtEveryCall) {
     ScratchDir dir;
     const std::string text = "a b c\n";
-    const std::string path = dir.write("x.bmx", text);
+    const std::string path = dir.file("x.bmx", text);
     const int n = tokenCount(text);
     ASSERT_GE(n, 4);
 
@@ -118,7 +118,7 @@ TEST(BmxParserTest, DisabledRulesAreSkippedAtEveryCall) {
 
 TEST(BmxParserTest, EveryCallHandsInAReporterAndTheRuleIsLetGoAfterwards) {
     ScratchDir dir;
-    const std::string path = dir.write("x.bmx", "a b\n");
+    const std::string path = dir.file("x.bmx", "a b\n");
     CallLog log;
     RecordingRule rule("A", log);
     BaseReporter reporter;
@@ -174,7 +174,7 @@ TEST(BmxParserTest, AddRulesSkipsEntriesThatAreNoRule) {
 
 TEST(BmxParserTest, ARuleThatChecksNothingReportsNothing) {
     ScratchDir dir;
-    const std::string path = dir.write("x.bmx", "Type Foo\nEnd Type\n");
+    const std::string path = dir.file("x.bmx", "Type Foo\nEnd Type\n");
     BaseRule plain;
     CallLog log;
     RecordingReporter reporter(log);
@@ -206,15 +206,15 @@ TEST(BmxParserTest, LoadFileUsesLineFeedsOnly) {
     for (const Case& c : cases) {
         std::string name = std::to_string(i++);
         name += ".bmx";  // appended, not "literal" + temporary: gcc 12 warns falsely there
-        const std::string path = dir.write(name, c.bytes);
+        const std::string path = dir.file(name, c.bytes);
         EXPECT_EQ(LoadText(path), c.text) << path;
     }
 }
 
 TEST(BmxParserTest, CrLfAndMissingFinalLineFeedGiveTheSameTextAndCalls) {
     ScratchDir dir;
-    const std::string lf = dir.write("lf.bmx", "Local a:Int = 1\nLocal b:Int\n");
-    const std::string crlf = dir.write("crlf.bmx", "Local a:Int = 1\r\nLocal b:Int");
+    const std::string lf = dir.file("lf.bmx", "Local a:Int = 1\nLocal b:Int\n");
+    const std::string crlf = dir.file("crlf.bmx", "Local a:Int = 1\r\nLocal b:Int");
     EXPECT_EQ(LoadText(lf), LoadText(crlf));
 
     CallLog lfLog;
@@ -231,8 +231,8 @@ TEST(BmxParserTest, CrLfAndMissingFinalLineFeedGiveTheSameTextAndCalls) {
 
 TEST(BmxParserTest, SourceFileOfARelativePathHasTheFinalComponentAndTheAbsolutePath) {
     ScratchDir dir;
-    const std::string absolute = dir.write("dir/sub/x.bmx", "Print 1\n");
-    WorkingDirectory inside(dir.path);
+    const std::string absolute = dir.file("dir/sub/x.bmx", "Print 1\n");
+    CurrentDirectoryGuard inside(dir.root());
     struct Seen : BaseRule {
         std::string name, path, source;
         int checkFile(const SourceFile& file) override {
@@ -264,7 +264,7 @@ TEST(BmxParserTest, OffensesKeyedByTheRealPathMatchTheHooksOfACollectedPath) {
         }
     } rule;
     ScratchDir dir;
-    const std::string path = dir.write("x.bmx", "x\n");
+    const std::string path = dir.file("x.bmx", "x\n");
     BaseReporter reporter;
     run({path}, {&rule}, &reporter);
     EXPECT_TRUE(reporter.fileHasOffenses(path));
@@ -273,7 +273,7 @@ TEST(BmxParserTest, OffensesKeyedByTheRealPathMatchTheHooksOfACollectedPath) {
 TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     ScratchDir dir;
     const std::string text = "Local a:Int\nLocal s:String = \"open\nLocal t:Int\n";
-    const std::string path = dir.write("bad.bmx", text);
+    const std::string path = dir.file("bad.bmx", text);
     CallLog log;
     RecordingReporter reporter(log);
     RecordingRule rule("R", log);
@@ -309,10 +309,10 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
 
 TEST(BmxParserTest, UnreadableFileIsAnErrorOffenseOfThatFileAndTheOthersAreInspected) {
     ScratchDir dir;
-    const std::string missing = dir.path.generic_string() + "/missing.bmx";
-    const std::string folder = dir.path.generic_string() + "/folder.bmx";
+    const std::string missing = dir.root() + "/missing.bmx";
+    const std::string folder = dir.root() + "/folder.bmx";
     std::filesystem::create_directories(folder);
-    const std::string good = dir.write("good.bmx", "x\n");
+    const std::string good = dir.file("good.bmx", "x\n");
     CallLog log;
     RecordingRule rule("R", log);
     BaseReporter reporter;

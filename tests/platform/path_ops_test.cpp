@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_tree.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(RealPath, AbsolutePathsAreNormalisedWithoutTheDisk) {
 
 TEST(RealPath, RelativePathsAreTakenAgainstTheCurrentDirectory) {
     CurrentDirectoryGuard guard;
-    TempTree tree;
+    ScratchDir tree;
     std::filesystem::current_path(tree.root());
     const std::string cwd = tree.root();
     const std::string parent = ExtractDir(cwd);
@@ -128,7 +128,7 @@ TEST(RootLength, RecognisesDrivesServersAndSlash) {
 }
 
 TEST(FileType, NoneFileOrDirectory) {
-    TempTree tree;
+    ScratchDir tree;
     std::string file = tree.file("a.bmx", "x");
     tree.dir("lib.bmx");
     EXPECT_EQ(FileType(file), FILETYPE_FILE);
@@ -139,7 +139,7 @@ TEST(FileType, NoneFileOrDirectory) {
 }
 
 TEST(FileTime, SecondsOrZero) {
-    TempTree tree;
+    ScratchDir tree;
     std::string file = tree.file("a.bmx", "x");
     SetFileTime(file, 1602061503);
     EXPECT_EQ(FileTime(file), 1602061503);
@@ -147,7 +147,7 @@ TEST(FileTime, SecondsOrZero) {
 }
 
 TEST(ReadDir, EntriesInAscendingByteOrder) {
-    TempTree tree;
+    ScratchDir tree;
     tree.file("b.bmx");
     tree.file("A.bmx");
     tree.file("_c.bmx");

@@ -11,41 +11,11 @@
 #include <fstream>
 #include <future>
 
+#include "support/scratch_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh directory under the system's temporary directory, removed again afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "knurl_platform_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name, const std::string& bytes) const {
-        std::string full = path_ + "/" + name;
-        std::ofstream(full, std::ios::binary) << bytes;
-        return full;
-    }
-
-  private:
-    std::string path_;
-};
-
-// Restores the process's current directory when a test changed it.
-class CurrentDirectoryGuard {
-  public:
-    CurrentDirectoryGuard() : saved_(fs::current_path()) {}
-    ~CurrentDirectoryGuard() { fs::current_path(saved_); }
-
-  private:
-    fs::path saved_;
-};
 
 void setFileTime(const std::string& path, long seconds) {
     timeval times[2] = {{seconds, 0}, {seconds, 0}};
@@ -60,53 +30,53 @@ void setTimeZone(const char* tz) {
 }  // namespace
 
 TEST(PlatformFileType, TellsFilesFromDirectoriesFromNothing) {
-    TempDir dir;
+    ScratchDir dir;
     std::string file = dir.file("a.bmx", "x");
-    fs::create_directory(dir.path() + "/sub");
-    fs::create_symlink(file, dir.path() + "/link.bmx");
-    fs::create_symlink(dir.path() + "/gone", dir.path() + "/dangling");
+    fs::create_directory(dir.root() + "/sub");
+    fs::create_symlink(file, dir.root() + "/link.bmx");
+    fs::create_symlink(dir.root() + "/gone", dir.root() + "/dangling");
 
     EXPECT_EQ(Platform::FileType(file), FILETYPE_FILE);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/sub"), FILETYPE_DIR);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/sub/"), FILETYPE_DIR);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/link.bmx"), FILETYPE_FILE);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/dangling"), FILETYPE_NONE);
-    EXPECT_EQ(Platform::FileType(dir.path() + "/missing"), FILETYPE_NONE);
+    EXPECT_EQ(Platform::FileType(dir.root() + "/sub"), FILETYPE_DIR);
+    EXPECT_EQ(Platform::FileType(dir.root() + "/sub/"), FILETYPE_DIR);
+    EXPECT_EQ(Platform::FileType(dir.root() + "/link.bmx"), FILETYPE_FILE);
+    EXPECT_EQ(Platform::FileType(dir.root() + "/dangling"), FILETYPE_NONE);
+    EXPECT_EQ(Platform::FileType(dir.root() + "/missing"), FILETYPE_NONE);
     EXPECT_EQ(Platform::FileType(""), FILETYPE_NONE);
     EXPECT_EQ(Platform::FileType("/dev/null"), FILETYPE_NONE);
 }
 
 TEST(PlatformFileTime, ReadsModificationSecondsOrZero) {
-    TempDir dir;
+    ScratchDir dir;
     std::string file = dir.file("a.bmx", "x");
     setFileTime(file, 1602061503);
     EXPECT_EQ(Platform::FileTime(file), 1602061503);
-    EXPECT_EQ(Platform::FileTime(dir.path() + "/missing"), 0);
+    EXPECT_EQ(Platform::FileTime(dir.root() + "/missing"), 0);
     EXPECT_EQ(Platform::FileTime(""), 0);
 }
 
 TEST(PlatformListDirectory, SortsNamesByUnsignedBytes) {
-    TempDir dir;
+    ScratchDir dir;
     // Created in an order unlike the expected one; the non-ASCII name must sort last.
     for (const char* name : {"b.bmx", "\xC3\xA9t\xC3\xA9.bmx", "_x", "a.bmx", "B.bmx", "Copy of a"})
         dir.file(name, "");
-    fs::create_directory(dir.path() + "/a dir");
+    fs::create_directory(dir.root() + "/a dir");
 
     std::vector<std::string> expected = {
         ".", "..", "B.bmx", "Copy of a", "_x", "a dir", "a.bmx", "b.bmx", "\xC3\xA9t\xC3\xA9.bmx"};
-    EXPECT_EQ(Platform::ListDirectory(dir.path()), expected);
+    EXPECT_EQ(Platform::ListDirectory(dir.root()), expected);
 }
 
 TEST(PlatformListDirectory, UnreadableOrMissingGivesNothing) {
-    TempDir dir;
+    ScratchDir dir;
     std::string file = dir.file("a.bmx", "x");
-    EXPECT_TRUE(Platform::ListDirectory(dir.path() + "/missing").empty());
+    EXPECT_TRUE(Platform::ListDirectory(dir.root() + "/missing").empty());
     EXPECT_TRUE(Platform::ListDirectory(file).empty());
     EXPECT_TRUE(Platform::ListDirectory("").empty());
 }
 
 TEST(PlatformReadFile, ReturnsEveryByte) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string bytes("\xEF\xBB\xBFline\r\nzero\0byte\xFF", 19);
     std::string file = dir.file("bytes.bin", bytes);
     EXPECT_EQ(Platform::ReadFile(file), bytes);
@@ -118,15 +88,15 @@ TEST(PlatformReadFile, ReturnsEveryByte) {
 }
 
 TEST(PlatformReadFile, NothingForMissingFilesAndDirectories) {
-    TempDir dir;
-    EXPECT_EQ(Platform::ReadFile(dir.path() + "/missing.bmx"), std::nullopt);
-    EXPECT_EQ(Platform::ReadFile(dir.path()), std::nullopt);
+    ScratchDir dir;
+    EXPECT_EQ(Platform::ReadFile(dir.root() + "/missing.bmx"), std::nullopt);
+    EXPECT_EQ(Platform::ReadFile(dir.root()), std::nullopt);
     EXPECT_EQ(Platform::ReadFile(""), std::nullopt);
 }
 
 TEST(PlatformReadFile, NamedPipesDoNotWaitForAWriter) {
-    TempDir dir;
-    const std::string fifo = dir.path() + "/piped.bmx";
+    ScratchDir dir;
+    const std::string fifo = dir.root() + "/piped.bmx";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     auto read = std::async(std::launch::async, [&fifo] { return Platform::ReadFile(fifo); });
     if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
@@ -146,34 +116,34 @@ TEST(PlatformReadFile, NamedPipesDoNotWaitForAWriter) {
 }
 
 TEST(PlatformIdentity, SameDirectoryThroughALinkIsTheSame) {
-    TempDir dir;
-    fs::create_directory(dir.path() + "/real");
-    fs::create_directory(dir.path() + "/other");
-    fs::create_directory_symlink(dir.path() + "/real", dir.path() + "/alias");
+    ScratchDir dir;
+    fs::create_directory(dir.root() + "/real");
+    fs::create_directory(dir.root() + "/other");
+    fs::create_directory_symlink(dir.root() + "/real", dir.root() + "/alias");
 
-    auto real = Platform::Identity(dir.path() + "/real");
+    auto real = Platform::Identity(dir.root() + "/real");
     ASSERT_TRUE(real.has_value());
-    EXPECT_EQ(Platform::Identity(dir.path() + "/alias"), real);
-    EXPECT_EQ(Platform::Identity(dir.path() + "/./real/"), real);
-    EXPECT_NE(Platform::Identity(dir.path() + "/other"), real);
-    EXPECT_EQ(Platform::Identity(dir.path() + "/missing"), std::nullopt);
+    EXPECT_EQ(Platform::Identity(dir.root() + "/alias"), real);
+    EXPECT_EQ(Platform::Identity(dir.root() + "/./real/"), real);
+    EXPECT_NE(Platform::Identity(dir.root() + "/other"), real);
+    EXPECT_EQ(Platform::Identity(dir.root() + "/missing"), std::nullopt);
 }
 
 TEST(PlatformCurrentDirectory, ChangesAndReportsIt) {
     CurrentDirectoryGuard guard;
-    TempDir dir;
-    std::string real = fs::canonical(dir.path()).string();
-    ASSERT_TRUE(Platform::ChangeDirectory(dir.path()));
+    ScratchDir dir;
+    std::string real = fs::canonical(dir.root()).string();
+    ASSERT_TRUE(Platform::ChangeDirectory(dir.root()));
     EXPECT_EQ(Platform::CurrentDirectory(), real);
-    EXPECT_FALSE(Platform::ChangeDirectory(dir.path() + "/missing"));
+    EXPECT_FALSE(Platform::ChangeDirectory(dir.root() + "/missing"));
     EXPECT_FALSE(Platform::ChangeDirectory(""));
     EXPECT_EQ(Platform::CurrentDirectory(), real);
 }
 
 TEST(PlatformCurrentDirectory, LongPathsAreReportedWhole) {
     CurrentDirectoryGuard guard;
-    TempDir dir;
-    std::string deep = fs::canonical(dir.path()).string();
+    ScratchDir dir;
+    std::string deep = fs::canonical(dir.root()).string();
     for (int i = 0; i < 20; ++i)
         deep += "/a_rather_long_directory_name_" + std::to_string(i);
     fs::create_directories(deep);
@@ -199,10 +169,10 @@ TEST(PlatformExecutablePath, IsThisProgram) {
 
 TEST(PlatformExecutablePath, ResolvesSymbolicLinks) {
     if (std::getenv("KNURL_EXE_PROBE")) GTEST_SKIP();
-    TempDir dir;
-    std::string link = dir.path() + "/linked_knurl";
+    ScratchDir dir;
+    std::string link = dir.root() + "/linked_knurl";
     fs::create_symlink(Platform::ExecutablePath(), link);
-    std::string out = dir.path() + "/probe.txt";
+    std::string out = dir.root() + "/probe.txt";
     std::string command = "KNURL_EXE_PROBE='" + out + "' '" + link +
                           "' --gtest_filter=PlatformExecutablePath.Probe >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -20,15 +20,15 @@ TEST(AppTimeTextTest, FractionPassesThroughSinglePrecision) {
 
 TEST(AppRunTest, VersionRequests) {
     ScratchDir dir;
-    KnurlRun version = runKnurl(dir.str(), {"--version"});
+    KnurlRun version = runKnurl(dir.root(), {"--version"});
     EXPECT_EQ(version.out, "0.1.0.0\n");
     EXPECT_EQ(version.err, "");
     EXPECT_EQ(version.status, 0);
 
-    KnurlRun both = runKnurl(dir.str(), {"--verbose-version", "--version"});
+    KnurlRun both = runKnurl(dir.root(), {"--verbose-version", "--version"});
     EXPECT_EQ(both.out, "0.1.0.0\n") << "--version wins over --verbose-version";
 
-    KnurlRun verbose = runKnurl(dir.str(), {"-V"});
+    KnurlRun verbose = runKnurl(dir.root(), {"-V"});
     EXPECT_EQ(verbose.out.rfind(kHeaderStart, 0), 0u) << verbose.out;
     EXPECT_NE(verbose.out.find(")\nCopyright (c) "), std::string::npos) << verbose.out;
     EXPECT_EQ(verbose.out.find('\x1b'), std::string::npos);
@@ -37,7 +37,7 @@ TEST(AppRunTest, VersionRequests) {
 
 TEST(AppRunTest, HelpWinsAndNoLogoHidesTheHeader) {
     ScratchDir dir;
-    KnurlRun help = runKnurl(dir.str(), {"--help", "--version"});
+    KnurlRun help = runKnurl(dir.root(), {"--help", "--version"});
     EXPECT_EQ(help.out.rfind(kHeaderStart, 0), 0u) << help.out;
     EXPECT_NE(help.out.find("\nUsage: knurl [options] [--input input] [--output output]\n\n"
                             "Checks source code for style guidelines.\n\nCommands: \n"
@@ -47,18 +47,18 @@ TEST(AppRunTest, HelpWinsAndNoLogoHidesTheHeader) {
     EXPECT_EQ(help.out.substr(help.out.size() - 2), "\n\n");
     EXPECT_EQ(help.status, 0);
 
-    KnurlRun bare = runKnurl(dir.str(), {"--help", "--nologo"});
+    KnurlRun bare = runKnurl(dir.root(), {"--help", "--nologo"});
     EXPECT_EQ(bare.out.rfind("Usage: knurl", 0), 0u) << bare.out;
 }
 
 TEST(AppRunTest, UnknownFormatAndBadOptionEndWithStatusMinusOne) {
     ScratchDir dir;
-    KnurlRun format = runKnurl(dir.str(), {"--format=xml"});
+    KnurlRun format = runKnurl(dir.root(), {"--format=xml"});
     EXPECT_EQ(format.out, "");
     EXPECT_EQ(format.err, "xml");
     EXPECT_EQ(format.status, 255);
 
-    KnurlRun option = runKnurl(dir.str(), {"-h"});
+    KnurlRun option = runKnurl(dir.root(), {"-h"});
     EXPECT_EQ(option.out, "");
     EXPECT_EQ(option.err, "Attempted to set option \"h\", but failed.");
     EXPECT_EQ(option.status, 255);
@@ -66,27 +66,27 @@ TEST(AppRunTest, UnknownFormatAndBadOptionEndWithStatusMinusOne) {
 
 TEST(AppRunTest, NoArgumentsInspectsTheLaunchDirectory) {
     ScratchDir dir;
-    dir.write("a.bmx", "Local a:Int = 1\n");
-    dir.write("sub/b.bmx", "Local b:Int = 2\n");
-    KnurlRun run = runKnurl(dir.str(), {"--nologo"});
+    dir.file("a.bmx", "Local a:Int = 1\n");
+    dir.file("sub/b.bmx", "Local b:Int = 2\n");
+    KnurlRun run = runKnurl(dir.root(), {"--nologo"});
     EXPECT_EQ(run.out, "Inspecting 2 files\n..\n\n2 files inspected\n");
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(AppRunTest, InputBeatsPositionalArguments) {
     ScratchDir dir;
-    dir.write("a.bmx", "Local a:Int = 1\n");
-    dir.write("b.bmx", "Local b:Int = 2\n");
-    KnurlRun run = runKnurl(dir.str(), {"--nologo", "--input=a.bmx", "b.bmx"});
+    dir.file("a.bmx", "Local a:Int = 1\n");
+    dir.file("b.bmx", "Local b:Int = 2\n");
+    KnurlRun run = runKnurl(dir.root(), {"--nologo", "--input=a.bmx", "b.bmx"});
     EXPECT_EQ(run.out, "Inspecting 1 file\n.\n\n1 file inspected\n");
-    KnurlRun positional = runKnurl(dir.str(), {"--nologo", "a.bmx", "b.bmx"});
+    KnurlRun positional = runKnurl(dir.root(), {"--nologo", "a.bmx", "b.bmx"});
     EXPECT_EQ(positional.out, "Inspecting 2 files\n..\n\n2 files inspected\n");
 }
 
 TEST(AppRunTest, ListingWithHeaderAndTime) {
     ScratchDir dir;
-    dir.write("src/game.bmx", "Type Foo\nEnd Type\nLocal x:Int = 1  \n");
-    KnurlRun run = runKnurl(dir.str(), {"--show-time", "src"});
+    dir.file("src/game.bmx", "Type Foo\nEnd Type\nLocal x:Int = 1  \n");
+    KnurlRun run = runKnurl(dir.root(), {"--show-time", "src"});
     const std::string listing =
         "Inspecting 1 file\n"
         "C\n"
@@ -113,25 +113,25 @@ TEST(AppRunTest, ListingWithHeaderAndTime) {
 
 TEST(AppRunTest, SilentTellsTheResultByStatusOnly) {
     ScratchDir dir;
-    dir.write("clean/a.bmx", "Local a:Int = 1\n");
-    dir.write("dirty/b.bmx", "Type Foo\nEnd Type\n");
-    KnurlRun clean = runKnurl(dir.str(), {"--silent", "--show-time", "clean"});
+    dir.file("clean/a.bmx", "Local a:Int = 1\n");
+    dir.file("dirty/b.bmx", "Type Foo\nEnd Type\n");
+    KnurlRun clean = runKnurl(dir.root(), {"--silent", "--show-time", "clean"});
     EXPECT_EQ(clean.out, "");
     EXPECT_EQ(clean.status, 0);
-    KnurlRun dirty = runKnurl(dir.str(), {"-s", "dirty"});
+    KnurlRun dirty = runKnurl(dir.root(), {"-s", "dirty"});
     EXPECT_EQ(dirty.out, "");
     EXPECT_EQ(dirty.status, 1);
-    KnurlRun help = runKnurl(dir.str(), {"-s", "--version"});
+    KnurlRun help = runKnurl(dir.root(), {"-s", "--version"});
     EXPECT_EQ(help.out, "0.1.0.0\n");
 }
 
 TEST(AppRunTest, ModuleInputWithoutModuleDirectoryIsAConfigurationError) {
     ScratchDir dir;
-    KnurlRun run = runKnurl(dir.str(), {"--nologo", "brl.linkedlist"});
+    KnurlRun run = runKnurl(dir.root(), {"--nologo", "brl.linkedlist"});
     EXPECT_EQ(run.out,
               "Configuration Error: Cannot scan module - mod_path is not set for this platform\n");
     EXPECT_EQ(run.status, 0);
-    KnurlRun silent = runKnurl(dir.str(), {"--silent", "brl.linkedlist"});
+    KnurlRun silent = runKnurl(dir.root(), {"--silent", "brl.linkedlist"});
     EXPECT_EQ(silent.out, "");
     EXPECT_EQ(silent.err,
               "Configuration Error: Cannot scan module - mod_path is not set for this platform\n");
@@ -140,8 +140,8 @@ TEST(AppRunTest, ModuleInputWithoutModuleDirectoryIsAConfigurationError) {
 
 TEST(AppRunTest, LexicalErrorIsReportedAsAnErrorOffense) {
     ScratchDir dir;
-    dir.write("bad.bmx", "Local s:String = \"open\nLocal t:Int\n");
-    KnurlRun run = runKnurl(dir.str(), {"--nologo", "bad.bmx"});
+    dir.file("bad.bmx", "Local s:String = \"open\nLocal t:Int\n");
+    KnurlRun run = runKnurl(dir.root(), {"--nologo", "bad.bmx"});
     EXPECT_NE(run.out.find("bad.bmx:1:23: E: String literal does not terminate before newline or "
                            "EOF\nLocal s:String = \"open\n"),
               std::string::npos)
@@ -151,8 +151,8 @@ TEST(AppRunTest, LexicalErrorIsReportedAsAnErrorOffense) {
 
 TEST(AppRunTest, PercentInNamesIsPrintedLiterally) {
     ScratchDir dir;
-    dir.write("100%n.bmx", "Type Foo\nEnd Type\n");
-    KnurlRun run = runKnurl(dir.str(), {"--nologo", "100%n.bmx"});
+    dir.file("100%n.bmx", "Type Foo\nEnd Type\n");
+    KnurlRun run = runKnurl(dir.root(), {"--nologo", "100%n.bmx"});
     EXPECT_NE(run.out.find("100%n.bmx:1:6: C: Type name `Foo` should start with T\n"),
               std::string::npos)
         << run.out;
@@ -164,8 +164,8 @@ namespace {
 
 TEST(AppRunTest, UnreadableSourceIsListedAsAnErrorAndEndsWithStatusTwo) {
     ScratchDir dir;
-    dir.write("good.bmx", "Type Foo\nEnd Type\n");
-    KnurlRun run = runKnurl(dir.str(), {"--nologo", "missing.bmx", "good.bmx"});
+    dir.file("good.bmx", "Type Foo\nEnd Type\n");
+    KnurlRun run = runKnurl(dir.root(), {"--nologo", "missing.bmx", "good.bmx"});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out.rfind("Inspecting 2 files\nCC\n", 0), 0u) << run.out;
@@ -175,7 +175,7 @@ TEST(AppRunTest, UnreadableSourceIsListedAsAnErrorAndEndsWithStatusTwo) {
     EXPECT_NE(run.out.find("good.bmx:1:6: C: Type name `Foo` should start with T"),
               std::string::npos)
         << "the other file is inspected as usual";
-    EXPECT_EQ(runKnurl(dir.str(), {"--silent", "missing.bmx"}).status, 2);
+    EXPECT_EQ(runKnurl(dir.root(), {"--silent", "missing.bmx"}).status, 2);
 }
 
 }  // namespace
@@ -188,14 +188,14 @@ TEST(AppRunTest, AbsoluteArgumentIsNeverTakenAgainstTheLaunchDirectory) {
     ScratchDir dir;
     const std::string absent = "knurl_absent_" + std::to_string(::getpid());
     ASSERT_FALSE(std::filesystem::exists("/" + absent));
-    dir.write(absent + "/x.bmx", "Type Foo\nEnd Type\n");
-    const KnurlRun plain = runKnurl(dir.str(), {"--nologo", "/" + absent});
+    dir.file(absent + "/x.bmx", "Type Foo\nEnd Type\n");
+    const KnurlRun plain = runKnurl(dir.root(), {"--nologo", "/" + absent});
     for (const std::string& written : {"/" + absent + "/", "/" + absent + "/.", "//" + absent}) {
-        const KnurlRun run = runKnurl(dir.str(), {"--nologo", written});
+        const KnurlRun run = runKnurl(dir.root(), {"--nologo", written});
         EXPECT_EQ(run.out, plain.out) << written;
         EXPECT_EQ(run.out.find("Inspecting"), std::string::npos) << written << "\n" << run.out;
     }
-    const KnurlRun relative = runKnurl(dir.str(), {"--nologo", absent + "/"});
+    const KnurlRun relative = runKnurl(dir.root(), {"--nologo", absent + "/"});
     EXPECT_EQ(relative.out.rfind("Inspecting 1 file\nC\n", 0), 0u) << relative.out;
 }
 

@@ -39,7 +39,7 @@ struct KnurlCopy {
     std::string binary;
 
     KnurlCopy() {
-        binary = (appDir.path / "knurl").string();
+        binary = appDir.path("knurl");
         fs::copy_file(KNURL_BINARY, binary);
     }
     KnurlRun run(const std::string& launchDir, const std::vector<std::string>& args) const {
@@ -70,9 +70,9 @@ TEST(ConfigEndToEnd, ModuleDirectoryFromTheConfigurationFile) {
         SCOPED_TRACE(c.name);
         KnurlCopy knurl;
         for (const auto& [fileName, text] : c.files)
-            knurl.appDir.write(fileName, text);
+            knurl.appDir.file(fileName, text);
         ScratchDir launch;
-        KnurlRun run = knurl.run(launch.str(), {"--nologo", "brl.linkedlist"});
+        KnurlRun run = knurl.run(launch.root(), {"--nologo", "brl.linkedlist"});
         EXPECT_EQ(run.out, MODULE_LISTING);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
@@ -83,7 +83,7 @@ TEST(ConfigEndToEnd, ModPathOptionNeedsNoConfigurationFile) {
     KnurlCopy knurl;
     ScratchDir launch;
     KnurlRun absolute =
-        knurl.run(launch.str(), {"--nologo", "--mod-path=" + MOD_TREE, "brl.linkedlist"});
+        knurl.run(launch.root(), {"--nologo", "--mod-path=" + MOD_TREE, "brl.linkedlist"});
     EXPECT_EQ(absolute.out, MODULE_LISTING);
     EXPECT_EQ(absolute.status, 0);
 
@@ -93,7 +93,7 @@ TEST(ConfigEndToEnd, ModPathOptionNeedsNoConfigurationFile) {
     EXPECT_EQ(relative.status, 0);
 
     KnurlRun missing =
-        knurl.run(launch.str(), {"--nologo", "--mod-path=nowhere", "brl.linkedlist"});
+        knurl.run(launch.root(), {"--nologo", "--mod-path=nowhere", "brl.linkedlist"});
     EXPECT_EQ(missing.out,
               "Configuration Error: mod_path:" + PLATFORM + " - Invalid module path \"nowhere\"\n");
     EXPECT_EQ(missing.status, 0);
@@ -111,10 +111,10 @@ TEST(ConfigEndToEnd, ModPathOptionReplacesTheConfiguredDirectory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KnurlCopy knurl;
-        knurl.appDir.write("knurl.ini", c.ini);
+        knurl.appDir.file("knurl.ini", c.ini);
         ScratchDir launch;
         KnurlRun run =
-            knurl.run(launch.str(), {"--nologo", "--mod-path=" + MOD_TREE, "brl.linkedlist"});
+            knurl.run(launch.root(), {"--nologo", "--mod-path=" + MOD_TREE, "brl.linkedlist"});
         EXPECT_EQ(run.out, MODULE_LISTING);
         EXPECT_EQ(run.status, 0);
     }
@@ -146,10 +146,10 @@ TEST(ConfigEndToEnd, UnusableConfigurationIsTheOnlyOutput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName + ": " + c.text);
         KnurlCopy knurl;
-        knurl.appDir.write(c.fileName, c.text);
+        knurl.appDir.file(c.fileName, c.text);
         ScratchDir launch;
-        launch.write("a.bmx", "Local a:Int = 1\n");
-        KnurlRun run = knurl.run(launch.str(), {"a.bmx"});  // no --nologo: still no header
+        launch.file("a.bmx", "Local a:Int = 1\n");
+        KnurlRun run = knurl.run(launch.root(), {"a.bmx"});  // no --nologo: still no header
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
@@ -159,8 +159,8 @@ TEST(ConfigEndToEnd, UnusableConfigurationIsTheOnlyOutput) {
 TEST(ConfigEndToEnd, MissingConfigOptionFileEndsTheRun) {
     KnurlCopy knurl;
     ScratchDir launch;
-    launch.write("a.bmx", "Local a:Int = 1\n");
-    KnurlRun run = knurl.run(launch.str(), {"--config=missing.ini", "a.bmx"});
+    launch.file("a.bmx", "Local a:Int = 1\n");
+    KnurlRun run = knurl.run(launch.root(), {"--config=missing.ini", "a.bmx"});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Invalid command line option: Configuration file \"missing.ini\" not found");
     EXPECT_EQ(run.status, 255);
@@ -170,23 +170,23 @@ TEST(ConfigEndToEnd, MissingConfigOptionFileEndsTheRun) {
 // directory (the working directory during the run), not the launch directory.
 TEST(ConfigEndToEnd, RelativeConfigOptionIsBesideTheExecutable) {
     KnurlCopy knurl;
-    knurl.appDir.write("team.ini", iniModPath(MOD_TREE));
+    knurl.appDir.file("team.ini", iniModPath(MOD_TREE));
     ScratchDir launch;
-    launch.write("mine.ini", iniModPath(MOD_TREE));
+    launch.file("mine.ini", iniModPath(MOD_TREE));
     KnurlRun besideBinary =
-        knurl.run(launch.str(), {"--nologo", "--config=team.ini", "brl.linkedlist"});
+        knurl.run(launch.root(), {"--nologo", "--config=team.ini", "brl.linkedlist"});
     EXPECT_EQ(besideBinary.out, MODULE_LISTING);
     EXPECT_EQ(besideBinary.status, 0);
 
     KnurlRun inLaunchDir =
-        knurl.run(launch.str(), {"--nologo", "--config=mine.ini", "brl.linkedlist"});
+        knurl.run(launch.root(), {"--nologo", "--config=mine.ini", "brl.linkedlist"});
     EXPECT_EQ(inLaunchDir.err,
               "Invalid command line option: Configuration file \"mine.ini\" not found");
     EXPECT_EQ(inLaunchDir.status, 255);
 
-    const std::string absolute = (launch.path / "mine.ini").string();
+    const std::string absolute = launch.path("mine.ini");
     KnurlRun named =
-        knurl.run(launch.str(), {"--nologo", "--config=" + absolute, "brl.linkedlist"});
+        knurl.run(launch.root(), {"--nologo", "--config=" + absolute, "brl.linkedlist"});
     EXPECT_EQ(named.out, MODULE_LISTING);
 }
 
@@ -194,10 +194,10 @@ TEST(ConfigEndToEnd, ConfigurationInTheLaunchDirectoryIsNotRead) {
     KnurlCopy knurl;
     ScratchDir launch;
     // Would end the run with a configuration error if it were read.
-    launch.write("knurl.ini", "[other]\nkey = value\n");
-    launch.write("knurl.kelp", "[other] { key = value; }\n");
-    launch.write("a.bmx", "Local a:Int = 1\n");
-    KnurlRun run = knurl.run(launch.str(), {"--nologo", "a.bmx"});
+    launch.file("knurl.ini", "[other]\nkey = value\n");
+    launch.file("knurl.kelp", "[other] { key = value; }\n");
+    launch.file("a.bmx", "Local a:Int = 1\n");
+    KnurlRun run = knurl.run(launch.root(), {"--nologo", "a.bmx"});
     EXPECT_EQ(run.out, "Inspecting 1 file\n.\n\n1 file inspected\n");
     EXPECT_EQ(run.status, 0);
 }
@@ -205,9 +205,9 @@ TEST(ConfigEndToEnd, ConfigurationInTheLaunchDirectoryIsNotRead) {
 TEST(ConfigEndToEnd, KelpReadPastTheEndIsAnUncaughtError) {
     KnurlCopy knurl;
     // A "[" as the very last byte: the kelp reader runs out of input inside a group header.
-    knurl.appDir.write("knurl.kelp", kelpModPath(MOD_TREE) + "[");
+    knurl.appDir.file("knurl.kelp", kelpModPath(MOD_TREE) + "[");
     ScratchDir launch;
-    KnurlRun run = knurl.run(launch.str(), {"--nologo", "brl.linkedlist"});
+    KnurlRun run = knurl.run(launch.root(), {"--nologo", "brl.linkedlist"});
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err, "");
     EXPECT_EQ(run.status, 255);
@@ -237,8 +237,8 @@ TEST(RulesFileEndToEnd, ProjectRulesFileAppliesWithAndWithoutArguments) {
 TEST(RulesFileEndToEnd, WithoutTheRulesFileTheDefaultsApply) {
     KnurlCopy knurl;
     ScratchDir project;
-    fs::copy_file(RULES_PROJECT + "/main.bmx", project.path / "main.bmx");
-    KnurlRun run = knurl.run(project.str(), {"--nologo", "."});
+    fs::copy_file(RULES_PROJECT + "/main.bmx", project.path("main.bmx"));
+    KnurlRun run = knurl.run(project.root(), {"--nologo", "."});
     EXPECT_NE(run.out.find("Type name `Foo` should start with T"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Line is too long"), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 0);
@@ -249,13 +249,13 @@ TEST(RulesFileEndToEnd, WithoutTheRulesFileTheDefaultsApply) {
 TEST(RulesFileEndToEnd, WithArgumentsTheRulesFileComesFromTheLaunchDirectory) {
     KnurlCopy knurl;
     ScratchDir launch;
-    launch.write("knurl_rules.ini", "[style/type_name_prefix]\nenabled = false\n");
-    fs::copy_file(RULES_PROJECT + "/main.bmx", launch.path / "main.bmx");
+    launch.file("knurl_rules.ini", "[style/type_name_prefix]\nenabled = false\n");
+    fs::copy_file(RULES_PROJECT + "/main.bmx", launch.path("main.bmx"));
     KnurlRun fromParent = knurl.run(FIXTURES, {"--nologo", "rules_project"});
     EXPECT_NE(fromParent.out.find("should start with T"), std::string::npos) << fromParent.out;
     EXPECT_EQ(fromParent.out.find("Line is too long"), std::string::npos) << fromParent.out;
 
-    KnurlRun elsewhere = knurl.run(launch.str(), {"--nologo", RULES_PROJECT});
+    KnurlRun elsewhere = knurl.run(launch.root(), {"--nologo", RULES_PROJECT});
     EXPECT_EQ(elsewhere.out.find("should start with T"), std::string::npos) << elsewhere.out;
     EXPECT_EQ(elsewhere.out.find("Line is too long"), std::string::npos) << elsewhere.out;
     EXPECT_NE(elsewhere.out.find("1 file inspected\n"), std::string::npos) << elsewhere.out;
@@ -264,12 +264,12 @@ TEST(RulesFileEndToEnd, WithArgumentsTheRulesFileComesFromTheLaunchDirectory) {
 TEST(RulesFileEndToEnd, SwitchingOffAnUnknownRuleEndsTheRun) {
     KnurlCopy knurl;
     ScratchDir project;
-    project.write("main.bmx", "Local a:Int = 1\n");
-    project.write("knurl_rules.ini", "[style/no_such]\nenabled = false\n");
+    project.file("main.bmx", "Local a:Int = 1\n");
+    project.file("knurl_rules.ini", "[style/no_such]\nenabled = false\n");
     for (const auto& args :
          std::vector<std::vector<std::string>>{{"--nologo", "."}, {"--nologo"}}) {
         SCOPED_TRACE(args.back());
-        KnurlRun run = knurl.run(project.str(), args);
+        KnurlRun run = knurl.run(project.root(), args);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "style/no_such => style_nosuchrule");
         EXPECT_EQ(run.status, 255);

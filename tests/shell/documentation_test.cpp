@@ -88,11 +88,11 @@ std::vector<std::string> sortedWords(const std::string& text) {
 // A directory to complete inputs in: BlitzMax sources, another file and two folders.
 struct InputTree : ScratchDir {
     InputTree() {
-        write("main.bmx", "");
-        write("OLD.BMX", "");
-        write("notes.txt", "");
-        std::filesystem::create_directories(path / "src");
-        std::filesystem::create_directories(path / "mod");
+        file("main.bmx");
+        file("OLD.BMX");
+        file("notes.txt");
+        dir("src");
+        dir("mod");
     }
 };
 
@@ -186,7 +186,7 @@ COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _knurl; printf '%s\n' "${COMPREPLY[@]
         std::string line;
         for (const std::string& w : c.words)
             line += w + ' ';
-        const KnurlRun run = runScript("bash", tree.str(), script, c.words);
+        const KnurlRun run = runScript("bash", tree.root(), script, c.words);
         EXPECT_EQ(run.status, 0) << line << run.err;
         std::vector<std::string> expected = sortedWords(c.expected);
         std::sort(expected.begin(), expected.end());
@@ -216,7 +216,7 @@ TEST(ShellCompletionTest, FishCompletesOptionsValuesAndInputs) {
                                "; or exit 9; complete -C $argv[1] | cut -f1";
     InputTree tree;
     for (const Case& c : kCases) {
-        const KnurlRun run = runScript("fish", tree.str(), script, {c.line});
+        const KnurlRun run = runScript("fish", tree.root(), script, {c.line});
         EXPECT_EQ(run.status, 0) << c.line << run.err;
         EXPECT_EQ(sortedWords(run.out), sortedWords(c.expected)) << c.line;
     }
@@ -234,7 +234,7 @@ TEST(ShellCompletionTest, ZshBindsTheCompletionToKnurl) {
         runScript("zsh", dir,
                   "ZDOTDIR=$1; fpath=($2 $fpath); autoload -U compinit; compinit -u -d $1/dump; "
                   "print -r -- $_comps[knurl]",
-                  {home.str(), dir});
+                  {home.root(), dir});
     EXPECT_EQ(bound.out, "_knurl\n") << bound.err;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 struct KnurlRun {
     std::string out;
     std::string err;
@@ -66,25 +68,3 @@ inline KnurlRun runKnurlBinary(const std::string& binary, const std::string& dir
 inline KnurlRun runKnurl(const std::string& directory, const std::vector<std::string>& args) {
     return runKnurlBinary(KNURL_BINARY, directory, args);
 }
-
-// A fresh scratch directory under the system temp directory, removed by the destructor.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("knurl_test_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()));
-        std::filesystem::create_directories(path);
-        path = std::filesystem::canonical(path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path write(const std::string& relative, const std::string& text) const {
-        const auto file = path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-    std::string str() const { return path.string(); }
-};
