@@ -27,7 +27,7 @@ sanitize:
 # The binary, manual page and shell completions under $(PREFIX); DESTDIR stages them elsewhere.
 install:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD) -j $(JOBS) --target knurl
+	cmake --build $(BUILD) -j $(JOBS) --target knurl knurl_man
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 # Removes what the last `make install` put in place (give it the same DESTDIR).
@@ -38,7 +38,7 @@ uninstall:
 # A Debian package of the same files under /usr: $(BUILD)/knurl_<version>_<arch>.deb.
 package:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build $(BUILD) -j $(JOBS) --target knurl
+	cmake --build $(BUILD) -j $(JOBS) --target knurl knurl_man
 	cd $(BUILD) && cpack -G DEB
 
 bench: build
