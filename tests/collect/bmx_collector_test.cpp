@@ -353,9 +353,10 @@ TEST(BmxCollector, LongIncludeChainNeedsNoDeepStack) {
     // that nests once per file in the chain would overflow.
     ScratchDir tree;
     constexpr int kLength = 5000;
-    auto name = [](int i) { return "f" + std::to_string(i) + ".bmx"; };
+    // Built by appending: gcc 12 warns falsely (-Wrestrict) on "literal" + temporary.
+    auto name = [](int i) { return std::string("f").append(std::to_string(i)).append(".bmx"); };
     for (int i = 0; i < kLength; ++i)
-        tree.file(name(i), "Include \"" + name(i + 1) + "\"\n");
+        tree.file(name(i), std::string("Include \"").append(name(i + 1)).append("\"\n"));
     tree.file(name(kLength), "Local x\n");
 
     struct Scan {
