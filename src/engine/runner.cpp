@@ -18,9 +18,16 @@ Runner& Runner::setEnabledRules(std::vector<BaseRule*> rules) {
     return *this;
 }
 
+Runner& Runner::addFilter(OffenseFilter* filter) {
+    if (filter) _filters.push_back(filter);
+    return *this;
+}
+
 int Runner::execute() {
     BmxParser parser;
     parser.addRules(_enabledRules).setReporter(_reporter);
+    for (OffenseFilter* filter : _filters)
+        parser.addFilter(filter);
     int unreadable = 0;
     _reporter->beforeScan(_sources);
     for (const std::string& path : _sources) {

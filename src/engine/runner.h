@@ -9,6 +9,7 @@
 
 class BaseReporter;
 class BaseRule;
+class OffenseFilter;
 
 class Runner : public Object {
   public:
@@ -16,6 +17,8 @@ class Runner : public Object {
     Runner& setSources(std::vector<std::string> sources);
     // Disabled rules are skipped by the parser.
     Runner& setEnabledRules(std::vector<BaseRule*> rules);
+    // Each file's offenses pass through the filters, in order of addition (not owned).
+    Runner& addFilter(OffenseFilter* filter);
     // Inspects every source; the number of files that could not be read.
     int execute();
 
@@ -23,4 +26,5 @@ class Runner : public Object {
     BaseReporter* _reporter = nullptr;  // not owned
     std::vector<std::string> _sources;
     std::vector<BaseRule*> _enabledRules;  // not owned
+    std::vector<OffenseFilter*> _filters;  // not owned
 };

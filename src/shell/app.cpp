@@ -11,6 +11,7 @@
 #include "core/process_paths.h"
 #include "engine/base_reporter.h"
 #include "engine/runner.h"
+#include "engine/suppression.h"
 #include "platform/console.h"
 #include "platform/path_ops.h"
 #include "reporting/console.h"
@@ -102,6 +103,11 @@ int App::_execute() {
     std::vector<BaseRule*> ruleList = rules->getAllRules();
     ruleConfiguration->configureRules(ruleList);
     runner.setEnabledRules(ruleList);
+    std::vector<std::string> ruleNames;
+    for (const BaseRule* rule : ruleList)
+        ruleNames.push_back(rule->name);
+    SuppressionFilter suppression(std::move(ruleNames), _options->ReportUnusedDirectives != 0);
+    runner.addFilter(&suppression);
     const int unreadable = runner.execute();
 
     if (_options->showExecutionTime) PrintLine(TimeText(millisecondClock() - start));

@@ -49,10 +49,17 @@ std::string CommandLineHelpers::WrapText(std::string_view text, int indent, int 
     }
     std::string result;
     std::string line;
+    const std::string continuation(static_cast<size_t>(indent + 1), ' ');
+    bool continued = false;
     for (const std::string_view word : words) {
-        if (indent + static_cast<int>(line.size()) + static_cast<int>(word.size()) > width) {
+        // A continuation line holds its indent already, so it is measured as it stands; it is
+        // only broken once it holds a word, so a long word cannot leave empty lines behind.
+        const int used = static_cast<int>(line.size()) + (continued ? 0 : indent);
+        const bool holdsWord = !continued || line.size() > continuation.size();
+        if (used + static_cast<int>(word.size()) > width && holdsWord) {
             result += line + "\n";
-            line = std::string(static_cast<size_t>(indent + 1), ' ');
+            line = continuation;
+            continued = true;
         }
         line += word;
         line += ' ';

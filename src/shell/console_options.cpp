@@ -50,5 +50,8 @@ void registerOptionTypes(TypeRegistry& registry) {
             R"(Description="Displays more detailed version info and exits." LongName="verbose-version" ShortName="V")")
         .field("configFile", &ConsoleOptions::configFile,
                R"(Description="Path of configuration file to use" LongName="config" ShortName="c")")
+        .field(
+            "ReportUnusedDirectives", &ConsoleOptions::ReportUnusedDirectives,
+            R"(Description="Reports the suppression comments that silenced no offense." LongName="report-unused-directives")")
         .field("Help", &ConsoleOptions::Help);
 }

@@ -112,19 +112,26 @@ TEST_F(OptionsTest, ReinitialisingEmptiesPositionalArgumentsOnly) {
 }
 
 TEST_F(OptionsTest, HelpTableIsExact) {
+    // The name column is as wide as the longest long name; an option without a short name keeps
+    // the "-" of the short-name column.
     const std::string expected =
-        "  -c  --config              Path of configuration file to use \n"
-        "  -f  --format              The formatter to use \n"
-        "  -i  --input               The input file or module to parse \n"
-        "  -m  --mod-path            The full path to the blitzmax module directory \n"
-        "  -n  --nologo              Hides the copyright notice and header information \n"
-        "  -t  --show-time           Displays the total execution time at the end of the \n"
-        "                            scan. \n"
-        "  -V  --verbose-version     Displays more detailed version info and exits. \n"
-        "  -v  --version             Displays the current version and exits. \n"
-        "  -s  --silent              Supresses output to the console \n";
+        "  -c  --config                       Path of configuration file to use \n"
+        "  -f  --format                       The formatter to use \n"
+        "  -i  --input                        The input file or module to parse \n"
+        "  -m  --mod-path                     The full path to the blitzmax module \n"
+        "                                     directory \n"
+        "  -n  --nologo                       Hides the copyright notice and header \n"
+        "                                     information \n"
+        "  -  --report-unused-directives     Reports the suppression comments that \n"
+        "                                     silenced no offense. \n"
+        "  -t  --show-time                    Displays the total execution time at the end \n"
+        "                                     of the scan. \n"
+        "  -V  --verbose-version              Displays more detailed version info and \n"
+        "                                     exits. \n"
+        "  -v  --version                      Displays the current version and exits. \n"
+        "  -s  --silent                       Supresses output to the console \n";
     EXPECT_EQ(parse({}).createHelp(80, true), expected);
-    EXPECT_EQ(parse({})._findLongestName(), "verbose-version");
+    EXPECT_EQ(parse({})._findLongestName(), "report-unused-directives");
 }
 
 TEST(CommandLineHelpersTest, OptionNamePosition) {
@@ -173,6 +180,10 @@ TEST(CommandLineHelpersTest, WrapText) {
     EXPECT_EQ(CommandLineHelpers::WrapText("aaaa bbbb", 2, 8), "aaaa \n   bbbb ");
     EXPECT_EQ(CommandLineHelpers::WrapText("toolongword", 5, 8), "\n      toolongword ");
     EXPECT_EQ(CommandLineHelpers::WrapText("a  b", 0, 80), "a  b ");
+    // A continuation line is measured by its own length: its blanks already hold the indent.
+    EXPECT_EQ(CommandLineHelpers::WrapText("aa bb cc dd ee", 4, 12), "aa bb cc \n     dd ee ");
+    EXPECT_EQ(CommandLineHelpers::WrapText("aaaa bbbbbbbbbbbb cccccccccccc", 4, 12),
+              "aaaa \n     bbbbbbbbbbbb \n     cccccccccccc ");
 }
 
 }  // namespace
