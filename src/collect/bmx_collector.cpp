@@ -7,34 +7,17 @@
 #include "collect/wildcard_match.h"
 #include "core/errors.h"
 #include "core/process_paths.h"
+#include "core/warnings.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "platform/path_ops.h"
 
 namespace {
 
-// Token kinds a file's header may hold before its code starts; the include scan reads past them.
-// A Rem block arrives as its keyword, the comment and its closing keyword; all three are passed
-// over, since the comment alone can never come first.
-bool isHeaderToken(int kind) {
-    switch (kind) {
-        case TToken::TOK_REM_KW:
-        case TToken::TOK_ENDREM_KW:
-        case TToken::TOK_ID:
-        case TToken::TOK_STRICT_KW:
-        case TToken::TOK_SUPERSTRICT_KW:
-        case TToken::TOK_FRAMEWORK_KW:
-        case TToken::TOK_MODULE_KW:
-        case TToken::TOK_MODULEINFO_KW:
-        case TToken::TOK_DOT:
-        case TToken::TOK_NEWLINE:
-        case TToken::TOK_STRING_LIT:
-        case TToken::TOK_LINE_COMMENT:
-        case TToken::TOK_BLOCK_COMMENT:
-            return true;
-        default:
-            return false;
-    }
+// Whether a full path lies inside the directory (both in full form).
+bool isInside(const std::string& path, std::string directory) {
+    if (!directory.ends_with('/')) directory += '/';
+    return path.starts_with(directory);
 }
 
 std::vector<std::string> splitAtDots(const std::string& name) {
@@ -133,7 +116,7 @@ void BmxCollector::getAllIncludedFiles(std::vector<std::string>& list, const std
     // Every file already listed or already being scanned; a file is never scanned twice, so a
     // lookup here replaces a search through the growing list, and an include cycle ends.
     std::set<std::string> seen(list.begin(), list.end());
-    // The files being scanned, outermost first, each with the includes of its header still to
+    // The files being scanned, outermost first, each with its includes still to
     // visit. A file is listed when all of its includes are, so they come before it. An explicit
     // stack rather than recursion, so that a long chain of includes cannot exhaust the stack.
     struct OpenFile {
@@ -143,7 +126,7 @@ void BmxCollector::getAllIncludedFiles(std::vector<std::string>& list, const std
     };
     std::vector<OpenFile> open;
     seen.insert(path);
-    open.push_back({path, _headerIncludes(path)});
+    open.push_back({path, _quotedSourceIncludes(path)});
     while (!open.empty()) {
         OpenFile& file = open.back();
         if (file.next == file.includes.size()) {
@@ -157,34 +140,43 @@ void BmxCollector::getAllIncludedFiles(std::vector<std::string>& list, const std
         // A file seen but not yet listed is one whose scan is still open further down the stack:
         // it gets listed when that scan ends, after its own includes.
         if (!seen.insert(included).second) continue;
-        std::vector<std::string> includes = _headerIncludes(included);
+        std::vector<std::string> includes = _quotedSourceIncludes(included);
         open.push_back({std::move(included), std::move(includes)});
     }
 }
 
-std::vector<std::string> BmxCollector::_headerIncludes(const std::string& path) {
+std::vector<std::string> BmxCollector::_quotedSourceIncludes(const std::string& path) {
     std::vector<std::string> includes;
     if (path.empty()) return includes;  // a module without a main file name
     const std::string dir = ExtractDir(path);
+    const std::string modDir = _modPath.empty() ? std::string() : RealPath(_modPath);
     TLexer lexer;
     lexer.InitWithSource(_loadFile(path));
     lexer.Run();  // a lexical error leaves the tokens read before it, which is all we need
 
+    // Every Import and Include of the file counts, not only those of its prologue: sources are
+    // also imported after other statements and between conditional lines (?Win32 ... ?). The two
+    // words are keywords, so they name nothing else; in strings, comments and Rem blocks they
+    // are part of tokens of other kinds.
     const int count = lexer.NumTokens();
     for (int i = 0; i < count; ++i) {
         const TToken* token = lexer.GetToken(i);
-        if (token->kind == TToken::TOK_IMPORT_KW || token->kind == TToken::TOK_INCLUDE_KW) {
-            const TToken* next = lexer.GetToken(i + 1);
-            if (!next || next->kind != TToken::TOK_STRING_LIT) continue;
-            std::string name = next->ToString();
-            std::erase(name, '"');
-            ++i;  // past the string
-            // Linker flags ("-lsetupapi") and header globs ("include/*.h") name no file to lint.
-            if (name.starts_with('-') || name.find('*') != std::string::npos) continue;
-            includes.push_back(RealPath(dir + "/" + name));
+        if (token->kind != TToken::TOK_IMPORT_KW && token->kind != TToken::TOK_INCLUDE_KW) continue;
+        const TToken* next = lexer.GetToken(i + 1);
+        if (!next || next->kind != TToken::TOK_STRING_LIT) continue;  // a module name
+        ++i;                                                          // past the string
+        std::string name = next->ToString();
+        std::erase(name, '"');
+        // Only BlitzMax sources: C sources and headers, linker flags ("-lsetupapi") and header
+        // globs ("include/*.h") are for the compiler's other tools.
+        if (!isBlitzMaxSourceFile(name)) continue;
+        std::string included = RealPath(dir + "/" + name);
+        if (!modDir.empty() && !isInside(included, modDir)) {
+            Warn(path + ": \"" + name + "\" lies outside the module directory " + modDir +
+                 " and is not inspected");
             continue;
         }
-        if (!isHeaderToken(token->kind)) break;
+        includes.push_back(std::move(included));
     }
     return includes;
 }

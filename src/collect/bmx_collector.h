@@ -1,8 +1,8 @@
 // The BlitzMax collector. Each input becomes source paths: a module name (brl.linkedlist) becomes
-// the module's main file and, depth first, the files its header includes or imports by quoted
-// name; a directory becomes every .bmx file below it that no ignore pattern excludes; anything
-// else is listed as a full path. Collection never fails on a missing or unreadable file; the
-// only error is a module input while no module directory is configured.
+// the module's main file and, depth first, the .bmx files its statements include or import by
+// quoted name; a directory becomes every .bmx file below it that no ignore pattern excludes;
+// anything else is listed as a full path. Collection never fails on a missing or unreadable file;
+// the only error is a module input while no module directory is configured.
 #pragma once
 
 #include <string>
@@ -48,9 +48,10 @@ class BmxCollector : public BaseCollector {
     virtual bool moduleExists(const std::string& name);
     // The main file, then every file it includes (getAllIncludedFiles).
     virtual std::vector<std::string> getModuleSources(const std::string& name);
-    // Appends the files the header of `path` includes or imports by quoted name, each after its
-    // own includes and each only when not yet in the list. A cycle is cut by never scanning a
-    // file twice; an unreadable file has no includes.
+    // Appends the .bmx files that the statements of `path` include or import by quoted name,
+    // each after its own includes and each only when not yet in the list. A cycle is cut by
+    // never scanning a file twice; an unreadable file has no includes. A path that resolves
+    // outside the module directory is not followed; a warning names the including file.
     virtual void getAllIncludedFiles(std::vector<std::string>& list, const std::string& path);
     // The file's text, each line followed by "\n"; "" when it cannot be read.
     virtual std::string _loadFile(const std::string& path);
@@ -73,9 +74,10 @@ class BmxCollector : public BaseCollector {
     static bool isBlitzMaxFile(const Object& object) { return isBlitzMaxFile(object.toString()); }
 
   private:
-    // The full paths that the header of `path` imports or includes by quoted name, in order; none
-    // for an unreadable file.
-    std::vector<std::string> _headerIncludes(const std::string& path);
+    // The full paths of the BlitzMax sources that the statements of `path` import or include by
+    // quoted name, in order; none for an unreadable file. A path that leaves the module directory
+    // is warned about and left out.
+    std::vector<std::string> _quotedSourceIncludes(const std::string& path);
     void _walkDirectory(std::vector<std::string>& list, const std::string& path,
                         std::vector<Platform::FileId>& walking);
 };

@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/process_paths.h"
+#include "core/warnings.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -144,11 +145,26 @@ TEST_F(CollectorTest, ModuleIncludesComeBeforeTheirIncluders) {
               all("mod/knurl.mod/order.mod/", {"order.bmx", "b.bmx", "a.bmx"}));
 }
 
-TEST_F(CollectorTest, ModuleHeaderScanStopsAtTheFirstCode) {
+TEST_F(CollectorTest, ModuleScanFollowsEveryStatementThatIncludesASource) {
     // Import brl.linkedlist (a module that exists here) is passed over; the Include after the
-    // Local line is never reached.
+    // Local line and the one after a ";" are followed; those in a comment, a Rem block and a
+    // string are text.
     EXPECT_EQ(collectModule("knurl.header"),
-              all("mod/knurl.mod/header.mod/", {"header.bmx", "x.bmx"}));
+              all("mod/knurl.mod/header.mod/", {"header.bmx", "x.bmx", "y.bmx", "z.bmx"}));
+}
+
+TEST_F(CollectorTest, ModuleIncludesOutsideTheModuleDirectoryAreWarnedAboutAndNotFollowed) {
+    std::vector<std::string> warnings;
+    const WarningSink previous =
+        SetWarningSink([&warnings](std::string_view line) { warnings.emplace_back(line); });
+    // A sibling module's file is inside the module directory; the project is not.
+    EXPECT_EQ(collectModule("knurl.outside"), List({at("mod/knurl.mod/outside.mod/outside.bmx"),
+                                                    at("mod/knurl.mod/order.mod/b.bmx")}));
+    SetWarningSink(previous);
+    const std::string file = at("mod/knurl.mod/outside.mod/outside.bmx");
+    EXPECT_EQ(warnings, List({"Warning: " + file +
+                              ": \"../../../project/main.bmx\" lies outside the module directory " +
+                              at("mod") + " and is not inspected"}));
 }
 
 TEST_F(CollectorTest, ModuleIncludeCycleListsEachFileOnce) {
@@ -177,11 +193,10 @@ TEST_F(CollectorTest, ModuleWithoutMainFileYieldsThatPathAlone) {
 
 TEST_F(CollectorTest, RealModuleLayout) {
     // Byte-order mark, CR LF, a bbdoc Rem block, ModuleInfo lines, a module import, a linker
-    // flag and a header wildcard (both passed over: they name no file), a C source and a file
-    // with a blank in its name and no final line feed; the ?Win32 line ends the header, so
-    // win32.bmx is not followed.
+    // flag, a header wildcard and a C source (none of them a BlitzMax source), a file with a
+    // blank in its name, and a source imported between conditional lines (?Win32 ... ?).
     EXPECT_EQ(collectModule("pub.winio"),
-              all("mod/pub.mod/winio.mod/", {"winio.bmx", "glue.c", "win io types.bmx"}));
+              all("mod/pub.mod/winio.mod/", {"winio.bmx", "win io types.bmx", "win32.bmx"}));
     EXPECT_EQ(collectModule("brl.linkedlist"),
               List{at("mod/brl.mod/linkedlist.mod/linkedlist.bmx")});
 }
@@ -330,8 +345,13 @@ TEST(BmxCollector, IncludeScanEdgeCases) {
         {"Rem\nInclude \"hidden.bmx\"\nEnd Rem\nInclude \"a.bmx\"", {"a.bmx"}, "Rem block"},
         {"' Include \"c.bmx\"\nInclude \"a.bmx\"", {"a.bmx"}, "line comment"},
         {"Include \"sub\\a.bmx\"", {"sub/a.bmx"}, "back slash in the name"},
-        {"Type T\nInclude \"a.bmx\"", {}, "after a Type"},
-        {"x = 1\nInclude \"a.bmx\"", {}, "after an operator"},
+        {"Type T\nInclude \"a.bmx\"", {"a.bmx"}, "after a Type"},
+        {"x = 1\nInclude \"a.bmx\"", {"a.bmx"}, "after an operator"},
+        {"?Win32\nImport \"a.bmx\"\n?\nImport \"b.bmx\"", {"a.bmx", "b.bmx"}, "conditional lines"},
+        {"Import \"glue.c\"\nImport \"x.h\"\nImport \"a.BMX\"\nImport \"-lm\"",
+         {},
+         "not BlitzMax sources"},
+        {"Print \"Include a.bmx\"", {}, "in a string"},
         {"Include \"a.bmx\"\nInclude \"unterminated", {"a.bmx"}, "lexical error keeps earlier"},
         {"Include \"self.bmx\"", {}, "a file including itself"},
         {"", {}, "empty file"},
