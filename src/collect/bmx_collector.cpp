@@ -199,33 +199,56 @@ std::vector<std::string> BmxCollector::getDirectorySources(const std::string& pa
     return files;
 }
 
+struct BmxCollector::DirectoryWalk {
+    std::set<Platform::FileId> walked;  // every real directory entered so far
+    std::string root;                   // the walked directory with its links resolved
+    bool rootInKernelFileSystem = false;
+};
+
 void BmxCollector::getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path) {
-    std::vector<Platform::FileId> walking;
-    _walkDirectory(list, path, walking);
+    DirectoryWalk walk;
+    const std::string start = FixPath(path);
+    walk.root = Platform::ResolvedPath(start);
+    if (walk.root.empty()) walk.root = RealPath(start);
+    walk.rootInKernelFileSystem = Platform::IsKernelFileSystem(walk.root);
+    _walkDirectory(list, path, walk.root, walk);
 }
 
 void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::string& path,
-                                  std::vector<Platform::FileId>& walking) {
-    // A link back to a directory already being walked would make the walk endless.
+                                  const std::string& resolved, DirectoryWalk& walk) {
+    // Each real directory is walked once, however many links lead to it: links back into the
+    // walk would make it endless, and a lattice of links would list the same files over and
+    // over (a chain of n folders each linking twice to the next lists its file 2^n times).
     std::optional<Platform::FileId> id = Platform::Identity(FixPath(path));
-    if (id) {
-        if (std::find(walking.begin(), walking.end(), *id) != walking.end()) return;
-        walking.push_back(*id);
-    }
+    if (id && !walk.walked.insert(*id).second) return;
     for (const std::string& name : ReadDir(path)) {
         if (name.empty() || name == "." || name == "..") continue;
         std::string full = RealPath(path + "/" + name);
         const int type = FileType(full);
-        if (type == FILETYPE_DIR)
-            _walkDirectory(list, full, walking);
-        else if (type == FILETYPE_FILE || Platform::FileType(full) != FILETYPE_NONE)
+        if (type == FILETYPE_DIR) {
+            std::string target = Platform::IsLink(full) ? Platform::ResolvedPath(full)
+                                                        : RealPath(resolved + "/" + name);
+            if (_leavesTheWalk(target, walk)) continue;
+            _walkDirectory(list, full, target, walk);
+        } else if (type == FILETYPE_FILE || Platform::FileType(full) != FILETYPE_NONE) {
             list.push_back(full);
+        }
         // Otherwise nothing readable is there: a dangling link (an editor's lock file such as
         // .#main.bmx), a pipe, a socket or a device. Listed, it would end the whole run as a file
         // that cannot be opened. A name with "<" or ">" has no file type of its own, so the file
         // system decides for it.
     }
-    if (id) walking.pop_back();
+}
+
+bool BmxCollector::_leavesTheWalk(const std::string& target, const DirectoryWalk& walk) {
+    if (target.empty()) return true;  // vanished while being walked
+    // /proc, /sys and /dev never end or change as they are read; a link into them (or to "/")
+    // must not take the walk there.
+    if (!walk.rootInKernelFileSystem && Platform::IsKernelFileSystem(target)) return true;
+    // A link to the walked directory or one above it leads back into the walk: everything
+    // beside the walked directory would be walked too (a link to "/" walks the whole disk).
+    const std::string above = target.ends_with('/') ? target : target + "/";
+    return walk.root == target || walk.root.starts_with(above);
 }
 
 bool BmxCollector::isModule(const std::string& path) {

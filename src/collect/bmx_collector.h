@@ -59,7 +59,8 @@ class BmxCollector : public BaseCollector {
     virtual std::vector<std::string> getDirectorySources(const std::string& path);
     // Appends every file below the directory, depth first, entries in ascending byte order.
     // Entries with nothing readable behind them (dangling links, pipes, devices) are passed over.
-    // A directory link leading back into a directory being walked is not entered again.
+    // Links are followed, but each real directory is walked once, and never a link that leads
+    // to the walked directory or above it, or into /proc, /sys or /dev.
     virtual void getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path);
     // Not a .bmx file name and not an existing directory.
     virtual bool isModule(const std::string& path);
@@ -78,6 +79,10 @@ class BmxCollector : public BaseCollector {
     // quoted name, in order; none for an unreadable file. A path that leaves the module directory
     // is warned about and left out.
     std::vector<std::string> _quotedSourceIncludes(const std::string& path);
+    struct DirectoryWalk;
+    // Walks `path`, whose location with links resolved is `resolved`.
     void _walkDirectory(std::vector<std::string>& list, const std::string& path,
-                        std::vector<Platform::FileId>& walking);
+                        const std::string& resolved, DirectoryWalk& walk);
+    // Whether a directory (its links resolved) must not be entered.
+    static bool _leavesTheWalk(const std::string& target, const DirectoryWalk& walk);
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #ifdef _WIN32
 #include <direct.h>
@@ -116,6 +117,33 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     id.device = info.dwVolumeSerialNumber;
     id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return id;
+}
+
+bool Platform::IsLink(const std::string& path) {
+    if (path.empty()) return false;
+    DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::string Platform::ResolvedPath(const std::string& path) {
+    if (path.empty()) return {};
+    HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()), 0);
+    if (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()), 0);
+    }
+    CloseHandle(handle);
+    if (length == 0 || length >= buffer.size()) return {};
+    buffer.resize(length);
+    return forwardSlashes(narrow(withoutLongPathPrefix(std::move(buffer))));
+}
+
+bool Platform::IsKernelFileSystem(const std::string&) {
+    return false;
 }
 
 std::optional<std::string> Platform::ReadFile(const std::string& path) {
@@ -252,6 +280,33 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     id.device = static_cast<std::uint64_t>(info.st_dev);
     id.index = static_cast<std::uint64_t>(info.st_ino);
     return id;
+}
+
+bool Platform::IsLink(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string Platform::ResolvedPath(const std::string& path) {
+    if (path.empty()) return {};
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
+bool Platform::IsKernelFileSystem(const std::string& resolvedPath) {
+#ifdef __APPLE__
+    constexpr std::string_view kTrees[] = {"/dev"};
+#else
+    constexpr std::string_view kTrees[] = {"/proc", "/sys", "/dev"};
+#endif
+    for (std::string_view tree : kTrees) {
+        if (!resolvedPath.starts_with(tree)) continue;
+        if (resolvedPath.size() == tree.size() || resolvedPath[tree.size()] == '/') return true;
+    }
+    return false;
 }
 
 std::optional<std::string> Platform::ReadFile(const std::string& path) {

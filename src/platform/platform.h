@@ -45,14 +45,25 @@ class Platform {
     static std::vector<std::string> ListDirectory(const std::string& path);
 
     // Identifies the directory or file a path resolves to (device and inode on POSIX), so that a
-    // walk can notice a link leading back to a directory it is already inside. None when the
-    // path cannot be examined or the platform cannot tell.
+    // walk can visit each real directory once however many links lead to it. None when the path
+    // cannot be examined or the platform cannot tell.
     struct FileId {
         std::uint64_t device = 0;
         std::uint64_t index = 0;
-        bool operator==(const FileId&) const = default;
+        auto operator<=>(const FileId&) const = default;
     };
     static std::optional<FileId> Identity(const std::string& path);
+
+    // Whether the path itself is a symbolic link (on Windows any reparse point, junctions
+    // included), whatever it leads to.
+    static bool IsLink(const std::string& path);
+    // The absolute path with every link resolved and "/" separators; "" when it cannot be
+    // resolved (a missing path, a dangling link).
+    static std::string ResolvedPath(const std::string& path);
+    // Whether a resolved path lies in one of the kernel's virtual file systems, whose trees never
+    // end or change as they are read: /proc, /sys and /dev on Linux, /dev on macOS, none on
+    // Windows.
+    static bool IsKernelFileSystem(const std::string& resolvedPath);
 
     // The whole file as bytes; none when it cannot be opened or read (a directory cannot).
     static std::optional<std::string> ReadFile(const std::string& path);

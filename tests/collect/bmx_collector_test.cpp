@@ -139,6 +139,53 @@ TEST_F(CollectorTest, DirectoryLinkBackIntoTheTreeIsNotFollowed) {
                                           "test/u.bmx", "tests.bmx"}));
 }
 
+TEST_F(CollectorTest, DirectoryLinksLeadToEachRealDirectoryOnce) {
+    // d0 .. d22, each holding two links to the next; d22 holds the one source. Walked through
+    // every link, the file would be listed 2^22 times.
+    constexpr int kDepth = 22;
+    for (int i = 0; i <= kDepth; ++i)
+        tree.dir("lattice/d" + std::to_string(i));
+    for (int i = 0; i < kDepth; ++i) {
+        const std::string next = at("lattice/d" + std::to_string(i + 1));
+        fs::create_directory_symlink(next, at("lattice/d" + std::to_string(i) + "/a"));
+        fs::create_directory_symlink(next, at("lattice/d" + std::to_string(i) + "/b"));
+    }
+    tree.file("lattice/d" + std::to_string(kDepth) + "/x.bmx", "Local x\n");
+    BmxCollector collector;
+    List files;
+    collector.getAllFilesInDirectory(files, at("lattice/d0"));
+    std::string expected = at("lattice/d0");
+    for (int i = 0; i < kDepth; ++i)
+        expected += "/a";
+    EXPECT_EQ(files, List{expected + "/x.bmx"});
+}
+
+TEST_F(CollectorTest, DirectoryLinksOutOfTheTree) {
+    // Links to a directory elsewhere (modules made of links) are followed; links to the kernel's
+    // virtual file systems, to the walked directory and to the directories above it are not.
+    tree.file("elsewhere/brl.mod/a.bmx", "Local a\n");
+    tree.file("game/main.bmx", "Local m\n");
+    struct Link {
+        const char* name;
+        std::string target;
+    };
+    const Link links[] = {
+        {"brl.mod", at("elsewhere/brl.mod")},
+        {"dev", "/dev"},
+        {"proc", "/proc"},
+        {"self", "/proc/self"},
+        {"sys", "/sys"},
+        {"disk", "/"},
+        {"here", at("game")},
+        {"up", tree.root()},
+    };
+    for (const Link& link : links)
+        fs::create_directory_symlink(link.target, at(std::string("game/") + link.name));
+    BmxCollector collector;
+    collector.addPath(at("game"));
+    EXPECT_EQ(collector.getSources(), all("game/", {"brl.mod/a.bmx", "main.bmx"}));
+}
+
 TEST_F(CollectorTest, ModuleIncludesComeBeforeTheirIncluders) {
     // order.bmx includes a.bmx, b.bmx and a.bmx again; a.bmx includes b.bmx.
     EXPECT_EQ(collectModule("knurl.order"),

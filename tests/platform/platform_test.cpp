@@ -129,6 +129,37 @@ TEST(PlatformIdentity, SameDirectoryThroughALinkIsTheSame) {
     EXPECT_EQ(Platform::Identity(dir.root() + "/missing"), std::nullopt);
 }
 
+TEST(PlatformLinks, LinksAreToldAndResolved) {
+    TempDir dir;
+    const std::string root = fs::canonical(dir.path()).string();
+    fs::create_directory(root + "/real");
+    fs::create_directory_symlink(root + "/real", root + "/alias");
+    fs::create_symlink(root + "/nowhere", root + "/dangling");
+    EXPECT_TRUE(Platform::IsLink(root + "/alias"));
+    EXPECT_TRUE(Platform::IsLink(root + "/dangling"));
+    EXPECT_FALSE(Platform::IsLink(root + "/real"));
+    EXPECT_FALSE(Platform::IsLink(root + "/missing"));
+    EXPECT_FALSE(Platform::IsLink(""));
+    EXPECT_EQ(Platform::ResolvedPath(root + "/alias"), root + "/real");
+    EXPECT_EQ(Platform::ResolvedPath(root + "/alias/../alias/."), root + "/real");
+    EXPECT_EQ(Platform::ResolvedPath(root + "/dangling"), "");
+    EXPECT_EQ(Platform::ResolvedPath(""), "");
+}
+
+TEST(PlatformLinks, KernelFileSystems) {
+    struct Case {
+        const char* path;
+        bool kernel;
+    };
+    const Case cases[] = {
+        {"/proc", true},    {"/proc/self/fd", true}, {"/sys/class", true},
+        {"/dev", true},     {"/dev/shm", true},      {"/", false},
+        {"/device", false}, {"/home/proc", false},   {"/processes", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Platform::IsKernelFileSystem(c.path), c.kernel) << c.path;
+}
+
 TEST(PlatformCurrentDirectory, ChangesAndReportsIt) {
     CurrentDirectoryGuard guard;
     ScratchDir dir;
