@@ -130,8 +130,8 @@ TEST(PlatformIdentity, SameDirectoryThroughALinkIsTheSame) {
 }
 
 TEST(PlatformLinks, LinksAreToldAndResolved) {
-    TempDir dir;
-    const std::string root = fs::canonical(dir.path()).string();
+    ScratchDir dir;
+    const std::string root = dir.root();
     fs::create_directory(root + "/real");
     fs::create_directory_symlink(root + "/real", root + "/alias");
     fs::create_symlink(root + "/nowhere", root + "/dangling");
