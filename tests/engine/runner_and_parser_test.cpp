@@ -338,3 +338,33 @@ TEST(BmxParserTest, UnreadableFileIsAnErrorOffenseOfThatFileAndTheOthersAreInspe
 }
 
 }  // namespace
+
+namespace {
+
+// The case a non-owning pointer used to break: a file on the stack, inspected through the public
+// entry point, whose offenses are read after the file, its text and the parser are gone.
+TEST(BmxParserTest, OffensesStayValidAfterTheParserAndTheSourceTextAreGone) {
+    struct Finding : BaseRule {
+        int checkFile(const SourceFile& file) override {
+            report(file, Severity::Convention, "first line", {.line = 1, .column = 1},
+                   file.getLine(0));
+            return 0;
+        }
+    } rule;
+    rule.name = "test/finding";
+    BaseReporter reporter;
+    {
+        BmxParser parser;
+        parser.addRule(&rule).setReporter(&reporter);
+        const SourceFile file("stack.bmx", "/src/stack.bmx", std::string(200, 'x') + "\n");
+        parser.inspect(file);
+    }
+    ASSERT_EQ(reporter.offenseCount(), 1u);
+    const Offense& offense = *reporter.offenses()[0];
+    EXPECT_EQ(offense.file->name, "stack.bmx");
+    EXPECT_EQ(offense.path(), "/src/stack.bmx");
+    EXPECT_EQ(offense.excerpt, std::string(200, 'x'));
+    EXPECT_EQ(offense.rule, "test/finding");
+}
+
+}  // namespace
