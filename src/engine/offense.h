@@ -2,6 +2,7 @@
 // excerpt of source it shows with the span to mark.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,11 +11,15 @@
 #include "lexer/source_file.h"
 
 // Where an offense points: line and column counted from 1, and how many characters to mark
-// (0 marks nothing).
+// (0 marks nothing). `column` and `length` are measured in the excerpt as the listing shows it;
+// `byteColumn` and `byteLength` in the source line as stored (a tab is one byte), which is what
+// an editor means by a column. A byteColumn of 0 says the two agree.
 struct Location {
     int line = 0;
     int column = 0;
     int length = 0;
+    int byteColumn = 0;
+    int byteLength = 0;
 };
 
 class Offense : public Object {
@@ -25,6 +30,10 @@ class Offense : public Object {
     int line = 0;
     int column = 0;
     int length = 0;
+    // The offending bytes in the source line as stored, counted from 1: the first, and the one
+    // just past the last (equal to byteColumn when nothing is marked).
+    int byteColumn = 0;
+    int byteEndColumn = 0;
     std::string message;
     std::string excerpt;
 
@@ -37,6 +46,8 @@ class Offense : public Object {
           line(at.line),
           column(at.column),
           length(at.length),
+          byteColumn(at.byteColumn != 0 ? at.byteColumn : at.column),
+          byteEndColumn(byteColumn + std::max(at.byteColumn != 0 ? at.byteLength : at.length, 0)),
           message(std::move(message)),
           excerpt(std::move(excerpt)) {}
 

@@ -22,6 +22,6 @@ int Lint_EmptyElseRule::checkToken(const TToken& token, const TLexer& lexer, int
 
     // No excerpt and no mark: the position alone points at the Else.
     report(file, Severity::Convention, std::string(kMessage),
-           {.line = token.line, .column = token.column});
+           {.line = token.line, .column = token.column, .byteColumn = token.column});
     return 0;
 }

@@ -21,7 +21,8 @@ int Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& lex
     if (!first || !_catchBlockIsEmpty(*first)) return 0;
 
     report(file, Severity::Convention, std::string(kMessage),
-           {.line = token.line, .column = token.column}, file.getLine(token.line - 1));
+           {.line = token.line, .column = token.column, .byteColumn = token.column},
+           file.getLine(token.line - 1));
     return 0;
 }
 

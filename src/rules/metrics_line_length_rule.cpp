@@ -26,10 +26,13 @@ int Metrics_LineLengthRule::checkFile(const SourceFile& file) {
         const std::string& line = lines[n];
         if (!_lineIsTooLong(line)) continue;
         // The mark runs from the last allowed column to the end of the line.
+        const int byteColumn = ByteColumnOfExpanded(line, maxLineLength);
         report(file, Severity::Convention, _buildMessageForLine(line),
                {.line = int(n) + 1,
                 .column = maxLineLength,
-                .length = ExpandedLength(line) - maxLineLength + 1},
+                .length = ExpandedLength(line) - maxLineLength + 1,
+                .byteColumn = byteColumn,
+                .byteLength = int(line.size()) - byteColumn + 1},
                ExpandTabs(line));
     }
     return 0;

@@ -39,6 +39,6 @@ int Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lexe
     if (lines <= maxLineCount) return 0;
 
     report(file, Severity::Convention, _buildMessageForLine(name->ToString(), lines),
-           {.line = token.line, .column = token.column});
+           {.line = token.line, .column = token.column, .byteColumn = token.column});
     return 0;
 }

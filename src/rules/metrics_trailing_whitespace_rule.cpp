@@ -42,8 +42,14 @@ int Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
         std::string expanded = ExpandTabs(line);
         const int column = _findLastNoneWhitespaceCharacter(expanded);
         const int length = int(expanded.size()) - column + 1;
+        const int byteColumn = ByteColumnOfExpanded(line, column);
         report(file, Severity::Convention, std::string(kMessage),
-               {.line = int(n) + 1, .column = column, .length = length}, std::move(expanded));
+               {.line = int(n) + 1,
+                .column = column,
+                .length = length,
+                .byteColumn = byteColumn,
+                .byteLength = int(line.size()) - byteColumn + 1},
+               std::move(expanded));
     }
     return 0;
 }

@@ -39,6 +39,6 @@ int Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& l
     if (count <= maxMemberCount) return 0;
 
     report(file, Severity::Convention, _buildMessageForLine(name->ToString(), count),
-           {.line = token.line, .column = token.column});
+           {.line = token.line, .column = token.column, .byteColumn = token.column});
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lexer/t_token.h"
+
 std::string ExpandTabs(std::string_view line) {
     std::string expanded;
     expanded.reserve(line.size());
@@ -20,6 +22,26 @@ int ExpandedWidth(std::string_view line, int count) {
 
 int ExpandedLength(std::string_view line) {
     return int(line.size()) + 3 * int(std::count(line.begin(), line.end(), '\t'));
+}
+
+int ByteColumnOfExpanded(std::string_view line, int column) {
+    int width = 0;  // the expanded width of the bytes before index i
+    for (size_t i = 0; i < line.size(); ++i) {
+        width += line[i] == '\t' ? 4 : 1;
+        if (width >= column) return int(i) + 1;
+    }
+    return int(line.size()) + std::max(column - width, 1);
+}
+
+ByteSpan SpanOfTokens(const TToken& first, const TToken& last) {
+    const int firstLength = int(first.ToString().size());
+    if (last.line != first.line || last.kind == TToken::TOK_NEWLINE || last.column < first.column)
+        return {first.column, firstLength};
+    return {first.column, last.column + int(last.ToString().size()) - first.column};
+}
+
+std::string_view TextBefore(std::string_view line, const TToken& token) {
+    return line.substr(0, size_t(std::clamp(token.column - 1, 0, int(line.size()))));
 }
 
 bool StartsUpperCase(std::string_view name) {

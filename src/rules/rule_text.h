@@ -13,6 +13,21 @@ std::string ExpandTabs(std::string_view line);
 int ExpandedWidth(std::string_view line, int count);
 // The width of the whole line once tabs are expanded, without building that line.
 int ExpandedLength(std::string_view line);
+// The byte column (counted from 1, a tab one byte) of the character that covers `column` of the
+// expanded line; past the end of the line the columns go on one byte per column.
+int ByteColumnOfExpanded(std::string_view line, int column);
+
+class TToken;
+// The bytes from the start of `first` to the end of `last` when `last` is a word on the same line
+// (a declaration keyword and its name); else `first` alone. Counted from 1, a tab one byte.
+struct ByteSpan {
+    int column;
+    int length;
+};
+ByteSpan SpanOfTokens(const TToken& first, const TToken& last);
+// The text of the source line before the token: the indentation, or the code ahead of it, in front
+// of which an excerpt rebuilt from the keyword and the name stands where the keyword stands.
+std::string_view TextBefore(std::string_view line, const TToken& token);
 
 // The first-letter test of the naming rules: the first character that is not "_" is an
 // upper-case letter.

@@ -27,10 +27,13 @@ int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lex
     const TToken* next = lexer.GetToken(index + 1);
     if (!next || !next->ToString().starts_with(kMemberPrefix)) return 0;
 
+    const ByteSpan bytes = SpanOfTokens(token, *next);
     report(file, Severity::Convention, _getMessage(*next),
            {.line = token.line,
             .column = token.column,
-            .length = int(next->ToString().size()) + kKeywordWidth},
+            .length = int(next->ToString().size()) + kKeywordWidth,
+            .byteColumn = bytes.column,
+            .byteLength = bytes.length},
            file.getLine(token.line - 1));
     return 0;
 }

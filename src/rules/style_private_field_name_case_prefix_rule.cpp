@@ -27,8 +27,13 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const 
     const std::string& name = next->ToString();
     if (!name.starts_with('_') || !StartsUpperCase(name)) return 0;
 
+    const ByteSpan bytes = SpanOfTokens(token, *next);
     report(file, Severity::Convention, _getMessage(*next),
-           {.line = token.line, .column = token.column, .length = int(name.size()) + kKeywordWidth},
+           {.line = token.line,
+            .column = token.column,
+            .length = int(name.size()) + kKeywordWidth,
+            .byteColumn = bytes.column,
+            .byteLength = bytes.length},
            file.getLine(token.line - 1));
     return 0;
 }

@@ -24,7 +24,11 @@ int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, in
 
     // The mark goes under the comma itself, in the line as shown with its tabs expanded.
     report(file, Severity::Convention, std::string(kMessage),
-           {.line = token.line, .column = ExpandedWidth(line, token.column), .length = 1},
+           {.line = token.line,
+            .column = ExpandedWidth(line, token.column),
+            .length = 1,
+            .byteColumn = token.column,
+            .byteLength = 1},
            ExpandTabs(line));
     return 0;
 }

@@ -37,7 +37,11 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer&
     message += token.ToString();
     message += kMessageEnd;
     report(file, Severity::Convention, std::move(message),
-           {.line = token.line, .column = ExpandedWidth(line, token.column), .length = 1},
+           {.line = token.line,
+            .column = ExpandedWidth(line, token.column),
+            .length = 1,
+            .byteColumn = token.column,
+            .byteLength = 1},
            ExpandTabs(line));
     return 0;
 }

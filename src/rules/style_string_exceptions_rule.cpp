@@ -25,10 +25,17 @@ int Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& le
 
     // The literal's text includes its quotes.
     const std::string& literal = next->ToString();
+    const ByteSpan bytes = SpanOfTokens(token, *next);
+    // The excerpt starts with the code before Throw, so that the mark stands under Throw.
+    std::string excerpt(TextBefore(file.getLine(token.line - 1), token));
+    excerpt += kExcerptStart;
+    excerpt += literal;
     report(file, Severity::Convention, std::string(kMessage),
            {.line = token.line,
             .column = token.column,
-            .length = int(kExcerptStart.size() + literal.size())},
-           std::string(kExcerptStart) + literal);
+            .length = int(kExcerptStart.size() + literal.size()),
+            .byteColumn = bytes.column,
+            .byteLength = bytes.length},
+           std::move(excerpt));
     return 0;
 }

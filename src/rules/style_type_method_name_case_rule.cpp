@@ -25,8 +25,13 @@ int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& 
     const std::string& name = next->ToString();
     if (EqualsIgnoringCase(name, kConstructorName) || !StartsUpperCase(name)) return 0;
 
+    const ByteSpan bytes = SpanOfTokens(token, *next);
     report(file, Severity::Convention, _getMessage(*next),
-           {.line = token.line, .column = token.column, .length = int(name.size()) + kKeywordWidth},
+           {.line = token.line,
+            .column = token.column,
+            .length = int(name.size()) + kKeywordWidth,
+            .byteColumn = bytes.column,
+            .byteLength = bytes.length},
            file.getLine(token.line - 1));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessageStart = "Type name `";
@@ -21,11 +22,19 @@ int Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexe
 
     const std::string& name = next->ToString();
     const std::string message = std::string(kMessageStart) + name + std::string(kMessageEnd);
-    // The column assumes the name stands one blank after the keyword.
+    // The column assumes the name stands one blank after the keyword; the byte column is where
+    // the name really is. The excerpt starts with the text before the keyword, so that the mark
+    // stands under the name in an indented line too.
+    const bool nameOnLine = next->line == token.line;
+    std::string excerpt(TextBefore(file.getLine(token.line - 1), token));
+    excerpt += kExcerptStart;
+    excerpt += name;
     report(file, Severity::Convention, message,
            {.line = token.line,
             .column = token.column + int(kExcerptStart.size()),
-            .length = int(name.size())},
-           std::string(kExcerptStart) + name);
+            .length = int(name.size()),
+            .byteColumn = nameOnLine ? next->column : token.column + int(kExcerptStart.size()),
+            .byteLength = int(name.size())},
+           std::move(excerpt));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessageStart = "Constant name `";
@@ -26,12 +27,20 @@ int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& 
     if (!next || _isTokenUppercase(*next)) return 0;
 
     const std::string& name = next->ToString();
-    // The column assumes the name stands one blank after the keyword.
+    // The column assumes the name stands one blank after the keyword; the byte column is where
+    // the name really is. The excerpt starts with the text before the keyword, so that the mark
+    // stands under the name in an indented line too.
+    const bool nameOnLine = next->line == token.line;
+    std::string excerpt(TextBefore(file.getLine(token.line - 1), token));
+    excerpt += kExcerptStart;
+    excerpt += name;
     report(file, Severity::Convention, _getMessage(*next),
            {.line = token.line,
             .column = token.column + int(kExcerptStart.size()),
-            .length = int(name.size())},
-           std::string(kExcerptStart) + name);
+            .length = int(name.size()),
+            .byteColumn = nameOnLine ? next->column : token.column + int(kExcerptStart.size()),
+            .byteLength = int(name.size())},
+           std::move(excerpt));
     return 0;
 }
 

@@ -9,10 +9,12 @@
 
 namespace {
 
-// The mark covers Throw, one blank and the literal with its quotes.
-Found thrown(int line, int column, const std::string& literal) {
+// The mark covers Throw, one blank and the literal with its quotes; the excerpt is the text before
+// Throw, then Throw and the literal.
+Found thrown(int line, int column, const std::string& literal, const std::string& before = "") {
     return {line, column, int(literal.size()) + 6,
-            "Use a custom type when throwing exceptions, not a string", "Throw " + literal};
+            "Use a custom type when throwing exceptions, not a string",
+            before + "Throw " + literal};
 }
 
 const RuleCase kCases[] = {
@@ -21,7 +23,7 @@ const RuleCase kCases[] = {
     {"Throw in any case; the excerpt spells it Throw", "THROW \"x\"\n", {thrown(1, 1, "\"x\"")}},
     {"the column is the token column",
      "If failed Then Throw \"oops\"\n\tthrow \"tab\"\n",
-     {thrown(1, 16, "\"oops\""), thrown(2, 2, "\"tab\"")}},
+     {thrown(1, 16, "\"oops\"", "If failed Then "), thrown(2, 2, "\"tab\"", "\t")}},
     {"only the first literal of an expression", "Throw \"a\" + msg$\n", {thrown(1, 1, "\"a\"")}},
     {"the empty literal", "Throw \"\"\n", {thrown(1, 1, "\"\"")}},
     {"anything between Throw and the literal hides it",

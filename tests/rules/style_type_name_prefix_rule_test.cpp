@@ -9,9 +9,10 @@
 
 namespace {
 
-Found type(int line, int column, const std::string& name) {
+// The excerpt is the text before the keyword, then Type and the name.
+Found type(int line, int column, const std::string& name, const std::string& before = "") {
     return {line, column, int(name.size()), "Type name `" + name + "` should start with T",
-            "Type " + name};
+            before + "Type " + name};
 }
 
 const RuleCase kCases[] = {
@@ -26,7 +27,7 @@ const RuleCase kCases[] = {
      {type(1, 6, "Foo")}},
     {"indented declaration, a tab is one column",
      "?Win32\n\tType Win32Window\n\tEndType\n?\n",
-     {type(2, 7, "Win32Window")}},
+     {type(2, 7, "Win32Window", "\t")}},
     {"End Type, EndType and end type are no declarations",
      "Type TA\nEnd Type\nType TB\nEndType\nType TC\nend type\n",
      {}},

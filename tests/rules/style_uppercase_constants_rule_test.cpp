@@ -10,9 +10,10 @@
 
 namespace {
 
-Found constant(int line, int column, const std::string& name) {
+// The excerpt is the text before the keyword, then Const and the name.
+Found constant(int line, int column, const std::string& name, const std::string& before = "") {
     return {line, column, int(name.size()), "Constant name `" + name + "` should be uppercase",
-            "Const " + name};
+            before + "Const " + name};
 }
 
 const RuleCase kCases[] = {
@@ -32,7 +33,7 @@ const RuleCase kCases[] = {
     // A tab is one token column; the column assumes one blank after the keyword.
     {"indented declaration",
      "?Win32\n\tConst dllName$ = \"user32\"\n?\n",
-     {constant(2, 8, "dllName")}},
+     {constant(2, 8, "dllName", "\t")}},
     {"two blanks before the name still count one", "Const  wide = 1\n", {constant(1, 7, "wide")}},
     {"comments and Rem blocks hold no keyword",
      "' Const bad = 1\nRem\nConst bad = 1\nEnd Rem\n",
