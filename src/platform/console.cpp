@@ -1,7 +1,9 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #ifdef _WIN32
@@ -11,10 +13,18 @@
 #include "platform/utf16.h"
 #include "platform/windows_api.h"
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 namespace {
+
+int s_stdoutError = 0;  // errno of the first failed write or flush; 0 while none failed
+
+bool recordFailure() {
+    if (s_stdoutError == 0) s_stdoutError = errno != 0 ? errno : EIO;
+    return false;
+}
 
 #ifdef _WIN32
 
@@ -36,7 +46,7 @@ bool isConsole(HANDLE handle) {
 
 // A console shows UTF-16 text, so knurl's UTF-8 goes through WriteConsoleW there. The bytes of a
 // character that one write splits from the next wait in `pending` for the rest.
-void writeConsole(HANDLE handle, std::string& pending, std::string_view bytes) {
+bool writeConsole(HANDLE handle, std::string& pending, std::string_view bytes) {
     pending.append(bytes);
     const std::size_t complete = pending.size() - IncompleteUtf8Tail(pending);
     const std::u16string units = Utf8ToUtf16(std::string_view(pending).substr(0, complete));
@@ -46,10 +56,13 @@ void writeConsole(HANDLE handle, std::string& pending, std::string_view bytes) {
     while (done < text.size()) {
         DWORD written = 0;
         const DWORD chunk = DWORD(std::min<std::size_t>(text.size() - done, 16384));
-        if (!WriteConsoleW(handle, text.data() + done, chunk, &written, nullptr) || written == 0)
-            return;
+        if (!WriteConsoleW(handle, text.data() + done, chunk, &written, nullptr) || written == 0) {
+            errno = EIO;
+            return false;
+        }
         done += written;
     }
+    return true;
 }
 
 struct Stream {
@@ -68,15 +81,16 @@ Stream& errStream() {
     return stream;
 }
 
-// A console gets the text converted; a file or a pipe gets the bytes unchanged.
-void write(Stream& stream, std::string_view bytes) {
+// A console gets the text converted; a file or a pipe gets the bytes unchanged. False when the
+// bytes could not be written.
+bool write(Stream& stream, std::string_view bytes) {
     HANDLE handle = GetStdHandle(stream.handleId);
     if (isConsole(handle)) {
         std::fflush(stream.file);  // whatever the C runtime still holds comes first
-        writeConsole(handle, stream.pending, bytes);
-        return;
+        return writeConsole(handle, stream.pending, bytes);
     }
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream.file);
+    return bytes.empty() ||
+           std::fwrite(bytes.data(), 1, bytes.size(), stream.file) == bytes.size();
 }
 
 #endif
@@ -91,17 +105,40 @@ bool Console::StdoutIsTerminal() {
 #endif
 }
 
-void Console::WriteStdout(std::string_view bytes) {
+bool Console::WriteStdout(std::string_view bytes) {
+    if (s_stdoutError != 0) return false;  // a stream that failed once stays failed
+    errno = 0;
 #ifdef _WIN32
     prepareStdout();
-    write(outStream(), bytes);
+    if (!write(outStream(), bytes)) return recordFailure();
 #else
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        return recordFailure();
 #endif
+    return true;
 }
 
-void Console::FlushStdout() {
-    std::fflush(stdout);
+bool Console::FlushStdout() {
+    if (s_stdoutError != 0) return false;
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return recordFailure();
+    return true;
+}
+
+std::string Console::StdoutFailure() {
+    return s_stdoutError == 0 ? std::string() : std::string(std::strerror(s_stdoutError));
+}
+
+void Console::GuardStandardStreams() {
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open gives the lowest free descriptor, which is this one.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd) ::close(opened);
+        if (fd == 1) s_stdoutError = EBADF;
+    }
+#endif
 }
 
 void Console::WriteStderr(std::string_view bytes) {

@@ -4,6 +4,7 @@
 // the UTF-8 text converted.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 class Console {
@@ -18,9 +19,18 @@ class Console {
     // Whether standard output is an interactive console or terminal (not a file or a pipe).
     static bool StdoutIsTerminal();
 
-    // Writes the bytes to standard output (no line-end translation anywhere).
-    static void WriteStdout(std::string_view bytes);
-    static void FlushStdout();
+    // Writes the bytes to standard output (no line-end translation anywhere); false when the
+    // write failed (a full disk, a closed pipe or standard output closed).
+    static bool WriteStdout(std::string_view bytes);
+    static bool FlushStdout();
+    // The first failure of a write or a flush to standard output in the system's words ("No space
+    // left on device"); "" while every one succeeded.
+    static std::string StdoutFailure();
+
+    // Called first thing at start-up: a standard stream that the process was started without
+    // (closed) is opened on the null device, so that no file the run opens can take its place
+    // and receive the output; a closed standard output then fails every write.
+    static void GuardStandardStreams();
 
     // Writes the bytes to standard error and flushes it.
     static void WriteStderr(std::string_view bytes);

@@ -37,6 +37,47 @@ std::string EscapeMarkup(std::string_view text) {
     return escaped;
 }
 
+bool ConsoleIsTerminal() {
+    return ConsoleSink::Current().isTerminal();
+}
+
+namespace {
+bool isShownEscaped(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 32 && c != '\t') || byte == 127;
+}
+}  // namespace
+
+std::string VisibleControlBytes(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        if (!isShownEscaped(c)) {
+            shown.push_back(c);
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        shown += "\\x";
+        shown.push_back(kHex[byte >> 4]);
+        shown.push_back(kHex[byte & 15]);
+    }
+    return shown;
+}
+
+int VisibleWidth(char c) {
+    return isShownEscaped(c) ? 4 : 1;
+}
+
+std::string TerminalSafe(std::string_view text) {
+    return ConsoleIsTerminal() ? VisibleControlBytes(text) : std::string(text);
+}
+
+std::string ConsoleFinishStdout() {
+    Console::FlushStdout();
+    return Console::StdoutFailure();
+}
+
 int ConsoleEnableFormatting() {
     return Console_Color_Win32::EnableFormatting();
 }

@@ -21,6 +21,20 @@ int PrintLine(std::string_view text);
 // not the program's own: file names, messages, error texts.
 std::string EscapeMarkup(std::string_view text);
 
+// Whether the writers' bytes go to a person's terminal now.
+bool ConsoleIsTerminal();
+// The text with every control byte other than tab (0-31 and 127) in the visible form "\x1b".
+std::string VisibleControlBytes(std::string_view text);
+// How many columns `c` takes once VisibleControlBytes has shown it.
+int VisibleWidth(char c);
+// VisibleControlBytes of the text when the writers go to a terminal, else the text unchanged: a
+// file name or a source line must not drive the terminal, and a pipe or a file gets every byte.
+std::string TerminalSafe(std::string_view text);
+
+// Flushes standard output; the system's words for the first write or flush there that failed, or
+// "" when every one succeeded.
+std::string ConsoleFinishStdout();
+
 int ConsoleEnableFormatting();
 int ConsoleDisableFormatting();
 

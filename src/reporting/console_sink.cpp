@@ -4,6 +4,8 @@
 
 namespace {
 
+std::optional<bool> s_colour;
+
 class StdoutSink : public ConsoleSink {
   public:
     void write(std::string_view bytes) override { Console::WriteStdout(bytes); }
@@ -14,14 +16,16 @@ class StdoutSink : public ConsoleSink {
         if (_terminal) Console::FlushStdout();
     }
     void setAttribute(int attribute) override {
-        if (Console::USES_TEXT_ATTRIBUTES) {
-            // The call fails harmlessly when standard output is not a console.
+        // A file or a pipe gets the text alone, never a control byte, unless colours were asked
+        // for whatever the output is.
+        if (!s_colour.value_or(_terminal)) return;
+        if (Console::USES_TEXT_ATTRIBUTES && _terminal)
             Console::SetTextAttribute(attribute);
-        } else if (_terminal) {
-            // A file or a pipe gets the text alone, never a control byte.
+        else
             Console::WriteStdout(AnsiSequence(attribute));
-        }
     }
+    bool isTerminal() const override { return _terminal; }
+    std::string failure() const override { return Console::StdoutFailure(); }
 
   private:
     const bool _terminal = Console::StdoutIsTerminal();
@@ -65,6 +69,14 @@ void ConsoleSink::SetMuted(bool muted) {
 
 bool ConsoleSink::IsMuted() {
     return s_muted;
+}
+
+void ConsoleSink::SetColour(std::optional<bool> colour) {
+    s_colour = colour;
+}
+
+std::optional<bool> ConsoleSink::Colour() {
+    return s_colour;
 }
 
 std::string ConsoleSink::AnsiSequence(int attribute) {

@@ -52,17 +52,18 @@ int SimpleReporter::_displayOffenses() {
         });
         for (const Offense* offense : offenses) {
             // File names and messages are not markup: a "%" in them is shown as it is.
+            // On a terminal, control bytes in names, messages and excerpts are shown escaped.
             const std::string name = offense->file ? offense->file->name : std::string();
-            ConsoleWrite("%C" + EscapeMarkup(name) + "%n:");
+            ConsoleWrite("%C" + EscapeMarkup(TerminalSafe(name)) + "%n:");
             ConsoleWrite(std::to_string(offense->line) + ":" + std::to_string(offense->column) +
                          ": ");
             ConsoleWrite(std::string(severityMark(offense->severity)) +
-                         EscapeMarkup(offense->message));
+                         EscapeMarkup(TerminalSafe(offense->message)));
             PrintLine("");
             if (offense->excerpt.empty()) continue;
-            PrintLine(offense->excerpt);
+            PrintLine(TerminalSafe(offense->excerpt));
             if (offense->column != 0 && offense->length != 0)
-                _highlightLocation(offense->column, offense->length);
+                _highlightLocation(offense->column, offense->length, offense->excerpt);
         }
     }
     PrintLine("");
@@ -73,14 +74,25 @@ int SimpleReporter::write(std::string_view text) {
     return PrintLine(text);
 }
 
-int SimpleReporter::_highlightLocation(int column, int length) {
+int SimpleReporter::_highlightLocation(int column, int length, std::string_view excerpt) {
     // 64-bit, so extreme positions cannot overflow.
     const std::int64_t marks = std::max(length, 0);
     const std::int64_t width = std::int64_t{column} + length - 1;
     if (width <= 0) return PrintLine("");
-    // The last `width` carets, padded on the left with blanks to `width` characters.
+    // The last `width` carets, padded on the left to `width` characters: a tab where the excerpt
+    // has one, else blanks as wide as the excerpt's character as shown.
     const std::int64_t shown = std::min(marks, width);
-    std::string row(static_cast<std::size_t>(width - shown), ' ');
+    const auto padding = static_cast<std::size_t>(width - shown);
+    const bool escaped = ConsoleIsTerminal();
+    std::string row;
+    row.reserve(padding + static_cast<std::size_t>(shown));
+    for (std::size_t i = 0; i < padding; ++i) {
+        const char under = i < excerpt.size() ? excerpt[i] : ' ';
+        if (under == '\t')
+            row.push_back('\t');
+        else
+            row.append(static_cast<std::size_t>(escaped ? VisibleWidth(under) : 1), ' ');
+    }
     row.append(static_cast<std::size_t>(shown), '^');
     return PrintLine(row);
 }

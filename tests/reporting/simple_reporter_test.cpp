@@ -153,7 +153,14 @@ TEST_F(SimpleReporterTest, ExcerptAndCaretRowsDependOnColumnAndLength) {
         {"nothing left of column 1", {4, -3, 4, "m", "abcdefgh"}, "abcdefgh\n\n"},
         {"negative length", {4, 4, -1, "m", "abcdefgh"}, "abcdefgh\n  \n"},
         {"past the excerpt", {4, 7, 4, "m", "abc"}, "abc\n      ^^^^\n"},
-        {"tab and markup printed raw", {4, 3, 1, "m", "\t%r x%"}, "\t%r x%\n  ^\n"},
+        {"tab and markup printed raw", {4, 3, 1, "m", "\t%r x%"}, "\t%r x%\n\t ^\n"},
+        {"tabs before the carets are tabs in the caret row",
+         {4, 6, 2, "m", "\t\tx =\tab"},
+         "\t\tx =\tab\n\t\t   ^^\n"},
+        {"a tab under the carets stays a caret", {4, 2, 3, "m", "a\tb c"}, "a\tb c\n ^^^\n"},
+        {"control bytes pass raw to a file or a pipe",
+         {4, 3, 1, "m", "\x1b]0;x\x07y"},
+         "\x1b]0;x\x07y\n  ^\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -192,6 +199,33 @@ TEST_F(SimpleReporterTest, CaretRowTable) {
         reporter._highlightLocation(c.column, c.length);
         EXPECT_EQ(out().text, std::string(c.row) + "\n");
     }
+}
+
+// On a terminal a source line or a file name must not drive it: control bytes other than tab are
+// shown escaped, and the caret row makes room for the escaped form.
+class SimpleReporterOnATerminalTest : public SimpleReporterTest {
+  protected:
+    bool terminal() const override { return true; }
+};
+
+TEST_F(SimpleReporterOnATerminalTest, ControlBytesAreShownEscaped) {
+    const std::string listing =
+        run({{"/p/a\x1b[2J.bmx", {{1, 12, 3, "m\x1b[0m", "\x1b]0;pwned\x07\tabc\x7f"}}}});
+    EXPECT_NE(listing.find("a\\x1b[2J.bmx"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(": m\\x1b[0m"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\n\\x1b]0;pwned\\x07\tabc\\x7f\n" + std::string(16, ' ') + "\t^^^\n"),
+              std::string::npos)
+        << listing;
+    // Nothing but the colour sequences is left of the escape bytes.
+    std::string plain = listing;
+    for (std::size_t at; (at = plain.find("\x1b[")) != std::string::npos;) {
+        const std::size_t end = plain.find('m', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string sequence = plain.substr(at, end + 1 - at);
+        ASSERT_EQ(sequence.find_first_not_of("\x1b[0123456789;m"), std::string::npos) << sequence;
+        plain.erase(at, end + 1 - at);
+    }
+    EXPECT_EQ(plain.find_first_of("\x1b\x07\x7f"), std::string::npos) << plain;
 }
 
 TEST_F(SimpleReporterTest, PluralizeTable) {

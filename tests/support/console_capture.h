@@ -22,6 +22,7 @@ class ConsoleCapture : public ConsoleSink {
         attributes.push_back(attribute);
         if (terminal) text += AnsiSequence(attribute);
     }
+    bool isTerminal() const override { return terminal; }
 
     // Forgets what was recorded so far.
     void clear() {
