@@ -74,7 +74,8 @@ struct Case {
 };
 
 TEST(ByteColumnTest, EveryRuleGivesTheBytePositionInTheStoredLine) {
-    const std::string longTabbed = "\t\t" + std::string(117, 'a');  // 125 wide, 119 bytes: column 120 is byte 114
+    const std::string longTabbed =
+        std::string(2, '\t').append(117, 'a');  // 125 wide, 119 bytes: column 120 is byte 114
     const Case cases[] = {
         // Columns of the expanded line: the byte column is the tab or character under them.
         {"trailing blanks after tabs",
@@ -84,7 +85,7 @@ TEST(ByteColumnTest, EveryRuleGivesTheBytePositionInTheStoredLine) {
         {"line too long behind tabs",
          make<Metrics_LineLengthRule>,
          longTabbed + "\n",
-         {{1, 120, 114, 120, "        " + std::string(117, 'a')}}},
+         {{1, 120, 114, 120, std::string(8, ' ').append(117, 'a')}}},
         {"comma behind tabs",
          make<Style_SpaceAfterCommaRule>,
          "\t\tf(a,b)\n",
