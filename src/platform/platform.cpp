@@ -66,6 +66,12 @@ std::string narrow(std::wstring_view text) {
     return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
 }
 
+// Whether an open file is a file on disk rather than a pipe, a console or another device.
+bool isDiskFile(std::FILE* file) {
+    const intptr_t handle = _get_osfhandle(_fileno(file));
+    return handle != -1 && GetFileType(reinterpret_cast<HANDLE>(handle)) == FILE_TYPE_DISK;
+}
+
 // The system's "\\?\" prefix for long paths (and "\\?\UNC\" for a share) taken off again.
 std::wstring withoutLongPathPrefix(std::wstring path) {
     if (path.starts_with(L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
@@ -150,6 +156,11 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
     if (path.empty() || FileType(path) == FILETYPE_DIR) return std::nullopt;
     std::FILE* file = _wfopen(wide(path).c_str(), L"rb");
     if (!file) return std::nullopt;
+    // Only a file on disk is read, never a pipe, a console or a device such as NUL.
+    if (!isDiskFile(file)) {
+        std::fclose(file);
+        return std::nullopt;
+    }
     std::string bytes;
     char buffer[65536];
     std::size_t count;
@@ -165,8 +176,9 @@ std::string Platform::ReadFailureReason(const std::string& path) {
     if (FileType(path) == FILETYPE_DIR) return "Is a directory";
     std::FILE* file = _wfopen(wide(path).c_str(), L"rb");
     if (!file) return std::strerror(errno);
+    const bool disk = isDiskFile(file);
     std::fclose(file);
-    return "Read error";
+    return disk ? "Read error" : NOT_A_REGULAR_FILE;
 }
 
 bool Platform::WriteFile(const std::string& path, std::string_view bytes) {
@@ -311,20 +323,21 @@ bool Platform::IsKernelFileSystem(const std::string& resolvedPath) {
 
 std::optional<std::string> Platform::ReadFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    // Opening a named pipe blocks until a writer comes, so the open does not wait; the reads
-    // then do, which ends at once for a pipe that nobody writes to and still reads a pipe that
-    // has a writer (a shell's process substitution) to its end.
+    // Only a regular file is read: a pipe may never get a writer or an end, and a device such as
+    // /dev/zero never ends. The open does not wait (opening a named pipe would block until a
+    // writer comes), and what was opened is checked, so a file swapped for something else after
+    // a look at its name is refused all the same.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info;
     const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || flags < 0 ||
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return std::nullopt;
     }
     std::string bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(std::size_t(info.st_size));
+    if (info.st_size > 0) bytes.reserve(std::size_t(info.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -346,9 +359,11 @@ std::string Platform::ReadFailureReason(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::strerror(errno);
     struct stat info;
-    const bool directory = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    const bool examined = ::fstat(fd, &info) == 0;
     ::close(fd);
-    return directory ? std::strerror(EISDIR) : std::strerror(EIO);
+    if (examined && S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    if (examined && !S_ISREG(info.st_mode)) return NOT_A_REGULAR_FILE;
+    return std::strerror(EIO);
 }
 
 bool Platform::WriteFile(const std::string& path, std::string_view bytes) {

@@ -65,11 +65,13 @@ class Platform {
     // Windows.
     static bool IsKernelFileSystem(const std::string& resolvedPath);
 
-    // The whole file as bytes; none when it cannot be opened or read (a directory cannot).
+    // The whole file as bytes; none when it cannot be opened or read, or when it is no regular
+    // file (a directory, a pipe, a socket, a device such as /dev/zero), which is never read.
     static std::optional<std::string> ReadFile(const std::string& path);
     // Why ReadFile of `path` failed, in the system's words ("Permission denied"), asked right
-    // after the failure.
+    // after the failure; NOT_A_REGULAR_FILE for a pipe, a socket or a device.
     static std::string ReadFailureReason(const std::string& path);
+    static constexpr const char* NOT_A_REGULAR_FILE = "Not a regular file";
 
     // Writes the bytes as the whole content of the file, creating or truncating it; false when
     // the file cannot be opened or written.

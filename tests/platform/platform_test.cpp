@@ -94,24 +94,30 @@ TEST(PlatformReadFile, NothingForMissingFilesAndDirectories) {
     EXPECT_EQ(Platform::ReadFile(""), std::nullopt);
 }
 
-TEST(PlatformReadFile, NamedPipesDoNotWaitForAWriter) {
+TEST(PlatformReadFile, OnlyRegularFilesAreRead) {
+    // Nothing but a regular file is read: a pipe need never get a writer or an end, and a device
+    // such as /dev/zero never ends. Each is refused without waiting, with the same reason.
     ScratchDir dir;
     const std::string fifo = dir.root() + "/piped.bmx";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    auto read = std::async(std::launch::async, [&fifo] { return Platform::ReadFile(fifo); });
-    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        ADD_FAILURE() << "reading a named pipe waits for a writer";
-        // Let the blocked open go on, so the test can end.
-        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
-    }
-    EXPECT_EQ(read.get(), std::string());
-
-    // A pipe that has data is read to its end.
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ASSERT_EQ(::write(ends[1], "Local a\n", 8), 8);
     ::close(ends[1]);
-    EXPECT_EQ(Platform::ReadFile("/dev/fd/" + std::to_string(ends[0])), "Local a\n");
+    const std::string linkToZero = dir.root() + "/zero.bmx";
+    fs::create_symlink("/dev/zero", linkToZero);
+    const std::string paths[] = {fifo, "/dev/fd/" + std::to_string(ends[0]), "/dev/zero",
+                                 linkToZero, "/dev/null"};
+    for (const std::string& path : paths) {
+        auto read = std::async(std::launch::async, [&path] { return Platform::ReadFile(path); });
+        if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "reading " << path << " waits";
+            // Let a blocked open go on, so the test can end.
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_EQ(read.get(), std::nullopt) << path;
+        EXPECT_EQ(Platform::ReadFailureReason(path), "Not a regular file") << path;
+    }
     ::close(ends[0]);
 }
 
