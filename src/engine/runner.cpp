@@ -13,6 +13,12 @@ Runner& Runner::setSources(std::vector<std::string> sources) {
     return *this;
 }
 
+Runner& Runner::addSourceText(std::string path, std::string text) {
+    _sources.push_back(path);
+    _texts[std::move(path)] = std::move(text);
+    return *this;
+}
+
 Runner& Runner::setEnabledRules(std::vector<BaseRule*> rules) {
     _enabledRules = std::move(rules);
     return *this;
@@ -32,7 +38,10 @@ int Runner::execute() {
     _reporter->beforeScan(_sources);
     for (const std::string& path : _sources) {
         _reporter->beforeFileScan(path);
-        if (!parser.parse(path)) ++unreadable;
+        if (const auto given = _texts.find(path); given != _texts.end())
+            parser.inspectText(path, given->second);
+        else if (!parser.parse(path))
+            ++unreadable;
         _reporter->afterFileScan(path);
     }
     _reporter->afterScan();

@@ -2,6 +2,7 @@
 // file in turn and tells the reporter when each file and the whole scan are done.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class Runner : public Object {
   public:
     Runner& setReporter(BaseReporter* reporter);
     Runner& setSources(std::vector<std::string> sources);
+    // Adds `path` to the sources with `text` as its contents, which are then not read from the
+    // file system (the file need not exist): a text read from standard input, say.
+    Runner& addSourceText(std::string path, std::string text);
     // Disabled rules are skipped by the parser.
     Runner& setEnabledRules(std::vector<BaseRule*> rules);
     // Each file's offenses pass through the filters, in order of addition (not owned).
@@ -25,6 +29,7 @@ class Runner : public Object {
   private:
     BaseReporter* _reporter = nullptr;  // not owned
     std::vector<std::string> _sources;
-    std::vector<BaseRule*> _enabledRules;  // not owned
-    std::vector<OffenseFilter*> _filters;  // not owned
+    std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
+    std::vector<BaseRule*> _enabledRules;       // not owned
+    std::vector<OffenseFilter*> _filters;       // not owned
 };

@@ -150,6 +150,26 @@ void Console::WriteStderr(std::string_view bytes) {
     std::fflush(stderr);
 }
 
+std::size_t Console::ReadStdin(char* buffer, std::size_t size) {
+#ifdef _WIN32
+    static const bool prepared = [] {
+        _setmode(_fileno(stdin), _O_BINARY);
+        return true;
+    }();
+    (void)prepared;
+    const int count =
+        _read(_fileno(stdin), buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1 << 30)));
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+#else
+    for (;;) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer, size);
+        if (count > 0) return static_cast<std::size_t>(count);
+        if (count < 0 && errno == EINTR) continue;
+        return 0;
+    }
+#endif
+}
+
 bool Console::SetTextAttribute(int attribute) {
 #ifdef _WIN32
     // Text already written must show in the colours in force when it was written.

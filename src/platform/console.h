@@ -4,6 +4,7 @@
 // the UTF-8 text converted.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ class Console {
 
     // Writes the bytes to standard error and flushes it.
     static void WriteStderr(std::string_view bytes);
+
+    // Reads what standard input has, up to `size` bytes, as they are (no line-end translation),
+    // waiting until there is at least one; 0 at the end of the input or on a read error.
+    static std::size_t ReadStdin(char* buffer, std::size_t size);
 
     // Whether colours are console character attributes (Windows) rather than ANSI sequences
     // written into the text (everywhere else).

@@ -90,16 +90,26 @@ int App::_execute() {
     runner.setReporter(reporter.get());
     if (_options->NoLogo == 0 && !reporter->hidesBanner()) writeHeader();
 
-    BmxCollector collector;
-    collector.setModPath(configuration->modulePath());
-    _addFilesToCollector(collector);
-    try {
-        runner.setSources(collector.getSources());
-    } catch (const ApplicationConfigurationException& e) {
-        return _reportConfigurationError(e.toString());
+    // The directory whose rules file applies: the collector's root, or that of the path a text
+    // from standard input is reported as.
+    std::string rulesRoot;
+    if (!_options->StdinPath.empty()) {
+        const std::string path = _stdinSourcePath();
+        runner.addSourceText(path, readStandardInput());
+        rulesRoot = ExtractDir(path);
+    } else {
+        BmxCollector collector;
+        collector.setModPath(configuration->modulePath());
+        _addFilesToCollector(collector);
+        try {
+            runner.setSources(collector.getSources());
+        } catch (const ApplicationConfigurationException& e) {
+            return _reportConfigurationError(e.toString());
+        }
+        rulesRoot = collector.getRootPath();
     }
 
-    ruleConfiguration->findAndLoadConfiguration(collector.getRootPath());
+    ruleConfiguration->findAndLoadConfiguration(rulesRoot);
     std::vector<BaseRule*> ruleList = rules->getAllRules();
     ruleConfiguration->configureRules(ruleList);
     runner.setEnabledRules(ruleList);
@@ -138,6 +148,21 @@ static std::string resolveUserPath(const std::string& path) {
     if (IsAbsolutePath(path)) return path;
     const std::string full = RealPath(ProcessPaths::launchDirectory() + "/" + path);
     return FileType(full) != 0 ? full : path;
+}
+
+// The --stdin path in full, taken against the launch directory when relative. The file need not
+// exist, so nothing on disk decides.
+std::string App::_stdinSourcePath() const {
+    const std::string& path = _options->StdinPath;
+    return RealPath(IsAbsolutePath(path) ? path : ProcessPaths::launchDirectory() + "/" + path);
+}
+
+std::string App::readStandardInput() {
+    std::string text;
+    char buffer[65536];
+    while (const std::size_t count = Console::ReadStdin(buffer, sizeof buffer))
+        text.append(buffer, count);
+    return text;
 }
 
 std::string App::_modulePathOverride() const {

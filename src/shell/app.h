@@ -30,12 +30,17 @@ class App : public Object {
     int registerServices();
     int _addFilesToCollector(BmxCollector& collector);
 
+    // Everything standard input holds, as bytes.
+    static std::string readStandardInput();
+
     // "Total time: 1.2339 seconds" for 1234 ms, digits cut from the single-precision fraction.
     static std::string TimeText(uint32_t elapsedMilliseconds);
 
   private:
     // --mod-path, resolved against the launch directory like any path the user types.
     std::string _modulePathOverride() const;
+    // The full path that a text from standard input (--stdin) is reported as.
+    std::string _stdinSourcePath() const;
     bool silent() const { return _options && _options->Silent != 0; }
     // Prints a configuration error as the run's outcome and gives the status to end with.
     int _reportConfigurationError(const std::string& text);

@@ -32,6 +32,9 @@ void registerOptionTypes(TypeRegistry& registry) {
             R"(Description="Hides the copyright notice and header information" LongName="nologo" ShortName="n")")
         .field("InputFile", &ConsoleOptions::InputFile,
                R"(Description="The input file or module to parse" LongName="input" ShortName="i")")
+        .field(
+            "StdinPath", &ConsoleOptions::StdinPath,
+            R"(Description="Reads the source from standard input and reports it as the file at this path" LongName="stdin")")
         .field("Format", &ConsoleOptions::Format,
                R"(Description="The formatter to use" LongName="format" ShortName="f")")
         .field(

@@ -11,6 +11,8 @@ class ConsoleOptions : public CommandLineOptions {
   public:
     int32_t NoLogo = 0;
     std::string InputFile;
+    // When given, the source is read from standard input and reported as the file at this path.
+    std::string StdinPath;
     std::string Format = "simple";
     std::string ModPath;
     int32_t Silent = 0;

@@ -83,6 +83,37 @@ TEST(RunnerTest, HooksGetThePathTextOfTheSourceList) {
                             "afterFileScan " + written, "afterScan"}));
 }
 
+TEST(RunnerTest, AGivenTextIsInspectedInPlaceOfTheFileAndInSourceOrder) {
+    ScratchDir dir;
+    const std::string onDisk = dir.file("disk.bmx", "Local a:Int = 1\nPrint a\n");
+    const std::string given = dir.file("given.bmx", "Local a:Int = 1\nPrint a\n");
+    const std::string nowhere = dir.root() + "/nowhere.bmx";
+    CallLog log;
+    RecordingReporter reporter(log);
+    RecordingRule rule("R", log);
+    Runner runner;
+    runner.setReporter(&reporter).setSources({onDisk}).setEnabledRules({&rule});
+    runner.addSourceText(given, "x\n").addSourceText(nowhere, "");
+    EXPECT_EQ(runner.execute(), 0) << "a text for a missing file is no unreadable file";
+
+    CallLog expected{"beforeScan " + onDisk + " " + given + " " + nowhere,
+                     "beforeFileScan " + onDisk};
+    for (const std::string& call :
+         fileChecks({"R"}, "disk.bmx", tokenCount("Local a:Int = 1\nPrint a\n")))
+        expected.push_back(call);
+    expected.push_back("afterFileScan " + onDisk);
+    expected.push_back("beforeFileScan " + given);
+    for (const std::string& call : fileChecks({"R"}, "given.bmx", tokenCount("x\n")))
+        expected.push_back(call);
+    expected.push_back("afterFileScan " + given);
+    expected.push_back("beforeFileScan " + nowhere);
+    for (const std::string& call : fileChecks({"R"}, "nowhere.bmx", tokenCount("")))
+        expected.push_back(call);
+    expected.push_back("afterFileScan " + nowhere);
+    expected.push_back("afterScan");
+    EXPECT_EQ(log, expected);
+}
+
 TEST(BmxParserTest, DisabledRulesAreSkippedAtEveryCall) {
     ScratchDir dir;
     const std::string text = "a b c\n";

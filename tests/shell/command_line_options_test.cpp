@@ -129,7 +129,9 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "  -V  --verbose-version              Displays more detailed version info and \n"
         "                                     exits. \n"
         "  -v  --version                      Displays the current version and exits. \n"
-        "  -s  --silent                       Supresses output to the console \n";
+        "  -s  --silent                       Supresses output to the console \n"
+        "  -  --stdin                        Reads the source from standard input and \n"
+        "                                     reports it as the file at this path \n";
     EXPECT_EQ(parse({}).createHelp(80, true), expected);
     EXPECT_EQ(parse({})._findLongestName(), "report-unused-directives");
 }
