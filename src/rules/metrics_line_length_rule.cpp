@@ -25,14 +25,16 @@ int Metrics_LineLengthRule::checkFile(const SourceFile& file) {
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         if (!_lineIsTooLong(line)) continue;
-        // The mark runs from the last allowed column to the end of the line.
-        const int byteColumn = ByteColumnOfExpanded(line, maxLineLength);
+        // The mark runs from the last allowed column to the end of the line. A negative limit
+        // (which the rules file never sets) marks from the start of the line.
+        const int limit = std::max(maxLineLength, 0);
+        const int byteColumn = ByteColumnOfExpanded(line, limit);
         report(file, Severity::Convention, _buildMessageForLine(line),
-               {.line = int(n) + 1,
-                .column = maxLineLength,
-                .length = ExpandedLength(line) - maxLineLength + 1,
+               {.line = SaturatedInt(int64_t(n) + 1),
+                .column = limit,
+                .length = SaturatedInt(int64_t(ExpandedLength(line)) - limit + 1),
                 .byteColumn = byteColumn,
-                .byteLength = int(line.size()) - byteColumn + 1},
+                .byteLength = SaturatedInt(int64_t(line.size()) - byteColumn + 1)},
                ExpandTabs(line));
     }
     return 0;

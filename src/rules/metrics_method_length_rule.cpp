@@ -7,6 +7,10 @@
 namespace {
 constexpr std::string_view kMessageStart = "Method `";
 constexpr std::string_view kMessageEnd = "` has too many lines.";
+
+bool endsALine(int previousKind, int kind, int) {
+    return kind == TToken::TOK_NEWLINE && previousKind != TToken::TOK_NEWLINE;
+}
 }  // namespace
 
 std::string Metrics_MethodLengthRule::_buildMessageForLine(std::string_view methodName,
@@ -18,6 +22,11 @@ std::string Metrics_MethodLengthRule::_buildMessageForLine(std::string_view meth
     return message;
 }
 
+int Metrics_MethodLengthRule::checkFile(const SourceFile&) {
+    _spans.reset();
+    return 0;
+}
+
 int Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                          const SourceFile& file) {
     if (token.kind != TToken::TOK_METHOD_KW) return 0;
@@ -26,14 +35,8 @@ int Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lexe
 
     // A newline counts when its line holds a token, so blank lines do not count and comment
     // lines do. An abstract method has no End Method and runs on to the next one.
-    int count = 0;
-    int previousKind = token.kind;
-    for (int i = index; i < lexer.NumTokens(); ++i) {
-        const int kind = lexer.GetToken(i)->kind;
-        if (kind == TToken::TOK_ENDMETHOD_KW) break;
-        if (kind == TToken::TOK_NEWLINE && previousKind != TToken::TOK_NEWLINE) ++count;
-        previousKind = kind;
-    }
+    _spans.prepare(lexer, TToken::TOK_ENDMETHOD_KW, endsALine, 0);
+    const int count = _spans.countBetween(index, _spans.closingAt(index));
     // The Method line's own newline was counted; the End Method line's is never reached.
     const int lines = count - 1;
     if (lines <= maxLineCount) return 0;

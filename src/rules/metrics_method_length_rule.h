@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/base_rule.h"
+#include "rules/token_spans.h"
 
 class Metrics_MethodLengthRule : public BaseRule {
   public:
@@ -13,7 +14,12 @@ class Metrics_MethodLengthRule : public BaseRule {
 
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
+    // Starts a new file: the spans of the last one are forgotten.
+    int checkFile(const SourceFile& file) override;
 
     // "Method `<methodName>` has too many lines. [<lines>/<maxLineCount>]".
     virtual std::string _buildMessageForLine(std::string_view methodName, int lines) const;
+
+  private:
+    TokenSpans _spans;  // each method's span, found once per file
 };

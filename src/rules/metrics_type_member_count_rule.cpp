@@ -8,6 +8,10 @@ namespace {
 constexpr std::string_view kMessageType = "Type ";
 constexpr std::string_view kMessageTooMany = " has too many ";
 constexpr std::string_view kMessagePlural = "s.";
+
+bool isMember(int, int kind, int memberType) {
+    return kind == memberType;
+}
 }  // namespace
 
 std::string Metrics_TypeMemberCountRule::_buildMessageForLine(std::string_view typeName,
@@ -21,6 +25,11 @@ std::string Metrics_TypeMemberCountRule::_buildMessageForLine(std::string_view t
     return message;
 }
 
+int Metrics_TypeMemberCountRule::checkFile(const SourceFile&) {
+    _spans.reset();
+    return 0;
+}
+
 int Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                             const SourceFile& file) {
     if (token.kind != TToken::TOK_TYPE_KW) return 0;
@@ -30,12 +39,8 @@ int Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& l
 
     // Every member token up to the first End Type counts, abstract members and all visibilities
     // included; without an End Type the count runs to the end of the tokens.
-    int count = 0;
-    for (int i = index; i < lexer.NumTokens(); ++i) {
-        const int kind = lexer.GetToken(i)->kind;
-        if (kind == TToken::TOK_ENDTYPE_KW) break;
-        if (kind == memberType) ++count;
-    }
+    _spans.prepare(lexer, TToken::TOK_ENDTYPE_KW, isMember, memberType);
+    const int count = _spans.countBetween(index, _spans.closingAt(index));
     if (count <= maxMemberCount) return 0;
 
     report(file, Severity::Convention, _buildMessageForLine(name->ToString(), count),

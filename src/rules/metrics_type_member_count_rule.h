@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/base_rule.h"
+#include "rules/token_spans.h"
 
 class Metrics_TypeMemberCountRule : public BaseRule {
   public:
@@ -16,9 +17,14 @@ class Metrics_TypeMemberCountRule : public BaseRule {
 
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
+    // Starts a new file: the spans of the last one are forgotten.
+    int checkFile(const SourceFile& file) override;
 
     // Sets the three fields above from the subclass's own limit, before each type is checked.
     virtual int configure() = 0;
     // "Type <typeName> has too many <memberTypeName>s. [<count>/<maxMemberCount>]".
     virtual std::string _buildMessageForLine(std::string_view typeName, int count) const;
+
+  private:
+    TokenSpans _spans;  // each type's span, found once per file
 };

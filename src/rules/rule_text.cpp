@@ -1,6 +1,8 @@
 #include "rules/rule_text.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "lexer/t_token.h"
 
@@ -20,17 +22,22 @@ int ExpandedWidth(std::string_view line, int count) {
     return ExpandedLength(line.substr(0, size_t(std::clamp(count, 0, int(line.size())))));
 }
 
+int SaturatedInt(int64_t value) {
+    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
 int ExpandedLength(std::string_view line) {
-    return int(line.size()) + 3 * int(std::count(line.begin(), line.end(), '\t'));
+    const auto tabs = std::count(line.begin(), line.end(), '\t');
+    return SaturatedInt(int64_t(line.size()) + 3 * int64_t(tabs));
 }
 
 int ByteColumnOfExpanded(std::string_view line, int column) {
-    int width = 0;  // the expanded width of the bytes before index i
+    int64_t width = 0;  // the expanded width of the bytes before index i
     for (size_t i = 0; i < line.size(); ++i) {
         width += line[i] == '\t' ? 4 : 1;
-        if (width >= column) return int(i) + 1;
+        if (width >= column) return SaturatedInt(int64_t(i) + 1);
     }
-    return int(line.size()) + std::max(column - width, 1);
+    return SaturatedInt(int64_t(line.size()) + std::max<int64_t>(column - width, 1));
 }
 
 ByteSpan SpanOfTokens(const TToken& first, const TToken& last) {

@@ -2,10 +2,15 @@
 // first-letter test.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/ascii_text.h"  // letter case, for the rules that compare words
+
+// The value, or the nearest end of the int range: widths and columns of absurdly long lines stay
+// defined instead of wrapping.
+int SaturatedInt(int64_t value);
 
 // The line with every tab replaced by four blanks.
 std::string ExpandTabs(std::string_view line);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,26 @@ TEST(LineLengthRuleTest, OwnLimitMarksFromTheLastAllowedColumn) {
     EXPECT_EQ(runRule(line80 + "\n" + line90 + "\n", rule),
               (std::vector<Found>{{2, 80, 11, tooLong(90, 80), line90}}));
     EXPECT_TRUE(runRule(line85 + "\n", rule).empty());
+}
+
+TEST(LineLengthRuleTest, LimitsAtTheEndsOfTheRangeStayDefined) {
+    // Set directly (the rules file refuses them), extreme limits must not overflow: the mark of a
+    // negative limit starts at the start of the line.
+    struct Case {
+        int32_t limit;
+        std::vector<Found> expected;
+    };
+    const Case cases[] = {
+        {INT32_MIN, {{1, 0, 4, tooLong(3, INT32_MIN), "abc"}}},
+        {-1, {{1, 0, 4, tooLong(3, -1), "abc"}}},
+        {0, {{1, 0, 4, tooLong(3, 0), "abc"}}},
+        {INT32_MAX, {}},
+    };
+    for (const Case& c : cases) {
+        Metrics_LineLengthRule rule;
+        rule.maxLineLength = c.limit;
+        EXPECT_EQ(runRule("abc", rule), c.expected) << c.limit;
+    }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
 #include "rule_harness.h"
 
 namespace {
@@ -73,6 +76,62 @@ TEST(MethodLengthRuleTest, OwnLimitIsUsed) {
     EXPECT_TRUE(runRule(method(bodyLines(2)), rule).empty());
     EXPECT_EQ(runRule(method(bodyLines(3)), rule),
               (std::vector<Found>{tooLong(2, 2, "update", 3, 2)}));
+}
+
+// The walk as the rule describes it, from every Method to the first End Method after it.
+std::vector<Found> walkFromEveryMethod(const std::string& source, int limit) {
+    TLexer lexer;
+    lexer.InitWithSource(source);
+    lexer.Run();
+    std::vector<Found> found;
+    for (int index = 0; index + 1 < lexer.NumTokens(); ++index) {
+        const TToken* token = lexer.GetToken(index);
+        if (token->kind != TToken::TOK_METHOD_KW) continue;
+        int count = 0;
+        int previousKind = token->kind;
+        for (int i = index; i < lexer.NumTokens(); ++i) {
+            const int kind = lexer.GetToken(i)->kind;
+            if (kind == TToken::TOK_ENDMETHOD_KW) break;
+            if (kind == TToken::TOK_NEWLINE && previousKind != TToken::TOK_NEWLINE) ++count;
+            previousKind = kind;
+        }
+        if (count - 1 > limit)
+            found.push_back(tooLong(token->line, token->column,
+                                    lexer.GetToken(index + 1)->ToString().c_str(), count - 1,
+                                    limit));
+    }
+    return found;
+}
+
+TEST(MethodLengthRuleTest, ReportsWhatAWalkFromEveryMethodFinds) {
+    // Random mixes of closed, unclosed and abstract methods, one rule over many files in turn.
+    const char* fragments[] = {
+        "Method m()\n",      "Method n() Abstract\n", "\tx = 1\n",   "\n",
+        "\t' note\n",        "End Method\n",          "EndMethod\n", "Method",
+        "\tx :+ 1 ; y = 2\n"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> pick(0, std::size(fragments) - 1);
+    Metrics_MethodLengthRule rule;
+    rule.maxLineCount = 3;
+    for (int round = 0; round < 300; ++round) {
+        std::string source;
+        for (int n = 0; n < 40; ++n)
+            source += fragments[pick(random)];
+        EXPECT_EQ(runRule(source, rule), walkFromEveryMethod(source, 3)) << source;
+    }
+}
+
+TEST(MethodLengthRuleTest, MethodsThatNeverCloseAreMeasuredInOnePass) {
+    // Measured from every Method to the end of the file, 200000 open methods would take hours;
+    // the test's time limit catches that.
+    std::string source;
+    for (int i = 0; i < 200000; ++i)
+        source += "Method m()\n";
+    Metrics_MethodLengthRule rule;
+    rule.maxLineCount = 2147483647;
+    EXPECT_EQ(runRule(source, rule), std::vector<Found>{});
+    rule.maxLineCount = 199998;
+    EXPECT_EQ(runRule(source, rule), std::vector<Found>{tooLong(1, 1, "m", 199999, 199998)});
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "rule_harness.h"
 #include "rules/metrics_type_methods_count_rule.h"
@@ -55,6 +57,59 @@ TEST(TypeMemberCountRuleTest, TheConcreteLimitWinsOverTheSharedField) {
     EXPECT_EQ(rule.maxMemberCount, 3);
     EXPECT_EQ(rule.memberType, TToken::TOK_METHOD_KW);
     EXPECT_EQ(rule.memberTypeName, "method");
+}
+
+// The walk as the rule describes it, from every Type to the first End Type after it: what the
+// rule reports must be exactly this, however it finds the spans.
+std::vector<Found> walkFromEveryType(const std::string& source, int limit) {
+    TLexer lexer;
+    lexer.InitWithSource(source);
+    lexer.Run();
+    std::vector<Found> found;
+    for (int index = 0; index + 1 < lexer.NumTokens(); ++index) {
+        const TToken* token = lexer.GetToken(index);
+        if (token->kind != TToken::TOK_TYPE_KW) continue;
+        int count = 0;
+        for (int i = index; i < lexer.NumTokens(); ++i) {
+            if (lexer.GetToken(i)->kind == TToken::TOK_ENDTYPE_KW) break;
+            if (lexer.GetToken(i)->kind == TToken::TOK_METHOD_KW) ++count;
+        }
+        if (count > limit)
+            found.push_back({token->line, token->column, 0,
+                             tooMany(lexer.GetToken(index + 1)->ToString().c_str(), count, limit),
+                             ""});
+    }
+    return found;
+}
+
+TEST(TypeMemberCountRuleTest, ReportsWhatAWalkFromEveryTypeFinds) {
+    // Random mixes of closed, unclosed and nested types, one rule over many files in turn.
+    const char* fragments[] = {"Type TA\n",  "Type TB\n", "\tMethod m()\n", "\tMethod n()\n",
+                               "End Type\n", "EndType\n", "\tx = 1\n",      "\tEnd Method\n",
+                               "\n",         "Type"};
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<size_t> pick(0, std::size(fragments) - 1);
+    Metrics_TypeMethodsCountRule rule;
+    rule.maxMethodCount = 2;
+    for (int round = 0; round < 300; ++round) {
+        std::string source;
+        for (int n = 0; n < 40; ++n)
+            source += fragments[pick(random)];
+        EXPECT_EQ(runRule(source, rule), walkFromEveryType(source, 2)) << source;
+    }
+}
+
+TEST(TypeMemberCountRuleTest, TypesThatNeverCloseAreCountedInOnePass) {
+    // Counted from every Type to the end of the file, 200000 open types would take hours; the
+    // test's time limit catches that.
+    std::string source;
+    for (int i = 0; i < 200000; ++i)
+        source += "Type T\n";
+    source += "Method m()\n";
+    Metrics_TypeMethodsCountRule rule;
+    EXPECT_EQ(runRule(source, rule), std::vector<Found>{});
+    rule.maxMethodCount = 0;
+    EXPECT_EQ(runRule(source, rule).size(), 200000u);
 }
 
 }  // namespace

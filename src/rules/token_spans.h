@@ -1,0 +1,39 @@
+// Spans from an opening token to the first closing token after it (Type to End Type, Method to
+// End Method), and how many tokens of interest lie in them, answered in constant time after one
+// pass over a file's tokens. Walking each span from its opening token instead is quadratic when
+// the blocks never close: every opening token walks on to the end of the file.
+#pragma once
+
+#include <vector>
+
+class TLexer;
+class TToken;
+
+class TokenSpans {
+  public:
+    // Whether the token at an index counts, given the kind of the token before it (-1 for the
+    // first token) and its own kind.
+    using Counted = bool (*)(int previousKind, int kind, int parameter);
+
+    // Forgets the tokens; the next prepare() reads them afresh.
+    void reset();
+    // Reads the lexer's tokens once for this closing kind and this test of what counts; does
+    // nothing when they were already read for the same lexer, kind, test and parameter.
+    void prepare(const TLexer& lexer, int closingKind, Counted counted, int parameter);
+
+    // The index of the first closing token at or after `index`; the token count when there is
+    // none.
+    int closingAt(int index) const;
+    // How many counted tokens lie at the indexes from `from` up to `to` (exclusive).
+    int countBetween(int from, int to) const;
+
+  private:
+    const TLexer* _lexer = nullptr;
+    const TToken* _firstToken = nullptr;
+    int _tokenCount = -1;
+    int _closingKind = 0;
+    Counted _counted = nullptr;
+    int _parameter = 0;
+    std::vector<int> _nextClosing;  // per index, with one more entry for the end
+    std::vector<int> _countBefore;  // per index, counted tokens before it; one more for the end
+};
