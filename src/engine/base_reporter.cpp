@@ -18,3 +18,10 @@ int BaseReporter::addOffense(std::unique_ptr<Offense> offense) {
     _reportedOffenses.push_back(std::move(offense));
     return 0;
 }
+
+std::size_t BaseReporter::uncorrectedCount() const {
+    std::size_t count = 0;
+    for (const auto& offense : _reportedOffenses)
+        if (!offense->corrected) ++count;
+    return count;
+}

@@ -13,6 +13,11 @@
 class BaseReporter : public Object {
   public:
     virtual bool hidesBanner() const { return false; }
+    // Set when the run fixes files, so the listing can tell what was corrected.
+    void setCorrecting(bool correcting) { _correcting = correcting; }
+    bool correcting() const { return _correcting; }
+    // The offenses received that no fix corrected.
+    std::size_t uncorrectedCount() const;
     bool fileHasOffenses(const std::string& path) const { return _fileOffenses.count(path) != 0; }
 
     virtual int beforeScan(const std::vector<std::string>& files);
@@ -32,6 +37,7 @@ class BaseReporter : public Object {
     }
 
   protected:
+    bool _correcting = false;
     std::vector<std::unique_ptr<Offense>> _reportedOffenses;
     std::map<std::string, std::vector<Offense*>> _fileOffenses;
 };

@@ -40,8 +40,10 @@ int BaseRule::checkFile(const SourceFile&) {
 }
 
 void BaseRule::report(const SourceFile& file, Severity severity, std::string message, Location at,
-                      std::string excerpt) {
+                      std::string excerpt, Fix fix) {
     if (!_reporter) return;
-    _reporter->addOffense(std::make_unique<Offense>(file.info(), name, severity, std::move(message),
-                                                    at, std::move(excerpt)));
+    auto offense = std::make_unique<Offense>(file.info(), name, severity, std::move(message), at,
+                                             std::move(excerpt));
+    offense->fix = std::move(fix);
+    _reporter->addOffense(std::move(offense));
 }

@@ -20,6 +20,8 @@ class BaseRule : public Object {
     std::string category;  // "style", "metrics" or "lint"
 
     bool isDisabled() const { return !_enabled; }
+    // Whether the rule offers safe fixes (edits on its offenses) for what it finds.
+    virtual bool isFixable() const { return false; }
     int enable();
     int disable();
     int setEnabled(bool flag);
@@ -38,9 +40,10 @@ class BaseRule : public Object {
     virtual int checkFile(const SourceFile& file);
 
   protected:
-    // Reports one finding of this rule about `file`.
+    // Reports one finding of this rule about `file`, with the edits that mend it when the rule
+    // has a safe fix for it.
     void report(const SourceFile& file, Severity severity, std::string message, Location at,
-                std::string excerpt = {});
+                std::string excerpt = {}, Fix fix = {});
 
   private:
     BaseReporter* _reporter = nullptr;

@@ -58,17 +58,19 @@ LexicalError parseLexicalError(const std::string& text) {
 }
 }  // namespace
 
+void BmxParser::reportUnreadable(const std::string& path) {
+    if (!_reporter) return;
+    auto info = std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)});
+    _reporter->addOffense(
+        std::make_unique<Offense>(std::move(info), std::string(UNREADABLE_RULE), Severity::Error,
+                                  "Cannot read file: " + Platform::ReadFailureReason(path),
+                                  Location{1, 1, 0}, std::string()));
+}
+
 bool BmxParser::parse(const std::string& path) {
     std::optional<std::string> text = LoadText(path);
     if (!text) {
-        if (_reporter) {
-            auto info =
-                std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)});
-            _reporter->addOffense(std::make_unique<Offense>(
-                std::move(info), std::string(UNREADABLE_RULE), Severity::Error,
-                "Cannot read file: " + Platform::ReadFailureReason(path), Location{1, 1, 0},
-                std::string()));
-        }
+        reportUnreadable(path);
         return false;
     }
     const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
@@ -89,10 +91,18 @@ class FileOffenses : public BaseReporter {
 }  // namespace
 
 void BmxParser::inspect(const SourceFile& file) {
+    std::vector<std::unique_ptr<Offense>> offenses = collect(file);
+    if (!_reporter) return;
+    for (auto& offense : offenses)
+        if (offense) _reporter->addOffense(std::move(offense));
+}
+
+std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file) {
     FileOffenses found;
     TLexer lexer;
     lexer.InitWithSource(file.source);
-    if (!lexer.Run()) {
+    const bool scanned = lexer.Run();
+    if (!scanned) {
         // A scan cut short is reported as an error of the file; the rules below still run over
         // the tokens read before it.
         const LexicalError error = parseLexicalError(lexer.GetError());
@@ -107,6 +117,7 @@ void BmxParser::inspect(const SourceFile& file) {
         rule->attach(&found);
         rule->checkFile(file);
     }
+    const std::size_t fileChecks = found.offenseCount();
     for (int i = 0; i < lexer.NumTokens(); ++i) {
         const TToken* token = lexer.GetToken(i);
         for (BaseRule* rule : _enabledRules) {
@@ -119,9 +130,10 @@ void BmxParser::inspect(const SourceFile& file) {
         rule->attach(nullptr);
 
     std::vector<std::unique_ptr<Offense>> offenses = found.take();
+    if (!scanned)
+        for (std::size_t i = fileChecks; i < offenses.size(); ++i)
+            offenses[i]->fix.clear();
     for (OffenseFilter* filter : _filters)
         filter->filter(file, lexer, offenses);
-    if (!_reporter) return;
-    for (auto& offense : offenses)
-        if (offense) _reporter->addOffense(std::move(offense));
+    return offenses;
 }

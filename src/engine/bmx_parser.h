@@ -2,6 +2,7 @@
 // first once for the file and then once per token, rules in rule order.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 
 class BaseReporter;
 class BaseRule;
+class Offense;
 class OffenseFilter;
 class SourceFile;
 
@@ -36,6 +38,12 @@ class BmxParser : public Object {
     // gathered, passed through the filters and then handed to the reporter in the order found.
     // Offenses keep only the file's shared SourceInfo, so they stay valid after `file` is gone.
     void inspect(const SourceFile& file);
+    // inspect() without the reporter: the file's offenses after the filters, in order. When the
+    // scan stops at a lexical error, the offenses of the token checks keep no fix, since the
+    // tokens past the error are unknown; the fixes of the whole-file checks (line fixes) stay.
+    std::vector<std::unique_ptr<Offense>> collect(const SourceFile& file);
+    // Reports the file at `path` as unreadable (UNREADABLE_RULE), with the system's reason.
+    void reportUnreadable(const std::string& path);
 
   private:
     BaseReporter* _reporter = nullptr;

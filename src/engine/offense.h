@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/object.h"
+#include "engine/edit.h"
 #include "engine/severity.h"
 #include "lexer/source_file.h"
 
@@ -36,6 +37,10 @@ class Offense : public Object {
     int byteEndColumn = 0;
     std::string message;
     std::string excerpt;
+    // The safe fix of this finding, when its rule has one; empty otherwise.
+    Fix fix;
+    // Set when a run that fixes files made this offense's fix.
+    bool corrected = false;
 
     Offense() = default;
     Offense(std::shared_ptr<const SourceInfo> file, std::string rule, Severity severity,

@@ -1,7 +1,13 @@
 #include "engine/runner.h"
 
+#include "core/process_paths.h"
+#include "core/warnings.h"
 #include "engine/base_reporter.h"
 #include "engine/bmx_parser.h"
+#include "engine/fixer.h"
+#include "engine/unified_diff.h"
+#include "platform/path_ops.h"
+#include "platform/platform.h"
 
 Runner& Runner::setReporter(BaseReporter* reporter) {
     _reporter = reporter;
@@ -29,6 +35,11 @@ Runner& Runner::addFilter(OffenseFilter* filter) {
     return *this;
 }
 
+Runner& Runner::setFixMode(FixMode mode) {
+    _fixMode = mode;
+    return *this;
+}
+
 int Runner::execute() {
     BmxParser parser;
     parser.addRules(_enabledRules).setReporter(_reporter);
@@ -40,10 +51,69 @@ int Runner::execute() {
         _reporter->beforeFileScan(path);
         if (const auto given = _texts.find(path); given != _texts.end())
             parser.inspectText(path, given->second);
-        else if (!parser.parse(path))
+        else if (!(_fixMode == FixMode::Off ? parser.parse(path) : fixFile(parser, path)))
             ++unreadable;
         _reporter->afterFileScan(path);
     }
     _reporter->afterScan();
     return unreadable;
+}
+
+namespace {
+constexpr std::string_view kUnwritableRule = "lint/unwritable";
+
+// The path as a diff names it: relative to the launch directory when it lies below it, so that
+// `patch -p0` run there finds the file.
+std::string diffLabel(const std::string& path) {
+    const std::string& launch = ProcessPaths::launchDirectory();
+    if (!launch.empty() && path.size() > launch.size() + 1 && path.starts_with(launch) &&
+        (launch.back() == '/' || path[launch.size()] == '/'))
+        return path.substr(launch.size() + (launch.back() == '/' ? 0 : 1));
+    return path;
+}
+
+void warnOutcome(const std::string& path, const FixResult& result) {
+    if (result.outcome == FixResult::Outcome::Unsettled)
+        Warn(path + ": fixes still on offer after " + std::to_string(result.passes) +
+             " passes; the file is left as after the last one");
+    else if (result.outcome == FixResult::Outcome::Unsafe)
+        Warn(path + ": a fix would have changed the code's tokens and was not made");
+}
+}  // namespace
+
+bool Runner::fixFile(BmxParser& parser, const std::string& path) {
+    const std::string file = FixPath(path);
+    const std::optional<std::string> bytes = Platform::ReadFile(file);
+    if (!bytes) {
+        parser.reportUnreadable(path);
+        return false;
+    }
+    FixResult result = FixText(parser, path, *bytes);
+    warnOutcome(path, result);
+
+    std::string failure;
+    if (result.changed && _fixMode == FixMode::Diff) {
+        _diff += UnifiedDiff(diffLabel(RealPath(path)), *bytes, result.bytes);
+    } else if (result.changed) {
+        // Another program may have saved the file meanwhile: its work is never overwritten.
+        if (Platform::ReadFile(file) != bytes) {
+            Warn(path + ": changed on disk while being fixed; not overwritten");
+            result.changed = false;
+        } else if (!Platform::ReplaceFile(file, result.bytes, failure)) {
+            result.changed = false;
+        }
+    }
+    if (_fixMode == FixMode::Write && !result.changed && result.passes > 0) {
+        // Nothing was written: what the file holds is what the listing shows.
+        parser.inspectText(path, *bytes);
+    } else {
+        for (auto& offense : result.offenses)
+            _reporter->addOffense(std::move(offense));
+    }
+    if (failure.empty()) return true;
+    _reporter->addOffense(std::make_unique<Offense>(
+        std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)}),
+        std::string(kUnwritableRule), Severity::Error, "Cannot write file: " + failure,
+        Location{1, 1, 0}, std::string()));
+    return false;
 }

@@ -12,6 +12,12 @@ class BaseReporter;
 class BaseRule;
 class OffenseFilter;
 
+class BmxParser;
+
+// What a run does to the files it inspects: nothing, fix them in place, or show the fixes as a
+// unified diff.
+enum class FixMode { Off, Write, Diff };
+
 class Runner : public Object {
   public:
     Runner& setReporter(BaseReporter* reporter);
@@ -23,11 +29,22 @@ class Runner : public Object {
     Runner& setEnabledRules(std::vector<BaseRule*> rules);
     // Each file's offenses pass through the filters, in order of addition (not owned).
     Runner& addFilter(OffenseFilter* filter);
-    // Inspects every source; the number of files that could not be read.
+    // Off by default. A source given as text is inspected, never fixed.
+    Runner& setFixMode(FixMode mode);
+    // Inspects every source; the number of files that could not be read or, when fixing, written.
     int execute();
+    // Under FixMode::Diff, the diff of every file a fix would change, in source order. Paths
+    // under the launch directory are named relative to it.
+    const std::string& diff() const { return _diff; }
 
   private:
+    // Fixes one file as the mode says and reports what was found; false when it could not be
+    // read or written.
+    bool fixFile(BmxParser& parser, const std::string& path);
+
     BaseReporter* _reporter = nullptr;  // not owned
+    FixMode _fixMode = FixMode::Off;
+    std::string _diff;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
     std::vector<BaseRule*> _enabledRules;       // not owned

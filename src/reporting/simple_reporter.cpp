@@ -35,7 +35,13 @@ int SimpleReporter::afterScan() {
     if (found) {
         ConsoleWrite(", ");
         const int count = static_cast<int>(_reportedOffenses.size());
-        ConsoleWriteLine("%R" + _pluralize("%d offense", count) + "%n detected");
+        if (!_correcting) {
+            ConsoleWriteLine("%R" + _pluralize("%d offense", count) + "%n detected");
+        } else {
+            const int corrected = count - static_cast<int>(uncorrectedCount());
+            ConsoleWriteLine("%R" + _pluralize("%d offense", count) + "%n detected, %G" +
+                             std::to_string(corrected) + "%n corrected");
+        }
     } else {
         ConsoleWriteLine("");
     }
@@ -59,6 +65,7 @@ int SimpleReporter::_displayOffenses() {
                          ": ");
             ConsoleWrite(std::string(severityMark(offense->severity)) +
                          EscapeMarkup(TerminalSafe(offense->message)));
+            if (offense->corrected) ConsoleWrite(" %G[Corrected]%n");
             PrintLine("");
             if (offense->excerpt.empty()) continue;
             PrintLine(TerminalSafe(offense->excerpt));

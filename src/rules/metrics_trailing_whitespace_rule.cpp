@@ -13,6 +13,15 @@ bool isControlOrBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
+// Drops the run of blanks and tabs that ends line `number`.
+Fix dropTrailingBlanks(std::string_view line, int number) {
+    const size_t kept = line.find_last_not_of(" \t") + 1;  // npos + 1 is 0
+    return {{.line = number,
+             .column = int(kept) + 1,
+             .length = int(line.size() - kept),
+             .replacement = {}}};
+}
+
 }  // namespace
 
 std::string_view Metrics_TrailingWhitespaceRule::_normalizeLineEndings(
@@ -49,7 +58,7 @@ int Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
                 .length = length,
                 .byteColumn = byteColumn,
                 .byteLength = int(line.size()) - byteColumn + 1},
-               std::move(expanded));
+               std::move(expanded), dropTrailingBlanks(line, int(n) + 1));
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 class Metrics_TrailingWhitespaceRule : public BaseRule {
   public:
     int checkFile(const SourceFile& file) override;
+    // Fixed by dropping the blanks and tabs at the end of the line.
+    bool isFixable() const override { return true; }
 
     // The line without one final carriage return or line feed.
     virtual std::string_view _normalizeLineEndings(std::string_view line) const;

@@ -55,3 +55,13 @@ bool StartsUpperCase(std::string_view name) {
     const size_t first = name.find_first_not_of('_');
     return first != std::string_view::npos && name[first] >= 'A' && name[first] <= 'Z';
 }
+
+Fix LowerFirstLetter(const TToken& name) {
+    const std::string& text = name.ToString();
+    const size_t first = text.find_first_not_of('_');
+    if (first == std::string::npos) return {};
+    return {{.line = name.line,
+             .column = name.column + int(first),
+             .length = 1,
+             .replacement = std::string(1, AsciiLower(text[first]))}};
+}

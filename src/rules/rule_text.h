@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "core/ascii_text.h"  // letter case, for the rules that compare words
+#include "engine/edit.h"
+
+class TToken;
 
 // The value, or the nearest end of the int range: widths and columns of absurdly long lines stay
 // defined instead of wrapping.
@@ -37,3 +40,8 @@ std::string_view TextBefore(std::string_view line, const TToken& token);
 // The first-letter test of the naming rules: the first character that is not "_" is an
 // upper-case letter.
 bool StartsUpperCase(std::string_view name);
+
+// The fix of the naming rules that want a lower-case first letter: that letter of the name
+// token (the first byte that is not "_") in lower case. Names are not case-sensitive, so every
+// use still refers to the renamed declaration.
+Fix LowerFirstLetter(const TToken& name);

@@ -11,6 +11,16 @@
 namespace {
 constexpr std::string_view kMessage = "Space missing after comma";
 
+// The comma and a blank in place of the comma, and of the tab right after it; nothing when only
+// blanks and tabs follow the comma on its line.
+Fix blankAfterComma(std::string_view line, const TToken& comma) {
+    const size_t after = size_t(comma.column);
+    if (line.find_first_not_of(" \t", after) == std::string_view::npos) return {};
+    const bool tab = line[after] == '\t';
+    return {
+        {.line = comma.line, .column = comma.column, .length = tab ? 2 : 1, .replacement = ", "}};
+}
+
 }  // namespace
 
 int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, int,
@@ -29,6 +39,6 @@ int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, in
             .length = 1,
             .byteColumn = token.column,
             .byteLength = 1},
-           ExpandTabs(line));
+           ExpandTabs(line), blankAfterComma(line, token));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lexer/source_file.h"
+#include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "rules/rule_text.h"
 
@@ -14,6 +15,71 @@ constexpr std::string_view kMessageEnd = "` operator";
 // The character at `position` (from 1) is a blank; positions outside the line are not.
 bool isBlankAt(std::string_view line, int position) {
     return position >= 1 && size_t(position) <= line.size() && line[size_t(position) - 1] == ' ';
+}
+
+// Words the scanner reads as names after which an expression begins, so + and - are signs.
+constexpr std::string_view kExpressionWords[] = {"return", "step", "throw", "assert"};
+
+bool endsOperand(const TToken& token) {
+    switch (token.kind) {
+        case TToken::TOK_ID:
+        case TToken::TOK_NUMBER_LIT:
+        case TToken::TOK_HEX_LIT:
+        case TToken::TOK_BIN_LIT:
+        case TToken::TOK_STRING_LIT:
+        case TToken::TOK_CLOSEPAREN:
+        case TToken::TOK_CLOSEBRACKET:
+        case TToken::TOK_CLOSECURL:
+        case TToken::TOK_SELF_KW:
+        case TToken::TOK_SUPER_KW:
+        case TToken::TOK_NULL_KW:
+        case TToken::TOK_TRUE_KW:
+        case TToken::TOK_FALSE_KW:
+        case TToken::TOK_PI_KW:
+        // Type tags after a name: a% - 1, b# * 2, c$ + d.
+        case TToken::TOK_PERCENT:
+        case TToken::TOK_HASH:
+        case TToken::TOK_DOLLAR:
+        case TToken::TOK_BANG:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether a name right after this token begins a statement.
+bool startsStatement(const TToken& token) {
+    return token.kind == TToken::TOK_NEWLINE || token.kind == TToken::TOK_COLON ||
+           token.kind == TToken::TOK_THEN_KW || token.kind == TToken::TOK_ELSE_KW;
+}
+
+bool onlyBlanks(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The operator with a blank on each side that lacks one, a tab there becoming the blank; nothing
+// when a missing side has only blanks and tabs up to its end of the line (indentation, or what
+// would become trailing whitespace).
+Fix blanksAround(std::string_view line, const TToken& token) {
+    const size_t at = size_t(token.column) - 1;  // the operator's index in the line
+    const bool blankBefore = at >= 1 && line[at - 1] == ' ';
+    const bool blankAfter = at + 1 < line.size() && line[at + 1] == ' ';
+    if (!blankBefore && onlyBlanks(line.substr(0, at))) return {};
+    if (!blankAfter && onlyBlanks(line.substr(at + 1))) return {};
+    Edit edit{.line = token.line, .column = token.column, .length = 1, .replacement = {}};
+    if (!blankBefore) {
+        edit.replacement += ' ';
+        if (line[at - 1] == '\t') {
+            --edit.column;
+            ++edit.length;
+        }
+    }
+    edit.replacement += line[at];
+    if (!blankAfter) {
+        edit.replacement += ' ';
+        if (line[at + 1] == '\t') ++edit.length;
+    }
+    return {edit};
 }
 
 }  // namespace
@@ -27,7 +93,27 @@ bool Style_SpaceAroundOperatorRule::_tokenIsMissingSpace(std::string_view line, 
     return !isBlankAt(line, column - 1) || !isBlankAt(line, column + 1);
 }
 
-int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer&, int,
+bool Style_SpaceAroundOperatorRule::_isSign(const TLexer& lexer, int index) const {
+    const TToken* token = lexer.GetToken(index);
+    if (!token || (token->kind != TToken::TOK_PLUS && token->kind != TToken::TOK_MINUS))
+        return false;
+    const TToken* before = lexer.GetToken(index - 1);
+    if (!before || !endsOperand(*before)) return true;
+    if (before->kind != TToken::TOK_ID) return false;
+    for (std::string_view word : kExpressionWords)
+        if (EqualsIgnoringCase(before->ToString(), word)) return true;
+    // "Move -1, 2": a call without brackets whose first argument has a sign, told apart from
+    // "a - 1" by a blank before the sign and none after it.
+    const TToken* statement = lexer.GetToken(index - 2);
+    const TToken* after = lexer.GetToken(index + 1);
+    const bool gapBefore = before->line != token->line ||
+                           before->column + int(before->ToString().size()) < token->column;
+    const bool touchesAfter =
+        after && after->line == token->line && after->column == token->column + 1;
+    return gapBefore && touchesAfter && (!statement || startsStatement(*statement));
+}
+
+int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                               const SourceFile& file) {
     if (!_isOperatorToken(token.kind)) return 0;
     const std::string& line = file.getLine(token.line - 1);
@@ -42,6 +128,6 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer&
             .length = 1,
             .byteColumn = token.column,
             .byteLength = 1},
-           ExpandTabs(line));
+           ExpandTabs(line), _isSign(lexer, index) ? Fix{} : blanksAround(line, token));
     return 0;
 }

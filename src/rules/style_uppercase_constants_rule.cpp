@@ -17,6 +17,18 @@ constexpr std::string_view kExcerptStart = "Const ";
 bool isLowerAscii(char c) {
     return c >= 'a' && c <= 'z';
 }
+
+// The name token in upper case, where it stands.
+Fix upperCased(const TToken& name) {
+    if (name.kind != TToken::TOK_ID) return {};
+    std::string upper = name.ToString();
+    for (char& c : upper)
+        if (isLowerAscii(c)) c = char(c - 'a' + 'A');
+    return {{.line = name.line,
+             .column = name.column,
+             .length = int(upper.size()),
+             .replacement = std::move(upper)}};
+}
 }  // namespace
 
 int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
@@ -40,7 +52,7 @@ int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& 
             .length = int(name.size()),
             .byteColumn = nameOnLine ? next->column : token.column + int(kExcerptStart.size()),
             .byteLength = int(name.size())},
-           std::move(excerpt));
+           std::move(excerpt), upperCased(*next));
     return 0;
 }
 

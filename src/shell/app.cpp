@@ -82,12 +82,16 @@ int App::_execute() {
         return _reportConfigurationError(e.toString());
     }
 
-    // Under --silent nothing but the exit status tells the result.
-    if (silent()) ConsoleSetMuted(true);
+    // Under --silent nothing but the exit status tells the result; under --diff nothing but the
+    // diff reaches standard output.
+    const bool diff = _options->Diff != 0;
+    if (silent() || diff) ConsoleSetMuted(true);
 
     Runner runner;
     std::unique_ptr<BaseReporter> reporter = reporters->getReporter(_options->Format);
     runner.setReporter(reporter.get());
+    runner.setFixMode(diff ? FixMode::Diff : _options->Fix != 0 ? FixMode::Write : FixMode::Off);
+    reporter->setCorrecting(!diff && _options->Fix != 0);
     if (_options->NoLogo == 0 && !reporter->hidesBanner()) writeHeader();
 
     // The directory whose rules file applies: the collector's root, or that of the path a text
@@ -119,10 +123,16 @@ int App::_execute() {
     SuppressionFilter suppression(std::move(ruleNames), _options->ReportUnusedDirectives != 0);
     runner.addFilter(&suppression);
     const int unreadable = runner.execute();
+    if (diff && !silent()) {
+        ConsoleSetMuted(false);
+        Console::WriteStdout(runner.diff());
+        Console::FlushStdout();
+    }
 
-    if (_options->showExecutionTime) PrintLine(TimeText(millisecondClock() - start));
+    if (_options->showExecutionTime && !diff) PrintLine(TimeText(millisecondClock() - start));
 
-    const bool found = reporter->offenseCount() != 0;
+    // What a fix corrected no longer counts against the run.
+    const bool found = reporter->uncorrectedCount() != 0;
     _shutdown();
     // A file that could not be read leaves the inspection incomplete, which no result may hide.
     if (unreadable > 0) return 2;

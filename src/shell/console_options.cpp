@@ -56,5 +56,10 @@ void registerOptionTypes(TypeRegistry& registry) {
         .field(
             "ReportUnusedDirectives", &ConsoleOptions::ReportUnusedDirectives,
             R"(Description="Reports the suppression comments that silenced no offense." LongName="report-unused-directives")")
+        .field("Fix", &ConsoleOptions::Fix,
+               R"(Description="Fixes in place what has a safe fix" LongName="fix")")
+        .field(
+            "Diff", &ConsoleOptions::Diff,
+            R"(Description="Shows the fixes as a unified diff, changes nothing" LongName="diff")")
         .field("Help", &ConsoleOptions::Help);
 }

@@ -21,6 +21,8 @@ class ConsoleOptions : public CommandLineOptions {
     uint8_t showVerboseVersionInfo = 0;
     std::string configFile;
     int32_t ReportUnusedDirectives = 0;
+    int32_t Fix = 0;
+    int32_t Diff = 0;
     int32_t Help = 0;
 
     // Parses the process's arguments (ProcessPaths::arguments()).

@@ -46,4 +46,24 @@ TEST(TrailingWhitespaceRuleTest, ControlCharactersAloneAreNotALine) {
     EXPECT_EQ(rule._normalizeLineEndings("a\r\r"), "a\r");
 }
 
+const FixCase kFixCases[] = {
+    {"blanks and tabs at the end go", "x = 1 \t \ny = 2\t\n", "x = 1\ny = 2\n"},
+    {"tabs in front and inside stay", "\tx =\t1  \n", "\tx =\t1\n"},
+    {"CR LF line ends stay", "x = 1  \r\ny = 2\r\n", "x = 1\r\ny = 2\r\n"},
+    {"no final line feed stays so", "x = 1   ", "x = 1"},
+    {"the byte-order mark and bytes above 127 stay", "\xEF\xBB\xBFs$ = \"\xC3\xA9\" \n",
+     "\xEF\xBB\xBFs$ = \"\xC3\xA9\"\n"},
+    {"comment lines too", "' note  \nRem \n text\t\nEnd Rem\n", "' note\nRem\n text\nEnd Rem\n"},
+    {"a line of blanks only is left alone", "x = 1\n   \n", "x = 1\n   \n"},
+    {"a file that does not scan gets its line fixes", "x = 1 \ns$ = \"open  \n",
+     "x = 1\ns$ = \"open\n"},
+};
+
+TEST(TrailingWhitespaceRuleTest, Fixes) {
+    for (const FixCase& c : kFixCases) {
+        Metrics_TrailingWhitespaceRule rule;
+        EXPECT_EQ(fixedBy(c.before, rule), c.after) << c.name;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
 #include "engine/bmx_parser.h"
+#include "engine/fixer.h"
 #include "lexer/source_file.h"
 
 struct Found {
@@ -58,3 +59,17 @@ void ExpectRuleCases(std::span<const RuleCase> cases) {
         EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
     }
 }
+
+// The bytes of a file after `rule` has fixed all it can in them.
+inline std::string fixedBy(const std::string& bytes, BaseRule& rule) {
+    BmxParser parser;
+    parser.addRule(&rule);
+    return FixText(parser, "/tmp/test.bmx", bytes).bytes;
+}
+
+// A source before and after a rule's fixes (the same text when the rule leaves it alone).
+struct FixCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};

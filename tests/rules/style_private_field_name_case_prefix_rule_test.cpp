@@ -43,4 +43,18 @@ TEST(PrivateFieldNameCasePrefixRuleTest, Cases) {
     ExpectRuleCases<Style_PrivateFieldNameCasePrefixRule>(kCases);
 }
 
+const FixCase kFixCases[] = {
+    {"the letter after the underscore in lower case", "\tField _Name:String\n",
+     "\tField _name:String\n"},
+    {"only the first name of the list", "field __X, _Y\r\n", "field __x, _Y\r\n"},
+    {"a name without an underscore is left alone", "Field Name\n", "Field Name\n"},
+};
+
+TEST(PrivateFieldNameCasePrefixRuleTest, Fixes) {
+    for (const FixCase& c : kFixCases) {
+        Style_PrivateFieldNameCasePrefixRule rule;
+        EXPECT_EQ(fixedBy(c.before, rule), c.after) << c.name;
+    }
+}
+
 }  // namespace

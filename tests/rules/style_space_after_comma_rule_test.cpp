@@ -32,4 +32,24 @@ TEST(SpaceAfterCommaRuleTest, Cases) {
     ExpectRuleCases<Style_SpaceAfterCommaRule>(kCases);
 }
 
+const FixCase kFixCases[] = {
+    {"a blank after each comma", "f(a,b,c)\n", "f(a, b, c)\n"},
+    {"a tab right after becomes the blank", "f(a,\tb,\t\tc)\n", "f(a, b, \tc)\n"},
+    {"commas of an array type", "Local m:Float[,] = New Float[2,3]\n",
+     "Local m:Float[, ] = New Float[2, 3]\n"},
+    {"a comma that ends its line is left alone", "f(a,..\n  b,\t\nc,\n", "f(a, ..\n  b,\t\nc,\n"},
+    {"strings and comments are not touched", "s$ = \"a,b\" + x ' c,d\nRem\ne,f\nEnd Rem\n",
+     "s$ = \"a,b\" + x ' c,d\nRem\ne,f\nEnd Rem\n"},
+    {"CR LF, tabs elsewhere and bytes above 127 stay", "\tf(\"\xC3\xA9\",x)\r\n",
+     "\tf(\"\xC3\xA9\", x)\r\n"},
+    {"a file that does not scan is left alone", "f(a,b)\ns$ = \"open\n", "f(a,b)\ns$ = \"open\n"},
+};
+
+TEST(SpaceAfterCommaRuleTest, Fixes) {
+    for (const FixCase& c : kFixCases) {
+        Style_SpaceAfterCommaRule rule;
+        EXPECT_EQ(fixedBy(c.before, rule), c.after) << c.name;
+    }
+}
+
 }  // namespace

@@ -63,4 +63,32 @@ TEST(SpaceAroundOperatorRuleTest, MissingSpaceLooksOnlyAtTheTwoNeighbours) {
     EXPECT_TRUE(rule._tokenIsMissingSpace("a\t+ b", 3));
 }
 
+const FixCase kFixCases[] = {
+    {"blanks on the missing sides", "a = b+c\nd = e +f\ng = h* i\n",
+     "a = b + c\nd = e + f\ng = h * i\n"},
+    {"a tab beside the operator becomes the blank", "a = b\t/\tc\n", "a = b / c\n"},
+    {"next to strings and comments", "s$ = \"a\"+b$+\"c\" ' 1+2\n",
+     "s$ = \"a\" + b$ + \"c\" ' 1+2\n"},
+    {"after closing brackets and type tags", "x = f(1)*a[2]-b%/c#\n",
+     "x = f(1) * a[2] - b% / c#\n"},
+    {"signs are left alone",
+     "x = -1\nf(-a, +b,-c)\ny = 2*-3\nReturn -1\nFor i = 9 To 0 Step -1\nMove -1, 2\n",
+     "x = -1\nf(-a, +b,-c)\ny = 2 * -3\nReturn -1\nFor i = 9 To 0 Step -1\nMove -1, 2\n"},
+    {"a binary operator after a statement's first word is fixed", "Move x-1, 2\nx = a -1\n",
+     "Move x - 1, 2\nx = a - 1\n"},
+    {"compound assignments are no operators, what follows them may be", "x:+1\ny:-a*2\n",
+     "x:+1\ny:-a * 2\n"},
+    {"nothing at a line's ends", "x = a +\n\t-b\n+ 1\nx = a*\t\n",
+     "x = a +\n\t-b\n+ 1\nx = a*\t\n"},
+    {"continued lines", "x = a+ ..\n\t\tb*2\n", "x = a + ..\n\t\tb * 2\n"},
+    {"CR LF and bytes above 127 stay", "s$ = \"\xC3\xA9\"+t$\r\n", "s$ = \"\xC3\xA9\" + t$\r\n"},
+};
+
+TEST(SpaceAroundOperatorRuleTest, Fixes) {
+    for (const FixCase& c : kFixCases) {
+        Style_SpaceAroundOperatorRule rule;
+        EXPECT_EQ(fixedBy(c.before, rule), c.after) << c.name;
+    }
+}
+
 }  // namespace

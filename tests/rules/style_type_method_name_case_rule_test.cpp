@@ -46,4 +46,18 @@ TEST(TypeMethodNameCaseRuleTest, Cases) {
     ExpectRuleCases<Style_TypeMethodNameCaseRule>(kCases);
 }
 
+const FixCase kFixCases[] = {
+    {"the first letter in lower case", "Type TA\n\tMethod Update()\n\tEnd Method\nEnd Type\n",
+     "Type TA\n\tMethod update()\n\tEnd Method\nEnd Type\n"},
+    {"after leading underscores", "Method __DrawAll:Int()\r\n", "Method __drawAll:Int()\r\n"},
+    {"New is left alone", "Method New()\n", "Method New()\n"},
+};
+
+TEST(TypeMethodNameCaseRuleTest, Fixes) {
+    for (const FixCase& c : kFixCases) {
+        Style_TypeMethodNameCaseRule rule;
+        EXPECT_EQ(fixedBy(c.before, rule), c.after) << c.name;
+    }
+}
+
 }  // namespace

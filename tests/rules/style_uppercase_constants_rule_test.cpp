@@ -58,4 +58,19 @@ TEST(UppercaseConstantsRuleTest, TokenIsUppercaseComparesWithItsUpperCaseForm) {
         EXPECT_EQ(rule._isTokenUppercase(*lexer.GetToken(i)), expected[i]) << i;
 }
 
+const FixCase kFixCases[] = {
+    {"the declared name in upper case", "Const max_Size = 10\n", "Const MAX_SIZE = 10\n"},
+    {"only the first name, wherever it stands", "Const  abc:Int = 1, def = 2\r\n",
+     "Const  ABC:Int = 1, def = 2\r\n"},
+    {"bytes above 127 keep their case", "Const caf\xC3\xA9 = 1\n", "Const CAF\xC3\xA9 = 1\n"},
+    {"uses keep their spelling", "Const limit = 3\nx = limit\n", "Const LIMIT = 3\nx = limit\n"},
+};
+
+TEST(UppercaseConstantsRuleTest, Fixes) {
+    for (const FixCase& c : kFixCases) {
+        Style_UppercaseConstantsRule rule;
+        EXPECT_EQ(fixedBy(c.before, rule), c.after) << c.name;
+    }
+}
+
 }  // namespace

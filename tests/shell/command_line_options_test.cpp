@@ -116,6 +116,9 @@ TEST_F(OptionsTest, HelpTableIsExact) {
     // the "-" of the short-name column.
     const std::string expected =
         "  -c  --config                       Path of configuration file to use \n"
+        "  -  --diff                         Shows the fixes as a unified diff, changes \n"
+        "                                     nothing \n"
+        "  -  --fix                          Fixes in place what has a safe fix \n"
         "  -f  --format                       The formatter to use \n"
         "  -i  --input                        The input file or module to parse \n"
         "  -m  --mod-path                     The full path to the blitzmax module \n"
