@@ -12,6 +12,7 @@
 #include "engine/base_reporter.h"
 #include "engine/runner.h"
 #include "engine/suppression.h"
+#include "lsp/server_session.h"
 #include "platform/console.h"
 #include "platform/path_ops.h"
 #include "reporting/console.h"
@@ -41,6 +42,10 @@ int App::run() {
         PrintLine(AssemblyInfo::versionBanner());
         PrintLine(AssemblyInfo::copyrightLine());
         return _shutdown();
+    }
+    if (_options->languageServer) {
+        // The session's own status: 0 when the client shut the server down before exit.
+        return RunLanguageServer({AssemblyInfo::NAME, AssemblyInfo::VERSION});
     }
     registerServices();
     _services->initaliseServices();

@@ -61,5 +61,8 @@ void registerOptionTypes(TypeRegistry& registry) {
         .field(
             "Diff", &ConsoleOptions::Diff,
             R"(Description="Shows the fixes as a unified diff, changes nothing" LongName="diff")")
+        .field(
+            "languageServer", &ConsoleOptions::languageServer,
+            R"(Description="Runs as a Language Server Protocol server on standard input and output." LongName="lsp")")
         .field("Help", &ConsoleOptions::Help);
 }

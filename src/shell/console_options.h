@@ -23,6 +23,7 @@ class ConsoleOptions : public CommandLineOptions {
     int32_t ReportUnusedDirectives = 0;
     int32_t Fix = 0;
     int32_t Diff = 0;
+    uint8_t languageServer = 0;
     int32_t Help = 0;
 
     // Parses the process's arguments (ProcessPaths::arguments()).

@@ -1,0 +1,39 @@
+// What the language server asks of knurl's inspection: the offenses of a text held in memory
+// under a path, each with its rule, position and the edits of its fix, and the text with every
+// safe fix applied. The server itself knows no rule and no rules file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Replace `length` bytes at byte `offset` of the inspected text by `replacement`.
+struct ByteEdit {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    std::string replacement;
+};
+
+struct Finding {
+    std::string
+        rule;  // the rule's name, "style/space_after_comma"; "lint/syntax" for a lexical error
+    bool isError = false;  // a lexical error rather than a convention
+    int line = 1;          // from 1; lines end at "\n"
+    int column = 1;        // from 1, in bytes
+    int length = 0;        // bytes to mark
+    std::string message;
+    std::vector<ByteEdit> fix;  // empty when the rule has no safe fix for it
+};
+
+class DocumentLinter {
+  public:
+    virtual ~DocumentLinter() = default;
+
+    // The offenses in `text`, inspected as the file at `path` ("" for a buffer without a file),
+    // under the rules file that applies to that path.
+    virtual std::vector<Finding> inspect(const std::string& path, const std::string& text) = 0;
+    // `text` with every safe fix applied.
+    virtual std::string fixAll(const std::string& path, const std::string& text) = 0;
+    // A rules file may have changed: read them afresh for the next inspection.
+    virtual void reloadRules() = 0;
+};

@@ -1,0 +1,84 @@
+#include "lsp/position_encoding.h"
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when there is none.
+std::size_t sequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto continuation = [&](std::size_t i) {
+        return i < text.size() && (byte(i) & 0xC0) == 0x80;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    if (lead < 0xC2) return 0;
+    if (lead < 0xE0) return continuation(1) ? 2 : 0;
+    if (lead < 0xF0) {
+        if (!continuation(1) || !continuation(2)) return 0;
+        if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
+        if (lead == 0xED && byte(1) >= 0xA0) return 0;  // a surrogate
+        return 3;
+    }
+    if (lead < 0xF5) {
+        if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
+        if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
+        if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // past U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+// The UTF-16 units of a character whose UTF-8 form has `bytes` bytes.
+std::size_t utf16Units(std::size_t bytes) {
+    return bytes == 4 ? 2 : 1;
+}
+
+bool countsBytes(std::string_view line, PositionEncoding encoding) {
+    return encoding == PositionEncoding::Utf8 || !IsValidUtf8(line);
+}
+
+}  // namespace
+
+std::string_view PositionEncodingName(PositionEncoding encoding) {
+    return encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16";
+}
+
+std::optional<PositionEncoding> PositionEncodingFromName(std::string_view name) {
+    if (name == "utf-8") return PositionEncoding::Utf8;
+    if (name == "utf-16") return PositionEncoding::Utf16;
+    return std::nullopt;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = sequenceLength(text);
+        if (length == 0) return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+std::size_t ColumnOfByte(std::string_view line, std::size_t offset, PositionEncoding encoding) {
+    if (offset > line.size()) offset = line.size();
+    if (countsBytes(line, encoding)) return offset;
+    std::size_t column = 0;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t length = sequenceLength(line.substr(at));
+        if (at + length > offset) break;
+        at += length;
+        column += utf16Units(length);
+    }
+    return column;
+}
+
+std::size_t ByteOfColumn(std::string_view line, std::size_t column, PositionEncoding encoding) {
+    if (countsBytes(line, encoding)) return column < line.size() ? column : line.size();
+    std::size_t units = 0;
+    std::size_t at = 0;
+    while (at < line.size() && units < column) {
+        const std::size_t length = sequenceLength(line.substr(at));
+        at += length;
+        units += utf16Units(length);
+    }
+    return at;
+}

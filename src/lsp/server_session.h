@@ -1,0 +1,16 @@
+// A whole session over a byte stream: a reading thread splits the input into frames and hands
+// them over in the groups they arrived in; the server answers each group and, once nothing is
+// waiting, inspects what changed. Returns the exit status the session ends with.
+#pragma once
+
+#include "lsp/language_server.h"
+#include "lsp/message_framing.h"
+
+// Runs until the client's exit notification or the end of the input. `log` is called on this
+// thread only.
+int RunServerSession(LanguageServer& server, MessageReader::Source source,
+                     const LanguageServer::Log& log);
+
+// knurl's language server on standard input and output, with the real inspection and a log on
+// standard error.
+int RunLanguageServer(const ServerIdentity& identity);

@@ -1,0 +1,421 @@
+#include "lsp/language_server.h"
+
+#include <gtest/gtest.h>
+
+#include "lsp_test_support.h"
+
+namespace {
+
+const std::string kUri = "file:///work/game/main.bmx";
+
+int errorCode(const Json& response) {
+    return response.contains("error") ? response["error"]["code"].get<int>() : 0;
+}
+
+TEST(LanguageServer, Lifecycle) {
+    ServerHarness h;
+    EXPECT_EQ(errorCode(h.request(1, "shutdown")), LanguageServer::SERVER_NOT_INITIALIZED);
+    h.open(kUri, "bad\n");  // dropped before initialize
+    h.server.publishPending();
+    EXPECT_TRUE(h.published().empty());
+
+    const Json init = h.initialize();
+    const Json& capabilities = init["result"]["capabilities"];
+    EXPECT_EQ(capabilities["positionEncoding"], "utf-16");
+    EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);
+    EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
+    EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"],
+              Json::array({"quickfix", "source.fixAll.knurl"}));
+    EXPECT_EQ(capabilities["documentFormattingProvider"], true);
+    EXPECT_EQ(init["result"]["serverInfo"]["name"], "knurl");
+    EXPECT_EQ(errorCode(h.request(2, "initialize")), LanguageServer::INVALID_REQUEST);
+
+    const Json shutdown = h.request(3, "shutdown");
+    EXPECT_TRUE(shutdown.contains("result") && shutdown["result"].is_null());
+    EXPECT_EQ(errorCode(h.request(4, "textDocument/formatting")), LanguageServer::INVALID_REQUEST);
+    EXPECT_FALSE(h.server.exitRequested());
+    h.notify("exit");
+    EXPECT_TRUE(h.server.exitRequested());
+    EXPECT_EQ(h.server.exitStatus(), 0);
+
+    ServerHarness abrupt;
+    abrupt.initialize();
+    abrupt.notify("exit");
+    EXPECT_TRUE(abrupt.server.exitRequested());
+    EXPECT_EQ(abrupt.server.exitStatus(), 1);
+}
+
+TEST(LanguageServer, UnknownMethods) {
+    ServerHarness h;
+    h.initialize();
+    h.clear();
+    const Json response = h.request("abc", "knurl/unknown");
+    EXPECT_EQ(errorCode(response), LanguageServer::METHOD_NOT_FOUND);
+    EXPECT_EQ(response["id"], "abc");
+    EXPECT_EQ(errorCode(h.request(5, "$/somethingNew")), LanguageServer::METHOD_NOT_FOUND);
+    h.clear();
+    h.notify("knurl/unknown");
+    h.notify("$/setTrace", {{"value", "off"}});
+    // The client's answer to a request of the server's.
+    h.server.handle(R"({"jsonrpc":"2.0","id":"knurl-1","result":null})");
+    EXPECT_TRUE(h.sent.empty());
+}
+
+TEST(LanguageServer, MalformedMessagesGetErrorsAndTheServerGoesOn) {
+    struct Case {
+        const char* body;
+        int code;
+        Json id;
+    };
+    const Case cases[] = {
+        {"this is not JSON", LanguageServer::PARSE_ERROR, nullptr},
+        {"{\"jsonrpc\":\"2.0\",\"id\":1,", LanguageServer::PARSE_ERROR, nullptr},
+        {"", LanguageServer::PARSE_ERROR, nullptr},
+        {"[1,2]", LanguageServer::INVALID_REQUEST, nullptr},
+        {"42", LanguageServer::INVALID_REQUEST, nullptr},
+        {R"({"jsonrpc":"1.0","id":1,"method":"shutdown"})", LanguageServer::INVALID_REQUEST, 1},
+        {R"({"id":1,"method":"shutdown"})", LanguageServer::INVALID_REQUEST, 1},
+        {R"({"jsonrpc":"2.0","id":1})", LanguageServer::INVALID_REQUEST, 1},
+        {R"({"jsonrpc":"2.0","id":1,"method":5})", LanguageServer::INVALID_REQUEST, 1},
+        {R"({"jsonrpc":"2.0","id":{"a":1},"method":"shutdown"})", LanguageServer::INVALID_REQUEST,
+         nullptr},
+        {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting"})",
+         LanguageServer::INVALID_PARAMS, 2},
+        {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting","params":[1]})",
+         LanguageServer::INVALID_PARAMS, 2},
+        {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting","params":{"textDocument":{"uri":5}}})",
+         LanguageServer::INVALID_PARAMS, 2},
+        // A document that was never opened.
+        {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting","params":{"textDocument":{"uri":"file:///x.bmx"}}})",
+         LanguageServer::INVALID_PARAMS, 2},
+        {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///work/game/main.bmx"},"range":{"start":{"line":"x","character":0},"end":{"line":0,"character":0}}}})",
+         LanguageServer::INVALID_PARAMS, 3},
+        {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///work/game/main.bmx"},"range":{"start":{"line":0.5,"character":0},"end":{"line":0,"character":0}}}})",
+         LanguageServer::INVALID_PARAMS, 3},
+        {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///work/game/main.bmx"}}})",
+         LanguageServer::INVALID_PARAMS, 3},
+    };
+    ServerHarness h;
+    h.initialize();
+    h.open(kUri, "bad\n");
+    h.server.publishPending();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        h.clear();
+        h.server.handle(c.body);
+        ASSERT_EQ(h.sent.size(), 1u);
+        EXPECT_EQ(errorCode(h.sent[0]), c.code);
+        EXPECT_EQ(h.sent[0]["id"], c.id);
+        EXPECT_FALSE(h.logged.empty());
+    }
+    // Still serving.
+    h.clear();
+    const Json actions =
+        h.request(9, "textDocument/codeAction",
+                  {{"textDocument", {{"uri", kUri}}}, {"range", range(0, 0, 0, 0)}});
+    EXPECT_FALSE(actions["result"].empty());
+}
+
+TEST(LanguageServer, MalformedNotificationsAreIgnored) {
+    const std::vector<std::pair<std::string, Json>> cases = {
+        {"textDocument/didOpen", {{"textDocument", {{"uri", kUri}, {"text", 5}}}}},
+        {"textDocument/didOpen", {{"textDocument", "main.bmx"}}},
+        {"textDocument/didOpen", Json::array({1})},
+        {"textDocument/didChange",
+         {{"textDocument", {{"uri", "file:///never/opened.bmx"}, {"version", 2}}},
+          {"contentChanges", {{{"text", "bad"}}}}}},
+        {"textDocument/didChange",
+         {{"textDocument", {{"uri", kUri}, {"version", 2}}}, {"contentChanges", "bad"}}},
+        // The second change is unusable, so neither is applied.
+        {"textDocument/didChange",
+         {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+          {"contentChanges", {{{"text", "bad bad"}}, {{"range", 7}, {"text", "x"}}}}}},
+        {"textDocument/didClose", {{"textDocument", {{"uri", "file:///never/opened.bmx"}}}}},
+        {"workspace/didChangeWatchedFiles", {{"changes", 3}}},
+    };
+    ServerHarness h;
+    h.initialize();
+    h.open(kUri, "fine\n");
+    h.server.publishPending();
+    for (const auto& [method, params] : cases) {
+        SCOPED_TRACE(method + " " + params.dump());
+        h.clear();
+        h.notify(method, params);
+        h.server.publishPending();
+        EXPECT_TRUE(h.sent.empty());
+        EXPECT_FALSE(h.logged.empty());
+    }
+    EXPECT_EQ(h.linter.lastText, "fine\n");
+}
+
+TEST(LanguageServer, PublishesDiagnosticsOfTheBuffer) {
+    ServerHarness h;
+    h.initialize();
+    h.open(kUri, "Local bad = 1\nERR\n", 7);
+    EXPECT_TRUE(h.published().empty());  // only once nothing else waits
+    h.server.publishPending();
+    ASSERT_EQ(h.published().size(), 1u);
+    const Json params = h.published()[0];
+    EXPECT_EQ(params["uri"], kUri);
+    EXPECT_EQ(params["version"], 7);
+    EXPECT_EQ(h.linter.lastPath, "/work/game/main.bmx");
+    const Json expected = Json::parse(R"([
+        {"range":{"start":{"line":0,"character":6},"end":{"line":0,"character":9}},
+         "severity":2,"source":"knurl","code":"test/bad","message":"Bad word"},
+        {"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":3}},
+         "severity":1,"source":"knurl","code":"lint/syntax","message":"Error"}])");
+    EXPECT_EQ(params["diagnostics"], expected);
+
+    h.clear();
+    h.notify("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}});
+    ASSERT_EQ(h.published().size(), 1u);
+    EXPECT_EQ(h.published()[0]["diagnostics"], Json::array());
+    h.server.publishPending();
+    EXPECT_EQ(h.published().size(), 1u);
+}
+
+TEST(LanguageServer, ABurstOfChangesIsInspectedOnce) {
+    ServerHarness h;
+    h.initialize();
+    std::vector<std::string> burst = {ServerHarness::message(
+        nullptr, "textDocument/didOpen",
+        {{"textDocument", {{"uri", kUri}, {"version", 1}, {"text", "Local a\n"}}}})};
+    // Typed one letter at a time: "Local a" becomes "Local abad".
+    for (int version = 2; version <= 4; ++version) {
+        const int at = version + 5;
+        burst.push_back(ServerHarness::message(
+            nullptr, "textDocument/didChange",
+            {{"textDocument", {{"uri", kUri}, {"version", version}}},
+             {"contentChanges",
+              {{{"range", range(0, at, 0, at)}, {"text", std::string(1, "bad"[version - 2])}}}}}));
+    }
+    h.server.handleBatch(burst);
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.inspections, 1);
+    EXPECT_EQ(h.linter.lastText, "Local abad\n");
+    ASSERT_EQ(h.published().size(), 1u);
+    EXPECT_EQ(h.published()[0]["version"], 4);
+    EXPECT_EQ(h.published()[0]["diagnostics"].size(), 1u);
+    EXPECT_EQ(h.published()[0]["diagnostics"][0]["range"]["start"], position(0, 7));
+}
+
+TEST(LanguageServer, IncrementalAndFullChanges) {
+    ServerHarness h;
+    h.initialize();
+    h.open(kUri, "Print 1\nPrint 2\n");
+    const auto change = [&](int version, const Json& changes) {
+        h.notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", version}}},
+                                            {"contentChanges", changes}});
+        h.server.publishPending();
+        return h.linter.lastText;
+    };
+    EXPECT_EQ(change(2, {{{"range", range(1, 6, 1, 7)}, {"text", "bad"}}}), "Print 1\nPrint bad\n");
+    EXPECT_EQ(h.published().back()["diagnostics"][0]["range"], range(1, 6, 1, 9));
+    // Several changes in one notification apply one after the other.
+    EXPECT_EQ(change(3, {{{"range", range(0, 0, 0, 0)}, {"text", "\n"}},
+                         {{"range", range(2, 0, 2, 5)}, {"text", "Say"}}}),
+              "\nPrint 1\nSay bad\n");
+    EXPECT_EQ(h.published().back()["diagnostics"][0]["range"], range(2, 4, 2, 7));
+    // Positions outside the document are taken back to its end.
+    EXPECT_EQ(change(4, {{{"range", range(9, 0, 12, 4)}, {"text", "ERR"}}}),
+              "\nPrint 1\nSay bad\nERR");
+    EXPECT_EQ(change(5, {{{"range", range(-1, 0, 0, 0)}, {"text", "x"}}}),
+              "x\nPrint 1\nSay bad\nERR");
+    EXPECT_EQ(change(6, {{{"text", "bad"}}}), "bad");
+    EXPECT_EQ(h.published().back()["version"], 6);
+}
+
+TEST(LanguageServer, PositionsInTheNegotiatedEncoding) {
+    // "é" is 2 bytes and one UTF-16 unit, "😀" 4 bytes and two units; "bad" starts at byte 13.
+    const std::string text = "s = \"\xC3\xA9\xF0\x9F\x98\x80\" bad\n";
+    struct Case {
+        Json offered;
+        const char* chosen;
+        int start;  // of "bad"
+    };
+    const Case cases[] = {
+        {Json::object(), "utf-16", 10},
+        {{{"general", {{"positionEncodings", {"utf-16"}}}}}, "utf-16", 10},
+        {{{"general", {{"positionEncodings", {"utf-8", "utf-16"}}}}}, "utf-8", 13},
+        {{{"general", {{"positionEncodings", "utf-8"}}}}, "utf-16", 10},  // not a list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered.dump());
+        ServerHarness h;
+        const Json init = h.initialize(c.offered);
+        EXPECT_EQ(init["result"]["capabilities"]["positionEncoding"], c.chosen);
+        h.open(kUri, text);
+        h.server.publishPending();
+        EXPECT_EQ(h.published().back()["diagnostics"][0]["range"],
+                  range(0, c.start, 0, c.start + 3));
+        h.notify(
+            "textDocument/didChange",
+            {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+             {"contentChanges", {{{"range", range(0, c.start, 0, c.start)}, {"text", "ERR "}}}}});
+        h.server.publishPending();
+        EXPECT_EQ(h.linter.lastText, "s = \"\xC3\xA9\xF0\x9F\x98\x80\" ERR bad\n");
+    }
+}
+
+TEST(LanguageServer, LinesThatAreNotUtf8AreCountedInBytes) {
+    // The linter's message carries a Latin-1 byte; the line itself is plain.
+    ServerHarness h;
+    h.linter.extraMessage = " \xE9";
+    h.initialize();
+    h.open(kUri, "x bad\n");
+    h.server.publishPending();
+    const Json diagnostic = h.published().back()["diagnostics"][0];
+    EXPECT_EQ(diagnostic["message"], "Bad word \xEF\xBF\xBD");  // U+FFFD
+    EXPECT_EQ(diagnostic["range"], range(0, 2, 0, 5));
+}
+
+TEST(LanguageServer, CancelledRequestsAreNotCarriedOut) {
+    ServerHarness h;
+    h.initialize();
+    h.open(kUri, "bad\n");
+    h.clear();
+    h.server.handleBatch(
+        {ServerHarness::message(7, "textDocument/formatting", {{"textDocument", {{"uri", kUri}}}}),
+         ServerHarness::message(nullptr, "$/cancelRequest", {{"id", 7}}),
+         ServerHarness::message(8, "textDocument/formatting",
+                                {{"textDocument", {{"uri", kUri}}}})});
+    EXPECT_EQ(errorCode(h.responseTo(7)), LanguageServer::REQUEST_CANCELLED);
+    EXPECT_TRUE(h.responseTo(8).contains("result"));
+    // A cancel for a request already answered changes nothing.
+    h.clear();
+    h.notify("$/cancelRequest", {{"id", 8}});
+    EXPECT_TRUE(h.sent.empty());
+}
+
+Json codeActions(ServerHarness& h, const Json& where, const Json& only = nullptr) {
+    Json context = {{"diagnostics", Json::array()}};
+    if (!only.is_null()) context["only"] = only;
+    return h.request(
+        20, "textDocument/codeAction",
+        {{"textDocument", {{"uri", kUri}}}, {"range", where}, {"context", context}})["result"];
+}
+
+std::vector<std::string> titles(const Json& actions) {
+    std::vector<std::string> out;
+    for (const Json& action : actions)
+        out.push_back(action["title"]);
+    return out;
+}
+
+TEST(LanguageServer, CodeActions) {
+    ServerHarness h;
+    h.initialize();
+    const std::string text = "Print bad\nPrint 1 ' knurl:disable-line lint/other\nERR bad\n";
+    h.open(kUri, text);
+
+    const Json first = codeActions(h, range(0, 0, 0, 0));
+    EXPECT_EQ(titles(first),
+              (std::vector<std::string>{"Fix: Bad word", "Disable test/bad for this line",
+                                        "Fix all knurl offenses"}));
+    EXPECT_EQ(first[0]["kind"], "quickfix");
+    EXPECT_EQ(first[0]["diagnostics"][0]["code"], "test/bad");
+    const auto applied = [&](const Json& action) {
+        return applyEdits(text, action["edit"]["changes"][kUri], PositionEncoding::Utf16);
+    };
+    EXPECT_EQ(applied(first[0]), "Print good\nPrint 1 ' knurl:disable-line lint/other\nERR bad\n");
+    EXPECT_EQ(applied(first[1]),
+              "Print bad ' knurl:disable-line test/bad\nPrint 1 ' knurl:disable-line "
+              "lint/other\nERR bad\n");
+    EXPECT_EQ(first[2]["kind"], "source.fixAll.knurl");
+    EXPECT_EQ(applied(first[2]), "Print good\nPrint 1 ' knurl:disable-line lint/other\nERR good\n");
+
+    // A range over lines 1 and 2: the lexical error gets a disable action but no fix.
+    const Json later = codeActions(h, range(1, 3, 2, 1));
+    EXPECT_EQ(titles(later), (std::vector<std::string>{
+                                 "Fix: Bad word", "Disable lint/syntax for this line",
+                                 "Disable test/bad for this line", "Fix all knurl offenses"}));
+    EXPECT_EQ(applied(later[2]),
+              "Print bad\nPrint 1 ' knurl:disable-line lint/other\nERR bad ' knurl:disable-line "
+              "test/bad\n");
+    // A line without offenses: only the action for the whole document.
+    EXPECT_EQ(titles(codeActions(h, range(1, 0, 1, 0))),
+              std::vector<std::string>{"Fix all knurl offenses"});
+
+    // The client's "only" filter.
+    EXPECT_EQ(titles(codeActions(h, range(0, 0, 0, 0), {"source"})),
+              std::vector<std::string>{"Fix all knurl offenses"});
+    EXPECT_EQ(titles(codeActions(h, range(0, 0, 0, 0), {"quickfix"})),
+              (std::vector<std::string>{"Fix: Bad word", "Disable test/bad for this line"}));
+    EXPECT_TRUE(codeActions(h, range(0, 0, 0, 0), {"refactor"}).empty());
+}
+
+TEST(LanguageServer, CodeActionsFollowTheLatestText) {
+    ServerHarness h;
+    h.initialize();
+    h.open(kUri, "fine\n");
+    h.server.publishPending();
+    h.notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                        {"contentChanges", {{{"text", "so bad\n"}}}}});
+    // Asked before the change was inspected: the actions are those of the new text.
+    const Json actions = codeActions(h, range(0, 0, 0, 0));
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions[0]["edit"]["changes"][kUri][0]["range"], range(0, 3, 0, 6));
+    EXPECT_EQ(h.published().back()["version"], 2);
+}
+
+TEST(LanguageServer, FormattingAppliesEverySafeFix) {
+    ServerHarness h;
+    h.initialize();
+    const std::string text = "a bad\nb\n\xF0\x9F\x98\x80 bad\n";
+    h.open(kUri, text);
+    const Json edits =
+        h.request(30, "textDocument/formatting",
+                  {{"textDocument", {{"uri", kUri}}}, {"options", {{"tabSize", 4}}}})["result"];
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(applyEdits(text, edits, PositionEncoding::Utf16),
+              "a good\nb\n\xF0\x9F\x98\x80 good\n");
+    h.open(kUri, "nothing to fix\n");
+    EXPECT_EQ(
+        h.request(31, "textDocument/formatting", {{"textDocument", {{"uri", kUri}}}})["result"],
+        Json::array());
+}
+
+TEST(LanguageServer, RulesFileChangesInspectOpenDocumentsAgain) {
+    ServerHarness h;
+    h.initialize();
+    h.open(kUri, "bad\n");
+    h.open("file:///work/game/other.bmx", "ERR\n");
+    h.server.publishPending();
+    ASSERT_EQ(h.linter.inspections, 2);
+
+    h.notify("workspace/didChangeWatchedFiles",
+             {{"changes", {{{"uri", "file:///work/game/notes.txt"}, {"type", 2}}}}});
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.reloads, 0);
+    EXPECT_EQ(h.linter.inspections, 2);
+
+    h.notify("workspace/didChangeWatchedFiles",
+             {{"changes", {{{"uri", "file:///work/game/KNURL_RULES.ini"}, {"type", 2}}}}});
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.reloads, 1);
+    EXPECT_EQ(h.linter.inspections, 4);
+
+    h.notify("textDocument/didSave", {{"textDocument", {{"uri", kUri}}}});
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.reloads, 2);
+    EXPECT_EQ(h.linter.inspections, 6);
+}
+
+TEST(LanguageServer, WatchesRulesFilesWhenTheClientLetsIt) {
+    ServerHarness h;
+    h.initialize({{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}});
+    ASSERT_FALSE(h.sent.empty());
+    const Json& registration = h.sent.back();
+    EXPECT_EQ(registration["method"], "client/registerCapability");
+    EXPECT_TRUE(registration.contains("id"));
+    EXPECT_EQ(
+        registration["params"]["registrations"][0]["registerOptions"]["watchers"][0]["globPattern"],
+        "**/knurl_rules.ini");
+
+    ServerHarness plain;
+    plain.initialize();
+    for (const Json& m : plain.sent)
+        EXPECT_NE(m.value("method", ""), "client/registerCapability");
+}
+
+}  // namespace

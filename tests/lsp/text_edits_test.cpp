@@ -1,0 +1,74 @@
+#include "lsp/text_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string applied(std::string text, const ByteEdit& edit) {
+    return text.replace(edit.offset, edit.length, edit.replacement);
+}
+
+TEST(TextEdits, DisableLineAddsOrExtendsTheDirective) {
+    struct Case {
+        const char* text;
+        std::size_t line;      // from 0
+        const char* expected;  // nullptr: no edit
+    };
+    const Case cases[] = {
+        {"Local a=1\n", 0, "Local a=1 ' knurl:disable-line style/x\n"},
+        {"a\r\nLocal b=1\r\n", 1, "a\r\nLocal b=1 ' knurl:disable-line style/x\r\n"},
+        {"Local a=1   \n", 0, "Local a=1   ' knurl:disable-line style/x\n"},
+        {"Local a=1", 0, "Local a=1 ' knurl:disable-line style/x"},  // no final line feed
+        {"", 0, "' knurl:disable-line style/x"},
+        {"Print a ' why\n", 0, "Print a ' why ' knurl:disable-line style/x\n"},
+        {"Print \"it's\"\n", 0, "Print \"it's\" ' knurl:disable-line style/x\n"},
+        {"Print \"' knurl:disable-line a/b\"\n", 0,
+         "Print \"' knurl:disable-line a/b\" ' knurl:disable-line style/x\n"},
+        {"a=1 ' knurl:disable-line lint/y\n", 0, "a=1 ' knurl:disable-line lint/y, style/x\n"},
+        {"a=1 ' KNURL:Disable-Line lint/y,metrics/z -- why\n", 0,
+         "a=1 ' KNURL:Disable-Line lint/y,metrics/z, style/x -- why\n"},
+        {"a=1 ' knurl:disable-line lint/y, style/x\n", 0, nullptr},  // named already
+        {"a=1 ' knurl:disable-line\n", 0, nullptr},                  // silences every rule
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        const std::size_t start = LineStartsAtLineFeeds(text).at(c.line);
+        const std::optional<ByteEdit> edit = DisableLineEdit(text, start, "style/x");
+        if (!c.expected) {
+            EXPECT_FALSE(edit);
+            continue;
+        }
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(applied(text, *edit), c.expected);
+    }
+}
+
+TEST(TextEdits, DifferenceEditCoversOnlyWhatChanged) {
+    struct Case {
+        const char* before;
+        const char* after;
+        std::size_t offset, length;
+    };
+    const Case cases[] = {
+        {"a,b\n", "a, b\n", 2, 0},
+        {"same", "same", 4, 0},
+        {"abc", "", 0, 3},
+        {"x = 1\ny = 2\n", "x = 1\n", 6, 6},
+        // Never inside a character: "é" and "è" share their first byte.
+        {"\xC3\xA9", "\xC3\xA8", 0, 2},
+        // Nor between "\r" and "\n".
+        {"a\r\n", "a\r\r\n", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        const ByteEdit edit = DifferenceEdit(c.before, c.after);
+        EXPECT_EQ(edit.offset, c.offset);
+        EXPECT_EQ(edit.length, c.length);
+        EXPECT_EQ(applied(c.before, edit), c.after);
+    }
+}
+
+}  // namespace
