@@ -15,12 +15,10 @@ struct ByteEdit {
 };
 
 struct Finding {
-    std::string
-        rule;  // the rule's name, "style/space_after_comma"; "lint/syntax" for a lexical error
-    bool isError = false;  // a lexical error rather than a convention
-    int line = 1;          // from 1; lines end at "\n"
-    int column = 1;        // from 1, in bytes
-    int length = 0;        // bytes to mark
+    std::string rule;        // "style/space_after_comma"; "lint/syntax" for a lexical error
+    bool isError = false;    // a lexical error rather than a convention
+    std::size_t offset = 0;  // where the mark starts, in bytes of the inspected text
+    std::size_t length = 0;  // bytes to mark, within the line
     std::string message;
     std::vector<ByteEdit> fix;  // empty when the rule has no safe fix for it
 };

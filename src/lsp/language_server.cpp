@@ -87,17 +87,15 @@ bool kindWanted(const Json* only, std::string_view kind) {
     return false;
 }
 
-// The byte offset of a finding's line and byte column, inside the line's text.
-std::size_t findingOffset(std::string_view text, const std::vector<std::size_t>& lineStarts,
-                          int line, int column, std::size_t* lineEndOut) {
-    const std::size_t index = std::clamp<std::size_t>(
-        line < 1 ? 0 : static_cast<std::size_t>(line - 1), 0, lineStarts.size() - 1);
-    const std::size_t start = lineStarts[index];
-    std::size_t end = index + 1 < lineStarts.size() ? lineStarts[index + 1] - 1 : text.size();
+// Where the line holding byte `offset` starts and where its text ends (before "\r\n" or "\n").
+std::pair<std::size_t, std::size_t> lineAround(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::size_t before = offset == 0 ? std::string_view::npos : text.rfind('\n', offset - 1);
+    const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+    std::size_t end = text.find('\n', offset);
+    if (end == std::string_view::npos) end = text.size();
     if (end > start && text[end - 1] == '\r') --end;
-    if (lineEndOut) *lineEndOut = end;
-    const std::size_t offset = start + static_cast<std::size_t>(column < 1 ? 0 : column - 1);
-    return std::min(offset, end);
+    return {start, end};
 }
 
 }  // namespace
@@ -286,8 +284,7 @@ void LanguageServer::didOpen(const Json& params) {
     _documents.emplace(uri, OpenDocument{TextDocument(uri, std::move(path), std::move(text),
                                                       versionOf(textDocument)),
                                          {},
-                                         false,
-                                         {}});
+                                         false});
     _pending.insert(std::move(uri));
 }
 
@@ -357,7 +354,6 @@ void LanguageServer::inspect(OpenDocument& open) {
         _log("inspecting " + open.document.uri() + " failed: " + e.what());
         open.findings.clear();
     }
-    open.lineStarts = LineStartsAtLineFeeds(open.document.text());
     open.inspected = true;
     Json diagnostics = Json::array();
     for (const Finding& finding : open.findings)
@@ -369,11 +365,9 @@ void LanguageServer::inspect(OpenDocument& open) {
 
 LspRange LanguageServer::findingRange(const OpenDocument& open, const Finding& finding) const {
     const std::string& text = open.document.text();
-    std::size_t lineEnd = 0;
-    const std::size_t start =
-        findingOffset(text, open.lineStarts, finding.line, finding.column, &lineEnd);
+    const std::size_t start = std::min(finding.offset, text.size());
     const std::size_t end =
-        std::min(lineEnd, start + static_cast<std::size_t>(std::max(finding.length, 0)));
+        std::max(start, std::min(lineAround(text, start).second, start + finding.length));
     return {open.document.positionAt(start, _encoding), open.document.positionAt(end, _encoding)};
 }
 
@@ -421,7 +415,7 @@ Json LanguageServer::codeActions(const Json& params) {
     const TextDocument& document = open.document;
     Json fixes = Json::array();
     Json disables = Json::array();
-    std::set<std::pair<int, std::string>> disabled;
+    std::set<std::pair<std::size_t, std::string>> disabled;
     bool anyFix = false;
     for (const Finding& finding : open.findings) {
         anyFix = anyFix || !finding.fix.empty();
@@ -436,9 +430,8 @@ Json LanguageServer::codeActions(const Json& params) {
                              {"edit", workspaceEdit(document, finding.fix)}});
         }
         if (finding.rule.empty() || !kindWanted(only, "quickfix")) continue;
-        if (!disabled.insert({finding.line, finding.rule}).second) continue;
-        const std::size_t lineStart =
-            findingOffset(document.text(), open.lineStarts, finding.line, 1, nullptr);
+        const std::size_t lineStart = lineAround(document.text(), finding.offset).first;
+        if (!disabled.insert({lineStart, finding.rule}).second) continue;
         const std::optional<ByteEdit> edit =
             DisableLineEdit(document.text(), lineStart, finding.rule);
         if (!edit) continue;

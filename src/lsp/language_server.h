@@ -71,7 +71,6 @@ class LanguageServer {
         TextDocument document;
         std::vector<Finding> findings;  // of the text as last inspected
         bool inspected = false;
-        std::vector<std::size_t> lineStarts;  // of the text as last inspected, at line feeds
     };
 
     void dispatch(const Json& message, const std::set<std::string>& cancelled);

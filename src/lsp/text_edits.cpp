@@ -2,33 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ascii_text.h"
-
-namespace {
-
-// Where the line's comment starts: the first "'" outside a string literal; npos without one.
-std::size_t commentStart(std::string_view line) {
-    bool inString = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') inString = !inString;
-        if (line[i] == '\'' && !inString) return i;
-    }
-    return std::string_view::npos;
-}
-
-bool isRuleNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '/';
-}
-
-}  // namespace
-
-std::vector<std::size_t> LineStartsAtLineFeeds(std::string_view text) {
-    std::vector<std::size_t> starts{0};
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') starts.push_back(i + 1);
-    return starts;
-}
+#include "engine/suppression.h"
 
 std::optional<ByteEdit> DisableLineEdit(std::string_view text, std::size_t lineStart,
                                         std::string_view rule) {
@@ -38,35 +12,13 @@ std::optional<ByteEdit> DisableLineEdit(std::string_view text, std::size_t lineS
     if (lineEnd > lineStart && text[lineEnd - 1] == '\r') --lineEnd;
     const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
 
-    const std::size_t comment = commentStart(line);
-    if (comment != std::string_view::npos) {
-        const std::string lowered = AsciiLowered(line.substr(comment));
-        const std::size_t directive = lowered.find(DISABLE_LINE_DIRECTIVE);
-        if (directive != std::string::npos) {
-            // The list: names separated by commas and blanks, up to the first other byte.
-            std::size_t at = comment + directive + DISABLE_LINE_DIRECTIVE.size();
-            std::size_t listEnd = at;
-            bool hasNames = false;
-            while (at < line.size()) {
-                const char c = line[at];
-                if (isRuleNameChar(c)) {
-                    const std::size_t nameStart = at;
-                    while (at < line.size() && isRuleNameChar(line[at]))
-                        ++at;
-                    if (EqualsIgnoringCase(line.substr(nameStart, at - nameStart), rule))
-                        return std::nullopt;
-                    hasNames = true;
-                    listEnd = at;
-                } else if (c == ',' || c == ' ' || c == '\t') {
-                    ++at;
-                } else {
-                    break;
-                }
-            }
-            // A directive that names no rule already silences the whole line.
-            if (!hasNames) return std::nullopt;
-            return ByteEdit{lineStart + listEnd, 0, ", " + std::string(rule)};
-        }
+    if (const std::optional<SuppressionDirective> directive = FindLineDirective(line)) {
+        // One directive per comment: only a disable-line list can take the rule.
+        if (directive->kind != DirectiveKind::DisableLine || directive->names.empty())
+            return std::nullopt;
+        for (const SuppressionDirective::Name& name : directive->names)
+            if (DirectiveNameCovers(name.text, rule)) return std::nullopt;
+        return ByteEdit{lineStart + directive->listEnd, 0, ", " + std::string(rule)};
     }
     const bool needsBlank = !line.empty() && line.back() != ' ' && line.back() != '\t';
     return ByteEdit{lineEnd, 0,

@@ -13,13 +13,10 @@
 // "' knurl:disable-line style/a, metrics/b".
 constexpr std::string_view DISABLE_LINE_DIRECTIVE = "knurl:disable-line";
 
-// The byte offsets at which the lines of `text` start, lines ended by "\n" (the way the
-// inspection counts them).
-std::vector<std::size_t> LineStartsAtLineFeeds(std::string_view text);
-
 // The edit that makes the line starting at byte `lineStart` of `text` carry a disable-line
 // directive for `rule`: the line's directive gets the rule added to its list, a line without one
-// gets " ' knurl:disable-line RULE" at its end. None when the directive already names the rule.
+// gets " ' knurl:disable-line RULE" at its end. None when the line's directive already covers
+// the rule, or is of another kind (a comment holds one directive).
 std::optional<ByteEdit> DisableLineEdit(std::string_view text, std::size_t lineStart,
                                         std::string_view rule);
 

@@ -16,7 +16,7 @@
 using Json = nlohmann::json;
 
 // Finds every "bad" (a convention of rule "test/bad", fixed to "good") and every "ERR" (an
-// error of "lint/syntax", without a fix), in byte columns on lines ended by "\n".
+// error of "lint/syntax", without a fix).
 class WordLinter : public DocumentLinter {
   public:
     int inspections = 0;
@@ -30,26 +30,12 @@ class WordLinter : public DocumentLinter {
         lastPath = path;
         lastText = text;
         std::vector<Finding> findings;
-        int line = 1;
-        std::size_t lineStart = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                lineStart = i + 1;
-                continue;
-            }
-            const int column = static_cast<int>(i - lineStart) + 1;
             if (text.compare(i, 3, "bad") == 0)
-                findings.push_back({"test/bad",
-                                    false,
-                                    line,
-                                    column,
-                                    3,
-                                    "Bad word" + extraMessage,
-                                    {ByteEdit{i, 3, "good"}}});
-            if (text.compare(i, 3, "ERR") == 0)
                 findings.push_back(
-                    {"lint/syntax", true, line, column, 3, "Error" + extraMessage, {}});
+                    {"test/bad", false, i, 3, "Bad word" + extraMessage, {ByteEdit{i, 3, "good"}}});
+            if (text.compare(i, 3, "ERR") == 0)
+                findings.push_back({"lint/syntax", true, i, 3, "Error" + extraMessage, {}});
         }
         return findings;
     }

@@ -27,15 +27,19 @@ TEST(TextEdits, DisableLineAddsOrExtendsTheDirective) {
         {"Print \"' knurl:disable-line a/b\"\n", 0,
          "Print \"' knurl:disable-line a/b\" ' knurl:disable-line style/x\n"},
         {"a=1 ' knurl:disable-line lint/y\n", 0, "a=1 ' knurl:disable-line lint/y, style/x\n"},
-        {"a=1 ' KNURL:Disable-Line lint/y,metrics/z -- why\n", 0,
-         "a=1 ' KNURL:Disable-Line lint/y,metrics/z, style/x -- why\n"},
+        {"a=1 ' knurl:disable-line lint/y,metrics/z -- why\n", 0,
+         "a=1 ' knurl:disable-line lint/y,metrics/z, style/x -- why\n"},
+        {"a=1 ' note ' knurl:disable-line lint/y\n", 0,
+         "a=1 ' note ' knurl:disable-line lint/y, style/x\n"},
         {"a=1 ' knurl:disable-line lint/y, style/x\n", 0, nullptr},  // named already
         {"a=1 ' knurl:disable-line\n", 0, nullptr},                  // silences every rule
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string text = c.text;
-        const std::size_t start = LineStartsAtLineFeeds(text).at(c.line);
+        std::size_t start = 0;
+        for (std::size_t n = 0; n < c.line; ++n)
+            start = text.find('\n', start) + 1;
         const std::optional<ByteEdit> edit = DisableLineEdit(text, start, "style/x");
         if (!c.expected) {
             EXPECT_FALSE(edit);

@@ -121,6 +121,8 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "  -  --fix                          Fixes in place what has a safe fix \n"
         "  -f  --format                       The formatter to use \n"
         "  -i  --input                        The input file or module to parse \n"
+        "  -  --lsp                          Runs as a Language Server Protocol server on \n"
+        "                                     standard input and output. \n"
         "  -m  --mod-path                     The full path to the blitzmax module \n"
         "                                     directory \n"
         "  -n  --nologo                       Hides the copyright notice and header \n"
