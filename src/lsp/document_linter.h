@@ -7,12 +7,7 @@
 #include <string>
 #include <vector>
 
-// Replace `length` bytes at byte `offset` of the inspected text by `replacement`.
-struct ByteEdit {
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    std::string replacement;
-};
+#include "engine/edit.h"  // ByteEdit
 
 struct Finding {
     std::string rule;        // "style/space_after_comma"; "lint/syntax" for a lexical error
