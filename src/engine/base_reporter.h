@@ -2,8 +2,10 @@
 // grouped by file path, and offers the hooks through which the runner reports progress.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,14 @@ class BaseReporter : public Object {
         return _fileOffenses;
     }
 
+    // How many offenses a baseline left out; none when the run uses no baseline. The baseline
+    // sets 0 when it is put in place and then its running total, all before afterScan.
+    void setLeftOutByBaseline(std::size_t count) { _leftOutByBaseline = count; }
+    std::optional<std::size_t> leftOutByBaseline() const { return _leftOutByBaseline; }
+
   protected:
     bool _correcting = false;
     std::vector<std::unique_ptr<Offense>> _reportedOffenses;
     std::map<std::string, std::vector<Offense*>> _fileOffenses;
+    std::optional<std::size_t> _leftOutByBaseline;
 };

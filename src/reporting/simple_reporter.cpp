@@ -36,15 +36,17 @@ int SimpleReporter::afterScan() {
         ConsoleWrite(", ");
         const int count = static_cast<int>(_reportedOffenses.size());
         if (!_correcting) {
-            ConsoleWriteLine("%R" + _pluralize("%d offense", count) + "%n detected");
+            ConsoleWrite("%R" + _pluralize("%d offense", count) + "%n detected");
         } else {
             const int corrected = count - static_cast<int>(uncorrectedCount());
-            ConsoleWriteLine("%R" + _pluralize("%d offense", count) + "%n detected, %G" +
-                             std::to_string(corrected) + "%n corrected");
+            ConsoleWrite("%R" + _pluralize("%d offense", count) + "%n detected, %G" +
+                         std::to_string(corrected) + "%n corrected");
         }
-    } else {
-        ConsoleWriteLine("");
     }
+    if (const std::optional<std::size_t> leftOut = leftOutByBaseline())
+        ConsoleWrite(", " + _pluralize("%d offense", static_cast<int>(*leftOut)) +
+                     " left out by the baseline");
+    ConsoleWriteLine("");
     return 0;
 }
 

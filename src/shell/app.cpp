@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "collect/bmx_collector.h"
 #include "config/configuration_service.h"
@@ -10,6 +11,7 @@
 #include "core/errors.h"
 #include "core/process_paths.h"
 #include "engine/base_reporter.h"
+#include "engine/baseline.h"
 #include "engine/runner.h"
 #include "engine/suppression.h"
 #include "lsp/server_session.h"
@@ -87,6 +89,15 @@ int App::_execute() {
         return _reportConfigurationError(e.toString());
     }
 
+    // Read before anything is written, so that a bad baseline ends the run with its error alone.
+    std::optional<Baseline> baseline;
+    try {
+        if (!_options->BaselineFile.empty())
+            baseline = Baseline::Load(_launchPath(_options->BaselineFile));
+    } catch (const BaselineException& e) {
+        return _reportFileError(e.toString());
+    }
+
     // Under --silent nothing but the exit status tells the result; under --diff nothing but the
     // diff reaches standard output.
     const bool diff = _options->Diff != 0;
@@ -127,11 +138,24 @@ int App::_execute() {
         ruleNames.push_back(rule->name);
     SuppressionFilter suppression(std::move(ruleNames), _options->ReportUnusedDirectives != 0);
     runner.addFilter(&suppression);
+    // The recorder counts what the suppression comments left, before any baseline is applied.
+    const std::string& launch = ProcessPaths::launchDirectory();
+    BaselineRecorder recorder(launch);
+    if (!_options->WriteBaselineFile.empty()) runner.addFilter(&recorder);
+    std::optional<BaselineFilter> baselineFilter;
+    if (baseline)
+        runner.addFilter(&baselineFilter.emplace(std::move(*baseline), launch, reporter.get()));
     const int unreadable = runner.execute();
     if (diff && !silent()) {
         ConsoleSetMuted(false);
         Console::WriteStdout(runner.diff());
         Console::FlushStdout();
+    }
+    try {
+        if (!_options->WriteBaselineFile.empty())
+            recorder.baseline().save(_launchPath(_options->WriteBaselineFile));
+    } catch (const BaselineException& e) {
+        return _reportFileError(e.toString());
     }
 
     if (_options->showExecutionTime && !diff) PrintLine(TimeText(millisecondClock() - start));
@@ -153,6 +177,20 @@ int App::_reportConfigurationError(const std::string& text) {
     }
     ConsoleWriteLine("%rConfiguration Error: %n" + EscapeMarkup(text));
     return _shutdown();
+}
+
+int App::_reportFileError(const std::string& text) {
+    ConsoleSetMuted(false);
+    Console::WriteStderr(text + "\n");
+    _shutdown();
+    return 2;
+}
+
+// A file the user named, to read or to write: absolute as typed, else below the launch directory
+// (the working directory is the application's).
+std::string App::_launchPath(const std::string& path) {
+    if (IsAbsolutePath(path)) return path;
+    return ProcessPaths::launchDirectory() + "/" + path;
 }
 
 // A path the user typed: kept when absolute, else taken against the launch directory when

@@ -41,7 +41,11 @@ class App : public Object {
     std::string _modulePathOverride() const;
     // The full path that a text from standard input (--stdin) is reported as.
     std::string _stdinSourcePath() const;
+    static std::string _launchPath(const std::string& path);
     bool silent() const { return _options && _options->Silent != 0; }
     // Prints a configuration error as the run's outcome and gives the status to end with.
     int _reportConfigurationError(const std::string& text);
+    // A file the run was told to read or write cannot be used: the text on standard error,
+    // status 2.
+    int _reportFileError(const std::string& text);
 };

@@ -64,5 +64,11 @@ void registerOptionTypes(TypeRegistry& registry) {
         .field(
             "languageServer", &ConsoleOptions::languageServer,
             R"(Description="Runs as a Language Server Protocol server on standard input and output." LongName="lsp")")
+        .field(
+            "BaselineFile", &ConsoleOptions::BaselineFile,
+            R"(Description="Leaves out the offenses that the baseline FILE records." LongName="baseline")")
+        .field(
+            "WriteBaselineFile", &ConsoleOptions::WriteBaselineFile,
+            R"(Description="Writes the offenses found, counted per file and rule, as a baseline to FILE." LongName="write-baseline")")
         .field("Help", &ConsoleOptions::Help);
 }

@@ -24,6 +24,8 @@ class ConsoleOptions : public CommandLineOptions {
     int32_t Fix = 0;
     int32_t Diff = 0;
     uint8_t languageServer = 0;
+    std::string BaselineFile;
+    std::string WriteBaselineFile;
     int32_t Help = 0;
 
     // Parses the process's arguments (ProcessPaths::arguments()).

@@ -41,7 +41,7 @@ TEST(AppRunTest, HelpWinsAndNoLogoHidesTheHeader) {
     EXPECT_EQ(help.out.rfind(kHeaderStart, 0), 0u) << help.out;
     EXPECT_NE(help.out.find("\nUsage: knurl [options] [--input input] [--output output]\n\n"
                             "Checks source code for style guidelines.\n\nCommands: \n"
-                            "  -c  --config                       Path of configuration file to use \n"),
+                            "  -  --baseline "),
               std::string::npos)
         << help.out;
     EXPECT_EQ(help.out.substr(help.out.size() - 2), "\n\n");

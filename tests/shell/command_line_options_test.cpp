@@ -115,6 +115,8 @@ TEST_F(OptionsTest, HelpTableIsExact) {
     // The name column is as wide as the longest long name; an option without a short name keeps
     // the "-" of the short-name column.
     const std::string expected =
+        "  -  --baseline                     Leaves out the offenses that the baseline \n"
+        "                                     FILE records. \n"
         "  -c  --config                       Path of configuration file to use \n"
         "  -  --diff                         Shows the fixes as a unified diff, changes \n"
         "                                     nothing \n"
@@ -136,7 +138,9 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "  -v  --version                      Displays the current version and exits. \n"
         "  -s  --silent                       Supresses output to the console \n"
         "  -  --stdin                        Reads the source from standard input and \n"
-        "                                     reports it as the file at this path \n";
+        "                                     reports it as the file at this path \n"
+        "  -  --write-baseline               Writes the offenses found, counted per file \n"
+        "                                     and rule, as a baseline to FILE. \n";
     EXPECT_EQ(parse({}).createHelp(80, true), expected);
     EXPECT_EQ(parse({})._findLongestName(), "report-unused-directives");
 }
