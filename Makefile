@@ -1,10 +1,12 @@
 # Quick start: `make run` builds knurl and inspects examples/; `make test` builds and runs every test.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all build test run sanitize bench clean format install uninstall package
+.PHONY: all build test run sanitize fuzz bench clean format install uninstall package
 
 all: build
 
@@ -23,6 +25,14 @@ sanitize:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKNURL_SANITIZE=ON -DKNURL_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Every libFuzzer target under fuzz/, built with clang, run at once for FUZZ_SECONDS each; fails on
+# any finding (CI runs `make fuzz FUZZ_SECONDS=60`).
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKNURL_FUZZ=ON -DKNURL_TESTS=OFF -DKNURL_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The binary, manual page and shell completions under $(PREFIX); DESTDIR stages them elsewhere.
 install:
@@ -45,7 +55,7 @@ bench: build
 	bench/run_benchmarks.sh $(BUILD)
 
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -680,7 +680,6 @@ uint32_t InitialCapacity(const char* start, const char* end) {
 Scanner::Scanner(const char* start, const char* end)
     : capacity_(InitialCapacity(start, end)),
       tokens_(std::make_unique_for_overwrite<ScanToken[]>(capacity_)),
-      start_(start),
       end_(end),
       cur_(start) {}
 

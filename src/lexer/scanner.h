@@ -50,7 +50,6 @@ class Scanner {
   private:
     uint32_t capacity_ = kInitialCapacity;
     std::unique_ptr<ScanToken[]> tokens_;
-    const char* start_;
     const char* end_;
     const char* cur_;
     int32_t line_ = 1;

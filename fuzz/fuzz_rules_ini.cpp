@@ -1,0 +1,51 @@
+// A rules file of arbitrary bytes read by the INI reader and applied to every rule: reading never
+// fails or hangs, and no rule ends up with a negative limit.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "config/rule_configuration_service.h"
+#include "config/rule_service.h"
+#include "core/errors.h"
+#include "core/type_registry.h"
+#include "core/warnings.h"
+#include "shell/app_types.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string dir = [] {
+        registerAllTypes();
+        SetWarningSink([](std::string_view) {});
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "knurl_fuzz_XXXXXX").string();
+        return std::string(::mkdtemp(pattern.data()));
+    }();
+    {
+        std::ofstream file(dir + "/" + RuleConfigurationService::RULES_FILE_NAME,
+                           std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    RuleService rules;  // fresh rules with their defaults for every input
+    rules.initialiseService();
+    RuleConfigurationService service;
+    service.findAndLoadConfiguration(dir);
+    try {
+        service.configureRules(rules.getAllRules());
+    } catch (const PlainTextError&) {
+        // A switched-off section that names no rule: the run reports it and ends.
+    }
+    for (const BaseRule* rule : rules.getAllRules()) {
+        const TTypeId* type = TTypeId::ForObject(*rule);
+        for (const TTypeId* t = type; t; t = t->SuperType())
+            for (const TField* field : t->EnumFields())
+                if (field->Kind() == FieldKind::Int && field->Name().starts_with("max") &&
+                    field->Get(*rule).starts_with('-'))
+                    std::abort();
+    }
+    return 0;
+}
