@@ -1,0 +1,166 @@
+// Whole runs over trees and files built to stall, flood or fool knurl: blocks that never close,
+// lattices of directory links, links into /proc, /dev/zero behind a link or an include, includes
+// that leave the module directory, extreme limits in the rules file, internal option names, and
+// real code shapes that used to read wrongly. Each run has CPU, memory and wall limits enforced by
+// the harness; a run that hits one fails here instead of hanging the suite.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/bounded_run.h"
+#include "support/scratch_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string repeated(const std::string& line, int count) {
+    std::string text;
+    text.reserve(line.size() * size_t(count));
+    for (int i = 0; i < count; ++i)
+        text += line;
+    return text;
+}
+
+struct Case {
+    const char* name;
+    // Builds the input under the scratch root and returns knurl's arguments.
+    std::function<std::vector<std::string>(const ScratchDir&)> build;
+    int status;
+    std::vector<std::string> shown;   // texts standard output holds
+    std::vector<std::string> warned;  // texts standard error holds
+    std::vector<std::string> absent;  // texts neither holds
+};
+
+const std::string kLine121(121, 'x');
+
+const std::vector<Case> kCases = {
+    {"200000 Type lines that never close",
+     [](const ScratchDir& d) {
+         d.file("open.bmx", repeated("Type TOpen\n", 200000) + "Method m()\n");
+         return std::vector<std::string>{"-n", "open.bmx"};
+     },
+     0,
+     {"\n1 file inspected\n"},
+     {},
+     {}},
+    {"200000 Method lines that never close",
+     [](const ScratchDir& d) {
+         d.file("open.bmx", repeated("Method m()\n", 200000));
+         d.file("knurl_rules.ini", "[metrics/method_length]\nmax_line_count = 2147483647\n");
+         return std::vector<std::string>{"-n", d.root()};
+     },
+     0,
+     {"\n1 file inspected\n"},
+     {},
+     {}},
+    {"a lattice of 22 folders, each linking twice to the next",
+     [](const ScratchDir& d) {
+         for (int i = 0; i <= 22; ++i)
+             d.dir("tree/d" + std::to_string(i));
+         for (int i = 0; i < 22; ++i)
+             for (const char* link : {"/a", "/b"})
+                 fs::create_directory_symlink(d.path("tree/d" + std::to_string(i + 1)),
+                                              d.path("tree/d" + std::to_string(i) + link));
+         d.file("tree/d22/x.bmx", "Local x:Int = 1\n");
+         return std::vector<std::string>{"-n", d.path("tree/d0")};
+     },
+     0,
+     {"Inspecting 1 file\n"},
+     {},
+     {}},
+    {"links to /, /proc, /sys and /dev inside a project",
+     [](const ScratchDir& d) {
+         d.file("game/main.bmx", "Local x:Int = 1\n");
+         for (const char* target : {"/", "/proc", "/sys", "/dev"})
+             fs::create_directory_symlink(target, d.path("game/l" + std::string(target).substr(1)));
+         return std::vector<std::string>{"-n", d.path("game")};
+     },
+     0,
+     {"Inspecting 1 file\n"},
+     {},
+     {}},
+    {"/dev/zero and a pipe named as sources",
+     [](const ScratchDir& d) {
+         fs::create_symlink("/dev/zero", d.path("zero.bmx"));
+         ::mkfifo(d.path("pipe.bmx").c_str(), 0600);
+         return std::vector<std::string>{"-n", "zero.bmx", "pipe.bmx"};
+     },
+     2,
+     {"zero.bmx:1:1: E: Cannot read file: Not a regular file",
+      "pipe.bmx:1:1: E: Cannot read file: Not a regular file"},
+     {},
+     {}},
+    {"a module that includes /dev/zero, a C source and a file outside the module directory",
+     [](const ScratchDir& d) {
+         d.file("mod/knurl.mod/m.mod/m.bmx",
+                "Import \"glue.c\"\n?Win32\nInclude \"win.bmx\"\n?\nLocal a:Int\n"
+                "Include \"zero.bmx\"\nInclude \"../../../secret.bmx\"\n");
+         d.file("mod/knurl.mod/m.mod/win.bmx", "Local w:Int\n");
+         fs::create_symlink("/dev/zero", d.path("mod/knurl.mod/m.mod/zero.bmx"));
+         d.file("secret.bmx", "Local s:Int\n");
+         return std::vector<std::string>{"-n", "--mod-path=" + d.path("mod"), "knurl.m"};
+     },
+     2,
+     {"Inspecting 3 files", "zero.bmx:1:1: E: Cannot read file: Not a regular file"},
+     {"m.bmx: \"../../../secret.bmx\" lies outside the module directory"},
+     {"glue.c", "secret.bmx:"}},
+    {"a limit that wraps to the smallest int",
+     [](const ScratchDir& d) {
+         d.file("long.bmx", kLine121 + "\n");
+         d.file("knurl_rules.ini", "[metrics/line_length]\nmax_line_length = 2147483648\n");
+         return std::vector<std::string>{"-n", d.root()};
+     },
+     0,
+     {"long.bmx:1:120: C: Line is too long. [121/120]"},
+     {"knurl_rules.ini: [metrics/line_length] max_line_length = 2147483648: a limit is a whole "
+      "number from 0 to 2147483647; the default 120 is kept"},
+     {"-2147483648"}},
+    {"an internal field named as an option",
+     [](const ScratchDir& d) {
+         d.file("a.bmx", "Local a:Int\n");
+         return std::vector<std::string>{"--_isInitialised=0", "a.bmx"};
+     },
+     255,
+     {},
+     {"Attempted to set option \"_isInitialised\", but failed."},
+     {}},
+    {"End Type before a lexical error, and a triple-quoted string",
+     [](const ScratchDir& d) {
+         d.file("types.bmx", "Type TA\nEnd Type\nType TB\nEnd Type\nx = \"\n");
+         d.file("ng.bmx", "Local s:String = \"\"\"\nText, \"quoted\"\n\"\"\"\n");
+         return std::vector<std::string>{"-n", "types.bmx", "ng.bmx"};
+     },
+     0,
+     {"types.bmx:5:6: E: String literal does not terminate", "2 files inspected, 1 offense"},
+     {},
+     {"should start with T", "ng.bmx:"}},
+};
+
+TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        ScratchDir outputs;
+        const std::vector<std::string> args = c.build(dir);
+        const BoundedRun run = RunBounded(KNURL_BINARY, args, dir.root(), outputs.root());
+        EXPECT_FALSE(run.killed) << "still running at the wall limit";
+        EXPECT_EQ(run.signal, 0) << "ended by a signal (SIGXCPU: out of CPU time)";
+        EXPECT_EQ(run.status, c.status) << run.out.substr(0, 2000) << run.err.substr(0, 2000);
+        for (const std::string& text : c.shown)
+            EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n"
+                                                             << run.out.substr(0, 2000);
+        for (const std::string& text : c.warned)
+            EXPECT_NE(run.err.find(text), std::string::npos) << text << "\n" << run.err;
+        for (const std::string& text : c.absent) {
+            EXPECT_EQ(run.out.find(text), std::string::npos) << text;
+            EXPECT_EQ(run.err.find(text), std::string::npos) << text;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Runs a program under limits the harness enforces: CPU seconds (RLIMIT_CPU), address space
+// (RLIMIT_AS, left off under AddressSanitizer, which reserves far more than it uses) and a wall
+// time after which the child is killed, for a program stuck waiting. A run that hits a limit is
+// reported as such instead of hanging or exhausting the machine.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct BoundedRun {
+    std::string out;
+    std::string err;
+    int status = -1;      // the exit status; -1 when the program did not exit by itself
+    int signal = 0;       // the signal that ended it (SIGXCPU: out of CPU time)
+    bool killed = false;  // still running at the wall limit
+};
+
+struct Bounds {
+    int cpuSeconds = 20;
+    int memoryMegabytes = 1024;
+    int wallSeconds = 60;
+};
+
+inline bool RunsUnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// Runs `program args...` in `directory` with standard input empty; output goes to files beside
+// the scratch directory `scratch`.
+inline BoundedRun RunBounded(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& directory, const std::string& scratch,
+                             Bounds bounds = {}) {
+    const std::string outPath = scratch + "/bounded.out";
+    const std::string errPath = scratch + "/bounded.err";
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        const rlimit cpu = {rlim_t(bounds.cpuSeconds), rlim_t(bounds.cpuSeconds + 1)};
+        ::setrlimit(RLIMIT_CPU, &cpu);
+        if (!RunsUnderAddressSanitizer()) {
+            const rlim_t bytes = rlim_t(bounds.memoryMegabytes) << 20;
+            const rlimit memory = {bytes, bytes};
+            ::setrlimit(RLIMIT_AS, &memory);
+        }
+        ::execv(program.c_str(), pointers.data());
+        ::_exit(127);
+    }
+
+    BoundedRun run;
+    int raw = 0;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(bounds.wallSeconds);
+    for (;;) {
+        const pid_t done = ::waitpid(child, &raw, WNOHANG);
+        if (done == child) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &raw, 0);
+            run.killed = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) run.signal = WTERMSIG(raw);
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    run.out = slurp(outPath);
+    run.err = slurp(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return run;
+}
