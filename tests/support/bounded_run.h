@@ -26,10 +26,14 @@ struct BoundedRun {
     bool killed = false;  // still running at the wall limit
 };
 
+inline bool RunsUnderAddressSanitizer();
+
+// Generous for any linear run, even under the sanitizers; a quadratic or endless one needs far
+// more.
 struct Bounds {
-    int cpuSeconds = 20;
+    int cpuSeconds = RunsUnderAddressSanitizer() ? 60 : 20;
     int memoryMegabytes = 1024;
-    int wallSeconds = 60;
+    int wallSeconds = RunsUnderAddressSanitizer() ? 100 : 60;
 };
 
 inline bool RunsUnderAddressSanitizer() {
