@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Times knurl over a generated BlitzMax tree and runs the micro-benchmarks.
-# usage: bench/run_benchmarks.sh [BUILD_DIR] [FILES]
+# Times knurl over a generated BlitzMax tree, over the real corpus against cat (when the corpus is
+# there) and runs the micro-benchmarks.
+# usage: bench/run_benchmarks.sh [BUILD_DIR] [FILES] [CORPUS_DIR]
 set -euo pipefail
 build=${1:-build}
 files=${2:-3000}
+corpus=${3:-$(cd "$(dirname "$0")/../.." && pwd)/shared/corpus}
 here=$(cd "$(dirname "$0")" && pwd)
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
@@ -32,6 +34,10 @@ if os.path.exists(mem):
 print("summary: " + summary)
 PY
 rm -f "$tree.out" "$tree.mem"
+
+if [ -d "$corpus" ]; then
+    python3 "$here/corpus_bench.py" "$build/knurl" "$corpus"
+fi
 
 for b in "$build"/bench/*_bench; do
     [ -x "$b" ] && "$b"
