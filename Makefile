@@ -2,11 +2,12 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 10
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all build test run sanitize fuzz bench clean format install uninstall package
+.PHONY: all build test run sanitize tsan fuzz bench clean format install uninstall package
 
 all: build
 
@@ -34,6 +35,13 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The tests that run threads (the job pool and whole runs with several jobs), built with
+# ThreadSanitizer: a data race fails them.
+tsan:
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKNURL_TSAN=ON -DKNURL_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target knurl test_core test_engine test_shell
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R 'OrderedWork|Jobs|Runner|Engine|RealInput|Baseline'
+
 # The binary, manual page and shell completions under $(PREFIX); DESTDIR stages them elsewhere.
 install:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
@@ -58,4 +66,4 @@ format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -14,13 +14,21 @@ int BaseReporter::afterFileScan(const std::string&) {
 }
 
 int BaseReporter::addOffense(std::unique_ptr<Offense> offense) {
-    _fileOffenses[offense->path()].push_back(offense.get());
+    if (_countOnly) {
+        if (!offense->corrected) ++_countedOffenses;
+        return 0;
+    }
+    if (!_lastList || !offense->file || offense->file != _lastFile) {
+        _lastList = &_fileOffenses[offense->path()];
+        _lastFile = offense->file;
+    }
+    _lastList->push_back(offense.get());
     _reportedOffenses.push_back(std::move(offense));
     return 0;
 }
 
 std::size_t BaseReporter::uncorrectedCount() const {
-    std::size_t count = 0;
+    std::size_t count = _countedOffenses;
     for (const auto& offense : _reportedOffenses)
         if (!offense->corrected) ++count;
     return count;

@@ -27,8 +27,15 @@ class BaseReporter : public Object {
     virtual int beforeFileScan(const std::string& path);
     virtual int afterFileScan(const std::string& path);
 
-    // Takes the offense and files it under its own file's path.
+    // Takes the offense and files it under its own file's path; in a counting reporter it only
+    // counts it.
     virtual int addOffense(std::unique_ptr<Offense> offense);
+
+    // A counting reporter keeps no offense, only the number of those no fix corrected
+    // (uncorrectedCount): for a run whose result is its exit status alone (--silent), which
+    // needs no listing.
+    void setCountOnly(bool countOnly) { _countOnly = countOnly; }
+    bool countsOnly() const { return _countOnly; }
 
     // Every offense, in the order received.
     const std::vector<std::unique_ptr<Offense>>& offenses() const { return _reportedOffenses; }
@@ -48,4 +55,11 @@ class BaseReporter : public Object {
     std::vector<std::unique_ptr<Offense>> _reportedOffenses;
     std::map<std::string, std::vector<Offense*>> _fileOffenses;
     std::optional<std::size_t> _leftOutByBaseline;
+
+  private:
+    bool _countOnly = false;
+    std::size_t _countedOffenses = 0;  // uncorrected ones, while counting only
+    // The list the last offense went to: a file's offenses arrive together.
+    std::shared_ptr<const SourceInfo> _lastFile;
+    std::vector<Offense*>* _lastList = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "engine/base_rule.h"
 
+#include "core/type_registry.h"
 #include "engine/base_reporter.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
@@ -18,6 +19,20 @@ int BaseRule::disable() {
 int BaseRule::setEnabled(bool flag) {
     _enabled = flag;
     return 0;
+}
+
+std::unique_ptr<BaseRule> BaseRule::copyRule() const {
+    const TTypeId* type = TTypeId::ForObject(*this);
+    if (!type) return nullptr;
+    std::unique_ptr<Object> object = type->NewObject();
+    if (!dynamic_cast<BaseRule*>(object.get())) return nullptr;
+    std::unique_ptr<BaseRule> copy(static_cast<BaseRule*>(object.release()));
+    for (const TField* field : type->EnumFields())
+        if (field->Kind() != FieldKind::Object) field->Set(*copy, field->Get(*this));
+    copy->name = name;
+    copy->category = category;
+    copy->_enabled = _enabled;
+    return copy;
 }
 
 const TToken* BaseRule::getNextNoneEmptyToken(const TLexer& lexer, int index) const {

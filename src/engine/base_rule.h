@@ -26,6 +26,11 @@ class BaseRule : public Object {
     int disable();
     int setEnabled(bool flag);
 
+    // A new rule of the same registered type with the same settings (every registered field, the
+    // name, the category and the enabled flag) and no reporter, for a thread of its own; nullptr
+    // for a rule whose type is not registered.
+    std::unique_ptr<BaseRule> copyRule() const;
+
     // The reporter that report() hands offenses to; the parser attaches it for one file and lets
     // go of it afterwards.
     void attach(BaseReporter* reporter) { _reporter = reporter; }

@@ -58,24 +58,40 @@ LexicalError parseLexicalError(const std::string& text) {
 }
 }  // namespace
 
-void BmxParser::reportUnreadable(const std::string& path) {
-    if (!_reporter) return;
+std::unique_ptr<Offense> BmxParser::unreadableOffense(const std::string& path) {
     auto info = std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)});
-    _reporter->addOffense(
-        std::make_unique<Offense>(std::move(info), std::string(UNREADABLE_RULE), Severity::Error,
-                                  "Cannot read file: " + Platform::ReadFailureReason(path),
-                                  Location{1, 1, 0}, std::string()));
+    return std::make_unique<Offense>(std::move(info), std::string(UNREADABLE_RULE), Severity::Error,
+                                     "Cannot read file: " + Platform::ReadFailureReason(path),
+                                     Location{1, 1, 0}, std::string());
+}
+
+void BmxParser::reportUnreadable(const std::string& path) {
+    if (_reporter) _reporter->addOffense(unreadableOffense(path));
 }
 
 bool BmxParser::parse(const std::string& path) {
+    ExaminedFile examined = examine(path);
+    return deliver(examined);
+}
+
+ExaminedFile BmxParser::examine(const std::string& path) {
+    ExaminedFile examined;
     std::optional<std::string> text = LoadText(path);
     if (!text) {
-        reportUnreadable(path);
-        return false;
+        examined.offenses.push_back(unreadableOffense(path));
+        return examined;
     }
+    examined.readable = true;
     const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
-    inspect(file);
-    return true;
+    examined.offenses = collect(file);
+    return examined;
+}
+
+bool BmxParser::deliver(ExaminedFile& examined) {
+    if (_reporter)
+        for (auto& offense : examined.offenses)
+            if (offense) _reporter->addOffense(std::move(offense));
+    return examined.readable;
 }
 
 void BmxParser::inspectText(const std::string& path, std::string_view text) {

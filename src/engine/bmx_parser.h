@@ -15,6 +15,12 @@ class Offense;
 class OffenseFilter;
 class SourceFile;
 
+// One file's offenses after the filters, as examine() leaves them for deliver().
+struct ExaminedFile {
+    bool readable = false;
+    std::vector<std::unique_ptr<Offense>> offenses;
+};
+
 class BmxParser : public Object {
   public:
     // The rule names of the offenses the parser itself reports.
@@ -45,7 +51,16 @@ class BmxParser : public Object {
     // Reports the file at `path` as unreadable (UNREADABLE_RULE), with the system's reason.
     void reportUnreadable(const std::string& path);
 
+    // The two halves of parse(), for a runner that reads and checks files on several threads:
+    // examine() reads the file and collects its offenses, touching nothing but this parser, its
+    // rules and its filters; deliver() hands them to the reporter and gives false for a file
+    // that could not be read.
+    ExaminedFile examine(const std::string& path);
+    bool deliver(ExaminedFile& examined);
+
   private:
+    static std::unique_ptr<Offense> unreadableOffense(const std::string& path);
+
     BaseReporter* _reporter = nullptr;
     std::vector<BaseRule*> _enabledRules;  // not owned
     std::vector<OffenseFilter*> _filters;  // not owned

@@ -1,8 +1,12 @@
 #include "engine/runner.h"
 
+#include <memory>
+
+#include "core/ordered_work.h"
 #include "core/process_paths.h"
 #include "core/warnings.h"
 #include "engine/base_reporter.h"
+#include "engine/base_rule.h"
 #include "engine/bmx_parser.h"
 #include "engine/fixer.h"
 #include "engine/unified_diff.h"
@@ -40,13 +44,69 @@ Runner& Runner::setFixMode(FixMode mode) {
     return *this;
 }
 
+Runner& Runner::setJobs(int jobs) {
+    _jobs = jobs;
+    return *this;
+}
+
+namespace {
+// What one worker thread checks with: its own copies of the rules, so that no rule state is
+// shared between threads.
+struct Worker {
+    std::vector<std::unique_ptr<BaseRule>> rules;
+    BmxParser parser;
+};
+
+// One worker per job, or none when a rule cannot be copied (then the run is serial).
+std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs, const std::vector<BaseRule*>& rules,
+                                                 const std::vector<OffenseFilter*>& filters) {
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (unsigned n = 0; n < jobs; ++n) {
+        auto worker = std::make_unique<Worker>();
+        for (const BaseRule* rule : rules) {
+            if (!rule) continue;
+            std::unique_ptr<BaseRule> copy = rule->copyRule();
+            if (!copy) return {};
+            worker->parser.addRule(copy.get());
+            worker->rules.push_back(std::move(copy));
+        }
+        for (OffenseFilter* filter : filters)
+            worker->parser.addFilter(filter);
+        workers.push_back(std::move(worker));
+    }
+    return workers;
+}
+}  // namespace
+
 int Runner::execute() {
     BmxParser parser;
-    parser.addRules(_enabledRules).setReporter(_reporter);
-    for (OffenseFilter* filter : _filters)
-        parser.addFilter(filter);
+    parser.setReporter(_reporter);
     int unreadable = 0;
     _reporter->beforeScan(_sources);
+    // Fixing rewrites files and a text given in place of a file is a single source: both stay
+    // on this thread.
+    const bool parallel = _fixMode == FixMode::Off && _texts.empty();
+    const unsigned jobs =
+        parallel ? unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size())) : 1;
+    std::vector<std::unique_ptr<Worker>> workers;
+    if (jobs > 1) workers = makeWorkers(jobs, _enabledRules, _filters);
+    if (!workers.empty()) {
+        RunInOrder<ExaminedFile>(
+            _sources.size(), unsigned(workers.size()),
+            [&](size_t index, unsigned worker) {
+                return workers[worker]->parser.examine(_sources[index]);
+            },
+            [&](size_t index, ExaminedFile& examined) {
+                _reporter->beforeFileScan(_sources[index]);
+                if (!parser.deliver(examined)) ++unreadable;
+                _reporter->afterFileScan(_sources[index]);
+            });
+        _reporter->afterScan();
+        return unreadable;
+    }
+    parser.addRules(_enabledRules);
+    for (OffenseFilter* filter : _filters)
+        parser.addFilter(filter);
     for (const std::string& path : _sources) {
         _reporter->beforeFileScan(path);
         if (const auto given = _texts.find(path); given != _texts.end())

@@ -1,5 +1,7 @@
 // The inspection loop: announces the scan to the reporter, has the parser inspect each source
-// file in turn and tells the reporter when each file and the whole scan are done.
+// file and tells the reporter when each file and the whole scan are done. Files are read and
+// checked on several threads when more than one job is asked for; the reporter still sees every
+// call in listing order, exactly as in a run on one thread.
 #pragma once
 
 #include <map>
@@ -27,8 +29,14 @@ class Runner : public Object {
     Runner& addSourceText(std::string path, std::string text);
     // Disabled rules are skipped by the parser.
     Runner& setEnabledRules(std::vector<BaseRule*> rules);
-    // Each file's offenses pass through the filters, in order of addition (not owned).
+    // Each file's offenses pass through the filters, in order of addition (not owned). With more
+    // than one job, filters are called from several threads at once, each call for a file of its
+    // own.
     Runner& addFilter(OffenseFilter* filter);
+    // How many threads inspect files: 1 is the serial run, 0 (the default) one per hardware
+    // thread. Each thread checks with its own copies of the rules. Fixing and texts given in
+    // place of files are done on one thread.
+    Runner& setJobs(int jobs);
     // Off by default. A source given as text is inspected, never fixed.
     Runner& setFixMode(FixMode mode);
     // Inspects every source; the number of files that could not be read or, when fixing, written.
@@ -49,4 +57,5 @@ class Runner : public Object {
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
     std::vector<BaseRule*> _enabledRules;       // not owned
     std::vector<OffenseFilter*> _filters;       // not owned
+    int _jobs = 0;
 };

@@ -89,8 +89,7 @@ bool write(Stream& stream, std::string_view bytes) {
         std::fflush(stream.file);  // whatever the C runtime still holds comes first
         return writeConsole(handle, stream.pending, bytes);
     }
-    return bytes.empty() ||
-           std::fwrite(bytes.data(), 1, bytes.size(), stream.file) == bytes.size();
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stream.file) == bytes.size();
 }
 
 #endif
@@ -112,6 +111,12 @@ bool Console::WriteStdout(std::string_view bytes) {
     prepareStdout();
     if (!write(outStream(), bytes)) return recordFailure();
 #else
+    // A file or a pipe gets the listing in large blocks rather than the stream's default pages.
+    static const bool buffered = [] {
+        if (!isatty(fileno(stdout))) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+        return true;
+    }();
+    (void)buffered;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
         return recordFailure();
 #endif

@@ -108,6 +108,8 @@ int App::_execute() {
     runner.setReporter(reporter.get());
     runner.setFixMode(diff ? FixMode::Diff : _options->Fix != 0 ? FixMode::Write : FixMode::Off);
     reporter->setCorrecting(!diff && _options->Fix != 0);
+    // Nothing will be listed, so the reporter need not keep what it would list.
+    if (silent()) reporter->setCountOnly(true);
     if (_options->NoLogo == 0 && !reporter->hidesBanner()) writeHeader();
 
     // The directory whose rules file applies: the collector's root, or that of the path a text
@@ -145,6 +147,7 @@ int App::_execute() {
     std::optional<BaselineFilter> baselineFilter;
     if (baseline)
         runner.addFilter(&baselineFilter.emplace(std::move(*baseline), launch, reporter.get()));
+    runner.setJobs(_options->Jobs);
     const int unreadable = runner.execute();
     if (diff && !silent()) {
         ConsoleSetMuted(false);

@@ -70,5 +70,8 @@ void registerOptionTypes(TypeRegistry& registry) {
         .field(
             "WriteBaselineFile", &ConsoleOptions::WriteBaselineFile,
             R"(Description="Writes the offenses found, counted per file and rule, as a baseline to FILE." LongName="write-baseline")")
+        .field(
+            "Jobs", &ConsoleOptions::Jobs,
+            R"(Description="Files inspected at once; default: one per core" LongName="jobs" ShortName="j")")
         .field("Help", &ConsoleOptions::Help);
 }

@@ -26,6 +26,7 @@ class ConsoleOptions : public CommandLineOptions {
     uint8_t languageServer = 0;
     std::string BaselineFile;
     std::string WriteBaselineFile;
+    int32_t Jobs = 0;  // 0: one per hardware thread
     int32_t Help = 0;
 
     // Parses the process's arguments (ProcessPaths::arguments()).

@@ -123,6 +123,8 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "  -  --fix                          Fixes in place what has a safe fix \n"
         "  -f  --format                       The formatter to use \n"
         "  -i  --input                        The input file or module to parse \n"
+        "  -j  --jobs                         Files inspected at once; default: one per \n"
+        "                                     core \n"
         "  -  --lsp                          Runs as a Language Server Protocol server on \n"
         "                                     standard input and output. \n"
         "  -m  --mod-path                     The full path to the blitzmax module \n"

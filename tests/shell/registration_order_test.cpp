@@ -1,6 +1,7 @@
 // The real registration: which types are found, in which order, with which metadata.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,35 @@ TEST(RegistrationOrderTest, RuleServiceMakesTheFifteenRulesNamedBySection) {
     EXPECT_EQ(service.getAllRules().front()->category, "lint");
     for (const BaseRule* rule : service.getAllRules())
         EXPECT_FALSE(rule->isDisabled());
+}
+
+}  // namespace
+
+namespace {
+
+// A worker thread checks with copies of the rules: each copy must carry every setting of its
+// original (fields of its own and of its bases, name, category, enabled flag), and no reporter.
+TEST(RegistrationOrderTest, RuleCopiesCarryEverySetting) {
+    registerAllTypes();
+    RuleService service;
+    service.initialiseService();
+    for (BaseRule* rule : service.getAllRules()) {
+        const TTypeId* type = TTypeId::ForObject(*rule);
+        ASSERT_NE(type, nullptr) << rule->name;
+        // Every number field moved off its default, so a copy that kept a default shows.
+        for (const TField* field : type->EnumFields())
+            if (field->Kind() == FieldKind::Int) field->Set(*rule, "4242");
+        rule->setEnabled(rule->name != "metrics/line_length");
+        const std::unique_ptr<BaseRule> copy = rule->copyRule();
+        ASSERT_NE(copy, nullptr) << rule->name;
+        EXPECT_EQ(TTypeId::ForObject(*copy), type);
+        EXPECT_EQ(copy->name, rule->name);
+        EXPECT_EQ(copy->category, rule->category);
+        EXPECT_EQ(copy->isDisabled(), rule->isDisabled()) << rule->name;
+        EXPECT_EQ(copy->reporter(), nullptr);
+        for (const TField* field : type->EnumFields())
+            EXPECT_EQ(field->Get(*copy), field->Get(*rule)) << rule->name << "." << field->Name();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "core/ordered_work.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(OrderedWorkTest, ResultsArriveInIndexOrderForEveryJobCount) {
+    for (const unsigned jobs : {1u, 2u, 7u, 64u}) {
+        std::vector<size_t> delivered;
+        std::atomic<int> badWorker{0};
+        RunInOrder<std::string>(
+            200, jobs,
+            [&](size_t index, unsigned worker) {
+                if (worker >= jobs) ++badWorker;
+                return std::to_string(index);
+            },
+            [&](size_t index, std::string& result) {
+                EXPECT_EQ(result, std::to_string(index));
+                delivered.push_back(index);
+            });
+        ASSERT_EQ(delivered.size(), 200u) << jobs;
+        for (size_t i = 0; i < delivered.size(); ++i)
+            EXPECT_EQ(delivered[i], i) << jobs;
+        EXPECT_EQ(badWorker, 0);
+    }
+}
+
+TEST(OrderedWorkTest, WorkersStayWithinTheirLeadOverDelivery) {
+    std::atomic<size_t> delivered{0};
+    std::atomic<size_t> worstLead{0};
+    RunInOrder<int>(
+        300, 6,
+        [&](size_t index, unsigned) {
+            const size_t lead = index - delivered.load();
+            size_t seen = worstLead.load();
+            while (lead > seen && !worstLead.compare_exchange_weak(seen, lead)) {
+            }
+            return 0;
+        },
+        [&](size_t index, int&) { delivered = index + 1; }, 10);
+    EXPECT_LE(worstLead.load(), 10u);
+}
+
+// A failure is raised where the serial run would raise it: everything before it is delivered,
+// nothing after it.
+TEST(OrderedWorkTest, AFailureStopsTheRunAtItsIndex) {
+    for (const unsigned jobs : {1u, 4u}) {
+        std::vector<size_t> delivered;
+        EXPECT_THROW(RunInOrder<int>(
+                         100, jobs,
+                         [](size_t index, unsigned) {
+                             if (index == 37) throw std::runtime_error("37");
+                             return int(index);
+                         },
+                         [&](size_t index, int&) { delivered.push_back(index); }),
+                     std::runtime_error);
+        ASSERT_EQ(delivered.size(), 37u) << jobs;
+        EXPECT_EQ(delivered.back(), 36u);
+
+        size_t calls = 0;
+        EXPECT_THROW(RunInOrder<int>(
+                         100, jobs, [](size_t index, unsigned) { return int(index); },
+                         [&](size_t index, int&) {
+                             ++calls;
+                             if (index == 5) throw std::runtime_error("5");
+                         }),
+                     std::runtime_error);
+        EXPECT_EQ(calls, 6u) << jobs;
+    }
+}
+
+TEST(OrderedWorkTest, JobCountZeroMeansOnePerHardwareThread) {
+    EXPECT_EQ(EffectiveJobs(3), 3u);
+    EXPECT_GE(EffectiveJobs(0), 1u);
+    EXPECT_EQ(EffectiveJobs(-2), EffectiveJobs(0));
+}
+
+}  // namespace

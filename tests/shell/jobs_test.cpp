@@ -1,0 +1,72 @@
+// The parallel run against the serial one: whatever the number of jobs, standard output, standard
+// error and the exit status are the same bytes, progress marks in listing order included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_knurl.h"
+
+namespace {
+
+// A tree of many small files: most with offenses of several rules, some with CR LF line ends,
+// one with a lexical error, one with no offense at all; and one path that cannot be read.
+void writeTree(const ScratchDir& dir) {
+    for (int n = 0; n < 120; ++n) {
+        std::string text = "SuperStrict\n";
+        for (int k = 0; k <= n % 7; ++k) {
+            text += "Type Widget" + std::to_string(k) + "\n";
+            text += "\tField m_value" + std::to_string(k) + ":Int\n";
+            text += "\tMethod Update(a:Int,b:Int)\n";
+            text += "\t\tLocal total:Int = a+b   \n";
+            text += "\t\tIf total > 1 Then\n\t\tElse\n\t\tEnd If\n";
+            text += "\tEnd Method\nEnd Type\n";
+            text += "Const limit" + std::to_string(k) + ":Int = " + std::to_string(n) + "\n";
+        }
+        if (n % 3 == 0) {
+            std::string crlf;
+            for (char c : text)
+                crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            text = crlf;
+        }
+        dir.file("tree/dir" + std::to_string(n % 5) + "/file" + std::to_string(n) + ".bmx", text);
+    }
+    dir.file("tree/dir2/broken.bmx", "Local a:Int = 1,2\nLocal s:String = \"never closed\n");
+    dir.file("tree/dir3/clean.bmx", "SuperStrict\n\nType TClean\nEnd Type\n");
+}
+
+TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
+    ScratchDir dir;
+    writeTree(dir);
+    // Each set of arguments is run serially and then with several job counts.
+    const std::vector<std::vector<std::string>> argumentSets = {
+        {"--nologo", "tree", "missing.bmx"},
+        {"--nologo", "tree"},
+        {"--nologo", "--silent", "tree"},
+        {"--nologo", "tree/dir3/clean.bmx", "tree/dir2/broken.bmx"},
+    };
+    for (const auto& arguments : argumentSets) {
+        std::vector<std::string> serial = arguments;
+        serial.push_back("--jobs=1");
+        const KnurlRun expected = runKnurl(dir.root(), serial);
+        for (const std::string jobs : {"--jobs=8", "--jobs=3", "-j=32"}) {
+            std::vector<std::string> parallel = arguments;
+            parallel.push_back(jobs);
+            const KnurlRun run = runKnurl(dir.root(), parallel);
+            const std::string context = arguments[1] + " " + jobs;
+            EXPECT_EQ(run.out, expected.out) << context;
+            EXPECT_EQ(run.err, expected.err) << context;
+            EXPECT_EQ(run.status, expected.status) << context;
+        }
+    }
+    // The tree really holds what the comparison relies on.
+    const KnurlRun listing = runKnurl(dir.root(), {"--nologo", "--jobs=8", "tree", "missing.bmx"});
+    EXPECT_EQ(listing.status, 2);
+    EXPECT_NE(listing.out.find("Inspecting 123 files\n"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("broken.bmx:2:31: E: String literal"), std::string::npos)
+        << listing.out;
+    EXPECT_NE(listing.out.find("missing.bmx:1:1: E: Cannot read file"), std::string::npos);
+    EXPECT_EQ(listing.out.find("clean.bmx:"), std::string::npos) << listing.out;
+}
+
+}  // namespace
