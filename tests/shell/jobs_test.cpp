@@ -33,6 +33,9 @@ void writeTree(const ScratchDir& dir) {
     }
     dir.file("tree/dir2/broken.bmx", "Local a:Int = 1,2\nLocal s:String = \"never closed\n");
     dir.file("tree/dir3/clean.bmx", "SuperStrict\n\nType TClean\nEnd Type\n");
+    dir.file("tree/dir4/quiet.bmx",
+             "Local a:Int = 1,2 ' knurl:disable-line style/space_after_comma\n"
+             "Local b:Int = 3 ' knurl:disable-line lint/empty_else\n");
 }
 
 TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
@@ -43,12 +46,16 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
         {"--nologo", "tree", "missing.bmx"},
         {"--nologo", "tree"},
         {"--nologo", "--silent", "tree"},
+        {"--nologo", "--report-unused-directives", "tree"},
+        {"--nologo", "--write-baseline=base.txt", "tree"},
+        {"--nologo", "--baseline=base.txt", "tree"},
         {"--nologo", "tree/dir3/clean.bmx", "tree/dir2/broken.bmx"},
     };
     for (const auto& arguments : argumentSets) {
         std::vector<std::string> serial = arguments;
         serial.push_back("--jobs=1");
         const KnurlRun expected = runKnurl(dir.root(), serial);
+        const std::string baseline = readWhole(dir.path("base.txt"));
         for (const std::string jobs : {"--jobs=8", "--jobs=3", "-j=32"}) {
             std::vector<std::string> parallel = arguments;
             parallel.push_back(jobs);
@@ -57,12 +64,13 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
             EXPECT_EQ(run.out, expected.out) << context;
             EXPECT_EQ(run.err, expected.err) << context;
             EXPECT_EQ(run.status, expected.status) << context;
+            EXPECT_EQ(readWhole(dir.path("base.txt")), baseline) << context;
         }
     }
     // The tree really holds what the comparison relies on.
     const KnurlRun listing = runKnurl(dir.root(), {"--nologo", "--jobs=8", "tree", "missing.bmx"});
     EXPECT_EQ(listing.status, 2);
-    EXPECT_NE(listing.out.find("Inspecting 123 files\n"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("Inspecting 124 files\n"), std::string::npos) << listing.out;
     EXPECT_NE(listing.out.find("broken.bmx:2:31: E: String literal"), std::string::npos)
         << listing.out;
     EXPECT_NE(listing.out.find("missing.bmx:1:1: E: Cannot read file"), std::string::npos);
