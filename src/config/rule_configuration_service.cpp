@@ -8,6 +8,9 @@
 #include "core/errors.h"
 #include "core/process_paths.h"
 #include "core/text_number.h"
+#include "core/warnings.h"
+#include "platform/path_ops.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -32,9 +35,34 @@ int64_t largestLimit(FieldKind kind) {
     }
 }
 
+// Whether the whole text, blanks around it aside, is a number as the rules file writes one: a
+// sign, then decimal digits, "$" and hexadecimal digits or "%" and binary digits.
+bool isWholeNumberText(std::string_view text) {
+    std::size_t i = 0;
+    std::size_t end = text.size();
+    while (i < end && static_cast<unsigned char>(text[i]) <= ' ')
+        ++i;
+    while (end > i && static_cast<unsigned char>(text[end - 1]) <= ' ')
+        --end;
+    if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
+    std::string_view digits = "0123456789";
+    if (i < end && text[i] == '$') {
+        digits = "0123456789abcdefABCDEF";
+        ++i;
+    } else if (i < end && text[i] == '%') {
+        digits = "01";
+        ++i;
+    }
+    if (i == end) return false;
+    for (; i < end; ++i)
+        if (digits.find(text[i]) == std::string_view::npos) return false;
+    return true;
+}
+
 }  // namespace
 
 int RuleConfigurationService::configureRules(const std::vector<BaseRule*>& rules) {
+    _warnAboutUnusedEntries(rules);
     const std::vector<const TTypeId*> disabled = getDisabledRules();
     for (BaseRule* rule : rules) {
         if (!rule) continue;
@@ -72,13 +100,40 @@ int RuleConfigurationService::configureRule(BaseRule& rule) {
 int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPath) {
     _config = std::make_unique<Config>();
     _path.clear();
+    _checked = false;
     // Without a root the rules file belongs beside where the user started knurl, never at the
     // root of the file system.
-    const std::string& dir = rootPath.empty() ? ProcessPaths::launchDirectory() : rootPath;
-    if (dir.empty()) return 0;
-    _path = dir + (dir.ends_with('/') ? "" : "/") + RULES_FILE_NAME;
-    IniConfigSerializer::Load(*_config, _path);
+    std::string dir = rootPath.empty() ? ProcessPaths::launchDirectory() : rootPath;
+    // The nearest file wins, as with every other linter's file: a project's subdirectory is
+    // inspected under the project's rules.
+    while (!dir.empty()) {
+        while (dir.size() > 1 && dir.ends_with('/') && !dir.ends_with(":/"))
+            dir.pop_back();
+        const std::string candidate = dir + (dir.ends_with('/') ? "" : "/") + RULES_FILE_NAME;
+        if (FileType(candidate) == FILETYPE_FILE) {
+            _path = candidate;
+            IniConfigSerializer::Load(*_config, _path);
+            return 0;
+        }
+        const std::string parent = ExtractDir(dir);
+        if (parent.empty() || parent == dir) break;
+        dir = parent;
+    }
     return 0;
+}
+
+void RuleConfigurationService::loadRulesFile(const std::string& path) {
+    _config = std::make_unique<Config>();
+    _path = path;
+    _checked = false;
+    const int type = FileType(path);
+    const std::string reason = type == FILETYPE_DIR        ? "it is a directory"
+                               : type != FILETYPE_FILE     ? "No such file or directory"
+                               : !Platform::ReadFile(path) ? Platform::ReadFailureReason(path)
+                                                           : "";
+    if (!reason.empty())
+        throw RulesFileException("Cannot read the rules file \"" + path + "\": " + reason);
+    IniConfigSerializer::Load(*_config, path);
 }
 
 bool RuleConfigurationService::isRuleBlock(std::string_view section) {
@@ -144,4 +199,102 @@ bool RuleConfigurationService::_isUsableLimit(const TField& field, const BaseRul
                             "a limit is a whole number from 0 to " + std::to_string(largest) +
                                 "; the default " + field.Get(rule) + " is kept");
     return false;
+}
+
+std::vector<const TField*> RuleConfigurationService::ruleParameters(const TTypeId& type) {
+    const TTypeId* base = TTypeId::Of<BaseRule>();
+    std::vector<const TField*> owned;  // declared by the rule's own type or a rule base of it
+    for (const TTypeId* t = &type; t && t != base; t = t->SuperType()) {
+        if (!t->MetaData("ignore_type").empty()) continue;
+        // A field whose name holds "_" cannot be reached: keys lose their "_" before the lookup.
+        const std::vector<const TField*> inherited =
+            t->SuperType() ? t->SuperType()->EnumFields() : std::vector<const TField*>();
+        for (const TField* field : t->EnumFields())
+            if (std::find(inherited.begin(), inherited.end(), field) == inherited.end() &&
+                field->Name().find('_') == std::string::npos)
+                owned.push_back(field);
+    }
+    std::vector<const TField*> parameters;
+    for (const TField* field : type.EnumFields())
+        if (std::find(owned.begin(), owned.end(), field) != owned.end())
+            parameters.push_back(field);
+    return parameters;
+}
+
+std::string RuleConfigurationService::parameterKey(const TField& field) {
+    return AsciiLowered(convertCamelCaseToSnakeCase(field.Name()));
+}
+
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+void RuleConfigurationService::_warnAboutUnusedEntries(const std::vector<BaseRule*>& rules) {
+    if (!_config || _checked) return;
+    _checked = true;
+    std::vector<std::string> ruleNames;
+    for (const BaseRule* rule : rules)
+        if (rule) ruleNames.push_back(rule->name);
+    const TTypeId* base = TTypeId::Of<BaseRule>();
+
+    for (const std::string& section : _config->getSections()) {
+        if (!isRuleBlock(section)) continue;
+        std::string lookup = withoutUnderscores(section);
+        std::replace(lookup.begin(), lookup.end(), '/', '_');
+        const TTypeId* type = TTypeId::ForName(lookup + "rule");
+        const bool isRule = type && base && type->ExtendsType(base) && type != base &&
+                            type->MetaData("ignore_type").empty();
+        if (!isRule) {
+            Warn(_path + ": [" + section + "] names no rule; the rules are: " + joined(ruleNames));
+            continue;
+        }
+        const std::string name = getRuleNameForTypeId(*type);
+        const std::vector<std::string> keys =
+            _config->getSectionKeys(section).value_or(std::vector<std::string>());
+        if (name != section) {
+            // The rule is switched by its name in any spelling, but its parameters are only
+            // read from its own section name.
+            for (const std::string& key : keys)
+                if (key != "enabled")
+                    WarnAboutRulesFileEntry(
+                        _path, section, key, _config->getKey(section, key, ""),
+                        "parameters are read only from the section [" + name + "]");
+        }
+        std::vector<std::string> parameterNames;
+        for (const TField* field : ruleParameters(*type))
+            parameterNames.push_back(parameterKey(*field));
+        for (const std::string& key : keys) {
+            const std::string value = _config->getKey(section, key, "");
+            if (key == "enabled") {
+                const std::string lowered = AsciiLowered(value);
+                if (lowered != "true" && lowered != "false")
+                    WarnAboutRulesFileEntry(_path, section, key, value,
+                                            "enabled is true or false; the rule stays enabled");
+                continue;
+            }
+            if (name != section) continue;
+            const TField* field =
+                key.starts_with('_') ? nullptr : getTypeFieldForConfigurationKey(*type, key);
+            if (field) {
+                // The design's reading stays (the leading number, 0 for none); it is only told.
+                if (largestLimit(field->Kind()) != 0 && !isWholeNumberText(value))
+                    WarnAboutRulesFileEntry(
+                        _path, section, key, value,
+                        "not a whole number; it is read as " + std::to_string(TextToLong(value)));
+                continue;
+            }
+            WarnAboutRulesFileEntry(
+                _path, section, key, value,
+                "names no parameter of " + name +
+                    (parameterNames.empty() ? std::string(", which has none")
+                                            : "; its parameters: " + joined(parameterNames)));
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "core/errors.h"
 #include "core/service_manager.h"
 #include "core/type_registry.h"
 #include "engine/base_rule.h"
@@ -32,10 +33,23 @@ class RuleConfigurationService : public Service {
     // does not fit the field is warned about (file, section, key, value) and the field keeps its
     // value.
     virtual int configureRule(BaseRule& rule);
-    // Replaces the configuration with the content of root + "/knurl_rules.ini"; a missing or
-    // unreadable file leaves it empty. With root "" (the run named an input or paths) the file
-    // is looked for in the launch directory instead.
+    // Replaces the configuration with the nearest "knurl_rules.ini": in root, else in its parent
+    // directories upwards. None found leaves it empty. With root "" (the run named an input or
+    // paths) the search starts in the launch directory instead.
     virtual int findAndLoadConfiguration(const std::string& rootPath);
+    // Replaces the configuration with the rules file at `path` (named by the user). Raises
+    // RulesFileException when it is not a file that can be read.
+    void loadRulesFile(const std::string& path);
+    // The rules file in use; "" when none was found.
+    const std::string& rulesFilePath() const { return _path; }
+
+    // The fields a rule's parameters set, in EnumFields order: those of its own type and of its
+    // bases below BaseRule, leaving out a shared base that is no rule of its own (ignore_type),
+    // whose fields the rule sets itself from its own limits.
+    static std::vector<const TField*> ruleParameters(const TTypeId& type);
+    // The key a field is written under in the rules file: "maxLineLength" gives
+    // "max_line_length".
+    static std::string parameterKey(const TField& field);
     // False for "ignored_files" in any letter case, true for every other section name.
     static bool isRuleBlock(std::string_view section);
     // The types of the rules whose section sets "enabled" to "false" (any letter case), in
@@ -56,10 +70,20 @@ class RuleConfigurationService : public Service {
     const Config* configuration() const { return _config.get(); }
 
   private:
+    // Warns about what the loaded file holds that no rule uses: sections that name no rule, keys
+    // that name no parameter, "enabled" values other than true or false. Once per file loaded.
+    void _warnAboutUnusedEntries(const std::vector<BaseRule*>& rules);
     // Whether the value may go into the field; warns when it may not.
     bool _isUsableLimit(const TField& field, const BaseRule& rule, std::string_view section,
                         std::string_view key, std::string_view value) const;
 
     std::unique_ptr<Config> _config;
-    std::string _path;  // the rules file loaded last
+    std::string _path;      // the rules file loaded last; "" when none was found
+    bool _checked = false;  // the loaded file's unused entries were warned about
+};
+
+// A rules file named on the command line that cannot be read; the text names the file.
+class RulesFileException : public KnurlException {
+  public:
+    using KnurlException::KnurlException;
 };

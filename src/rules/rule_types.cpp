@@ -22,13 +22,24 @@
 // This order is the rule order: rules are created, called and their offenses on one line listed
 // in it. A new rule is one more line here.
 void registerRuleTypes(TypeRegistry& registry) {
-    registry.add<Lint_EmptyElseRule, BaseRule>("Lint_EmptyElseRule");
-    registry.add<Lint_HandleExceptionsRule, BaseRule>("Lint_HandleExceptionsRule");
-    registry.add<Metrics_LineLengthRule, BaseRule>("Metrics_LineLengthRule")
+    registry.add<Lint_EmptyElseRule, BaseRule>(
+        "Lint_EmptyElseRule", R"(Description="An Else branch must not be empty.")");
+    registry.add<Lint_HandleExceptionsRule, BaseRule>(
+        "Lint_HandleExceptionsRule",
+        R"(Description="A Catch block must handle what it catches, not be empty.")");
+    registry
+        .add<Metrics_LineLengthRule, BaseRule>(
+            "Metrics_LineLengthRule",
+            R"(Description="A line, tabs counted as four blanks, may be at most max_line_length long.")")
         .field("maxLineLength", &Metrics_LineLengthRule::maxLineLength);
-    registry.add<Metrics_MethodLengthRule, BaseRule>("Metrics_MethodLengthRule")
+    registry
+        .add<Metrics_MethodLengthRule, BaseRule>(
+            "Metrics_MethodLengthRule",
+            R"(Description="A method body may hold at most max_line_count non-blank lines.")")
         .field("maxLineCount", &Metrics_MethodLengthRule::maxLineCount);
-    registry.add<Metrics_TrailingWhitespaceRule, BaseRule>("Metrics_TrailingWhitespaceRule");
+    registry.add<Metrics_TrailingWhitespaceRule, BaseRule>(
+        "Metrics_TrailingWhitespaceRule",
+        R"(Description="A line must not end in blanks or tabs.")");
     registry
         .add<Metrics_TypeMemberCountRule, BaseRule>("Metrics_TypeMemberCountRule", "ignore_type=1")
         .field("maxMemberCount", &Metrics_TypeMemberCountRule::maxMemberCount)
@@ -36,19 +47,34 @@ void registerRuleTypes(TypeRegistry& registry) {
         .field("memberTypeName", &Metrics_TypeMemberCountRule::memberTypeName);
     registry
         .add<Metrics_TypeFunctionCountRule, Metrics_TypeMemberCountRule>(
-            "Metrics_TypeFunctionCountRule")
+            "Metrics_TypeFunctionCountRule",
+            R"(Description="A type may declare at most max_function_count functions.")")
         .field("maxFunctionCount", &Metrics_TypeFunctionCountRule::maxFunctionCount);
     registry
         .add<Metrics_TypeMethodsCountRule, Metrics_TypeMemberCountRule>(
-            "Metrics_TypeMethodsCountRule")
+            "Metrics_TypeMethodsCountRule",
+            R"(Description="A type may declare at most max_method_count methods.")")
         .field("maxMethodCount", &Metrics_TypeMethodsCountRule::maxMethodCount);
-    registry.add<Style_StringExceptionsRule, BaseRule>("Style_StringExceptionsRule");
-    registry.add<Style_TypeNamePrefixRule, BaseRule>("Style_TypeNamePrefixRule");
-    registry.add<Style_FieldNamePrefixRule, BaseRule>("Style_FieldNamePrefixRule");
+    registry.add<Style_StringExceptionsRule, BaseRule>(
+        "Style_StringExceptionsRule",
+        R"(Description="Throw an object of an exception type, not a string.")");
+    registry.add<Style_TypeNamePrefixRule, BaseRule>(
+        "Style_TypeNamePrefixRule",
+        R"(Description="A type name must start with an upper-case T.")");
+    registry.add<Style_FieldNamePrefixRule, BaseRule>(
+        "Style_FieldNamePrefixRule", R"(Description="A field name must not start with m_.")");
     registry.add<Style_PrivateFieldNameCasePrefixRule, BaseRule>(
-        "Style_PrivateFieldNameCasePrefixRule");
-    registry.add<Style_SpaceAfterCommaRule, BaseRule>("Style_SpaceAfterCommaRule");
-    registry.add<Style_SpaceAroundOperatorRule, BaseRule>("Style_SpaceAroundOperatorRule");
-    registry.add<Style_TypeMethodNameCaseRule, BaseRule>("Style_TypeMethodNameCaseRule");
-    registry.add<Style_UppercaseConstantsRule, BaseRule>("Style_UppercaseConstantsRule");
+        "Style_PrivateFieldNameCasePrefixRule",
+        R"(Description="A field name starting with _ must go on in lower case.")");
+    registry.add<Style_SpaceAfterCommaRule, BaseRule>(
+        "Style_SpaceAfterCommaRule", R"(Description="A comma must be followed by a blank.")");
+    registry.add<Style_SpaceAroundOperatorRule, BaseRule>(
+        "Style_SpaceAroundOperatorRule",
+        R"(Description="The operators + - * / need a blank on both sides.")");
+    registry.add<Style_TypeMethodNameCaseRule, BaseRule>(
+        "Style_TypeMethodNameCaseRule",
+        R"(Description="A method name (other than New) must start in lower case.")");
+    registry.add<Style_UppercaseConstantsRule, BaseRule>(
+        "Style_UppercaseConstantsRule",
+        R"(Description="A constant's name must be written in upper case.")");
 }

@@ -20,6 +20,7 @@
 #include "reporting/console.h"
 #include "reporting/reporter_service.h"
 #include "shell/assembly_info.h"
+#include "shell/rule_listing.h"
 
 namespace {
 uint32_t millisecondClock() {
@@ -51,7 +52,32 @@ int App::run() {
     }
     registerServices();
     _services->initaliseServices();
+    if (_options->ListRules) return _listRules();
     return _execute();
+}
+
+void App::_loadRulesFile(RuleConfigurationService& service, const std::string& root) const {
+    if (!_options->RulesFile.empty())
+        service.loadRulesFile(_launchPath(_options->RulesFile));
+    else
+        service.findAndLoadConfiguration(root);
+}
+
+int App::_listRules() {
+    auto* rules = _services->get<RuleService>("RuleService");
+    auto* ruleConfiguration = _services->get<RuleConfigurationService>("RuleConfigurationService");
+    try {
+        _loadRulesFile(*ruleConfiguration,
+                       _options->StdinPath.empty() ? "" : ExtractDir(_stdinSourcePath()));
+    } catch (const RulesFileException& e) {
+        return _reportFileError(e.toString());
+    }
+    RuleListing listing{rules->getAllRules(), ruleConfiguration->rulesFilePath()};
+    ruleConfiguration->configureRules(listing.rules);
+    Console::WriteStdout(_options->Format == "json" ? RuleListingJson(listing)
+                                                    : RuleListingText(listing));
+    Console::FlushStdout();
+    return _shutdown();
 }
 
 int App::_setup() {
@@ -89,12 +115,16 @@ int App::_execute() {
         return _reportConfigurationError(e.toString());
     }
 
-    // Read before anything is written, so that a bad baseline ends the run with its error alone.
+    // Read before anything is written, so that a bad baseline or rules file ends the run with
+    // its error alone.
     std::optional<Baseline> baseline;
     try {
         if (!_options->BaselineFile.empty())
             baseline = Baseline::Load(_launchPath(_options->BaselineFile));
+        if (!_options->RulesFile.empty()) _loadRulesFile(*ruleConfiguration, "");
     } catch (const BaselineException& e) {
+        return _reportFileError(e.toString());
+    } catch (const RulesFileException& e) {
         return _reportFileError(e.toString());
     }
 
@@ -131,7 +161,7 @@ int App::_execute() {
         rulesRoot = collector.getRootPath();
     }
 
-    ruleConfiguration->findAndLoadConfiguration(rulesRoot);
+    if (_options->RulesFile.empty()) ruleConfiguration->findAndLoadConfiguration(rulesRoot);
     std::vector<BaseRule*> ruleList = rules->getAllRules();
     ruleConfiguration->configureRules(ruleList);
     runner.setEnabledRules(ruleList);

@@ -12,6 +12,7 @@
 #include "shell/console_options.h"
 
 class BmxCollector;
+class RuleConfigurationService;
 
 class App : public Object {
   public:
@@ -42,6 +43,11 @@ class App : public Object {
     // The full path that a text from standard input (--stdin) is reported as.
     std::string _stdinSourcePath() const;
     static std::string _launchPath(const std::string& path);
+    // Loads the rules file this run uses: --rules, else the nearest one from `root` upwards.
+    // Raises RulesFileException for a --rules file that cannot be read.
+    void _loadRulesFile(RuleConfigurationService& service, const std::string& root) const;
+    // --list-rules: the rules as this run would configure them.
+    int _listRules();
     bool silent() const { return _options && _options->Silent != 0; }
     // Prints a configuration error as the run's outcome and gives the status to end with.
     int _reportConfigurationError(const std::string& text);

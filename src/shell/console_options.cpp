@@ -73,5 +73,11 @@ void registerOptionTypes(TypeRegistry& registry) {
         .field(
             "Jobs", &ConsoleOptions::Jobs,
             R"(Description="Files inspected at once; default: one per core" LongName="jobs" ShortName="j")")
+        .field(
+            "ListRules", &ConsoleOptions::ListRules,
+            R"(Description="Lists every rule with its state, settings and description, and exits." LongName="list-rules")")
+        .field(
+            "RulesFile", &ConsoleOptions::RulesFile,
+            R"(Description="The rules file to use instead of the nearest knurl_rules.ini." LongName="rules")")
         .field("Help", &ConsoleOptions::Help);
 }

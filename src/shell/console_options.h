@@ -25,6 +25,8 @@ class ConsoleOptions : public CommandLineOptions {
     int32_t Diff = 0;
     uint8_t languageServer = 0;
     std::string BaselineFile;
+    int32_t ListRules = 0;
+    std::string RulesFile;
     std::string WriteBaselineFile;
     int32_t Jobs = 0;  // 0: one per hardware thread
     int32_t Help = 0;

@@ -343,6 +343,124 @@ TEST_F(RuleConfiguration, RulesFileIsReadAsIniWhateverItHolds) {
     EXPECT_EQ(service.configuration()->getSections(), std::vector<std::string>{});
 }
 
+TEST_F(RuleConfiguration, TheNearestRulesFileUpwardsWins) {
+    dir.file("knurl_rules.ini", "[style/zz_alpha]\nenabled = false\n");
+    const std::string deep = dir.dir("a/b");
+    service.findAndLoadConfiguration(deep);
+    service.configureRules(rules.getAllRules());
+    EXPECT_EQ(service.rulesFilePath(), dir.path("knurl_rules.ini"));
+    EXPECT_EQ(disabledNames(rules.getAllRules()), std::vector<std::string>{"style/zz_alpha"});
+
+    dir.file("a/knurl_rules.ini", "[lint/zz_empty]\nenabled = false\n");
+    service.findAndLoadConfiguration(deep + "/");
+    service.configureRules(rules.getAllRules());
+    EXPECT_EQ(service.rulesFilePath(), dir.path("a/knurl_rules.ini"));
+    EXPECT_EQ(disabledNames(rules.getAllRules()), std::vector<std::string>{"lint/zz_empty"});
+
+    // A directory of that name is no rules file; the search goes on above it.
+    dir.dir("a/b/knurl_rules.ini");
+    service.findAndLoadConfiguration(deep);
+    EXPECT_EQ(service.rulesFilePath(), dir.path("a/knurl_rules.ini"));
+}
+
+TEST_F(RuleConfiguration, ARulesFileNamedByTheUserIsReadOrIsAnError) {
+    dir.file("custom.ini", "[style/zz_omega]\nenabled = false\n");
+    service.loadRulesFile(dir.path("custom.ini"));
+    service.configureRules(rules.getAllRules());
+    EXPECT_EQ(service.rulesFilePath(), dir.path("custom.ini"));
+    EXPECT_EQ(disabledNames(rules.getAllRules()), std::vector<std::string>{"style/zz_omega"});
+
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {dir.path("missing.ini"), "Cannot read the rules file \"" + dir.path("missing.ini") +
+                                      "\": No such file or directory"},
+        {dir.dir("folder.ini"),
+         "Cannot read the rules file \"" + dir.path("folder.ini") + "\": it is a directory"},
+    };
+    for (const Case& c : cases) {
+        try {
+            service.loadRulesFile(c.path);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const RulesFileException& e) {
+            EXPECT_EQ(e.toString(), c.error);
+        }
+    }
+}
+
+TEST_F(RuleConfiguration, EntriesThatNoRuleUsesAreWarnedAbout) {
+    struct Case {
+        const char* content;
+        std::string warning;  // after "Warning: <file>: "; "" for none
+    };
+    const Case cases[] = {
+        {"[style/zz_nope]\nx = 1\n",
+         "[style/zz_nope] names no rule; the rules are: lint/zz_empty, metrics/zz_line_length, "
+         "metrics/zz_function_count, metrics/zz_methods_count, style/zz_alpha, "
+         "style/zz_alpha_plus, style/zz_omega"},
+        {"[metrics/zz_member_count]\nmax_member_count = 3\n",
+         "[metrics/zz_member_count] names no rule; the rules are: lint/zz_empty, "
+         "metrics/zz_line_length, metrics/zz_function_count, metrics/zz_methods_count, "
+         "style/zz_alpha, style/zz_alpha_plus, style/zz_omega"},
+        {"[metrics/zz_line_length]\nmax_lenght = 3\n",
+         "[metrics/zz_line_length] max_lenght = 3: names no parameter of metrics/zz_line_length; "
+         "its parameters: label, max_line_length, small"},
+        {"[metrics/zz_line_length]\n_hidden = 1\n",
+         "[metrics/zz_line_length] _hidden = 1: names no parameter of metrics/zz_line_length; "
+         "its parameters: label, max_line_length, small"},
+        {"[metrics/zz_line_length]\nEnabled = false\n",
+         "[metrics/zz_line_length] Enabled = false: names no parameter of "
+         "metrics/zz_line_length; its parameters: label, max_line_length, small"},
+        {"[style/zz_omega]\nlimit = 1\n",
+         "[style/zz_omega] limit = 1: names no parameter of style/zz_omega, which has none"},
+        {"[lint/zz_empty]\nenabled = no\n",
+         "[lint/zz_empty] enabled = no: enabled is true or false; the rule stays enabled"},
+        {"[metrics/zz_line_length]\nmax_line_length = abc\n",
+         "[metrics/zz_line_length] max_line_length = abc: not a whole number; it is read as 0"},
+        {"[metrics/zz_line_length]\nmax_line_length = 12abc\n",
+         "[metrics/zz_line_length] max_line_length = 12abc: not a whole number; it is read as 12"},
+        {"[Metrics/Zz_Line_Length]\nenabled = true\nmax_line_length = 9\n",
+         "[Metrics/Zz_Line_Length] max_line_length = 9: parameters are read only from the "
+         "section [metrics/zz_line_length]"},
+        {"[lint/zz_empty]\nenabled = False\n[metrics/zz_function_count]\nmax_function_count = "
+         "$1F\nmax_member_count = 2\n[ignored_files]\nsrc/old.bmx = 1\n",
+         ""},
+    };
+    std::vector<std::string> warnings;
+    const WarningSink previous =
+        SetWarningSink([&warnings](std::string_view line) { warnings.emplace_back(line); });
+    for (const Case& c : cases) {
+        warnings.clear();
+        configureWith(c.content);
+        service.configureRules(rules.getAllRules());  // once per file loaded, not per call
+        const std::vector<std::string> expected =
+            c.warning.empty() ? std::vector<std::string>{}
+                              : std::vector<std::string>{"Warning: " + dir.path("knurl_rules.ini") +
+                                                         ": " + c.warning};
+        EXPECT_EQ(warnings, expected) << c.content;
+    }
+    SetWarningSink(previous);
+}
+
+TEST(RuleNames, ParametersAreTheRulesOwnReachableFields) {
+    registerTestRules();
+    auto keys = [](const TTypeId* type) {
+        std::vector<std::string> names;
+        for (const TField* field : RuleConfigurationService::ruleParameters(*type))
+            names.push_back(RuleConfigurationService::parameterKey(*field));
+        return names;
+    };
+    EXPECT_EQ(keys(TTypeId::Of<Metrics_ZzLineLengthRule>()),
+              (std::vector<std::string>{"label", "max_line_length", "small"}));
+    // The shared base's fields are set by the rule itself from its own limit.
+    EXPECT_EQ(keys(TTypeId::Of<Metrics_ZzFunctionCountRule>()),
+              std::vector<std::string>{"max_function_count"});
+    EXPECT_EQ(keys(TTypeId::Of<Style_ZzAlphaPlusRule>()), std::vector<std::string>{"limit"});
+    EXPECT_EQ(keys(TTypeId::Of<Style_ZzOmegaRule>()), std::vector<std::string>{});
+}
+
 TEST(RuleNames, TypeNamesBecomeSectionNames) {
     const std::pair<const char*, const char*> cases[] = {
         {"Lint_EmptyElseRule", "lint/empty_else"},

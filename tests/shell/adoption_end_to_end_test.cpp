@@ -1,11 +1,14 @@
 // Taking knurl onto an existing codebase, through the real binary: suppression comments and what
-// they do to the listing and the exit status, and a baseline written and read back.
+// they do to the listing and the exit status, a baseline written and read back, the rules at a
+// glance (--list-rules) and the rules file named or found upwards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "run_knurl.h"
 
@@ -142,6 +145,113 @@ TEST(BaselineEndToEnd, ABaselineThatCannotBeReadEndsTheRunWithStatusTwo) {
     }
     // A baseline is read before anything is written.
     EXPECT_EQ(runKnurl(dir.root(), {"--baseline=broken.json"}).out, "");
+}
+
+const char* kDefaultRules =
+    "lint/empty_else                       enabled   An Else branch must not be empty.\n"
+    "lint/handle_exceptions                enabled   A Catch block must handle what it catches, "
+    "not be empty.\n"
+    "metrics/line_length                   enabled   A line, tabs counted as four blanks, may be "
+    "at most max_line_length long.\n"
+    "    max_line_length = 120 (default 120)\n"
+    "metrics/method_length                 enabled   A method body may hold at most "
+    "max_line_count non-blank lines.\n"
+    "    max_line_count = 35 (default 35)\n"
+    "metrics/trailing_whitespace           enabled   A line must not end in blanks or tabs.\n"
+    "metrics/type_function_count           enabled   A type may declare at most "
+    "max_function_count functions.\n"
+    "    max_function_count = 15 (default 15)\n"
+    "metrics/type_methods_count            enabled   A type may declare at most "
+    "max_method_count methods.\n"
+    "    max_method_count = 15 (default 15)\n"
+    "style/string_exceptions               enabled   Throw an object of an exception type, not a "
+    "string.\n"
+    "style/type_name_prefix                enabled   A type name must start with an upper-case "
+    "T.\n"
+    "style/field_name_prefix               enabled   A field name must not start with m_.\n"
+    "style/private_field_name_case_prefix  enabled   A field name starting with _ must go on in "
+    "lower case.\n"
+    "style/space_after_comma               enabled   A comma must be followed by a blank.\n"
+    "style/space_around_operator           enabled   The operators + - * / need a blank on both "
+    "sides.\n"
+    "style/type_method_name_case           enabled   A method name (other than New) must start "
+    "in lower case.\n"
+    "style/uppercase_constants             enabled   A constant's name must be written in upper "
+    "case.\n";
+
+TEST(ListRulesEndToEnd, WithoutARulesFileEveryRuleHasItsDefaults) {
+    ScratchDir dir;
+    const KnurlRun run = runKnurl(dir.root(), {"--list-rules"});
+    EXPECT_EQ(run.out,
+              std::string(kDefaultRules) + "\nNo rules file found; every rule has its defaults.\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+
+    const nlohmann::json json =
+        nlohmann::json::parse(runKnurl(dir.root(), {"--list-rules", "--format=json"}).out);
+    EXPECT_TRUE(json["rulesFile"].is_null());
+    ASSERT_EQ(json["rules"].size(), 15u);
+    EXPECT_EQ(json["rules"][2],
+              nlohmann::json::parse(R"({"name": "metrics/line_length", "enabled": true,
+                  "description": "A line, tabs counted as four blanks, may be at most max_line_length long.",
+                  "parameters": [{"name": "max_line_length", "value": 120, "default": 120}]})"));
+}
+
+TEST(ListRulesEndToEnd, TheNearestRulesFileUpwardsOrTheNamedOneIsListed) {
+    ScratchDir dir;
+    dir.file("knurl_rules.ini",
+             "[metrics/line_length]\nmax_line_length = 100\n"
+             "[style/space_after_comma]\nenabled = false\n");
+    dir.file("other.ini", "[lint/empty_else]\nenabled = false\n");
+    const std::string deep = dir.dir("src/gfx");
+
+    const KnurlRun found = runKnurl(deep, {"--list-rules"});
+    EXPECT_NE(found.out.find("metrics/line_length                   enabled   A line, tabs "
+                             "counted as four blanks, may be at most max_line_length long.\n"
+                             "    max_line_length = 100 (default 120)\n"),
+              std::string::npos)
+        << found.out;
+    EXPECT_NE(found.out.find("\nstyle/space_after_comma               disabled  "),
+              std::string::npos);
+    EXPECT_TRUE(found.out.ends_with("\nRules file: " + dir.path("knurl_rules.ini") + "\n"));
+
+    const nlohmann::json json =
+        nlohmann::json::parse(runKnurl(deep, {"--list-rules", "--format=json"}).out);
+    EXPECT_EQ(json["rulesFile"], dir.path("knurl_rules.ini"));
+    EXPECT_EQ(json["rules"][11]["name"], "style/space_after_comma");
+    EXPECT_EQ(json["rules"][11]["enabled"], false);
+
+    const KnurlRun named = runKnurl(deep, {"--list-rules", "--rules=../../other.ini"});
+    EXPECT_TRUE(named.out.starts_with("lint/empty_else                       disabled  "));
+    EXPECT_NE(named.out.find("    max_line_length = 120 (default 120)\n"), std::string::npos);
+    EXPECT_TRUE(named.out.ends_with("\nRules file: " + deep + "/../../other.ini\n"));
+}
+
+TEST(RulesFileEndToEnd, TheNearestFileUpwardsOrTheNamedOneConfiguresTheInspection) {
+    ScratchDir dir;
+    dir.file("knurl_rules.ini", "[style/type_name_prefix]\nenabled = false\n");
+    dir.file("strict.ini", "[metrics/line_length]\nmax_line_length = 5\n");
+    const std::string deep = dir.dir("src");
+    dir.file("src/a.bmx", "Type Foo\nEnd Type\n");
+    EXPECT_EQ(runKnurl(deep, {"--nologo"}).out, "Inspecting 1 file\n.\n\n1 file inspected\n");
+    EXPECT_EQ(runKnurl(deep, {"--nologo", "a.bmx"}).out,
+              "Inspecting 1 file\n.\n\n1 file inspected\n");
+
+    const KnurlRun named = runKnurl(deep, {"--nologo", "--rules=../strict.ini"});
+    EXPECT_NE(named.out.find("a.bmx:1:6: C: Type name `Foo` should start with T\n"),
+              std::string::npos)
+        << named.out;
+    EXPECT_NE(named.out.find("a.bmx:2:5: C: Line is too long. [8/5]\n"), std::string::npos)
+        << named.out;
+
+    for (const char* option : {"--nologo", "--silent", "--list-rules"}) {
+        const KnurlRun missing = runKnurl(deep, {option, "--rules=none.ini"});
+        EXPECT_EQ(missing.out, "") << option;
+        EXPECT_EQ(missing.err, "Cannot read the rules file \"" + deep +
+                                   "/none.ini\": No such file or directory\n")
+            << option;
+        EXPECT_EQ(missing.status, 2) << option;
+    }
 }
 
 }  // namespace
