@@ -1,0 +1,161 @@
+// --fix and --diff through the real binary: what is written, what is listed, that the diff applies
+// to give the same files, and how writing goes wrong safely.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_knurl.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SourceCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+// One file of each kind: plain LF; a byte-order mark, CR LF and no final line feed with bytes
+// above 127; and a file that does not scan, which gets only its line fixes.
+const SourceCase kSources[] = {
+    {"game.bmx",
+     "SuperStrict\n"
+     "Const max_speed:Int = 10  \n"
+     "Type TShip\n"
+     "\tField _Speed:Float\n"
+     "\tMethod Update(dx:Float,dy:Float)\n"
+     "\t\tLocal s$ = \"a,b+c\" + \"x\"+\"y\" ' keep a,b+c  \n"
+     "\t\t_Speed = -dx*2+dy/max_speed\n"
+     "\t\tReturn -1\n"
+     "\tEnd Method\n"
+     "End Type\n"
+     "Type Ship\n"
+     "End Type\n",
+     "SuperStrict\n"
+     "Const MAX_SPEED:Int = 10\n"
+     "Type TShip\n"
+     "\tField _speed:Float\n"
+     "\tMethod update(dx:Float, dy:Float)\n"
+     "\t\tLocal s$ = \"a,b+c\" + \"x\" + \"y\" ' keep a,b+c\n"
+     "\t\t_Speed = -dx * 2 + dy / max_speed\n"
+     "\t\tReturn -1\n"
+     "\tEnd Method\n"
+     "End Type\n"
+     "Type Ship\n"
+     "End Type\n"},
+    {"win.bmx",
+     "\xEF\xBB\xBF' caf\xC3\xA9 \r\n"
+     "Print \"\xC3\xA9\",x+1\t\r\n"
+     "Local m:Float[,]\r\n"
+     "Method _Draw()\r\n"
+     "End Method",
+     "\xEF\xBB\xBF' caf\xC3\xA9\r\n"
+     "Print \"\xC3\xA9\", x + 1\r\n"
+     "Local m:Float[, ]\r\n"
+     "Method _draw()\r\n"
+     "End Method"},
+    {"broken.bmx", "Local a,b = 1  \nPrint \"open\n", "Local a,b = 1\nPrint \"open\n"},
+};
+
+void writeSources(const ScratchDir& dir) {
+    for (const SourceCase& c : kSources)
+        dir.file(c.name, c.before);
+}
+
+// The listing of a --fix run over kSources: the fixed offenses marked, what is left unmarked.
+const fs::path kFixListing = KNURL_TEST_DIR "/fixtures/fix/listing.txt";
+
+TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
+    ScratchDir dir;
+    writeSources(dir);
+    const KnurlRun run = runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const SourceCase& c : kSources)
+        EXPECT_EQ(dir.read(c.name), c.after) << c.name;
+
+    EXPECT_EQ(run.out, readWhole(kFixListing));
+
+    // A second run finds nothing more to fix and changes nothing.
+    const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    EXPECT_TRUE(again.out.ends_with("3 files inspected, 5 offenses detected, 0 corrected\n"))
+        << again.out;
+    for (const SourceCase& c : kSources)
+        EXPECT_EQ(dir.read(c.name), c.after) << c.name;
+}
+
+int shell(const std::string& command) {
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(FixRun, DiffChangesNothingAndAppliesToGiveTheFixedFiles) {
+    ScratchDir dir;
+    writeSources(dir);
+    const KnurlRun run = runKnurl(dir.root(), {"--diff", "."});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const SourceCase& c : kSources)
+        EXPECT_EQ(dir.read(c.name), c.before) << c.name;
+    // Nothing but the diff: no header, no listing.
+    ASSERT_TRUE(run.out.starts_with("--- broken.bmx\n+++ broken.bmx\n@@ -1,2 +1,2 @@\n"))
+        << run.out;
+    ScratchDir patchDir;
+    patchDir.file("fixes.diff", run.out);
+
+    for (const std::string tool : {"patch -s -p0 <", "git apply -p0"}) {
+        ScratchDir target;
+        writeSources(target);
+        EXPECT_EQ(shell("cd " + shellQuote(target.root()) + " && " + tool + " " +
+                        shellQuote(patchDir.path("fixes.diff"))),
+                  0)
+            << tool;
+        for (const SourceCase& c : kSources)
+            EXPECT_EQ(target.read(c.name), c.after) << tool << " " << c.name;
+    }
+}
+
+TEST(FixRun, AFixedFileKeepsItsPermissionBits) {
+    ScratchDir dir;
+    const std::string file = dir.file("game.bmx", kSources[0].before);
+    fs::permissions(file, fs::perms(0751));
+    runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    EXPECT_EQ(readWhole(file), kSources[0].after);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0751));
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.root()), fs::directory_iterator()), 1);
+}
+
+// A file that cannot be written is an error of that file; the other files are still fixed. The
+// file-size limit makes the write fail even for a user whom permissions do not stop.
+TEST(FixRun, AFileThatCannotBeWrittenIsAnErrorAndTheOthersAreFixed) {
+    ScratchDir dir;
+    std::string big;
+    while (big.size() < 8192)
+        big += "Local a,b\n";
+    dir.file("big.bmx", big);
+    dir.file("small.bmx", "f(a,b)\n");
+    ScratchDir outDir;
+    const std::string out = outDir.path("out.txt");
+    shell("cd " + shellQuote(dir.root()) + " && (trap '' XFSZ; ulimit -f 2; " +
+          shellQuote(KNURL_BINARY) + " --nologo --fix . 2>&1; echo \"status $?\") | cat > " +
+          shellQuote(out));
+    const std::string text = readWhole(out);
+    EXPECT_EQ(dir.read("big.bmx"), big);
+    EXPECT_EQ(dir.read("small.bmx"), "f(a, b)\n");
+    EXPECT_NE(text.find("big.bmx:1:1: E: Cannot write file: File too large\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("big.bmx:1:8: C: Space missing after comma\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("small.bmx:1:4: C: Space missing after comma [Corrected]\n"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("status 2\n")) << text;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.root()), fs::directory_iterator()), 2);
+}
+
+}  // namespace
