@@ -159,7 +159,7 @@ bool Runner::fixFile(BmxParser& parser, const std::string& path) {
         if (Platform::ReadFile(file) != bytes) {
             Warn(path + ": changed on disk while being fixed; not overwritten");
             result.changed = false;
-        } else if (!Platform::ReplaceFile(file, result.bytes, failure)) {
+        } else if (!Platform::ReplaceFileContents(file, result.bytes, failure)) {
             result.changed = false;
         }
     }

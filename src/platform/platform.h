@@ -81,7 +81,8 @@ class Platform {
     // the file a symbolic link leads to, not the link), so a reader sees the old contents or the
     // new, never a part. False, with the system's reason in `reason`, when that fails; the
     // original is then untouched.
-    static bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
+    static bool ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                    std::string& reason);
 
     // The process's current directory with "/" separators; "" when the system cannot tell.
     static std::string CurrentDirectory();

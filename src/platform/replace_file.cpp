@@ -1,4 +1,4 @@
-// Platform::ReplaceFile: the new contents are written beside the file and renamed over it.
+// Platform::ReplaceFileContents: the new contents are written beside the file and renamed over it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +37,8 @@ std::string systemMessage(DWORD code) {
 }
 }  // namespace
 
-bool Platform::ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason) {
+bool Platform::ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                   std::string& reason) {
     const std::wstring target = wideName(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -80,7 +81,8 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 }  // namespace
 
-bool Platform::ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason) {
+bool Platform::ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                   std::string& reason) {
     // The file a link leads to is the one to replace; the link stays a link.
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved) {

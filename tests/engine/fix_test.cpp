@@ -1,17 +1,22 @@
 // The shared applier (edits placed on a file's own bytes), the fix loop and the unified diff.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/warnings.h"
+#include "engine/base_reporter.h"
 #include "engine/base_rule.h"
 #include "engine/bmx_parser.h"
 #include "engine/edit.h"
 #include "engine/fixer.h"
+#include "engine/runner.h"
 #include "engine/unified_diff.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -121,12 +126,13 @@ class RenameRule : public BaseRule {
     }
 };
 
-// Offers a blank after every comma, the way the comma rule does.
+// Offers a blank after a comma that lacks one, the way the comma rule does.
 class CommaRule : public BaseRule {
   public:
     CommaRule() { name = "test/comma"; }
     int checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
-        if (token.kind == TToken::TOK_COMMA)
+        const std::string& line = file.getLine(token.line - 1);
+        if (token.kind == TToken::TOK_COMMA && line[size_t(token.column)] != ' ')
             report(file, Severity::Convention, "comma", {token.line, token.column, 1}, "",
                    {{token.line, token.column, 1, ", "}});
         return 0;
@@ -231,6 +237,84 @@ TEST(UnifiedDiffTest, HunksKeepTheBytesOfEveryLine) {
     const std::string diff = UnifiedDiff("a.bmx", before, after);
     EXPECT_NE(diff.find("@@ -1,12 +1,12 @@\n"), std::string::npos) << diff;
     EXPECT_NE(diff.find("@@ -14,7 +14,7 @@\n"), std::string::npos) << diff;
+}
+
+// Another program saves the file while it is being fixed: the comma rule's first look at the file
+// stands in for that moment.
+class SavingRule : public CommaRule {
+  public:
+    explicit SavingRule(std::string saved) : _saved(std::move(saved)) {}
+    int checkFile(const SourceFile& file) override {
+        if (!_done) std::ofstream(file.path(), std::ios::binary) << _saved;
+        _done = true;
+        return 0;
+    }
+
+  private:
+    std::string _saved;
+    bool _done = false;
+};
+
+// Lines of warnings while alive.
+struct WarningLines {
+    std::vector<std::string> lines;
+    WarningSink previous;
+    WarningLines() {
+        previous = SetWarningSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    ~WarningLines() { SetWarningSink(previous); }
+};
+
+TEST(RunnerFixTest, AFileChangedOnDiskMeanwhileIsNotOverwritten) {
+    ScratchDir dir;
+    const std::string path = dir.file("a.bmx", "f(a,b)\n");
+    SavingRule rule("f(a,b,c)\n");
+    BaseReporter reporter;
+    WarningLines warnings;
+    Runner runner;
+    runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule});
+    runner.setFixMode(FixMode::Write);
+    EXPECT_EQ(runner.execute(), 0);
+    EXPECT_EQ(dir.read("a.bmx"), "f(a,b,c)\n");
+    EXPECT_EQ(warnings.lines,
+              std::vector<std::string>{"Warning: " + path +
+                                       ": changed on disk while being fixed; not overwritten"});
+    // The listing tells what the file held when it was read, nothing corrected.
+    ASSERT_EQ(reporter.offenseCount(), 1u);
+    EXPECT_FALSE(reporter.offenses()[0]->corrected);
+}
+
+TEST(RunnerFixTest, DiffModeWritesNothingAndGathersTheDiff) {
+    ScratchDir dir;
+    const std::string path = dir.file("sub/a.bmx", "f(a,b)\n");
+    CommaRule rule;
+    BaseReporter reporter;
+    Runner runner;
+    runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule});
+    runner.setFixMode(FixMode::Diff);
+    EXPECT_EQ(runner.execute(), 0);
+    EXPECT_EQ(dir.read("sub/a.bmx"), "f(a,b)\n");
+    // Outside the launch directory the full path names the file.
+    EXPECT_EQ(runner.diff(),
+              "--- " + path + "\n+++ " + path + "\n@@ -1,1 +1,1 @@\n-f(a,b)\n+f(a, b)\n");
+    ASSERT_EQ(reporter.offenseCount(), 1u);
+    EXPECT_TRUE(reporter.offenses()[0]->corrected);
+}
+
+TEST(RunnerFixTest, AFixThatNeverSettlesIsWrittenAsAfterItsLastPassWithAWarning) {
+    ScratchDir dir;
+    const std::string path = dir.file("a.bmx", "x\n");
+    PrefixRule rule(" ", false);
+    BaseReporter reporter;
+    WarningLines warnings;
+    Runner runner;
+    runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule});
+    runner.setFixMode(FixMode::Write);
+    EXPECT_EQ(runner.execute(), 0);
+    EXPECT_EQ(dir.read("a.bmx"), std::string(kMaxFixPasses, ' ') + "x\n");
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{"Warning: " + path +
+                                                       ": fixes still on offer after 10 passes; "
+                                                       "the file is left as after the last one"});
 }
 
 }  // namespace
