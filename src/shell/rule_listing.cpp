@@ -22,6 +22,7 @@ struct Parameter {
 struct RuleEntry {
     std::string name;
     bool enabled;
+    bool fixable;
     std::string description;
     std::vector<Parameter> parameters;
 };
@@ -31,7 +32,7 @@ std::vector<RuleEntry> entriesOf(const RuleListing& listing) {
     for (const BaseRule* rule : listing.rules) {
         if (!rule) continue;
         const TTypeId* type = TTypeId::ForObject(*rule);
-        RuleEntry entry{rule->name, !rule->isDisabled(), "", {}};
+        RuleEntry entry{rule->name, !rule->isDisabled(), rule->isFixable(), "", {}};
         if (!type) {
             entries.push_back(std::move(entry));
             continue;
@@ -65,7 +66,8 @@ std::string RuleListingText(const RuleListing& listing) {
     for (const RuleEntry& entry : entries) {
         text += entry.name + std::string(width + 2 - entry.name.size(), ' ');
         text += entry.enabled ? "enabled   " : "disabled  ";
-        text += entry.description + "\n";
+        text += entry.description;
+        text += entry.fixable ? " [fixable]\n" : "\n";
         for (const Parameter& parameter : entry.parameters)
             text += "    " + parameter.key + " = " + parameter.value + " (default " +
                     parameter.defaultValue + ")\n";
@@ -87,6 +89,7 @@ std::string RuleListingJson(const RuleListing& listing) {
                                   {"default", valueOf(parameter, parameter.defaultValue)}});
         rules.push_back({{"name", entry.name},
                          {"enabled", entry.enabled},
+                         {"fixable", entry.fixable},
                          {"description", entry.description},
                          {"parameters", parameters}});
     }

@@ -1,5 +1,6 @@
 // --list-rules: every rule in rule order with whether it is enabled under the rules file in use,
-// its parameters (value and default) and its one-line description, then the rules file; as text
+// its parameters (value and default), its one-line description and whether --fix can mend what it
+// finds, then the rules file; as text
 // or, for --format=json, as one JSON document.
 #pragma once
 

@@ -157,7 +157,8 @@ const char* kDefaultRules =
     "metrics/method_length                 enabled   A method body may hold at most "
     "max_line_count non-blank lines.\n"
     "    max_line_count = 35 (default 35)\n"
-    "metrics/trailing_whitespace           enabled   A line must not end in blanks or tabs.\n"
+    "metrics/trailing_whitespace           enabled   A line must not end in blanks or tabs. "
+    "[fixable]\n"
     "metrics/type_function_count           enabled   A type may declare at most "
     "max_function_count functions.\n"
     "    max_function_count = 15 (default 15)\n"
@@ -170,14 +171,15 @@ const char* kDefaultRules =
     "T.\n"
     "style/field_name_prefix               enabled   A field name must not start with m_.\n"
     "style/private_field_name_case_prefix  enabled   A field name starting with _ must go on in "
-    "lower case.\n"
-    "style/space_after_comma               enabled   A comma must be followed by a blank.\n"
+    "lower case. [fixable]\n"
+    "style/space_after_comma               enabled   A comma must be followed by a blank. "
+    "[fixable]\n"
     "style/space_around_operator           enabled   The operators + - * / need a blank on both "
-    "sides.\n"
+    "sides. [fixable]\n"
     "style/type_method_name_case           enabled   A method name (other than New) must start "
-    "in lower case.\n"
+    "in lower case. [fixable]\n"
     "style/uppercase_constants             enabled   A constant's name must be written in upper "
-    "case.\n";
+    "case. [fixable]\n";
 
 TEST(ListRulesEndToEnd, WithoutARulesFileEveryRuleHasItsDefaults) {
     ScratchDir dir;
@@ -191,8 +193,9 @@ TEST(ListRulesEndToEnd, WithoutARulesFileEveryRuleHasItsDefaults) {
         nlohmann::json::parse(runKnurl(dir.root(), {"--list-rules", "--format=json"}).out);
     EXPECT_TRUE(json["rulesFile"].is_null());
     ASSERT_EQ(json["rules"].size(), 15u);
-    EXPECT_EQ(json["rules"][2],
-              nlohmann::json::parse(R"({"name": "metrics/line_length", "enabled": true,
+    EXPECT_EQ(
+        json["rules"][2],
+        nlohmann::json::parse(R"({"name": "metrics/line_length", "enabled": true, "fixable": false,
                   "description": "A line, tabs counted as four blanks, may be at most max_line_length long.",
                   "parameters": [{"name": "max_line_length", "value": 120, "default": 120}]})"));
 }
@@ -220,6 +223,7 @@ TEST(ListRulesEndToEnd, TheNearestRulesFileUpwardsOrTheNamedOneIsListed) {
     EXPECT_EQ(json["rulesFile"], dir.path("knurl_rules.ini"));
     EXPECT_EQ(json["rules"][11]["name"], "style/space_after_comma");
     EXPECT_EQ(json["rules"][11]["enabled"], false);
+    EXPECT_EQ(json["rules"][11]["fixable"], true);
 
     const KnurlRun named = runKnurl(deep, {"--list-rules", "--rules=../../other.ini"});
     EXPECT_TRUE(named.out.starts_with("lint/empty_else                       disabled  "));
