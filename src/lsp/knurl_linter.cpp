@@ -7,6 +7,7 @@
 #include "core/process_paths.h"
 #include "engine/base_reporter.h"
 #include "engine/bmx_parser.h"
+#include "engine/fixer.h"
 #include "engine/offense.h"
 #include "engine/suppression.h"
 #include "platform/path_ops.h"
@@ -109,11 +110,19 @@ std::vector<Finding> KnurlLinter::inspect(const std::string& path, const std::st
             std::max(lines.offset(offense->line, offense->byteEndColumn), finding.offset) -
             finding.offset;
         finding.message = offense->message;
+        for (const Edit& edit : offense->fix) {
+            const std::size_t start = lines.offset(edit.line, edit.column);
+            const std::size_t end = lines.offset(edit.line, edit.column + std::max(edit.length, 0));
+            finding.fix.push_back({start, end - start, edit.replacement});
+        }
         findings.push_back(std::move(finding));
     }
     return findings;
 }
 
-std::string KnurlLinter::fixAll(const std::string&, const std::string& text) {
-    return text;
+std::string KnurlLinter::fixAll(const std::string& path, const std::string& text) {
+    RuleSet& set = rulesFor(path);
+    BmxParser parser;
+    parser.addRules(set.rules.getAllRules()).addFilter(set.suppression.get());
+    return FixText(parser, path, text).bytes;
 }

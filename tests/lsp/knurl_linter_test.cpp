@@ -82,4 +82,26 @@ TEST_F(KnurlLinterTest, TheRulesFileOfTheDocumentsFolderApplies) {
     EXPECT_TRUE(linter.inspect(tree.path("plain/main.bmx"), text).empty());
 }
 
+// Each fix is placed in the buffer's own bytes, and fixing everything keeps the buffer's line
+// ends and byte-order mark.
+TEST_F(KnurlLinterTest, FixesAreEditsOfTheBuffer) {
+    ScratchDir tree;
+    KnurlLinter linter;
+    const std::string path = tree.path("main.bmx");
+    const std::string text = "\xEF\xBB\xBF\tLocal a,b\r\n\tx = a -1\r\n";
+    std::vector<std::string> fixed;
+    for (const Finding& f : linter.inspect(path, text)) {
+        std::string one = text;
+        for (auto e = f.fix.rbegin(); e != f.fix.rend(); ++e)
+            one.replace(e->offset, e->length, e->replacement);
+        fixed.push_back(f.rule + ": " + one);
+    }
+    EXPECT_EQ(fixed, (std::vector<std::string>{
+                         "style/space_after_comma: \xEF\xBB\xBF\tLocal a, b\r\n\tx = a -1\r\n",
+                         "style/space_around_operator: \xEF\xBB\xBF\tLocal a,b\r\n\tx = a - 1\r\n",
+                     }));
+    EXPECT_EQ(linter.fixAll(path, text), "\xEF\xBB\xBF\tLocal a, b\r\n\tx = a - 1\r\n");
+    EXPECT_EQ(linter.fixAll(path, "Local a, b\n"), "Local a, b\n");
+}
+
 }  // namespace
