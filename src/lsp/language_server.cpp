@@ -355,12 +355,49 @@ void LanguageServer::inspect(OpenDocument& open) {
         open.findings.clear();
     }
     open.inspected = true;
-    Json diagnostics = Json::array();
-    for (const Finding& finding : open.findings)
-        diagnostics.push_back(diagnostic(open, finding));
-    notify("textDocument/publishDiagnostics", {{"uri", open.document.uri()},
-                                               {"version", open.document.version()},
-                                               {"diagnostics", std::move(diagnostics)}});
+    _send(diagnosticsNotification(open));
+}
+
+// A long file can have thousands of offenses on every keystroke, so this notification is written
+// straight into its text rather than built as a JSON tree first; the library still encodes every
+// string, and each distinct rule name and message only once.
+std::string LanguageServer::diagnosticsNotification(const OpenDocument& open) const {
+    std::map<std::string_view, std::string> encoded;
+    const auto string = [&](std::string_view text) -> const std::string& {
+        std::string& json = encoded[text];
+        if (json.empty())
+            json = Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return json;
+    };
+    const auto position = [](std::string& out, const LspPosition& at) {
+        out += "{\"line\":";
+        out += std::to_string(at.line);
+        out += ",\"character\":";
+        out += std::to_string(at.character);
+        out += '}';
+    };
+    std::string body =
+        R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+    body += string(open.document.uri());
+    body += ",\"version\":";
+    body += std::to_string(open.document.version());
+    body += ",\"diagnostics\":[";
+    for (const Finding& finding : open.findings) {
+        const LspRange where = findingRange(open, finding);
+        if (body.back() == '}') body += ',';
+        body += "{\"range\":{\"start\":";
+        position(body, where.start);
+        body += ",\"end\":";
+        position(body, where.end);
+        body += finding.isError ? "},\"severity\":1" : "},\"severity\":2";
+        body += ",\"source\":\"knurl\",\"code\":";
+        body += string(finding.rule);
+        body += ",\"message\":";
+        body += string(finding.message);
+        body += '}';
+    }
+    body += "]}}";
+    return body;
 }
 
 LspRange LanguageServer::findingRange(const OpenDocument& open, const Finding& finding) const {

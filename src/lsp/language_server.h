@@ -88,6 +88,7 @@ class LanguageServer {
 
     OpenDocument& openDocument(const Json& textDocument);
     void inspect(OpenDocument& open);
+    std::string diagnosticsNotification(const OpenDocument& open) const;
     void rulesChanged();
     Json diagnostic(const OpenDocument& open, const Finding& finding) const;
     LspRange findingRange(const OpenDocument& open, const Finding& finding) const;
