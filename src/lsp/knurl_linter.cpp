@@ -66,7 +66,7 @@ class InspectedLines {
 
 }  // namespace
 
-KnurlLinter::KnurlLinter() = default;
+KnurlLinter::KnurlLinter(std::string rulesFile) : _rulesFile(std::move(rulesFile)) {}
 KnurlLinter::~KnurlLinter() = default;
 
 void KnurlLinter::reloadRules() {
@@ -74,12 +74,17 @@ void KnurlLinter::reloadRules() {
 }
 
 KnurlLinter::RuleSet& KnurlLinter::rulesFor(const std::string& path) {
-    const std::string folder = path.empty() ? ProcessPaths::launchDirectory() : ExtractDir(path);
+    const std::string folder = !_rulesFile.empty() ? ""
+                               : path.empty()      ? ProcessPaths::launchDirectory()
+                                                   : ExtractDir(path);
     std::unique_ptr<RuleSet>& set = _ruleSets[folder];
     if (set) return *set;
     auto fresh = std::make_unique<RuleSet>();
     fresh->rules.initialiseService();
-    fresh->configuration.findAndLoadConfiguration(folder);
+    if (_rulesFile.empty())
+        fresh->configuration.findAndLoadConfiguration(folder);
+    else
+        fresh->configuration.loadRulesFile(_rulesFile);
     fresh->configuration.configureRules(fresh->rules.getAllRules());
     std::vector<std::string> names;
     for (const BaseRule* rule : fresh->rules.getAllRules())

@@ -353,6 +353,11 @@ void LanguageServer::inspect(OpenDocument& open) {
     } catch (const std::exception& e) {
         _log("inspecting " + open.document.uri() + " failed: " + e.what());
         open.findings.clear();
+        // Shown once, not on every keystroke while the cause (a rules file, say) lasts.
+        if (_shownFailure != e.what()) {
+            _shownFailure = e.what();
+            notify("window/showMessage", {{"type", 1}, {"message", "knurl: " + _shownFailure}});
+        }
     }
     open.inspected = true;
     _send(diagnosticsNotification(open));

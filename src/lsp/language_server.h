@@ -114,4 +114,5 @@ class LanguageServer {
     long long _nextRequestId = 1;
     std::map<std::string, OpenDocument> _documents;  // by URI as the client wrote it
     std::set<std::string> _pending;                  // URIs to inspect
+    std::string _shownFailure;                       // the last inspection failure shown
 };

@@ -81,8 +81,8 @@ int RunServerSession(LanguageServer& server, MessageReader::Source source,
     }
 }
 
-int RunLanguageServer(const ServerIdentity& identity) {
-    KnurlLinter linter;
+int RunLanguageServer(const ServerIdentity& identity, const std::string& rulesFile) {
+    KnurlLinter linter(rulesFile);
     const LanguageServer::Log log = [](std::string_view line) {
         Console::WriteStderr("knurl: " + std::string(line) + "\n");
     };

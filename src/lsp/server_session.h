@@ -12,5 +12,5 @@ int RunServerSession(LanguageServer& server, MessageReader::Source source,
                      const LanguageServer::Log& log);
 
 // knurl's language server on standard input and output, with the real inspection and a log on
-// standard error.
-int RunLanguageServer(const ServerIdentity& identity);
+// standard error. A `rulesFile` applies to every document instead of the nearest one.
+int RunLanguageServer(const ServerIdentity& identity, const std::string& rulesFile = "");

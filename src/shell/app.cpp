@@ -46,10 +46,7 @@ int App::run() {
         PrintLine(AssemblyInfo::copyrightLine());
         return _shutdown();
     }
-    if (_options->languageServer) {
-        // The session's own status: 0 when the client shut the server down before exit.
-        return RunLanguageServer({AssemblyInfo::NAME, AssemblyInfo::VERSION});
-    }
+    if (_options->languageServer) return _runLanguageServer();
     registerServices();
     _services->initaliseServices();
     if (_options->ListRules) return _listRules();
@@ -61,6 +58,21 @@ void App::_loadRulesFile(RuleConfigurationService& service, const std::string& r
         service.loadRulesFile(_launchPath(_options->RulesFile));
     else
         service.findAndLoadConfiguration(root);
+}
+
+// A --rules file that cannot be read ends the run before the session starts, as it would end an
+// inspection; otherwise the session's own status: 0 when the client shut the server down first.
+int App::_runLanguageServer() {
+    std::string rulesFile;
+    if (!_options->RulesFile.empty()) {
+        rulesFile = _launchPath(_options->RulesFile);
+        try {
+            RuleConfigurationService().loadRulesFile(rulesFile);
+        } catch (const RulesFileException& e) {
+            return _reportFileError(e.toString());
+        }
+    }
+    return RunLanguageServer({AssemblyInfo::NAME, AssemblyInfo::VERSION}, rulesFile);
 }
 
 int App::_listRules() {

@@ -48,6 +48,7 @@ class App : public Object {
     void _loadRulesFile(RuleConfigurationService& service, const std::string& root) const;
     // --list-rules: the rules as this run would configure them.
     int _listRules();
+    int _runLanguageServer();
     bool silent() const { return _options && _options->Silent != 0; }
     // Prints a configuration error as the run's outcome and gives the status to end with.
     int _reportConfigurationError(const std::string& text);

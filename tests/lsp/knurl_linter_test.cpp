@@ -82,6 +82,19 @@ TEST_F(KnurlLinterTest, TheRulesFileOfTheDocumentsFolderApplies) {
     EXPECT_TRUE(linter.inspect(tree.path("plain/main.bmx"), text).empty());
 }
 
+TEST_F(KnurlLinterTest, ARulesFileNamedForTheSessionAppliesEverywhere) {
+    ScratchDir tree;
+    const std::string rules =
+        tree.file("shared.ini", "[style/space_after_comma]\nenabled = false\n");
+    tree.file("near/knurl_rules.ini", "[style/type_name_prefix]\nenabled = false\n");
+    KnurlLinter linter(rules);
+    const std::string text = "Local a,b\nType Foo\nEnd Type\n";
+    const std::vector<std::string> expected = {
+        "style/type_name_prefix: [Foo] Type name `Foo` should start with T"};
+    EXPECT_EQ(marks(linter, tree.path("near/main.bmx"), text), expected);
+    EXPECT_EQ(marks(linter, tree.path("elsewhere/main.bmx"), text), expected);
+}
+
 // Each fix is placed in the buffer's own bytes, and fixing everything keeps the buffer's line
 // ends and byte-order mark.
 TEST_F(KnurlLinterTest, FixesAreEditsOfTheBuffer) {

@@ -401,6 +401,26 @@ TEST(LanguageServer, RulesFileChangesInspectOpenDocumentsAgain) {
     EXPECT_EQ(h.linter.inspections, 6);
 }
 
+TEST(LanguageServer, AFailedInspectionIsShownOnceAndClearsTheDiagnostics) {
+    ServerHarness h;
+    h.initialize();
+    h.linter.failure = "Cannot read rules file";
+    h.open(kUri, "bad\n");
+    h.server.publishPending();
+    h.open(kUri, "bad bad\n", 2);
+    h.server.publishPending();
+    int shown = 0;
+    for (const Json& m : h.sent)
+        if (m.value("method", "") == "window/showMessage") {
+            ++shown;
+            EXPECT_EQ(m["params"]["message"], "knurl: Cannot read rules file");
+        }
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(h.published().size(), 2u);
+    EXPECT_EQ(h.published().back()["diagnostics"], Json::array());
+    EXPECT_FALSE(h.logged.empty());
+}
+
 TEST(LanguageServer, WatchesRulesFilesWhenTheClientLetsIt) {
     ServerHarness h;
     h.initialize({{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}});

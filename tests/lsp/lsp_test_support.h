@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,11 @@ class WordLinter : public DocumentLinter {
     std::string lastPath;
     std::string lastText;
     std::string extraMessage;  // appended to every message
+    std::string failure;       // when set, inspect throws it
 
     std::vector<Finding> inspect(const std::string& path, const std::string& text) override {
         ++inspections;
+        if (!failure.empty()) throw std::runtime_error(failure);
         lastPath = path;
         lastText = text;
         std::vector<Finding> findings;

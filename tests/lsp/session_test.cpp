@@ -138,6 +138,15 @@ TEST(ServerSession, ExitStatusTellsWhetherTheServerWasShutDown) {
     }
 }
 
+TEST(ServerSession, AnUnreadableRulesFileEndsTheSessionBeforeItStarts) {
+    ScratchDir dir;
+    const KnurlRun run =
+        runKnurlBinary(KNURL_BINARY, dir.root(), {"--lsp", "--rules=" + dir.path("missing.ini")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("missing.ini"), std::string::npos) << run.err;
+}
+
 TEST(ServerSession, BadInputIsAnsweredAndTheServerGoesOn) {
     const std::string input =
         "Content-Length: nine\r\n\r\n" + FrameMessage("not json") +
