@@ -59,6 +59,16 @@ TEST(SuppressionEndToEnd, UnknownAndUnusedDirectivesAreOffenses) {
     EXPECT_EQ(runKnurl(dir.root(), {"--silent", "--report-unused-directives"}).status, 1);
 }
 
+TEST(SuppressionEndToEnd, ASilencedOffenseIsNeverFixed) {
+    ScratchDir dir;
+    dir.file("a.bmx", "Print a,b ' knurl:disable-line style/space_after_comma\nPrint c,d\n");
+    const KnurlRun diff = runKnurl(dir.root(), {"--nologo", "--diff"});
+    EXPECT_EQ(diff.out,
+              "--- a.bmx\n+++ a.bmx\n@@ -1,2 +1,2 @@\n"
+              " Print a,b ' knurl:disable-line style/space_after_comma\n"
+              "-Print c,d\n+Print c, d\n");
+}
+
 const fs::path kBaselineTree = fs::path(KNURL_TEST_DIR) / "fixtures/baseline";
 
 const char* kTreeBaseline = R"({
