@@ -109,6 +109,7 @@ TEST(FixRun, DiffChangesNothingAndAppliesToGiveTheFixedFiles) {
     patchDir.file("fixes.diff", run.out);
 
     for (const std::string tool : {"patch -s -p0 <", "git apply -p0"}) {
+        if (shell("command -v " + tool.substr(0, tool.find(' ')) + " >/dev/null") != 0) continue;
         ScratchDir target;
         writeSources(target);
         EXPECT_EQ(shell("cd " + shellQuote(target.root()) + " && " + tool + " " +
