@@ -65,10 +65,6 @@ std::unique_ptr<Offense> BmxParser::unreadableOffense(const std::string& path) {
                                      Location{1, 1, 0}, std::string());
 }
 
-void BmxParser::reportUnreadable(const std::string& path) {
-    if (_reporter) _reporter->addOffense(unreadableOffense(path));
-}
-
 bool BmxParser::parse(const std::string& path) {
     ExaminedFile examined = examine(path);
     return deliver(examined);

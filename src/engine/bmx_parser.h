@@ -48,8 +48,9 @@ class BmxParser : public Object {
     // scan stops at a lexical error, the offenses of the token checks keep no fix, since the
     // tokens past the error are unknown; the fixes of the whole-file checks (line fixes) stay.
     std::vector<std::unique_ptr<Offense>> collect(const SourceFile& file);
-    // Reports the file at `path` as unreadable (UNREADABLE_RULE), with the system's reason.
-    void reportUnreadable(const std::string& path);
+    // The offense of a file at `path` that cannot be read (UNREADABLE_RULE), with the system's
+    // reason.
+    static std::unique_ptr<Offense> unreadableOffense(const std::string& path);
 
     // The two halves of parse(), for a runner that reads and checks files on several threads:
     // examine() reads the file and collects its offenses, touching nothing but this parser, its
@@ -59,8 +60,6 @@ class BmxParser : public Object {
     bool deliver(ExaminedFile& examined);
 
   private:
-    static std::unique_ptr<Offense> unreadableOffense(const std::string& path);
-
     BaseReporter* _reporter = nullptr;
     std::vector<BaseRule*> _enabledRules;  // not owned
     std::vector<OffenseFilter*> _filters;  // not owned

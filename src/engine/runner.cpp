@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "collect/text_file.h"
 #include "core/ordered_work.h"
 #include "core/process_paths.h"
 #include "core/warnings.h"
@@ -10,6 +11,7 @@
 #include "engine/bmx_parser.h"
 #include "engine/fixer.h"
 #include "engine/unified_diff.h"
+#include "lexer/source_file.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
 
@@ -78,27 +80,46 @@ std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs, const std::vecto
 }
 }  // namespace
 
+struct Runner::FileResult {
+    ExaminedFile examined;
+    std::string diff;
+    std::vector<std::string> warnings;
+};
+
+Runner::FileResult Runner::examineFile(BmxParser& parser, const std::string& path) const {
+    if (_fixMode != FixMode::Off) return fixFile(parser, path);
+    FileResult result;
+    result.examined = parser.examine(path);
+    return result;
+}
+
+bool Runner::deliverFile(BmxParser& parser, FileResult& result) {
+    for (const std::string& warning : result.warnings)
+        Warn(warning);
+    _diff += result.diff;
+    return parser.deliver(result.examined);
+}
+
 int Runner::execute() {
     BmxParser parser;
     parser.setReporter(_reporter);
     int unreadable = 0;
     _reporter->beforeScan(_sources);
-    // Fixing rewrites files and a text given in place of a file is a single source: both stay
-    // on this thread.
-    const bool parallel = _fixMode == FixMode::Off && _texts.empty();
+    // A text given in place of a file is a single source: it stays on this thread.
+    const bool parallel = _texts.empty();
     const unsigned jobs =
         parallel ? unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size())) : 1;
     std::vector<std::unique_ptr<Worker>> workers;
     if (jobs > 1) workers = makeWorkers(jobs, _enabledRules, _filters);
     if (!workers.empty()) {
-        RunInOrder<ExaminedFile>(
+        RunInOrder<FileResult>(
             _sources.size(), unsigned(workers.size()),
             [&](size_t index, unsigned worker) {
-                return workers[worker]->parser.examine(_sources[index]);
+                return examineFile(workers[worker]->parser, _sources[index]);
             },
-            [&](size_t index, ExaminedFile& examined) {
+            [&](size_t index, FileResult& result) {
                 _reporter->beforeFileScan(_sources[index]);
-                if (!parser.deliver(examined)) ++unreadable;
+                if (!deliverFile(parser, result)) ++unreadable;
                 _reporter->afterFileScan(_sources[index]);
             });
         _reporter->afterScan();
@@ -109,10 +130,12 @@ int Runner::execute() {
         parser.addFilter(filter);
     for (const std::string& path : _sources) {
         _reporter->beforeFileScan(path);
-        if (const auto given = _texts.find(path); given != _texts.end())
+        if (const auto given = _texts.find(path); given != _texts.end()) {
             parser.inspectText(path, given->second);
-        else if (!(_fixMode == FixMode::Off ? parser.parse(path) : fixFile(parser, path)))
-            ++unreadable;
+        } else {
+            FileResult result = examineFile(parser, path);
+            if (!deliverFile(parser, result)) ++unreadable;
+        }
         _reporter->afterFileScan(path);
     }
     _reporter->afterScan();
@@ -132,48 +155,54 @@ std::string diffLabel(const std::string& path) {
     return path;
 }
 
-void warnOutcome(const std::string& path, const FixResult& result) {
+// The warning about a fix that did not go through to the end; "" when it did.
+std::string outcomeWarning(const std::string& path, const FixResult& result) {
     if (result.outcome == FixResult::Outcome::Unsettled)
-        Warn(path + ": fixes still on offer after " + std::to_string(result.passes) +
-             " passes; the file is left as after the last one");
-    else if (result.outcome == FixResult::Outcome::Unsafe)
-        Warn(path + ": a fix would have changed the code's tokens and was not made");
+        return path + ": fixes still on offer after " + std::to_string(result.passes) +
+               " passes; the file is left as after the last one";
+    if (result.outcome == FixResult::Outcome::Unsafe)
+        return path + ": a fix would have changed the code's tokens and was not made";
+    return {};
 }
 }  // namespace
 
-bool Runner::fixFile(BmxParser& parser, const std::string& path) {
-    const std::string file = FixPath(path);
-    const std::optional<std::string> bytes = Platform::ReadFile(file);
+Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) const {
+    FileResult file;
+    const std::string fixedPath = FixPath(path);
+    const std::optional<std::string> bytes = Platform::ReadFile(fixedPath);
     if (!bytes) {
-        parser.reportUnreadable(path);
-        return false;
+        file.examined.offenses.push_back(BmxParser::unreadableOffense(path));
+        return file;
     }
+    file.examined.readable = true;
     FixResult result = FixText(parser, path, *bytes);
-    warnOutcome(path, result);
+    if (std::string warning = outcomeWarning(path, result); !warning.empty())
+        file.warnings.push_back(std::move(warning));
 
     std::string failure;
     if (result.changed && _fixMode == FixMode::Diff) {
-        _diff += UnifiedDiff(diffLabel(RealPath(path)), *bytes, result.bytes);
+        file.diff = UnifiedDiff(diffLabel(RealPath(path)), *bytes, result.bytes);
     } else if (result.changed) {
         // Another program may have saved the file meanwhile: its work is never overwritten.
-        if (Platform::ReadFile(file) != bytes) {
-            Warn(path + ": changed on disk while being fixed; not overwritten");
+        if (Platform::ReadFile(fixedPath) != bytes) {
+            file.warnings.push_back(path + ": changed on disk while being fixed; not overwritten");
             result.changed = false;
-        } else if (!Platform::ReplaceFileContents(file, result.bytes, failure)) {
+        } else if (!Platform::ReplaceFileContents(fixedPath, result.bytes, failure)) {
             result.changed = false;
         }
     }
     if (_fixMode == FixMode::Write && !result.changed && result.passes > 0) {
         // Nothing was written: what the file holds is what the listing shows.
-        parser.inspectText(path, *bytes);
+        file.examined.offenses =
+            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
     } else {
-        for (auto& offense : result.offenses)
-            _reporter->addOffense(std::move(offense));
+        file.examined.offenses = std::move(result.offenses);
     }
-    if (failure.empty()) return true;
-    _reporter->addOffense(std::make_unique<Offense>(
+    if (failure.empty()) return file;
+    file.examined.readable = false;
+    file.examined.offenses.push_back(std::make_unique<Offense>(
         std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)}),
         std::string(kUnwritableRule), Severity::Error, "Cannot write file: " + failure,
         Location{1, 1, 0}, std::string()));
-    return false;
+    return file;
 }

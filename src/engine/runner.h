@@ -33,9 +33,9 @@ class Runner : public Object {
     // than one job, filters are called from several threads at once, each call for a file of its
     // own.
     Runner& addFilter(OffenseFilter* filter);
-    // How many threads inspect files: 1 is the serial run, 0 (the default) one per hardware
-    // thread. Each thread checks with its own copies of the rules. Fixing and texts given in
-    // place of files are done on one thread.
+    // How many threads inspect (and fix) files: 1 is the serial run, 0 (the default) one per
+    // hardware thread. Each thread checks with its own copies of the rules. Texts given in place
+    // of files are inspected on one thread.
     Runner& setJobs(int jobs);
     // Off by default. A source given as text is inspected, never fixed.
     Runner& setFixMode(FixMode mode);
@@ -46,9 +46,14 @@ class Runner : public Object {
     const std::string& diff() const { return _diff; }
 
   private:
-    // Fixes one file as the mode says and reports what was found; false when it could not be
-    // read or written.
-    bool fixFile(BmxParser& parser, const std::string& path);
+    struct FileResult;
+    // Inspects, or fixes as the mode says, the file at `path` with `parser`, touching nothing
+    // shared: what it found, its diff and its warnings wait in the result to be delivered.
+    FileResult examineFile(BmxParser& parser, const std::string& path) const;
+    // Hands a file's result to the reporter, the diff and the warnings, in that file's turn;
+    // false when the file could not be read or written.
+    bool deliverFile(BmxParser& parser, FileResult& result);
+    FileResult fixFile(BmxParser& parser, const std::string& path) const;
 
     BaseReporter* _reporter = nullptr;  // not owned
     FixMode _fixMode = FixMode::Off;

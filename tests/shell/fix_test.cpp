@@ -121,6 +121,41 @@ TEST(FixRun, DiffChangesNothingAndAppliesToGiveTheFixedFiles) {
     }
 }
 
+// "d<copy>/<name>", built piece by piece: gcc 12 warns falsely (-Wrestrict) on a chain of +.
+std::string copyName(int copy, const char* name) {
+    std::string path = "d";
+    path += std::to_string(copy);
+    path += '/';
+    path += name;
+    return path;
+}
+
+// Files are fixed side by side with several jobs; the files, the listing, the diff and the
+// warnings are those of the serial run.
+TEST(FixRun, SeveralJobsGiveTheSerialResult) {
+    std::vector<std::string> outputs;
+    std::vector<std::string> contents;
+    for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+        ScratchDir dir;
+        for (int copy = 0; copy < 6; ++copy)
+            for (const SourceCase& c : kSources)
+                dir.file(copyName(copy, c.name), c.before);
+        const KnurlRun diff = runKnurl(dir.root(), {jobs, "--diff", "."});
+        const KnurlRun fix = runKnurl(dir.root(), {"--nologo", jobs, "--fix", "."});
+        outputs.push_back(diff.out + fix.out + fix.err);
+        std::string all;
+        for (int copy = 0; copy < 6; ++copy)
+            for (const SourceCase& c : kSources)
+                all += dir.read(copyName(copy, c.name));
+        contents.push_back(all);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(contents[0], contents[1]);
+    EXPECT_NE(outputs[0].find("18 files inspected, 132 offenses detected, 102 corrected"),
+              std::string::npos)
+        << outputs[0];
+}
+
 TEST(FixRun, AFixedFileKeepsItsPermissionBits) {
     ScratchDir dir;
     const std::string file = dir.file("game.bmx", kSources[0].before);
