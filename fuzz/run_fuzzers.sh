@@ -11,6 +11,9 @@ seconds=${2:?seconds per target}
 targets=(scanner inspect rules_ini kelp options)
 
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
+# Two runs over one build directory would share corpus folders and logs; the second waits.
+exec 9>"$build/fuzz.lock"
+flock 9
 pids=()
 for target in "${targets[@]}"; do
     work="$build/fuzz-corpus/$target"
