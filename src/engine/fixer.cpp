@@ -92,13 +92,14 @@ FixResult FixText(BmxParser& parser, const std::string& path, std::string_view b
         for (const auto& offense : found)
             if (offense && !offense->fix.empty() && edits.add(offense->fix))
                 fixed.push_back(offense.get());
-        if (edits.empty()) {
+        std::string changedBytes = edits.apply();
+        // Edits that change nothing settle the text as well as no edits do.
+        if (changedBytes == result.bytes) {
             for (auto& offense : found)
                 result.offenses.push_back(std::move(offense));
             return result;
         }
 
-        std::string changedBytes = edits.apply();
         std::string changedText = BytesToText(changedBytes);
         if (!tokens) tokens = scan(text);
         std::unique_ptr<TLexer> changedTokens = scan(changedText);

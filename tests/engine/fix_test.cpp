@@ -168,6 +168,17 @@ TEST(FixTextTest, ATextThatNeverSettlesStopsAfterTheLastPass) {
     EXPECT_FALSE(result.offenses.back()->corrected);
 }
 
+TEST(FixTextTest, AFixThatChangesNoByteSettlesTheText) {
+    PrefixRule rule("", false);
+    BmxParser parser;
+    parser.addRules({&rule});
+    const FixResult result = FixText(parser, "/tmp/a.bmx", "x\n");
+    EXPECT_EQ(result.outcome, FixResult::Outcome::Settled);
+    EXPECT_FALSE(result.changed);
+    ASSERT_EQ(result.offenses.size(), 1u);
+    EXPECT_FALSE(result.offenses[0]->corrected);
+}
+
 TEST(FixTextTest, APassThatWouldChangeTheTokensIsNotKept) {
     RenameRule rename;
     CommaRule comma;
