@@ -252,7 +252,8 @@ bool BmxCollector::_leavesTheWalk(const std::string& target, const DirectoryWalk
 }
 
 bool BmxCollector::isModule(const std::string& path) {
-    return !isBlitzMaxSourceFile(path) && !isDirectory(path);
+    // A file that exists is inspected whatever its name says (Main.BMX).
+    return !isBlitzMaxSourceFile(path) && !isDirectory(path) && FileType(path) != FILETYPE_FILE;
 }
 
 bool BmxCollector::isDirectory(const std::string& path) {

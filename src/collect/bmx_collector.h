@@ -62,7 +62,7 @@ class BmxCollector : public BaseCollector {
     // Links are followed, but each real directory is walked once, and never a link that leads
     // to the walked directory or above it, or into /proc, /sys or /dev.
     virtual void getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path);
-    // Not a .bmx file name and not an existing directory.
+    // Not a .bmx file name, not an existing directory and not an existing file.
     virtual bool isModule(const std::string& path);
     virtual bool isDirectory(const std::string& path);
     // A path ending in ".bmx" that is not in full form becomes one: a relative path is taken

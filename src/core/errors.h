@@ -52,6 +52,17 @@ class CommandLineArgumentsException : public KnurlException {
     std::string toString() const override;
 };
 
+// The report could not be written to its destination (standard output or the --output file);
+// the run ends with status 2.
+class OutputError : public KnurlException {
+  public:
+    using KnurlException::KnurlException;
+    // "Cannot write <destination>: <reason>".
+    static OutputError Create(const std::string& destination, const std::string& reason) {
+        return OutputError("Cannot write " + destination + ": " + reason);
+    }
+};
+
 // An error that is nothing but its text ("ERROR", "Malformed meta data", ...).
 class PlainTextError : public std::runtime_error {
   public:

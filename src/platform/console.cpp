@@ -20,6 +20,7 @@
 namespace {
 
 int s_stdoutError = 0;  // errno of the first failed write or flush; 0 while none failed
+bool s_stdoutClosed = false;  // the process was started without a standard output
 
 bool recordFailure() {
     if (s_stdoutError == 0) s_stdoutError = errno != 0 ? errno : EIO;
@@ -106,6 +107,8 @@ bool Console::StdoutIsTerminal() {
 
 bool Console::WriteStdout(std::string_view bytes) {
     if (s_stdoutError != 0) return false;  // a stream that failed once stays failed
+    if (s_stdoutClosed && !bytes.empty()) s_stdoutError = EBADF;
+    if (s_stdoutError != 0) return false;
     errno = 0;
 #ifdef _WIN32
     prepareStdout();
@@ -141,7 +144,7 @@ void Console::GuardStandardStreams() {
         // open gives the lowest free descriptor, which is this one.
         const int opened = ::open("/dev/null", O_RDWR);
         if (opened >= 0 && opened != fd) ::close(opened);
-        if (fd == 1) s_stdoutError = EBADF;
+        if (fd == 1) s_stdoutClosed = true;
     }
 #endif
 }

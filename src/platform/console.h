@@ -30,7 +30,7 @@ class Console {
 
     // Called first thing at start-up: a standard stream that the process was started without
     // (closed) is opened on the null device, so that no file the run opens can take its place
-    // and receive the output; a closed standard output then fails every write.
+    // and receive the output; a closed standard output then fails every write of a byte.
     static void GuardStandardStreams();
 
     // Writes the bytes to standard error and flushes it.

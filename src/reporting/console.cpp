@@ -78,6 +78,11 @@ std::string ConsoleFinishStdout() {
     return Console::StdoutFailure();
 }
 
+int ConsoleSetColour(std::optional<bool> colour) {
+    ConsoleSink::SetColour(colour);
+    return 0;
+}
+
 int ConsoleEnableFormatting() {
     return Console_Color_Win32::EnableFormatting();
 }

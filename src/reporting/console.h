@@ -3,6 +3,7 @@
 // Console_Color_Win32), PrintLine writes its text unchanged.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ std::string TerminalSafe(std::string_view text);
 // Flushes standard output; the system's words for the first write or flush there that failed, or
 // "" when every one succeeded.
 std::string ConsoleFinishStdout();
+
+// Colours on or off whatever the output is; none: on a terminal only.
+int ConsoleSetColour(std::optional<bool> colour);
 
 int ConsoleEnableFormatting();
 int ConsoleDisableFormatting();

@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "config/configuration_service.h"
 #include "config/rule_configuration_service.h"
 #include "config/rule_service.h"
+#include "core/ascii_text.h"
 #include "core/errors.h"
 #include "core/process_paths.h"
 #include "engine/base_reporter.h"
@@ -16,8 +18,11 @@
 #include "engine/suppression.h"
 #include "lsp/server_session.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/path_ops.h"
+#include "platform/platform.h"
 #include "reporting/console.h"
+#include "reporting/report_file.h"
 #include "reporting/reporter_service.h"
 #include "shell/assembly_info.h"
 #include "shell/rule_listing.h"
@@ -31,7 +36,28 @@ uint32_t millisecondClock() {
 }  // namespace
 
 int App::run() {
+    int status = 0;
+    try {
+        status = _run();
+    } catch (const OutputError& e) {
+        _shutdown();
+        status = _reportOutputError(e.toString());
+    }
+    // Every write to standard output is checked, the final flush too: a report that did not
+    // reach its reader must not pass for a clean run.
+    const std::string failure = ConsoleFinishStdout();
+    if (!failure.empty()) return _reportOutputError("Cannot write standard output: " + failure);
+    return status;
+}
+
+int App::_reportOutputError(const std::string& text) {
+    Console::WriteStderr(text + "\n");
+    return 2;
+}
+
+int App::_run() {
     _setup();
+    _configureColour();
     if (_options->Help != 0) {
         if (_options->NoLogo == 0) writeHeader();
         _options->showHelp();
@@ -92,6 +118,27 @@ int App::_listRules() {
     return _shutdown();
 }
 
+// --color, with NO_COLOR, FORCE_COLOR and TERM: never and always decide alone; auto colours a
+// terminal only, and not at all for NO_COLOR or a dumb terminal, unless FORCE_COLOR asks.
+int App::_configureColour() {
+    const std::string mode = AsciiLowered(_options->ColorMode);
+    std::optional<bool> colour;
+    if (mode == "never") {
+        colour = false;
+    } else if (mode == "always" || (mode == "auto" && !EnvironmentValue("FORCE_COLOR").empty())) {
+        colour = true;
+    } else if (mode == "auto") {
+        if (!EnvironmentValue("NO_COLOR").empty() || EnvironmentValue("TERM") == "dumb")
+            colour = false;
+    } else {
+        throw CommandLineArgumentsException::Create("expected auto, always or never", "color",
+                                                    _options->ColorMode);
+    }
+    ConsoleSetColour(colour);
+    if (colour == false) ConsoleDisableFormatting();
+    return 0;
+}
+
 int App::_setup() {
     _options = std::make_unique<ConsoleOptions>();
     _services = std::make_unique<ServiceManager>();
@@ -118,6 +165,7 @@ int App::_execute() {
 
     if (!reporters->reporterExists(_options->Format))
         throw FormatterNotFoundException::Create(_options->Format);
+    const std::optional<Severity> failLevel = _failLevel();
 
     try {
         // A --mod-path directory is checked even when no configuration file was loaded.
@@ -140,10 +188,21 @@ int App::_execute() {
         return _reportFileError(e.toString());
     }
 
+    if (_reportMissingInputs()) {
+        _shutdown();
+        return 2;
+    }
+
     // Under --silent nothing but the exit status tells the result; under --diff nothing but the
     // diff reaches standard output.
     const bool diff = _options->Diff != 0;
     if (silent() || diff) ConsoleSetMuted(true);
+    // With --output everything the inspection prints goes to the file, which is put in place at
+    // the end or, when the run stops early, not at all.
+    std::unique_ptr<ReportFile> reportFile;
+    if (!_options->OutputFile.empty() && !silent() && !diff)
+        reportFile =
+            std::make_unique<ReportFile>(_outputPath(), "\"" + _options->OutputFile + "\"");
 
     Runner runner;
     std::unique_ptr<BaseReporter> reporter = reporters->getReporter(_options->Format);
@@ -168,6 +227,7 @@ int App::_execute() {
         try {
             runner.setSources(collector.getSources());
         } catch (const ApplicationConfigurationException& e) {
+            reportFile.reset();
             return _reportConfigurationError(e.toString());
         }
         rulesRoot = collector.getRootPath();
@@ -204,13 +264,33 @@ int App::_execute() {
     }
 
     if (_options->showExecutionTime && !diff) PrintLine(TimeText(millisecondClock() - start));
+    if (reportFile) reportFile->commit();
 
     // What a fix corrected no longer counts against the run.
     const bool found = reporter->uncorrectedCount() != 0;
     _shutdown();
     // A file that could not be read leaves the inspection incomplete, which no result may hide.
     if (unreadable > 0) return 2;
+    if (failLevel) {
+        for (const auto& offense : reporter->offenses())
+            if (offense->severity >= *failLevel) return 1;
+        return 0;
+    }
     return silent() && found ? 1 : 0;
+}
+
+std::optional<Severity> App::_failLevel() const {
+    const std::string level = AsciiLowered(_options->FailLevel);
+    if (level.empty()) return std::nullopt;
+    if (level == "convention" || level == "c") return Severity::Convention;
+    if (level == "error" || level == "e") return Severity::Error;
+    throw CommandLineArgumentsException::Create("expected convention, error, C or E", "fail-level",
+                                                _options->FailLevel);
+}
+
+std::string App::_outputPath() const {
+    const std::string& path = _options->OutputFile;
+    return IsAbsolutePath(path) ? path : ProcessPaths::launchDirectory() + "/" + path;
 }
 
 int App::_reportConfigurationError(const std::string& text) {
@@ -221,7 +301,9 @@ int App::_reportConfigurationError(const std::string& text) {
         return 2;
     }
     ConsoleWriteLine("%rConfiguration Error: %n" + EscapeMarkup(text));
-    return _shutdown();
+    _shutdown();
+    // A broken configuration must not pass for a clean run.
+    return 2;
 }
 
 int App::_reportFileError(const std::string& text) {
@@ -265,6 +347,43 @@ std::string App::readStandardInput() {
 
 std::string App::_modulePathOverride() const {
     return _options->ModPath.empty() ? "" : resolveUserPath(_options->ModPath);
+}
+
+namespace {
+
+// Words of letters, digits and "_" joined by one dot (brl.linkedlist), and no .bmx file name.
+bool isModuleName(std::string_view name) {
+    const auto isWordChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    };
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return false;
+    if (name.find('.', dot + 1) != std::string_view::npos) return false;
+    if (EqualsIgnoringCase(name.substr(dot + 1), "bmx")) return false;
+    return std::all_of(name.begin(), name.begin() + long(dot), isWordChar) &&
+           std::all_of(name.begin() + long(dot) + 1, name.end(), isWordChar);
+}
+
+bool pathExists(const std::string& path) {
+    return FileType(path) != FILETYPE_NONE || Platform::Identity(path).has_value();
+}
+
+}  // namespace
+
+bool App::_reportMissingInputs() const {
+    std::vector<std::string> inputs;
+    if (!_options->InputFile.empty())
+        inputs.push_back(_options->InputFile);
+    else
+        inputs = _options->Arguments;
+    bool missing = false;
+    for (const std::string& input : inputs) {
+        if (pathExists(resolveUserPath(input)) || isModuleName(input)) continue;
+        Console::WriteStderr("No such file or directory: " + input + "\n");
+        missing = true;
+    }
+    return missing;
 }
 
 int App::_addFilesToCollector(BmxCollector& collector) {

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/object.h"
 #include "core/service_manager.h"
+#include "engine/severity.h"
 #include "shell/console_options.h"
 
 class BmxCollector;
@@ -38,6 +40,18 @@ class App : public Object {
     static std::string TimeText(uint32_t elapsedMilliseconds);
 
   private:
+    // run() without the final check of standard output.
+    int _run();
+    int _configureColour();
+    // --fail-level as a severity; none when not given. Throws for a value that names no level.
+    std::optional<Severity> _failLevel() const;
+    // --output taken against the launch directory.
+    std::string _outputPath() const;
+    // Writes "No such file or directory: ..." for every input that names nothing that exists and
+    // no module; true when there was one.
+    bool _reportMissingInputs() const;
+    // Writes an output failure to standard error; gives the status to end with.
+    static int _reportOutputError(const std::string& text);
     // --mod-path, resolved against the launch directory like any path the user types.
     std::string _modulePathOverride() const;
     // The full path that a text from standard input (--stdin) is reported as.

@@ -27,6 +27,18 @@ int CommandLineOptions::init(const std::vector<std::string>& arguments) {
         const std::string rest = argument.substr(static_cast<size_t>(p));
         const std::string name = CommandLineHelpers::GetOptionName(rest);
         std::string value = CommandLineHelpers::GetOptionValue(rest);
+        const TField* field =
+            name.find(':') == std::string::npos ? _findOptionField(name) : nullptr;
+        if (field && field->Kind() == FieldKind::Text &&
+            CommandLineHelpers::GetSeparatorPos(rest) < 0) {
+            // A text option written without "=" or ":" takes the next argument as its value
+            // (-f json, --input src/a.bmx): "1" is a value that nobody means there.
+            if (i + 1 == arguments.size())
+                throw PlainTextError(
+                    std::string("Option \"").append(name).append("\" needs a value."));
+            field->Set(*this, arguments[++i]);
+            continue;
+        }
         if (value.empty() && !name.empty())
             value.assign(1, '1');  // not = "1": gcc 12 warns falsely there
         if (!_setOption(name, value))
@@ -88,8 +100,9 @@ std::string CommandLineOptions::createHelp(int width, bool) const {
         if (description.empty()) continue;
         std::string longName = field->MetaData("LongName");
         longName.resize(nameWidth, ' ');
-        help += "  -";
-        help += field->MetaData("ShortName");
+        // An option without a short name gets blanks in the place of "-x".
+        const std::string shortName = field->MetaData("ShortName");
+        help += shortName.empty() ? "    " : "  -" + shortName;
         help += "  --";
         help += longName;
         help += CommandLineHelpers::WrapText(description, indent, width);

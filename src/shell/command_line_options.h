@@ -21,7 +21,9 @@ class CommandLineOptions : public Object {
     int32_t AllowForwardSlash = Platform::SLASH_OPTIONS_DEFAULT;
 
     // Parses the arguments (the first, the program's own path, is skipped). An option that names
-    // no field raises PlainTextError("Attempted to set option \"name\", but failed.").
+    // no field raises PlainTextError("Attempted to set option \"name\", but failed."). A text
+    // option given without "=" or ":" takes the next argument as its value; with none left it
+    // raises PlainTextError("Option \"name\" needs a value.").
     int init(const std::vector<std::string>& arguments);
     std::string createHelp(int width, bool flag) const;
     bool isInitialized() const { return _isInitialised != 0; }

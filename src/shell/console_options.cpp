@@ -79,5 +79,14 @@ void registerOptionTypes(TypeRegistry& registry) {
         .field(
             "RulesFile", &ConsoleOptions::RulesFile,
             R"(Description="The rules file to use instead of the nearest knurl_rules.ini." LongName="rules")")
+        .field(
+            "OutputFile", &ConsoleOptions::OutputFile,
+            R"(Description="Writes the report to this file, completely or not at all" LongName="output" ShortName="o")")
+        .field(
+            "FailLevel", &ConsoleOptions::FailLevel,
+            R"(Description="Ends with status 1 when an offense at or above this level was reported: convention or error, or their letters C and E" LongName="fail-level")")
+        .field(
+            "ColorMode", &ConsoleOptions::ColorMode,
+            R"(Description="Colours the output: auto, the default, colours a terminal unless NO_COLOR is set or TERM is dumb; always colours a pipe too, as FORCE_COLOR does; never" LongName="color")")
         .field("Help", &ConsoleOptions::Help);
 }

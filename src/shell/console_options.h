@@ -29,6 +29,9 @@ class ConsoleOptions : public CommandLineOptions {
     std::string RulesFile;
     std::string WriteBaselineFile;
     int32_t Jobs = 0;  // 0: one per hardware thread
+    std::string OutputFile;          // "": the report goes to standard output
+    std::string FailLevel;           // "", "convention" or "error" (C, E)
+    std::string ColorMode = "auto";  // auto, always or never
     int32_t Help = 0;
 
     // Parses the process's arguments (ProcessPaths::arguments()).

@@ -29,6 +29,7 @@ int uncaught(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Console::GuardStandardStreams();
     try {
         recordProcessValues(argc, argv);
         registerAllTypes();

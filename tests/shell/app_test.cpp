@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "run_knurl.h"
 #include "shell/app.h"
@@ -41,7 +42,7 @@ TEST(AppRunTest, HelpWinsAndNoLogoHidesTheHeader) {
     EXPECT_EQ(help.out.rfind(kHeaderStart, 0), 0u) << help.out;
     EXPECT_NE(help.out.find("\nUsage: knurl [options] [--input input] [--output output]\n\n"
                             "Checks source code for style guidelines.\n\nCommands: \n"
-                            "  -  --baseline "),
+                            "      --baseline "),
               std::string::npos)
         << help.out;
     EXPECT_EQ(help.out.substr(help.out.size() - 2), "\n\n");
@@ -130,7 +131,7 @@ TEST(AppRunTest, ModuleInputWithoutModuleDirectoryIsAConfigurationError) {
     KnurlRun run = runKnurl(dir.root(), {"--nologo", "brl.linkedlist"});
     EXPECT_EQ(run.out,
               "Configuration Error: Cannot scan module - mod_path is not set for this platform\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 2) << "a broken configuration must not pass";
     KnurlRun silent = runKnurl(dir.root(), {"--silent", "brl.linkedlist"});
     EXPECT_EQ(silent.out, "");
     EXPECT_EQ(silent.err,
@@ -162,20 +163,58 @@ TEST(AppRunTest, PercentInNamesIsPrintedLiterally) {
 
 namespace {
 
+// A module that includes a file that is not there: the file is listed, cannot be read, and is an
+// error offense of its own while the rest is inspected.
 TEST(AppRunTest, UnreadableSourceIsListedAsAnErrorAndEndsWithStatusTwo) {
     ScratchDir dir;
+    dir.file("mod/knurl.mod/gap.mod/gap.bmx", "Include \"missing.bmx\"\n");
     dir.file("good.bmx", "Type Foo\nEnd Type\n");
-    KnurlRun run = runKnurl(dir.root(), {"--nologo", "missing.bmx", "good.bmx"});
+    KnurlRun run = runKnurl(dir.root(), {"--nologo", "--mod-path=mod", "knurl.gap", "good.bmx"});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out.rfind("Inspecting 2 files\nCC\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("Inspecting 3 files\n.CC\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("missing.bmx:1:1: E: Cannot read file: No such file or directory\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("good.bmx:1:6: C: Type name `Foo` should start with T"),
               std::string::npos)
         << "the other file is inspected as usual";
-    EXPECT_EQ(runKnurl(dir.root(), {"--silent", "missing.bmx"}).status, 2);
+    EXPECT_EQ(runKnurl(dir.root(), {"--silent", "--mod-path=mod", "knurl.gap"}).status, 2);
+}
+
+// An input that names nothing that exists and no module is an error before anything is
+// inspected; an existing file is inspected whatever the letter case of its extension.
+TEST(AppRunTest, InputsThatNameNothingEndWithStatusTwo) {
+    ScratchDir dir;
+    dir.file("good.bmx", "Type Foo\nEnd Type\n");
+    dir.file("Main.BMX", "Type Bar\nEnd Type\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"missing.bmx", "good.bmx"}, "No such file or directory: missing.bmx\n"},
+        {{"--input=src/nothing", "good.bmx"}, "No such file or directory: src/nothing\n"},
+        {{"a.b.c", "not here"},
+         "No such file or directory: a.b.c\nNo such file or directory: not here\n"},
+        {{"--silent", "gone.BMX"}, "No such file or directory: gone.BMX\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--nologo"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const KnurlRun run = runKnurl(dir.root(), arguments);
+        EXPECT_EQ(run.err, c.err) << c.arguments.front();
+        EXPECT_EQ(run.out, "") << c.arguments.front();
+        EXPECT_EQ(run.status, 2) << c.arguments.front();
+    }
+    const KnurlRun upper = runKnurl(dir.root(), {"--nologo", "Main.BMX"});
+    EXPECT_EQ(upper.status, 0);
+    EXPECT_NE(upper.out.find("Main.BMX:1:6: C: Type name `Bar` should start with T\n"),
+              std::string::npos)
+        << upper.out;
+    // A module name is still looked up as one.
+    EXPECT_NE(runKnurl(dir.root(), {"--nologo", "brl.linkedlist"}).out.find("Cannot scan module"),
+              std::string::npos);
 }
 
 }  // namespace

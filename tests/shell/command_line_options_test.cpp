@@ -50,9 +50,6 @@ TEST_F(OptionsTest, InputFormsAllSetTheInputFile) {
 }
 
 TEST_F(OptionsTest, ValuesAndFlags) {
-    ConsoleOptions blank = parse({"--input", "src/a.bmx"});
-    EXPECT_EQ(blank.InputFile, "1");
-    EXPECT_EQ(blank.Arguments, (std::vector<std::string>{"src/a.bmx"}));
     EXPECT_EQ(parse({"--nologo"}).NoLogo, 1);
     EXPECT_EQ(parse({"--nologo="}).NoLogo, 1) << "an empty value becomes 1";
     EXPECT_EQ(parse({"--nologo=0"}).NoLogo, 0);
@@ -72,6 +69,37 @@ TEST_F(OptionsTest, ValuesAndFlags) {
     EXPECT_EQ(parse({"--AllowForwardSlash=1", "/help"}).Help, 1);
 }
 
+// A text option without "=" or ":" takes the next argument, whatever it looks like; a flag never
+// does, and "=" with nothing after it still gives "1".
+TEST_F(OptionsTest, TextOptionsWithoutSeparatorTakeTheNextArgument) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string ConsoleOptions::*field;
+        std::string value;
+        std::vector<std::string> positional;
+    };
+    const Case cases[] = {
+        {{"--input", "src/a.bmx", "b.bmx"}, &ConsoleOptions::InputFile, "src/a.bmx", {"b.bmx"}},
+        {{"-f", "json"}, &ConsoleOptions::Format, "json", {}},
+        {{"--format", "sarif", "--nologo"}, &ConsoleOptions::Format, "sarif", {}},
+        {{"-c", "my.ini"}, &ConsoleOptions::configFile, "my.ini", {}},
+        {{"-m", "/opt/mod"}, &ConsoleOptions::ModPath, "/opt/mod", {}},
+        {{"-o", "out.sarif", "x.bmx"}, &ConsoleOptions::OutputFile, "out.sarif", {"x.bmx"}},
+        {{"-o", "-v"}, &ConsoleOptions::OutputFile, "-v", {}},
+        {{"--fail-level", "E"}, &ConsoleOptions::FailLevel, "E", {}},
+        {{"--color", "never"}, &ConsoleOptions::ColorMode, "never", {}},
+        {{"--input="}, &ConsoleOptions::InputFile, "1", {}},
+        {{"-n", "a.bmx"}, &ConsoleOptions::InputFile, "", {"a.bmx"}},
+    };
+    for (const Case& c : cases) {
+        const ConsoleOptions o = parse(c.arguments);
+        EXPECT_EQ(o.*c.field, c.value) << c.arguments.front();
+        EXPECT_EQ(o.Arguments, c.positional) << c.arguments.front();
+    }
+    EXPECT_EQ(parse({"-n", "a.bmx"}).NoLogo, 1);
+    EXPECT_EQ(failureOf({"a.bmx", "--format"}), "Option \"format\" needs a value.");
+}
+
 TEST_F(OptionsTest, PositionalArgumentsKeepTheirOrder) {
     ConsoleOptions o = parse({"b.bmx", "-", "/", "x", "--=x", "/home/me/game.bmx", "a.bmx"});
     EXPECT_EQ(o.Arguments, (std::vector<std::string>{"b.bmx", "-", "/", "x", "--=x",
@@ -86,7 +114,7 @@ TEST_F(OptionsTest, PositionalArgumentsKeepTheirOrder) {
 TEST_F(OptionsTest, OptionsThatNameNoFieldFail) {
     EXPECT_EQ(failureOf({"-h"}), "Attempted to set option \"h\", but failed.");
     EXPECT_EQ(failureOf({"-?"}), "Attempted to set option \"?\", but failed.");
-    EXPECT_EQ(failureOf({"--output=x"}), "Attempted to set option \"output\", but failed.");
+    EXPECT_EQ(failureOf({"--outfile=x"}), "Attempted to set option \"outfile\", but failed.");
     EXPECT_EQ(failureOf({"-5"}), "Attempted to set option \"5\", but failed.");
     EXPECT_EQ(failureOf({"--a:b=1"}), "Attempted to set option \"a:b\", but failed.");
     EXPECT_EQ(failureOf({"--AllowForwardSlash=1", "/home/me/game.bmx"}),
@@ -112,20 +140,27 @@ TEST_F(OptionsTest, ReinitialisingEmptiesPositionalArgumentsOnly) {
 }
 
 TEST_F(OptionsTest, HelpTableIsExact) {
-    // The name column is as wide as the longest long name; an option without a short name keeps
-    // the "-" of the short-name column.
+    // The name column is as wide as the longest long name; an option without a short name has
+    // blanks in the short-name column.
     const std::string expected =
-        "  -  --baseline                     Leaves out the offenses that the baseline \n"
+        "      --baseline                     Leaves out the offenses that the baseline \n"
         "                                     FILE records. \n"
+        "      --color                        Colours the output: auto, the default, \n"
+        "                                     colours a terminal unless NO_COLOR is set \n"
+        "                                     or TERM is dumb; always colours a pipe too, \n"
+        "                                     as FORCE_COLOR does; never \n"
         "  -c  --config                       Path of configuration file to use \n"
-        "  -  --diff                         Shows the fixes as a unified diff, changes \n"
+        "      --diff                         Shows the fixes as a unified diff, changes \n"
         "                                     nothing \n"
-        "  -  --fix                          Fixes in place what has a safe fix \n"
+        "      --fail-level                   Ends with status 1 when an offense at or \n"
+        "                                     above this level was reported: convention \n"
+        "                                     or error, or their letters C and E \n"
+        "      --fix                          Fixes in place what has a safe fix \n"
         "  -f  --format                       The formatter to use \n"
         "  -i  --input                        The input file or module to parse \n"
         "  -j  --jobs                         Files inspected at once; default: one per \n"
         "                                     core \n"
-        "  -  --lsp                          Runs as a Language Server Protocol server on \n"
+        "      --lsp                          Runs as a Language Server Protocol server on \n"
         "                                     standard input and output. \n"
         "  -  --list-rules                   Lists every rule with its state, settings \n"
         "                                     and description, and exits. \n"
@@ -133,7 +168,9 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "                                     directory \n"
         "  -n  --nologo                       Hides the copyright notice and header \n"
         "                                     information \n"
-        "  -  --report-unused-directives     Reports the suppression comments that \n"
+        "  -o  --output                       Writes the report to this file, completely \n"
+        "                                     or not at all \n"
+        "      --report-unused-directives     Reports the suppression comments that \n"
         "                                     silenced no offense. \n"
         "  -  --rules                        The rules file to use instead of the nearest \n"
         "                                     knurl_rules.ini. \n"
@@ -143,9 +180,9 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "                                     exits. \n"
         "  -v  --version                      Displays the current version and exits. \n"
         "  -s  --silent                       Supresses output to the console \n"
-        "  -  --stdin                        Reads the source from standard input and \n"
+        "      --stdin                        Reads the source from standard input and \n"
         "                                     reports it as the file at this path \n"
-        "  -  --write-baseline               Writes the offenses found, counted per file \n"
+        "      --write-baseline               Writes the offenses found, counted per file \n"
         "                                     and rule, as a baseline to FILE. \n";
     EXPECT_EQ(parse({}).createHelp(80, true), expected);
     EXPECT_EQ(parse({})._findLongestName(), "report-unused-directives");

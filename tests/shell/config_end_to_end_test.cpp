@@ -96,7 +96,7 @@ TEST(ConfigEndToEnd, ModPathOptionNeedsNoConfigurationFile) {
         knurl.run(launch.root(), {"--nologo", "--mod-path=nowhere", "brl.linkedlist"});
     EXPECT_EQ(missing.out,
               "Configuration Error: mod_path:" + PLATFORM + " - Invalid module path \"nowhere\"\n");
-    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.status, 2) << "a broken configuration must not pass";
 }
 
 TEST(ConfigEndToEnd, ModPathOptionReplacesTheConfiguredDirectory) {
@@ -152,7 +152,7 @@ TEST(ConfigEndToEnd, UnusableConfigurationIsTheOnlyOutput) {
         KnurlRun run = knurl.run(launch.root(), {"a.bmx"});  // no --nologo: still no header
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, 2);
     }
 }
 
