@@ -60,5 +60,6 @@ void BaseRule::report(const SourceFile& file, Severity severity, std::string mes
     auto offense = std::make_unique<Offense>(file.info(), name, severity, std::move(message), at,
                                              std::move(excerpt));
     offense->fix = std::move(fix);
+    offense->sourceLine = file.getLine(at.line - 1);
     _reporter->addOffense(std::move(offense));
 }

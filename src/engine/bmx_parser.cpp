@@ -119,9 +119,11 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         // the tokens read before it.
         const LexicalError error = parseLexicalError(lexer.GetError());
         std::string excerpt = error.line >= 1 ? file.getLine(error.line - 1) : std::string();
-        found.addOffense(std::make_unique<Offense>(
-            file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
-            Location{error.line, error.column, 1}, std::move(excerpt)));
+        auto offense = std::make_unique<Offense>(file.info(), std::string(SYNTAX_RULE),
+                                                 Severity::Error, error.message,
+                                                 Location{error.line, error.column, 1}, excerpt);
+        offense->sourceLine = std::move(excerpt);
+        found.addOffense(std::move(offense));
     }
 
     for (BaseRule* rule : _enabledRules) {

@@ -37,6 +37,9 @@ class Offense : public Object {
     int byteEndColumn = 0;
     std::string message;
     std::string excerpt;
+    // The source line the offense lies on as stored (its byte columns count in it); "" when
+    // there is none (a file that cannot be read).
+    std::string sourceLine;
     // The safe fix of this finding, when its rule has one; empty otherwise.
     Fix fix;
     // Set when a run that fixes files made this offense's fix.

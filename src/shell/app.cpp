@@ -263,7 +263,14 @@ int App::_execute() {
         return _reportFileError(e.toString());
     }
 
-    if (_options->showExecutionTime && !diff) PrintLine(TimeText(millisecondClock() - start));
+    if (_options->showExecutionTime && !diff) {
+        // A machine-readable report is one document; the time goes beside it.
+        const std::string time = TimeText(millisecondClock() - start);
+        if (reporter->hidesBanner())
+            Console::WriteStderr(time + "\n");
+        else
+            PrintLine(time);
+    }
     if (reportFile) reportFile->commit();
 
     // What a fix corrected no longer counts against the run.

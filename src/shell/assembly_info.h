@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "core/version.h"
+
 struct AssemblyInfo {
     static constexpr const char* NAME = "knurl";
-    static constexpr const char* VERSION = "0.1.0.0";
+    static constexpr const char* VERSION = KNURL_VERSION;
     static constexpr const char* RELEASE_DATE = "2026-12-22";
     static constexpr const char* COPYRIGHT = "2026 The knurl developers";
     // knurl has no public web page yet; the homepage line points at the built-in help.

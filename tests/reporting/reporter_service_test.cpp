@@ -1,6 +1,9 @@
 // The reporter registry: reporters found through the type registry by their metadata name.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "reporting/reporter_service.h"
 #include "reporting/simple_reporter.h"
 #include "reporting_test_support.h"
@@ -60,7 +63,11 @@ TEST_F(ReporterServiceTest, LastRegisteredWinsAndOnlyNamedDirectTypesAreOffered)
     ASSERT_TRUE(service.reporterExists("dup"));
     EXPECT_NE(dynamic_cast<SecondDupReporter*>(service.getReporter("dup").get()), nullptr);
     EXPECT_FALSE(service.reporterExists("grandchild"));
-    EXPECT_EQ(service._availableReporters.size(), 2u);
+    // knurl's own five and "dup".
+    std::vector<std::string> names;
+    for (const auto& [name, type] : service._availableReporters)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"dup", "gcc", "github", "json", "sarif", "simple"}));
     EXPECT_EQ(service.unloadService(), 0);
 }
 

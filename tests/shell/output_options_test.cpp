@@ -58,7 +58,7 @@ TEST(OutputTest, OutputFileHoldsTheWholeReportOrNothing) {
 
     const KnurlRun json = runKnurl(dir.root(), {"--format=json", "--output=out/r.json", "src"});
     EXPECT_EQ(json.out, "");
-    EXPECT_EQ(readWhole(dir.path("out/r.json")).rfind("{\"knurl\":", 0), 0u);
+    EXPECT_NE(readWhole(dir.path("out/r.json")).find("\"summary\": {"), std::string::npos);
 
     // A file that cannot be written is an error naming it; nothing is created.
     for (const std::string& target : {std::string("no/such/dir/r.txt"), std::string("out")}) {

@@ -1,0 +1,45 @@
+#include "reporting/json_reporter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/version.h"
+#include "reporting/console.h"
+
+int JsonReporter::afterFileScan(const std::string& path) {
+    _inspected.add(path);
+    return 0;
+}
+
+std::string JsonReporter::document() const {
+    using nlohmann::ordered_json;
+    ordered_json files = ordered_json::array();
+    std::size_t offenseCount = 0;
+    const std::vector<FileListing> listing = ListingOrder(*this, _inspected.paths());
+    for (const FileListing& file : listing) {
+        ordered_json offenses = ordered_json::array();
+        for (const Offense* offense : file.offenses) {
+            offenses.push_back({
+                {"rule", offense->rule},
+                {"severity", std::string(SeverityName(offense->severity))},
+                {"message", offense->message},
+                {"line", offense->line},
+                {"column", offense->byteColumn},
+                {"end_column", offense->byteEndColumn},
+                {"source", std::string(SourceLineOf(*offense))},
+            });
+        }
+        offenseCount += file.offenses.size();
+        files.push_back({{"path", ReportPath(file.path)}, {"offenses", std::move(offenses)}});
+    }
+    const ordered_json document = {
+        {"knurl", KNURL_VERSION},
+        {"files", std::move(files)},
+        {"summary", {{"files", listing.size()}, {"offenses", offenseCount}}},
+    };
+    return document.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+int JsonReporter::afterScan() {
+    PrintLine(document());
+    return 0;
+}

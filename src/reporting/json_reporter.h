@@ -1,0 +1,27 @@
+// The "json" reporter: one JSON document for the whole run, in the listing's order,
+//   {"knurl": VERSION,
+//    "files": [{"path": P, "offenses": [{"rule": R, "severity": "convention" | "error",
+//               "message": M, "line": L, "column": C, "end_column": E, "source": LINE}]}],
+//    "summary": {"files": N, "offenses": N}}
+// with every inspected file listed (an empty list when clean). Columns are byte columns counted
+// from 1 in the source line as stored, end_column the one just past the marked bytes. Bytes that
+// are not UTF-8 become U+FFFD, so the document is valid JSON whatever the sources hold.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base_reporter.h"
+#include "reporting/report_listing.h"
+
+class JsonReporter : public BaseReporter {
+  public:
+    bool hidesBanner() const override { return true; }
+    int afterFileScan(const std::string& path) override;
+    int afterScan() override;
+
+    std::string document() const;
+
+  private:
+    InspectedFiles _inspected;
+};

@@ -1,0 +1,43 @@
+#include "reporting/report_listing.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/process_paths.h"
+#include "platform/path_ops.h"
+
+std::string ReportPath(std::string_view fullPath) {
+    std::string launch = ProcessPaths::launchDirectory();
+    if (launch.empty()) return std::string(fullPath);
+    if (launch.back() != '/') launch.push_back('/');
+    if (fullPath.size() > launch.size() && fullPath.starts_with(launch))
+        return std::string(fullPath.substr(launch.size()));
+    return std::string(fullPath);
+}
+
+std::string_view SourceLineOf(const Offense& offense) {
+    std::string_view line = offense.sourceLine;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+std::vector<FileListing> ListingOrder(const BaseReporter& reporter,
+                                      const std::set<std::string>& inspected) {
+    std::map<std::string, std::vector<const Offense*>> files;
+    for (const std::string& path : inspected)
+        files[path];
+    for (const auto& [path, offenses] : reporter.fileOffenses())
+        files[path].assign(offenses.begin(), offenses.end());
+    std::vector<FileListing> listing;
+    listing.reserve(files.size());
+    for (auto& [path, offenses] : files) {
+        std::stable_sort(offenses.begin(), offenses.end(),
+                         [](const Offense* a, const Offense* b) { return a->line < b->line; });
+        listing.push_back({path, std::move(offenses)});
+    }
+    return listing;
+}
+
+void InspectedFiles::add(const std::string& path) {
+    _paths.insert(RealPath(path));
+}
