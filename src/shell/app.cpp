@@ -372,8 +372,12 @@ bool isModuleName(std::string_view name) {
            std::all_of(name.begin() + long(dot) + 1, name.end(), isWordChar);
 }
 
+// Something is there, a file or directory or anything else (a device, a pipe), taken against the
+// launch directory when relative.
 bool pathExists(const std::string& path) {
-    return FileType(path) != FILETYPE_NONE || Platform::Identity(path).has_value();
+    const std::string full =
+        IsAbsolutePath(path) ? path : ProcessPaths::launchDirectory() + "/" + path;
+    return FileType(full) != FILETYPE_NONE || Platform::Identity(full).has_value();
 }
 
 }  // namespace
@@ -386,7 +390,7 @@ bool App::_reportMissingInputs() const {
         inputs = _options->Arguments;
     bool missing = false;
     for (const std::string& input : inputs) {
-        if (pathExists(resolveUserPath(input)) || isModuleName(input)) continue;
+        if (pathExists(input) || isModuleName(input)) continue;
         Console::WriteStderr("No such file or directory: " + input + "\n");
         missing = true;
     }
