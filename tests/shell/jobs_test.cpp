@@ -2,6 +2,7 @@
 // error and the exit status are the same bytes, progress marks in listing order included.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ void writeTree(const ScratchDir& dir) {
     dir.file("tree/dir4/quiet.bmx",
              "Local a:Int = 1,2 ' knurl:disable-line style/space_after_comma\n"
              "Local b:Int = 3 ' knurl:disable-line lint/empty_else\n");
+    // Named on the command line, it is there but is no file that can be read.
+    std::filesystem::create_symlink("/dev/zero", dir.path("unreadable.bmx"));
 }
 
 TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
@@ -43,7 +46,7 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
     writeTree(dir);
     // Each set of arguments is run serially and then with several job counts.
     const std::vector<std::vector<std::string>> argumentSets = {
-        {"--nologo", "tree", "missing.bmx"},
+        {"--nologo", "tree", "unreadable.bmx"},
         {"--nologo", "tree"},
         {"--nologo", "--silent", "tree"},
         {"--nologo", "--report-unused-directives", "tree"},
@@ -68,12 +71,12 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
         }
     }
     // The tree really holds what the comparison relies on.
-    const KnurlRun listing = runKnurl(dir.root(), {"--nologo", "--jobs=8", "tree", "missing.bmx"});
+    const KnurlRun listing = runKnurl(dir.root(), {"--nologo", "--jobs=8", "tree", "unreadable.bmx"});
     EXPECT_EQ(listing.status, 2);
     EXPECT_NE(listing.out.find("Inspecting 124 files\n"), std::string::npos) << listing.out;
     EXPECT_NE(listing.out.find("broken.bmx:2:31: E: String literal"), std::string::npos)
         << listing.out;
-    EXPECT_NE(listing.out.find("missing.bmx:1:1: E: Cannot read file"), std::string::npos);
+    EXPECT_NE(listing.out.find("unreadable.bmx:1:1: E: Cannot read file"), std::string::npos);
     EXPECT_EQ(listing.out.find("clean.bmx:"), std::string::npos) << listing.out;
 }
 
