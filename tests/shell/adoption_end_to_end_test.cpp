@@ -59,6 +59,29 @@ TEST(SuppressionEndToEnd, UnknownAndUnusedDirectivesAreOffenses) {
     EXPECT_EQ(runKnurl(dir.root(), {"--silent", "--report-unused-directives"}).status, 1);
 }
 
+TEST(SuppressionEndToEnd, FailLevelWeighsOnlyWhatIsLeft) {
+    ScratchDir dir;
+    dir.file("a.bmx", kSilencedSource);
+    struct Case {
+        const char* what;
+        std::string source;
+        int convention;  // status under --fail-level=C
+        int error;       // under --fail-level=E
+    };
+    const Case cases[] = {
+        {"everything silenced", kSilencedSource, 0, 0},
+        {"an unknown name is a convention offense", "Local a:Int = 1 ' knurl:disable-line stlye\n",
+         1, 0},
+        {"a lexical error is never silenced", "' knurl:disable all\nx = \"open\n", 1, 1},
+    };
+    for (const Case& c : cases) {
+        dir.file("a.bmx", c.source);
+        EXPECT_EQ(runKnurl(dir.root(), {"--nologo", "--fail-level=C"}).status, c.convention)
+            << c.what;
+        EXPECT_EQ(runKnurl(dir.root(), {"--nologo", "--fail-level=E"}).status, c.error) << c.what;
+    }
+}
+
 TEST(SuppressionEndToEnd, ASilencedOffenseIsNeverFixed) {
     ScratchDir dir;
     dir.file("a.bmx", "Print a,b ' knurl:disable-line style/space_after_comma\nPrint c,d\n");
