@@ -31,10 +31,13 @@ std::string JsonReporter::document() const {
         offenseCount += file.offenses.size();
         files.push_back({{"path", ReportPath(file.path)}, {"offenses", std::move(offenses)}});
     }
+    ordered_json summary = {{"files", listing.size()}, {"offenses", offenseCount}};
+    if (const std::optional<std::size_t> leftOut = leftOutByBaseline())
+        summary["left_out_by_baseline"] = *leftOut;
     const ordered_json document = {
         {"knurl", KNURL_VERSION},
         {"files", std::move(files)},
-        {"summary", {{"files", listing.size()}, {"offenses", offenseCount}}},
+        {"summary", std::move(summary)},
     };
     return document.dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }

@@ -133,6 +133,10 @@ TEST(BaselineEndToEnd, WrittenThenReadItLeavesOutTodaysOffensesAndReportsNewOnes
               "3 files inspected, 14 offenses left out by the baseline\n");
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(runKnurl(dir.root(), {"--silent", "--baseline=knurl-baseline.json"}).status, 0);
+    const nlohmann::json json = nlohmann::json::parse(
+        runKnurl(dir.root(), {"--format=json", "--baseline=knurl-baseline.json"}).out);
+    EXPECT_EQ(json["summary"],
+              nlohmann::json::parse(R"({"files": 3, "offenses": 0, "left_out_by_baseline": 14})"));
 
     // One more missing space in one file: that file's offenses of that rule come back, all of
     // them, since offenses are counted rather than matched.
