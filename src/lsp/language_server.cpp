@@ -119,7 +119,9 @@ void LanguageServer::handleBatch(const std::vector<std::string>& bodies) {
         const Json& message = messages.back();
         const Json* method = find(message, "method");
         const Json* id = findPath(message, {"params", "id"});
-        if (method && *method == "$/cancelRequest" && id) cancelled.insert(id->dump());
+        if (method && *method == "$/cancelRequest" && id &&
+            (id->is_number_integer() || id->is_string()))
+            cancelled.insert(id->dump());
     }
     for (const Json& message : messages) {
         if (message.is_discarded()) {
@@ -140,7 +142,8 @@ void LanguageServer::dispatch(const Json& message, const std::set<std::string>& 
     }
     const Json* id = find(message, "id");
     const bool idUsable = id && (id->is_number_integer() || id->is_string());
-    const Json& replyId = idUsable ? *id : Json();
+    static const Json kNull;
+    const Json& replyId = idUsable ? *id : kNull;
     const Json* version = find(message, "jsonrpc");
     if (!version || *version != "2.0") {
         _log("a message that is not JSON-RPC 2.0");
@@ -151,8 +154,12 @@ void LanguageServer::dispatch(const Json& message, const std::set<std::string>& 
     if (!method) {
         // The client's answer to a request of ours: nothing waits for it.
         if (id && (message.contains("result") || message.contains("error"))) {
-            if (const Json* error = find(message, "error"))
-                _log("the client answered a request with an error: " + error->dump());
+            // Only the error's message is logged: the client's JSON is never written back out,
+            // since its nesting has no limit.
+            const Json* text = findPath(message, {"error", "message"});
+            if (find(message, "error"))
+                _log("the client answered a request with an error: " +
+                     (text && text->is_string() ? text->get<std::string>() : "(no message)"));
             return;
         }
         _log("a message with neither a method nor a result");
@@ -166,7 +173,10 @@ void LanguageServer::dispatch(const Json& message, const std::set<std::string>& 
         return;
     }
     const Json* params = find(message, "params");
-    const Json& arguments = params ? *params : Json::object();
+    // Both sides are lvalues, so the client's params are never copied (a copy recurses as deep
+    // as they nest).
+    static const Json kNoParams = Json::object();
+    const Json& arguments = params ? *params : kNoParams;
     const std::string& name = method->get_ref<const std::string&>();
     if (!id) {
         notification(name, arguments);

@@ -95,10 +95,29 @@ TEST(LanguageServer, MalformedMessagesGetErrorsAndTheServerGoesOn) {
         {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///work/game/main.bmx"}}})",
          LanguageServer::INVALID_PARAMS, 3},
     };
+    // Nesting without limit, where an object or an id would stand.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string deepCases[] = {
+        deep,
+        R"({"jsonrpc":"2.0","id":1,"method":"knurl/unknown","params":)" + deep + "}",
+        R"({"jsonrpc":"2.0","id":)" + deep + R"(,"method":"shutdown"})",
+        R"({"jsonrpc":"2.0","id":4,"method":"textDocument/formatting","params":{"textDocument":)" +
+            deep + "}}",
+    };
     ServerHarness h;
     h.initialize();
     h.open(kUri, "bad\n");
     h.server.publishPending();
+    for (const std::string& body : deepCases) {
+        h.clear();
+        h.server.handle(body);
+        EXPECT_EQ(h.sent.size(), 1u);
+    }
+    // The client's answer to a request of the server's, and a cancel, just as deep: nothing to say.
+    h.clear();
+    h.server.handle(R"({"jsonrpc":"2.0","id":"knurl-1","error":)" + deep + "}");
+    h.server.handle(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":)" + deep + "}}");
+    EXPECT_TRUE(h.sent.empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         h.clear();
