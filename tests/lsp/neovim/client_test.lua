@@ -16,13 +16,6 @@ local function expect_equal(actual, expected, what)
   end
 end
 
--- The rule of each offense the command line lists for the fixture (line:column).
-local rules = {
-  ['2:26'] = 'style/space_after_comma',
-  ['3:16'] = 'style/space_after_comma',
-  ['5:6'] = 'style/type_name_prefix',
-}
-
 local function diagnostics(buf)
   local list = vim.diagnostic.get(buf)
   table.sort(list, function(a, b)
@@ -69,14 +62,9 @@ local function main()
     error('no diagnostics arrived')
   end
 
-  -- "main.bmx:2:26: C: Space missing after comma" for every offense of the listing.
-  local listed = {}
-  for text in io.lines(listing) do
-    local l, c, letter, message = text:match('^[^:]+:(%d+):(%d+): (%u): (.*)$')
-    if l then
-      table.insert(listed, { line = tonumber(l), column = tonumber(c), letter = letter, message = message })
-    end
-  end
+  -- The command line's own JSON report of the fixture.
+  local report = vim.fn.json_decode(table.concat(vim.fn.readfile(listing), '\n'))
+  local listed = report.files[1].offenses
   local got = diagnostics(buf)
   expect_equal(#got, #listed, 'number of diagnostics')
   for i, want in ipairs(listed) do
@@ -84,10 +72,11 @@ local function main()
     local where = want.line .. ':' .. want.column
     expect_equal(d.lnum and d.lnum + 1, want.line, where .. ' line')
     expect_equal(d.col and d.col + 1, want.column, where .. ' column')
+    expect_equal(d.end_col and d.end_col + 1, want.end_column, where .. ' end column')
+    expect_equal(d.code, want.rule, where .. ' rule')
     expect_equal(d.message, want.message, where .. ' message')
-    expect_equal(d.code, rules[where], where .. ' rule')
     expect_equal(d.source, 'knurl', where .. ' source')
-    expect_equal(d.severity, want.letter == 'E' and vim.diagnostic.severity.ERROR
+    expect_equal(d.severity, want.severity == 'error' and vim.diagnostic.severity.ERROR
       or vim.diagnostic.severity.WARN, where .. ' severity')
   end
 

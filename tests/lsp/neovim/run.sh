@@ -8,8 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here/main.bmx" "$work/main.bmx"
-"$knurl" -n "$work/main.bmx" >"$work/listing.txt"
+"$knurl" --format=json "$work/main.bmx" >"$work/listing.json"
 # Neovim's own files (log, state) stay in the scratch directory.
 XDG_CACHE_HOME=$work XDG_STATE_HOME=$work XDG_DATA_HOME=$work \
-KNURL=$knurl FIXTURE=$work/main.bmx LISTING=$work/listing.txt \
+KNURL=$knurl FIXTURE=$work/main.bmx LISTING=$work/listing.json \
     timeout 90 nvim --headless --clean -n -i NONE -c "luafile $here/client_test.lua"
