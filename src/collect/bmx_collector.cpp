@@ -165,7 +165,7 @@ std::vector<std::string> BmxCollector::_quotedSourceIncludes(const std::string& 
         const TToken* next = lexer.GetToken(i + 1);
         if (!next || next->kind != TToken::TOK_STRING_LIT) continue;  // a module name
         ++i;                                                          // past the string
-        std::string name = next->ToString();
+        std::string name(next->ToString());
         std::erase(name, '"');
         // Only BlitzMax sources: C sources and headers, linker flags ("-lsetupapi") and header
         // globs ("include/*.h") are for the compiler's other tools.

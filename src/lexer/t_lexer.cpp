@@ -33,9 +33,7 @@ void TLexer::_cacheTokens() const {
     const auto records = _lexer->tokens();
     _tokens.reserve(records.size());
     for (const ScanToken& record : records) {
-        TToken& token =
-            _tokens.emplace_back(record.kind, record.from, record.to, record.line, record.column);
-        token._cacheTokenString();
+        _tokens.emplace_back(record.kind, record.from, record.to, record.line, record.column);
     }
 }
 

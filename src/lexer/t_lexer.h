@@ -29,7 +29,8 @@ class TLexer : public Object {
     // trailing line feed) GetError() then returns. The tokens read before an error stay
     // available. False without an error text when InitWithSource was never called.
     virtual bool Run();
-    // Makes the token objects and their texts, all at once, the first time there are tokens.
+    // Makes the token objects, all at once, the first time there are tokens; their texts stay in
+    // the buffer.
     virtual void _cacheTokens() const;
     // The token at `index` (from 0); nullptr outside 0 .. NumTokens() - 1.
     virtual const TToken* GetToken(int index) const;

@@ -166,11 +166,15 @@ std::string_view TToken::KindConstantName(int kind) {
 }
 
 std::string TToken::TextOf(int kind, const char* from, const char* to) {
-    if (kind == TOK_INVALID) return std::string(KindName(TOK_INVALID));
-    if (!from || !to || kind == TOK_NEWLINE || kind == TOK_EOF) return std::string(KindName(kind));
+    return std::string(TextViewOf(kind, from, to));
+}
+
+std::string_view TToken::TextViewOf(int kind, const char* from, const char* to) {
+    if (kind == TOK_INVALID) return KindName(TOK_INVALID);
+    if (!from || !to || kind == TOK_NEWLINE || kind == TOK_EOF) return KindName(kind);
     // A Rem block with less than two bytes of body has its end before its start.
     if (to <= from) return {};
-    return std::string(from, to);
+    return std::string_view(from, size_t(to - from));
 }
 
 int TToken::Compare(const Object& other) const {
@@ -178,10 +182,6 @@ int TToken::Compare(const Object& other) const {
     if (!token) return Object::compare(other);
     const int order = ToString().compare(token->ToString());
     return (order > 0) - (order < 0);
-}
-
-void TToken::_cacheTokenString() {
-    if (_cachedStr.empty()) _cachedStr = TextOf(kind, _from, _to_);
 }
 
 std::string TToken::PositionString() const {

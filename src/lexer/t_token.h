@@ -163,6 +163,8 @@ class TToken : public Object {
     // position is absent or the kind is TOK_NEWLINE or TOK_EOF, otherwise the bytes from `from`
     // up to `to` (empty when `to` lies before `from`).
     static std::string TextOf(int kind, const char* from, const char* to);
+    // TextOf as a view: into the buffer, or of the kind's display name.
+    static std::string_view TextViewOf(int kind, const char* from, const char* to);
 
     int kind = TOK_INVALID;
     // Positions in the owning lexer's byte buffer (valid while that lexer lives); nullptr when
@@ -171,24 +173,21 @@ class TToken : public Object {
     const char* _to_ = nullptr;
     int line = 0;
     int column = 0;
-    // The token's text once cached; empty until then.
-    std::string _cachedStr;
 
     TToken() = default;
     TToken(int kind, const char* from, const char* to, int line, int column)
         : kind(kind), _from(from), _to_(to), line(line), column(column) {}
 
-    // The cached text; "" for a token whose text was never cached. Does not compute it.
-    virtual const std::string& ToString() const { return _cachedStr; }
+    // The token's text (TextOf), a view into the lexer's buffer or of a constant name: no token
+    // owns a copy of its text.
+    std::string_view ToString() const { return TextViewOf(kind, _from, _to_); }
     // Against another token: byte-wise (unsigned) comparison of the texts, -1, 0 or 1. Against
     // any other object: the root order.
     virtual int Compare(const Object& other) const;
 
-    // Computes and stores the text when `_cachedStr` is empty.
-    virtual void _cacheTokenString();
     // "[line:column]".
     virtual std::string PositionString() const;
 
-    std::string toString() const override { return ToString(); }
+    std::string toString() const override { return std::string(ToString()); }
     int compare(const Object& other) const override { return Compare(other); }
 };

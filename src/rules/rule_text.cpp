@@ -57,7 +57,7 @@ bool StartsUpperCase(std::string_view name) {
 }
 
 Fix LowerFirstLetter(const TToken& name) {
-    const std::string& text = name.ToString();
+    const std::string_view text = name.ToString();
     const size_t first = text.find_first_not_of('_');
     if (first == std::string::npos) return {};
     return {{.line = name.line,

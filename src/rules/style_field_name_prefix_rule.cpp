@@ -39,5 +39,5 @@ int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lex
 }
 
 std::string Style_FieldNamePrefixRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart) + token.ToString() + std::string(kMessageEnd);
+    return std::string(kMessageStart).append(token.ToString()).append(kMessageEnd);
 }

@@ -24,7 +24,7 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const 
     // Only the first name of a declaration list is checked.
     const TToken* next = lexer.GetToken(index + 1);
     if (!next) return 0;
-    const std::string& name = next->ToString();
+    const std::string_view name = next->ToString();
     if (!name.starts_with('_') || !StartsUpperCase(name)) return 0;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
@@ -40,5 +40,5 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const 
 }
 
 std::string Style_PrivateFieldNameCasePrefixRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart) + token.ToString() + std::string(kMessageEnd);
+    return std::string(kMessageStart).append(token.ToString()).append(kMessageEnd);
 }

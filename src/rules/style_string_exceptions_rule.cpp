@@ -24,7 +24,7 @@ int Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& le
     if (!next || next->kind != TToken::TOK_STRING_LIT) return 0;
 
     // The literal's text includes its quotes.
-    const std::string& literal = next->ToString();
+    const std::string_view literal = next->ToString();
     const ByteSpan bytes = SpanOfTokens(token, *next);
     // The excerpt starts with the code before Throw, so that the mark stands under Throw.
     std::string excerpt(TextBefore(file.getLine(token.line - 1), token));

@@ -22,7 +22,7 @@ int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& 
     if (token.kind != TToken::TOK_METHOD_KW) return 0;
     const TToken* next = lexer.GetToken(index + 1);
     if (!next) return 0;
-    const std::string& name = next->ToString();
+    const std::string_view name = next->ToString();
     if (EqualsIgnoringCase(name, kConstructorName) || !StartsUpperCase(name)) return 0;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
@@ -38,5 +38,5 @@ int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& 
 }
 
 std::string Style_TypeMethodNameCaseRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart) + token.ToString() + std::string(kMessageEnd);
+    return std::string(kMessageStart).append(token.ToString()).append(kMessageEnd);
 }

@@ -20,8 +20,8 @@ int Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexe
     const TToken* next = lexer.GetToken(index + 1);
     if (!next || next->ToString().starts_with('T')) return 0;
 
-    const std::string& name = next->ToString();
-    const std::string message = std::string(kMessageStart) + name + std::string(kMessageEnd);
+    const std::string_view name = next->ToString();
+    const std::string message = std::string(kMessageStart).append(name).append(kMessageEnd);
     // The column assumes the name stands one blank after the keyword; the byte column is where
     // the name really is. The excerpt starts with the text before the keyword, so that the mark
     // stands under the name in an indented line too.

@@ -21,7 +21,7 @@ bool isLowerAscii(char c) {
 // The name token in upper case, where it stands.
 Fix upperCased(const TToken& name) {
     if (name.kind != TToken::TOK_ID) return {};
-    std::string upper = name.ToString();
+    std::string upper(name.ToString());
     for (char& c : upper)
         if (isLowerAscii(c)) c = char(c - 'a' + 'A');
     return {{.line = name.line,
@@ -38,7 +38,7 @@ int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& 
     const TToken* next = lexer.GetToken(index + 1);
     if (!next || _isTokenUppercase(*next)) return 0;
 
-    const std::string& name = next->ToString();
+    const std::string_view name = next->ToString();
     // The column assumes the name stands one blank after the keyword; the byte column is where
     // the name really is. The excerpt starts with the text before the keyword, so that the mark
     // stands under the name in an indented line too.
@@ -57,10 +57,10 @@ int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& 
 }
 
 bool Style_UppercaseConstantsRule::_isTokenUppercase(const TToken& token) const {
-    const std::string& text = token.ToString();
+    const std::string_view text = token.ToString();
     return std::none_of(text.begin(), text.end(), isLowerAscii);
 }
 
 std::string Style_UppercaseConstantsRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart) + token.ToString() + std::string(kMessageEnd);
+    return std::string(kMessageStart).append(token.ToString()).append(kMessageEnd);
 }

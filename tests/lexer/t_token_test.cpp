@@ -201,8 +201,6 @@ TEST(TToken, NewTokenIsEmpty) {
     EXPECT_EQ(token._to_, nullptr);
     EXPECT_EQ(token.line, 0);
     EXPECT_EQ(token.column, 0);
-    EXPECT_EQ(token.ToString(), "");
-    token._cacheTokenString();
     EXPECT_EQ(token.ToString(), "INVALID");
 }
 
@@ -229,8 +227,6 @@ TEST(TToken, TextFollowsKindAndPositions) {
     for (const Case& c : cases) {
         EXPECT_EQ(T::TextOf(c.kind, c.from, c.to), c.text) << c.kind;
         TToken token(c.kind, c.from, c.to, 1, 1);
-        EXPECT_EQ(token.ToString(), "") << "ToString never computes the text";
-        token._cacheTokenString();
         EXPECT_EQ(token.ToString(), c.text);
         EXPECT_EQ(token.toString(), c.text);
     }
@@ -239,16 +235,15 @@ TEST(TToken, TextFollowsKindAndPositions) {
 TEST(TToken, TextKeepsEveryByte) {
     const std::string buffer("\"\xE9\x00\xFF\"", 5);
     TToken token(T::TOK_STRING_LIT, buffer.data(), buffer.data() + 5, 1, 1);
-    token._cacheTokenString();
     EXPECT_EQ(token.ToString(), buffer);
 }
 
-TEST(TToken, CachedTextIsKept) {
+// A token's text is its place in the buffer, never a copy of its own.
+TEST(TToken, TextIsAViewIntoTheBuffer) {
     const char buffer[] = "abc";
     TToken token(T::TOK_ID, buffer, buffer + 3, 1, 1);
-    token._cachedStr = "other";
-    token._cacheTokenString();
-    EXPECT_EQ(token.ToString(), "other");
+    EXPECT_EQ(token.ToString().data(), buffer);
+    EXPECT_EQ(token.ToString().size(), 3u);
 }
 
 TEST(TToken, PositionString) {
@@ -259,9 +254,7 @@ TEST(TToken, PositionString) {
 
 TEST(TToken, CompareOrdersTextsAsUnsignedBytes) {
     auto make = [](const char* text) {
-        TToken token;
-        token._cachedStr = text;
-        return token;
+        return TToken(T::TOK_ID, text, text + std::char_traits<char>::length(text), 1, 1);
     };
     EXPECT_EQ(make("abc").Compare(make("abc")), 0);
     EXPECT_LT(make("abc").Compare(make("abd")), 0);

@@ -97,8 +97,8 @@ std::vector<Found> walkFromEveryMethod(const std::string& source, int limit) {
         }
         if (count - 1 > limit)
             found.push_back(tooLong(token->line, token->column,
-                                    lexer.GetToken(index + 1)->ToString().c_str(), count - 1,
-                                    limit));
+                                    std::string(lexer.GetToken(index + 1)->ToString()).c_str(),
+                                    count - 1, limit));
     }
     return found;
 }

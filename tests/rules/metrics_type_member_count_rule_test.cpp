@@ -75,9 +75,10 @@ std::vector<Found> walkFromEveryType(const std::string& source, int limit) {
             if (lexer.GetToken(i)->kind == TToken::TOK_METHOD_KW) ++count;
         }
         if (count > limit)
-            found.push_back({token->line, token->column, 0,
-                             tooMany(lexer.GetToken(index + 1)->ToString().c_str(), count, limit),
-                             ""});
+            found.push_back(
+                {token->line, token->column, 0,
+                 tooMany(std::string(lexer.GetToken(index + 1)->ToString()).c_str(), count, limit),
+                 ""});
     }
     return found;
 }
