@@ -55,11 +55,11 @@ int BaseRule::checkFile(const SourceFile&) {
 }
 
 void BaseRule::report(const SourceFile& file, Severity severity, std::string message, Location at,
-                      std::string excerpt, Fix fix) {
+                      SharedText excerpt, Fix fix) {
     if (!_reporter) return;
     auto offense = std::make_unique<Offense>(file.info(), name, severity, std::move(message), at,
                                              std::move(excerpt));
     offense->fix = std::move(fix);
-    offense->sourceLine = file.getLine(at.line - 1);
+    offense->sourceLine = file.sharedLine(at.line - 1);
     _reporter->addOffense(std::move(offense));
 }

@@ -48,7 +48,7 @@ class BaseRule : public Object {
     // Reports one finding of this rule about `file`, with the edits that mend it when the rule
     // has a safe fix for it.
     void report(const SourceFile& file, Severity severity, std::string message, Location at,
-                std::string excerpt = {}, Fix fix = {});
+                SharedText excerpt = {}, Fix fix = {});
 
   private:
     BaseReporter* _reporter = nullptr;

@@ -118,7 +118,7 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         // A scan cut short is reported as an error of the file; the rules below still run over
         // the tokens read before it.
         const LexicalError error = parseLexicalError(lexer.GetError());
-        std::string excerpt = error.line >= 1 ? file.getLine(error.line - 1) : std::string();
+        SharedText excerpt = error.line >= 1 ? file.sharedLine(error.line - 1) : SharedText();
         auto offense = std::make_unique<Offense>(file.info(), std::string(SYNTAX_RULE),
                                                  Severity::Error, error.message,
                                                  Location{error.line, error.column, 1}, excerpt);

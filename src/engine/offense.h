@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "core/object.h"
 #include "engine/edit.h"
@@ -23,6 +25,36 @@ struct Location {
     int byteLength = 0;
 };
 
+// Read-only text that many offenses may share: those on one line hold one copy of it, so a line
+// with thousands of offenses is stored once. Reads as a std::string_view.
+class SharedText {
+  public:
+    SharedText() = default;
+    SharedText(std::shared_ptr<const std::string> text) : _text(std::move(text)) {}
+    SharedText(std::string text)
+        : _text(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+    SharedText(std::string_view text) : SharedText(std::string(text)) {}
+    SharedText(const char* text) : SharedText(std::string(text)) {}
+
+    std::string_view view() const { return _text ? std::string_view(*_text) : std::string_view(); }
+    operator std::string_view() const { return view(); }
+    bool empty() const { return view().empty(); }
+    std::size_t size() const { return view().size(); }
+    const char* data() const { return view().data(); }
+    char operator[](std::size_t index) const { return view()[index]; }
+    std::string str() const { return std::string(view()); }
+    // Whether two texts are one shared copy.
+    bool sharesWith(const SharedText& other) const { return _text && _text == other._text; }
+
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& text) {
+        return out << text.view();
+    }
+
+  private:
+    std::shared_ptr<const std::string> _text;
+};
+
 class Offense : public Object {
   public:
     std::shared_ptr<const SourceInfo> file;
@@ -36,10 +68,11 @@ class Offense : public Object {
     int byteColumn = 0;
     int byteEndColumn = 0;
     std::string message;
-    std::string excerpt;
+    // The source text the listing shows, as `column` and `length` measure it.
+    SharedText excerpt;
     // The source line the offense lies on as stored (its byte columns count in it); "" when
-    // there is none (a file that cannot be read).
-    std::string sourceLine;
+    // there is none (a file that cannot be read). Shared by the offenses of the line.
+    SharedText sourceLine;
     // The safe fix of this finding, when its rule has one; empty otherwise.
     Fix fix;
     // Set when a run that fixes files made this offense's fix.
@@ -47,7 +80,7 @@ class Offense : public Object {
 
     Offense() = default;
     Offense(std::shared_ptr<const SourceInfo> file, std::string rule, Severity severity,
-            std::string message, Location at, std::string excerpt)
+            std::string message, Location at, SharedText excerpt)
         : file(std::move(file)),
           rule(std::move(rule)),
           severity(severity),

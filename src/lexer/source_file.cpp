@@ -1,30 +1,74 @@
 #include "lexer/source_file.h"
 
-#include <string_view>
-
 SourceFile::SourceFile(std::string name, std::string path, std::string source)
     : source(std::move(source)),
       _info(std::make_shared<const SourceInfo>(SourceInfo{std::move(name), std::move(path)})) {}
 
-const std::vector<std::string>& SourceFile::getLines() const {
+const std::vector<std::string_view>& SourceFile::getLines() const {
     if (!_lines.empty()) return _lines;
     const std::string_view text = source;
     size_t from = 0;
     for (;;) {
         const size_t lineFeed = text.find('\n', from);
         if (lineFeed == std::string_view::npos) {
-            _lines.emplace_back(text.substr(from));
+            _lines.push_back(text.substr(from));
             break;
         }
-        _lines.emplace_back(text.substr(from, lineFeed - from));
+        _lines.push_back(text.substr(from, lineFeed - from));
         from = lineFeed + 1;
     }
     return _lines;
 }
 
-const std::string& SourceFile::getLine(int index) const {
-    static const std::string kNoLine;
-    const std::vector<std::string>& lines = getLines();
-    if (index < 0 || size_t(index) >= lines.size()) return kNoLine;
+std::string_view SourceFile::getLine(int index) const {
+    const std::vector<std::string_view>& lines = getLines();
+    if (index < 0 || size_t(index) >= lines.size()) return {};
     return lines[size_t(index)];
+}
+
+void SourceFile::releaseLines() const {
+    std::vector<std::string_view>().swap(_lines);
+    std::vector<std::shared_ptr<const std::string>>().swap(_sharedLines);
+    std::vector<std::shared_ptr<const std::string>>().swap(_sharedExpandedLines);
+}
+
+namespace {
+// The cache slot of line `index`, the cache sized to the lines on first use; nullptr outside.
+std::shared_ptr<const std::string>* slotOf(std::vector<std::shared_ptr<const std::string>>& cache,
+                                           size_t lines, int index) {
+    if (index < 0 || size_t(index) >= lines) return nullptr;
+    if (cache.empty()) cache.resize(lines);
+    return &cache[size_t(index)];
+}
+
+const std::shared_ptr<const std::string>& noLine() {
+    static const auto empty = std::make_shared<const std::string>();
+    return empty;
+}
+}  // namespace
+
+std::shared_ptr<const std::string> SourceFile::sharedLine(int index) const {
+    std::shared_ptr<const std::string>* slot = slotOf(_sharedLines, getLines().size(), index);
+    if (!slot) return noLine();
+    if (!*slot) *slot = std::make_shared<const std::string>(_lines[size_t(index)]);
+    return *slot;
+}
+
+std::shared_ptr<const std::string> SourceFile::sharedExpandedLine(int index) const {
+    std::shared_ptr<const std::string>* slot =
+        slotOf(_sharedExpandedLines, getLines().size(), index);
+    if (!slot) return noLine();
+    if (!*slot) {
+        const std::string_view line = _lines[size_t(index)];
+        std::string expanded;
+        expanded.reserve(line.size());
+        for (const char c : line) {
+            if (c == '\t')
+                expanded.append(4, ' ');
+            else
+                expanded.push_back(c);
+        }
+        *slot = std::make_shared<const std::string>(std::move(expanded));
+    }
+    return *slot;
 }

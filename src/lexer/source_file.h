@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/object.h"
@@ -27,16 +28,25 @@ class SourceFile : public Object {
 
     // The text split at every line feed: one more piece than there are line feeds (the piece
     // after a final line feed is ""; a text without one, the empty text included, is one piece).
-    // Carriage returns stay in the pieces. Built on first use; later changes to `source` do not
-    // refresh it.
-    virtual const std::vector<std::string>& getLines() const;
+    // Carriage returns stay in the pieces. The pieces are views into `source`, built on first
+    // use: change `source` only before that or after releaseLines().
+    virtual const std::vector<std::string_view>& getLines() const;
     // Line `index` counted from 0 (a token on line n lies on getLine(n - 1)); "" for an index
     // outside the lines, so a rule that looks past the last line reads an empty line.
-    virtual const std::string& getLine(int index) const;
-    // Lets go of the line cache (getLines rebuilds it).
-    void releaseLines() const { std::vector<std::string>().swap(_lines); }
+    virtual std::string_view getLine(int index) const;
+    // Lets go of the line views and the shared copies.
+    void releaseLines() const;
+
+    // A copy of line `index` that every offense showing it shares, made on first request; the
+    // empty text for an index outside the lines. Offenses outlive the file, so they cannot hold
+    // views into its text; one copy per line keeps many offenses on one long line linear.
+    std::shared_ptr<const std::string> sharedLine(int index) const;
+    // The same for the line with every tab shown as four blanks.
+    std::shared_ptr<const std::string> sharedExpandedLine(int index) const;
 
   private:
     std::shared_ptr<const SourceInfo> _info;
-    mutable std::vector<std::string> _lines;
+    mutable std::vector<std::string_view> _lines;
+    mutable std::vector<std::shared_ptr<const std::string>> _sharedLines;
+    mutable std::vector<std::shared_ptr<const std::string>> _sharedExpandedLines;
 };

@@ -22,7 +22,7 @@ int Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& lex
 
     report(file, Severity::Convention, std::string(kMessage),
            {.line = token.line, .column = token.column, .byteColumn = token.column},
-           file.getLine(token.line - 1));
+           file.sharedLine(token.line - 1));
     return 0;
 }
 

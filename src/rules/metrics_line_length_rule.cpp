@@ -23,7 +23,7 @@ std::string Metrics_LineLengthRule::_buildMessageForLine(std::string_view line) 
 int Metrics_LineLengthRule::checkFile(const SourceFile& file) {
     const auto& lines = file.getLines();
     for (size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
+        const std::string_view line = lines[n];
         if (!_lineIsTooLong(line)) continue;
         // The mark runs from the last allowed column to the end of the line. A negative limit
         // (which the rules file never sets) marks from the start of the line.
@@ -35,7 +35,7 @@ int Metrics_LineLengthRule::checkFile(const SourceFile& file) {
                 .length = SaturatedInt(int64_t(ExpandedLength(line)) - limit + 1),
                 .byteColumn = byteColumn,
                 .byteLength = SaturatedInt(int64_t(line.size()) - byteColumn + 1)},
-               ExpandTabs(line));
+               file.sharedExpandedLine(int(n)));
     }
     return 0;
 }

@@ -48,7 +48,10 @@ int Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = _normalizeLineEndings(lines[n]);
         if (!_lineHasTrailingWhitespace(line)) continue;
-        std::string expanded = ExpandTabs(line);
+        // The line's shared form unless a line end was cut off it.
+        const SharedText expanded = line.size() == lines[n].size()
+                                        ? SharedText(file.sharedExpandedLine(int(n)))
+                                        : SharedText(ExpandTabs(line));
         const int column = _findLastNoneWhitespaceCharacter(expanded);
         const int length = int(expanded.size()) - column + 1;
         const int byteColumn = ByteColumnOfExpanded(line, column);
@@ -58,7 +61,7 @@ int Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
                 .length = length,
                 .byteColumn = byteColumn,
                 .byteLength = int(line.size()) - byteColumn + 1},
-               std::move(expanded), dropTrailingBlanks(line, int(n) + 1));
+               expanded, dropTrailingBlanks(line, int(n) + 1));
     }
     return 0;
 }

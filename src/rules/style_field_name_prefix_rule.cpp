@@ -34,7 +34,7 @@ int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lex
             .length = int(next->ToString().size()) + kKeywordWidth,
             .byteColumn = bytes.column,
             .byteLength = bytes.length},
-           file.getLine(token.line - 1));
+           file.sharedLine(token.line - 1));
     return 0;
 }
 

@@ -34,7 +34,7 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const 
             .length = int(name.size()) + kKeywordWidth,
             .byteColumn = bytes.column,
             .byteLength = bytes.length},
-           file.getLine(token.line - 1),
+           file.sharedLine(token.line - 1),
            next->kind == TToken::TOK_ID ? LowerFirstLetter(*next) : Fix{});
     return 0;
 }

@@ -26,7 +26,7 @@ Fix blankAfterComma(std::string_view line, const TToken& comma) {
 int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, int,
                                           const SourceFile& file) {
     if (token.kind != TToken::TOK_COMMA) return 0;
-    const std::string& line = file.getLine(token.line - 1);
+    const std::string_view line = file.getLine(token.line - 1);
     // The comma sits at index column - 1, so the character after it is at index column. Only a
     // blank counts: a tab or the end of the line is an offense.
     const size_t after = size_t(std::max(token.column, 0));
@@ -39,6 +39,6 @@ int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, in
             .length = 1,
             .byteColumn = token.column,
             .byteLength = 1},
-           ExpandTabs(line), blankAfterComma(line, token));
+           file.sharedExpandedLine(token.line - 1), blankAfterComma(line, token));
     return 0;
 }

@@ -116,7 +116,7 @@ bool Style_SpaceAroundOperatorRule::_isSign(const TLexer& lexer, int index) cons
 int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                               const SourceFile& file) {
     if (!_isOperatorToken(token.kind)) return 0;
-    const std::string& line = file.getLine(token.line - 1);
+    const std::string_view line = file.getLine(token.line - 1);
     if (!_tokenIsMissingSpace(line, token.column)) return 0;
 
     std::string message(kMessageStart);
@@ -128,6 +128,7 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer&
             .length = 1,
             .byteColumn = token.column,
             .byteLength = 1},
-           ExpandTabs(line), _isSign(lexer, index) ? Fix{} : blanksAround(line, token));
+           file.sharedExpandedLine(token.line - 1),
+           _isSign(lexer, index) ? Fix{} : blanksAround(line, token));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -12,7 +13,7 @@ TEST(SourceFile, StartsEmpty) {
     EXPECT_EQ(file.name(), "");
     EXPECT_EQ(file.path(), "");
     EXPECT_EQ(file.source, "");
-    EXPECT_EQ(file.getLines(), std::vector<std::string>{""});
+    EXPECT_EQ(file.getLines(), std::vector<std::string_view>{""});
 }
 
 TEST(SourceFile, ItsRecordOutlivesIt) {
@@ -28,7 +29,7 @@ TEST(SourceFile, ItsRecordOutlivesIt) {
 TEST(SourceFile, SplitsAtEveryLineFeed) {
     struct Case {
         std::string source;
-        std::vector<std::string> lines;
+        std::vector<std::string_view> lines;
     };
     const Case cases[] = {
         {"", {""}},
@@ -38,7 +39,7 @@ TEST(SourceFile, SplitsAtEveryLineFeed) {
         {"\n\n", {"", "", ""}},
         {"a\r\nb\r\n", {"a\r", "b\r", ""}},  // carriage returns stay
         {"\ta \n  b", {"\ta ", "  b"}},
-        {std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
+        {std::string("a\0b\nc", 5), {std::string_view("a\0b", 3), "c"}},
     };
     for (const Case& c : cases) {
         SourceFile file;
@@ -49,15 +50,34 @@ TEST(SourceFile, SplitsAtEveryLineFeed) {
     }
 }
 
-TEST(SourceFile, LinesAreSplitOnce) {
+// The lines are views into the text, split once; releaseLines lets a changed text be split anew.
+TEST(SourceFile, LinesAreSplitOnceAsViewsIntoTheText) {
     SourceFile file;
     file.source = "one\ntwo";
     EXPECT_EQ(file.getLine(1), "two");
-    const std::string* first = &file.getLines()[0];
-    file.source = "changed";
+    const std::string_view* first = &file.getLines()[0];
     EXPECT_EQ(file.getLines().size(), 2u);
     EXPECT_EQ(&file.getLines()[0], first);
-    EXPECT_EQ(file.getLine(0), "one");
+    EXPECT_EQ(file.getLine(0).data(), file.source.data());
+    file.releaseLines();
+    file.source = "changed";
+    EXPECT_EQ(file.getLines(), std::vector<std::string_view>{"changed"});
+}
+
+// Every offense on a line shares one copy of it, plain or with tabs shown as four blanks, made
+// the first time it is asked for; outside the lines the copy is empty.
+TEST(SourceFile, SharedLinesAreMadeOncePerLine) {
+    SourceFile file;
+    file.source = "\ta,b\nc\td";
+    const auto plain = file.sharedLine(0);
+    EXPECT_EQ(*plain, "\ta,b");
+    EXPECT_EQ(file.sharedLine(0), plain);
+    const auto expanded = file.sharedExpandedLine(1);
+    EXPECT_EQ(*expanded, "c    d");
+    EXPECT_EQ(file.sharedExpandedLine(1), expanded);
+    EXPECT_EQ(*file.sharedExpandedLine(0), "    a,b");
+    EXPECT_EQ(*file.sharedLine(2), "");
+    EXPECT_EQ(*file.sharedExpandedLine(-1), "");
 }
 
 TEST(SourceFile, LineOutsideTheTextIsEmpty) {

@@ -43,7 +43,7 @@ std::vector<Bytes> bytesOf(const std::string& source, BaseRule& rule) {
     parser.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
     std::vector<Bytes> found;
     for (const auto& o : reporter.offenses())
-        found.push_back({o->line, o->column, o->byteColumn, o->byteEndColumn, o->excerpt});
+        found.push_back({o->line, o->column, o->byteColumn, o->byteEndColumn, o->excerpt.str()});
     return found;
 }
 

@@ -36,7 +36,7 @@ inline std::vector<Found> runRules(const std::string& source, std::vector<BaseRu
     parser.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
     std::vector<Found> found;
     for (const auto& o : reporter.offenses())
-        found.push_back({o->line, o->column, o->length, o->message, o->excerpt});
+        found.push_back({o->line, o->column, o->length, o->message, o->excerpt.str()});
     return found;
 }
 
