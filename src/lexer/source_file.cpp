@@ -1,5 +1,9 @@
 #include "lexer/source_file.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 SourceFile::SourceFile(std::string name, std::string path, std::string source)
     : source(std::move(source)),
       _info(std::make_shared<const SourceInfo>(SourceInfo{std::move(name), std::move(path)})) {}
@@ -26,7 +30,24 @@ std::string_view SourceFile::getLine(int index) const {
     return lines[size_t(index)];
 }
 
+int SourceFile::expandedWidth(int index, int count) const {
+    const std::string_view line = getLine(index);
+    if (index != _tabsLine) {
+        _tabsLine = index;
+        _tabs.clear();
+        for (std::size_t at = line.find('\t'); at != std::string_view::npos;
+             at = line.find('\t', at + 1))
+            _tabs.push_back(at);
+    }
+    const std::size_t bytes =
+        std::size_t(std::clamp<std::int64_t>(count, 0, std::int64_t(line.size())));
+    const auto tabs = std::lower_bound(_tabs.begin(), _tabs.end(), bytes) - _tabs.begin();
+    return int(std::min<std::int64_t>(std::int64_t(bytes) + 3 * std::int64_t(tabs), INT_MAX));
+}
+
 void SourceFile::releaseLines() const {
+    _tabsLine = -1;
+    _tabs.clear();
     std::vector<std::string_view>().swap(_lines);
     std::vector<std::shared_ptr<const std::string>>().swap(_sharedLines);
     std::vector<std::shared_ptr<const std::string>>().swap(_sharedExpandedLines);

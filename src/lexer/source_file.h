@@ -44,8 +44,16 @@ class SourceFile : public Object {
     // The same for the line with every tab shown as four blanks.
     std::shared_ptr<const std::string> sharedExpandedLine(int index) const;
 
+    // The width of the first `count` bytes of line `index` with every tab shown as four blanks
+    // (count clamped to the line), in time independent of `count`: the rules ask this for every
+    // comma and operator of a line, which on a long line would otherwise cost its square.
+    int expandedWidth(int index, int count) const;
+
   private:
     std::shared_ptr<const SourceInfo> _info;
+    // The tab positions of the line expandedWidth looked at last.
+    mutable int _tabsLine = -1;
+    mutable std::vector<std::size_t> _tabs;
     mutable std::vector<std::string_view> _lines;
     mutable std::vector<std::shared_ptr<const std::string>> _sharedLines;
     mutable std::vector<std::shared_ptr<const std::string>> _sharedExpandedLines;

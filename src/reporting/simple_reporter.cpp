@@ -50,6 +50,54 @@ int SimpleReporter::afterScan() {
     return 0;
 }
 
+namespace {
+
+// A line up to this many bytes is shown whole. The longest line of the real code knurl is
+// tried on (1,541 files of BlitzMax modules, samples and tools) is 800 characters, long data
+// tables included, so every real listing is unchanged; a longer line is most likely generated
+// data, where showing the whole line under each of its many offenses would make the listing
+// grow with the square of the line.
+constexpr std::size_t kLongExcerpt = 4096;
+// What a long line shows: this many characters either side of the mark, and at most this many
+// of the mark itself, with kCut where the line was cut.
+constexpr std::size_t kWindowContext = 80;
+constexpr std::size_t kWindowMark = 160;
+constexpr std::string_view kCut = "...";
+
+struct Window {
+    std::string text;
+    int column = 0;
+    int length = 0;
+};
+
+bool continuesCharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The part of a long excerpt around the mark at `column` (from 1) of `length` characters, cut
+// between characters, with the column and length measured again in it.
+Window windowOf(std::string_view excerpt, int column, int length) {
+    const std::size_t size = excerpt.size();
+    const std::size_t start = std::min<std::size_t>(std::size_t(std::max(column, 1) - 1), size);
+    const std::size_t mark = std::size_t(std::max(length, 0));
+    std::size_t from = start > kWindowContext ? start - kWindowContext : 0;
+    std::size_t to = std::min(size, start + std::min(mark, kWindowMark) + kWindowContext);
+    while (from > 0 && continuesCharacter(excerpt[from]))
+        --from;
+    while (to < size && continuesCharacter(excerpt[to]))
+        ++to;
+    Window window;
+    if (from > 0) window.text = kCut;
+    const std::size_t shift = window.text.size();
+    window.text.append(excerpt.substr(from, to - from));
+    if (to < size) window.text.append(kCut);
+    if (column != 0) window.column = int(start - from + shift) + 1;
+    window.length = int(std::min(mark, to > start ? to - start : 0));
+    return window;
+}
+
+}  // namespace
+
 int SimpleReporter::_displayOffenses() {
     // Two lines rather than one with an embedded "\n", so every line gets the platform's end.
     PrintLine("Offenses:");
@@ -70,6 +118,14 @@ int SimpleReporter::_displayOffenses() {
             if (offense->corrected) ConsoleWrite(" %G[Corrected]%n");
             PrintLine("");
             if (offense->excerpt.empty()) continue;
+            if (offense->excerpt.size() > kLongExcerpt) {
+                // Line, column and message above stay as they are; only the excerpt is cut.
+                const Window window = windowOf(offense->excerpt, offense->column, offense->length);
+                PrintLine(TerminalSafe(window.text));
+                if (window.column != 0 && window.length != 0)
+                    _highlightLocation(window.column, window.length, window.text);
+                continue;
+            }
             PrintLine(TerminalSafe(offense->excerpt));
             if (offense->column != 0 && offense->length != 0)
                 _highlightLocation(offense->column, offense->length, offense->excerpt);

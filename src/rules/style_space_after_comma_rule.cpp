@@ -35,7 +35,7 @@ int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, in
     // The mark goes under the comma itself, in the line as shown with its tabs expanded.
     report(file, Severity::Convention, std::string(kMessage),
            {.line = token.line,
-            .column = ExpandedWidth(line, token.column),
+            .column = file.expandedWidth(token.line - 1, token.column),
             .length = 1,
             .byteColumn = token.column,
             .byteLength = 1},

@@ -124,7 +124,7 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer&
     message += kMessageEnd;
     report(file, Severity::Convention, std::move(message),
            {.line = token.line,
-            .column = ExpandedWidth(line, token.column),
+            .column = file.expandedWidth(token.line - 1, token.column),
             .length = 1,
             .byteColumn = token.column,
             .byteLength = 1},

@@ -80,6 +80,19 @@ TEST(SourceFile, SharedLinesAreMadeOncePerLine) {
     EXPECT_EQ(*file.sharedExpandedLine(-1), "");
 }
 
+TEST(SourceFile, ExpandedWidthCountsTabsAsFourBlanks) {
+    SourceFile file;
+    file.source = "\ta\tb,c\nno tabs\n\t";
+    const struct {
+        int line;
+        int count;
+        int width;
+    } cases[] = {{0, 0, 0}, {0, 1, 4}, {0, 2, 5}, {0, 3, 9}, {0, 6, 12}, {0, 99, 12}, {0, -5, 0},
+                 {1, 3, 3}, {1, 7, 7}, {2, 1, 4}, {0, 2, 5}, {3, 4, 0},  {-1, 2, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(file.expandedWidth(c.line, c.count), c.width) << c.line << " " << c.count;
+}
+
 TEST(SourceFile, LineOutsideTheTextIsEmpty) {
     SourceFile file;
     file.source = "a\nb";

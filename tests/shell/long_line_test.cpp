@@ -1,0 +1,80 @@
+// Offenses on very long lines: their excerpts share the line instead of each copying it, and a
+// line longer than the listing shows whole appears as a window around the mark, so memory and
+// output grow with the input, not with its square. The runs are bounded by the harness.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/bounded_run.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+// One call with `commas` commas and no blank after any: one offense per comma, all on line 1.
+std::string commaLine(int commas) {
+    return "f(" + std::string(size_t(commas), ',') + ")\n";
+}
+
+// 160,000 offenses on one line; copying the line into each would take over 24 GB.
+TEST(LongLineTest, ManyOffensesOnOneLineShareIt) {
+    ScratchDir dir;
+    dir.file("commas.bmx", commaLine(160000));
+    Bounds bounds;
+    bounds.memoryMegabytes = 512;
+    const BoundedRun run =
+        RunBounded(KNURL_BINARY, {"--nologo", "--silent", "--jobs=1", "commas.bmx"}, dir.root(),
+                   dir.root(), bounds);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+// The listing of a long line: each offense keeps its line, column and message and shows the line
+// around its mark, cut with "..." on either side; a line up to the limit is shown whole.
+TEST(LongLineTest, ListingShowsAWindowOfALongLine) {
+    ScratchDir dir;
+    const int commas = 20000;
+    const std::string line = commaLine(commas).substr(0, size_t(commas) + 3);
+    dir.file("long.bmx", line + "\n");
+    Bounds bounds;
+    bounds.memoryMegabytes = 512;
+    const BoundedRun run = RunBounded(KNURL_BINARY, {"--nologo", "--jobs=1", "long.bmx"},
+                                      dir.root(), dir.root(), bounds);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Proportionate: a few hundred bytes per offense, where whole lines would be 400 MB.
+    EXPECT_LT(run.out.size(), size_t(commas) * 400);
+
+    struct Case {
+        int column;           // of the comma
+        std::string excerpt;  // as listed
+        std::string carets;
+    };
+    const std::vector<Case> cases = {
+        {3, "f(" + std::string(81, ',') + "...", "  ^"},
+        {10003, "..." + std::string(161, ',') + "...", std::string(83, ' ') + "^"},
+        {commas + 2, "..." + std::string(80, ',') + ",)", std::string(83, ' ') + "^"},
+    };
+    for (const Case& c : cases) {
+        const std::string entry = "long.bmx:1:" + std::to_string(c.column) +
+                                  ": C: Space missing after comma\n" + c.excerpt + "\n" + c.carets +
+                                  "\n";
+        EXPECT_NE(run.out.find(entry), std::string::npos) << entry;
+    }
+    EXPECT_NE(run.out.find("long.bmx:1:120: C: Line is too long. [20003/120]\n..." +
+                           std::string(80, ',') + ","),
+              std::string::npos);
+}
+
+TEST(LongLineTest, LineUpToTheLimitIsShownWhole) {
+    ScratchDir dir;
+    const std::string line = "Local a:Int = 1 ' " + std::string(4096 - 18, 'x');
+    ASSERT_EQ(line.size(), 4096u);
+    dir.file("edge.bmx", line + "\n");
+    const BoundedRun run =
+        RunBounded(KNURL_BINARY, {"--nologo", "edge.bmx"}, dir.root(), dir.root());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("edge.bmx:1:120: C: Line is too long. [4096/120]\n" + line + "\n"),
+              std::string::npos);
+}
+
+}  // namespace
