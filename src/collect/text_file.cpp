@@ -41,13 +41,22 @@ std::vector<std::string> BytesToLines(std::string_view bytes) {
 }
 
 std::string BytesToText(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size() + 1);
-    forEachLine(bytes, [&](const std::string& line) {
-        text += line;
-        text += '\n';
-    });
-    return text;
+    return BytesToTextInPlace(std::string(bytes));
+}
+
+std::string BytesToTextInPlace(std::string&& bytes) {
+    // In place, in one pass: the text is never longer than the data but for the final line feed.
+    const std::size_t start = std::string_view(bytes).starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const bool endsOpen = bytes.size() > start && bytes.back() != '\n' && bytes.back() != '\0';
+    std::size_t kept = 0;
+    for (std::size_t i = start; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r') continue;
+        bytes[kept++] = c == '\0' ? '\n' : c;
+    }
+    bytes.resize(kept);
+    if (endsOpen) bytes.push_back('\n');
+    return std::move(bytes);
 }
 
 std::optional<std::vector<std::string>> ReadLines(std::string_view path) {
@@ -59,7 +68,7 @@ std::optional<std::vector<std::string>> ReadLines(std::string_view path) {
 std::optional<std::string> LoadText(std::string_view path) {
     std::optional<std::string> bytes = readBytes(path);
     if (!bytes) return std::nullopt;
-    return BytesToText(*bytes);
+    return BytesToTextInPlace(std::move(*bytes));
 }
 
 std::string CannotOpenFileMessage(std::string_view path) {

@@ -16,6 +16,8 @@ std::vector<std::string> BytesToLines(std::string_view bytes);
 // The lines of the data, each followed by "\n": the text the parser and the collector lex. It
 // ends with "\n" unless the data holds no line at all.
 std::string BytesToText(std::string_view bytes);
+// The same, made in the data's own buffer.
+std::string BytesToTextInPlace(std::string&& bytes);
 
 // The lines of a file; none when the file cannot be opened.
 std::optional<std::vector<std::string>> ReadLines(std::string_view path);

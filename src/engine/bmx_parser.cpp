@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "collect/text_file.h"
@@ -72,14 +73,24 @@ bool BmxParser::parse(const std::string& path) {
 
 ExaminedFile BmxParser::examine(const std::string& path) {
     ExaminedFile examined;
-    std::optional<std::string> text = LoadText(path);
-    if (!text) {
-        examined.offenses.push_back(unreadableOffense(path));
-        return examined;
+    try {
+        std::optional<std::string> text = LoadText(path);
+        if (!text) {
+            examined.offenses.push_back(unreadableOffense(path));
+            return examined;
+        }
+        examined.readable = true;
+        const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
+        examined.offenses = collect(file);
+    } catch (const std::bad_alloc&) {
+        // Everything made for the file is gone by now, so there is room to say which it was;
+        // the other files are still inspected.
+        examined = ExaminedFile();
+        auto info = std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)});
+        examined.offenses.push_back(std::make_unique<Offense>(
+            std::move(info), std::string(UNREADABLE_RULE), Severity::Error,
+            "Cannot inspect file: not enough memory", Location{1, 1, 0}, SharedText()));
     }
-    examined.readable = true;
-    const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
-    examined.offenses = collect(file);
     return examined;
 }
 
@@ -112,7 +123,7 @@ void BmxParser::inspect(const SourceFile& file) {
 std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file) {
     FileOffenses found;
     TLexer lexer;
-    lexer.InitWithSource(file.source);
+    lexer.InitWithBuffer(file.source);
     const bool scanned = lexer.Run();
     if (!scanned) {
         // A scan cut short is reported as an error of the file; the rules below still run over

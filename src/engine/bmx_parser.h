@@ -34,7 +34,8 @@ class BmxParser : public Object {
     BmxParser& addFilter(OffenseFilter* filter);
 
     // Reads and inspects the file at `path`. A file that cannot be read is reported as an error
-    // offense of that file (UNREADABLE_RULE, the system's reason in its message) and gives false.
+    // offense of that file (UNREADABLE_RULE, the system's reason in its message) and gives false;
+    // so is one that memory does not suffice for.
     bool parse(const std::string& path);
     // Inspects `text` as the contents of the file at `path` (an editor's unsaved buffer, say):
     // line ends and a byte-order mark are read as from a file.

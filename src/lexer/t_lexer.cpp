@@ -20,6 +20,18 @@ TLexer& TLexer::InitWithSource(std::string_view source) {
     return *this;
 }
 
+TLexer& TLexer::InitWithBuffer(std::string_view text) {
+    if (text.size() >= size_t(INT_MAX)) throw PlainTextError("Source text is too large to scan");
+    _lexer.reset();
+    _tokens.clear();
+    _error.clear();
+    _run = 0;
+    _cstr_source.reset();
+    _length = int(text.size());
+    _lexer = scanner_create(text.data(), text.data() + text.size());
+    return *this;
+}
+
 bool TLexer::Run() {
     _run = 1;
     if (scanner_run(_lexer.get()) == 0) return true;

@@ -25,6 +25,9 @@ class TLexer : public Object {
     // Copies the text (one byte per character, a zero byte appended) and creates the scanner
     // over it. Calling it again starts over with the new text.
     virtual TLexer& InitWithSource(std::string_view source);
+    // Scans `text` where it lies, without a copy: the bytes must stay unchanged while the lexer
+    // and its tokens are in use, and a zero byte must follow them (as in a std::string).
+    TLexer& InitWithBuffer(std::string_view text);
     // Runs the scan once. True on success; false on a lexical error, whose message (with its
     // trailing line feed) GetError() then returns. The tokens read before an error stay
     // available. False without an error text when InitWithSource was never called.

@@ -336,13 +336,17 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
         ::close(fd);
         return std::nullopt;
     }
+    // Straight into one buffer of the file's size and one byte more: a read that stops short of
+    // the room asked for has reached the end, so a file read whole takes one call.
     std::string bytes;
-    if (info.st_size > 0) bytes.reserve(std::size_t(info.st_size));
-    char buffer[65536];
+    std::size_t used = 0;
+    bytes.resize(std::size_t(std::max<off_t>(info.st_size, 0)) + 1);
     for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);  // the file grew meanwhile
+        const ssize_t count = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (count > 0) {
-            bytes.append(buffer, std::size_t(count));
+            used += std::size_t(count);
+            if (used < bytes.size()) break;
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
@@ -351,6 +355,7 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
         }
     }
     ::close(fd);
+    bytes.resize(used);
     return bytes;
 }
 

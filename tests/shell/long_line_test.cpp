@@ -78,3 +78,31 @@ TEST(LongLineTest, LineUpToTheLimitIsShownWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file far larger than the memory there is becomes an error of that file, named in the listing,
+// never a bare allocation failure; the other files are still inspected.
+TEST(LargeFileTest, RunningOutOfMemoryIsAnErrorOfTheFile) {
+    if (RunsUnderAddressSanitizer()) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    ScratchDir dir;
+    std::string text;
+    for (int i = 0; text.size() < (80u << 20); ++i)
+        text += "Local a" + std::to_string(i) + ":Int = b+c ' note\n";
+    dir.file("big.bmx", text);
+    dir.file("small.bmx", "Type Foo\nEnd Type\n");
+    Bounds bounds;
+    bounds.memoryMegabytes = 400;
+    const BoundedRun run =
+        RunBounded(KNURL_BINARY, {"--nologo", "--jobs=1", "big.bmx", "small.bmx"}, dir.root(),
+                   dir.root(), bounds);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err.find("bad_alloc"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("big.bmx:1:1: E: Cannot inspect file: not enough memory\n"),
+              std::string::npos)
+        << run.out.substr(0, 2000);
+    EXPECT_NE(run.out.find("small.bmx:1:6: C: Type name `Foo` should start with T"),
+              std::string::npos);
+}
+
+}  // namespace
