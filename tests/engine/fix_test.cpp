@@ -131,7 +131,7 @@ class CommaRule : public BaseRule {
   public:
     CommaRule() { name = "test/comma"; }
     int checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
-        const std::string& line = file.getLine(token.line - 1);
+        const std::string_view line = file.getLine(token.line - 1);
         if (token.kind == TToken::TOK_COMMA && line[size_t(token.column)] != ' ')
             report(file, Severity::Convention, "comma", {token.line, token.column, 1}, "",
                    {{token.line, token.column, 1, ", "}});
