@@ -143,12 +143,13 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         rule->checkFile(file);
     }
     const std::size_t fileChecks = found.offenseCount();
-    for (int i = 0; i < lexer.NumTokens(); ++i) {
-        const TToken* token = lexer.GetToken(i);
+    lexer._cacheTokens();
+    const std::vector<TToken>& tokens = lexer._tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
         for (BaseRule* rule : _enabledRules) {
             if (rule->isDisabled()) continue;
             rule->attach(&found);
-            rule->checkToken(*token, lexer, i, file);
+            rule->checkToken(tokens[i], lexer, int(i), file);
         }
     }
     for (BaseRule* rule : _enabledRules)

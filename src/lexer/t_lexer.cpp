@@ -49,12 +49,6 @@ void TLexer::_cacheTokens() const {
     }
 }
 
-const TToken* TLexer::GetToken(int index) const {
-    _cacheTokens();
-    if (index < 0 || size_t(index) >= _tokens.size()) return nullptr;
-    return &_tokens[size_t(index)];
-}
-
 int TLexer::NumTokens() const {
     if (!_tokens.empty()) return int(_tokens.size());
     return scanner_token_count(_lexer.get());

@@ -35,8 +35,13 @@ class TLexer : public Object {
     // Makes the token objects, all at once, the first time there are tokens; their texts stay in
     // the buffer.
     virtual void _cacheTokens() const;
-    // The token at `index` (from 0); nullptr outside 0 .. NumTokens() - 1.
-    virtual const TToken* GetToken(int index) const;
+    // The token at `index` (from 0); nullptr outside 0 .. NumTokens() - 1. Inline: the rules
+    // ask for neighbouring tokens at every token.
+    const TToken* GetToken(int index) const {
+        if (_tokens.empty()) _cacheTokens();
+        if (index < 0 || size_t(index) >= _tokens.size()) return nullptr;
+        return &_tokens[size_t(index)];
+    }
     // Constant time; the same number before and after the tokens are cached.
     virtual int NumTokens() const;
     virtual const std::string& GetError() const { return _error; }
