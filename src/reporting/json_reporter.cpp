@@ -34,6 +34,8 @@ std::string JsonReporter::document() const {
     ordered_json summary = {{"files", listing.size()}, {"offenses", offenseCount}};
     if (const std::optional<std::size_t> leftOut = leftOutByBaseline())
         summary["left_out_by_baseline"] = *leftOut;
+    if (const std::size_t corrected = CorrectedCount(*this); corrected > 0)
+        summary["corrected"] = corrected;
     const ordered_json document = {
         {"knurl", KNURL_VERSION},
         {"files", std::move(files)},

@@ -26,8 +26,11 @@ std::vector<FileListing> ListingOrder(const BaseReporter& reporter,
     std::map<std::string, std::vector<const Offense*>> files;
     for (const std::string& path : inspected)
         files[path];
-    for (const auto& [path, offenses] : reporter.fileOffenses())
-        files[path].assign(offenses.begin(), offenses.end());
+    for (const auto& [path, offenses] : reporter.fileOffenses()) {
+        std::vector<const Offense*>& kept = files[path];
+        for (const Offense* offense : offenses)
+            if (!offense->corrected) kept.push_back(offense);
+    }
     std::vector<FileListing> listing;
     listing.reserve(files.size());
     for (auto& [path, offenses] : files) {
@@ -36,6 +39,13 @@ std::vector<FileListing> ListingOrder(const BaseReporter& reporter,
         listing.push_back({path, std::move(offenses)});
     }
     return listing;
+}
+
+std::size_t CorrectedCount(const BaseReporter& reporter) {
+    std::size_t count = 0;
+    for (const auto& offense : reporter.offenses())
+        count += offense->corrected ? 1 : 0;
+    return count;
 }
 
 void InspectedFiles::add(const std::string& path) {

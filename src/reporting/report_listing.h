@@ -22,8 +22,12 @@ struct FileListing {
 };
 
 // Every file in ascending byte order of its full path, each with its offenses by line (stable:
-// one line's offenses in reporting order), as the console listing orders them. `inspected`
-// adds the files without offenses.
+// one line's offenses in reporting order), as the console listing orders them. Offenses that
+// --fix corrected are no longer in the file and are left out. `inspected` adds the files
+// without offenses.
+// How many offenses --fix corrected.
+std::size_t CorrectedCount(const BaseReporter& reporter);
+
 std::vector<FileListing> ListingOrder(const BaseReporter& reporter,
                                       const std::set<std::string>& inspected = {});
 

@@ -12,6 +12,29 @@ std::vector<const TField*> fieldsOf(const Object& object) {
 }
 }  // namespace
 
+namespace {
+bool isNumberKind(FieldKind kind) {
+    return kind == FieldKind::Short || kind == FieldKind::Int || kind == FieldKind::Long ||
+           kind == FieldKind::Float || kind == FieldKind::Double;
+}
+
+// Digits, with a sign and one decimal point allowed: what a user means as a number's value.
+bool looksLikeNumber(std::string_view text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    bool digit = false, point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+}  // namespace
+
 int CommandLineOptions::init(const std::vector<std::string>& arguments) {
     if (_isInitialised) {
         Arguments.clear();
@@ -36,6 +59,13 @@ int CommandLineOptions::init(const std::vector<std::string>& arguments) {
             if (i + 1 == arguments.size())
                 throw PlainTextError(
                     std::string("Option \"").append(name).append("\" needs a value."));
+            field->Set(*this, arguments[++i]);
+            continue;
+        }
+        if (field && isNumberKind(field->Kind()) && CommandLineHelpers::GetSeparatorPos(rest) < 0 &&
+            i + 1 < arguments.size() && looksLikeNumber(arguments[i + 1])) {
+            // Likewise a number option followed by a number (-j 4); without one it stays as it
+            // always was.
             field->Set(*this, arguments[++i]);
             continue;
         }

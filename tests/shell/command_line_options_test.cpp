@@ -100,6 +100,26 @@ TEST_F(OptionsTest, TextOptionsWithoutSeparatorTakeTheNextArgument) {
     EXPECT_EQ(failureOf({"a.bmx", "--format"}), "Option \"format\" needs a value.");
 }
 
+// A number option takes the next argument when that is a number (-j 4), and otherwise stays a
+// switch set to 1, as it always was.
+TEST_F(OptionsTest, NumberOptionsTakeAFollowingNumber) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int32_t jobs;
+        std::vector<std::string> positional;
+    };
+    const Case cases[] = {
+        {{"-j", "4"}, 4, {}},      {{"--jobs", "12", "a.bmx"}, 12, {"a.bmx"}},
+        {{"-j=3", "5"}, 3, {"5"}}, {{"-j", "a.bmx"}, 1, {"a.bmx"}},
+        {{"-j"}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        const ConsoleOptions o = parse(c.arguments);
+        EXPECT_EQ(o.Jobs, c.jobs) << c.arguments[0] << " " << c.arguments.size();
+        EXPECT_EQ(o.Arguments, c.positional) << c.arguments[0];
+    }
+}
+
 TEST_F(OptionsTest, PositionalArgumentsKeepTheirOrder) {
     ConsoleOptions o = parse({"b.bmx", "-", "/", "x", "--=x", "/home/me/game.bmx", "a.bmx"});
     EXPECT_EQ(o.Arguments, (std::vector<std::string>{"b.bmx", "-", "/", "x", "--=x",

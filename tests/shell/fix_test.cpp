@@ -90,6 +90,21 @@ TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
         EXPECT_EQ(dir.read(c.name), c.after) << c.name;
 }
 
+// A machine format lists what is left in the file: the corrected offenses are gone from it, so
+// their positions would point at text that is no longer there.
+TEST(FixRun, MachineFormatsListOnlyWhatIsLeft) {
+    ScratchDir dir;
+    dir.file("x.bmx", "Local a = f(1,2) \nType Foo\nEnd Type\n");
+    const KnurlRun gcc = runKnurl(dir.root(), {"--fix", "--format=gcc", "x.bmx"});
+    EXPECT_EQ(gcc.out,
+              "x.bmx:2:6: warning: Type name `Foo` should start with T "
+              "[style/type_name_prefix]\n");
+    dir.file("y.bmx", "Local a = f(1,2) \n");
+    const KnurlRun json = runKnurl(dir.root(), {"--fix", "--format=json", "y.bmx"});
+    EXPECT_NE(json.out.find("\"offenses\": []"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"corrected\": 2"), std::string::npos) << json.out;
+}
+
 int shell(const std::string& command) {
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
