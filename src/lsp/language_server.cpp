@@ -207,6 +207,8 @@ void LanguageServer::request(const Json& id, const std::string& method, const Js
             respond(id, codeActions(params));
         } else if (method == "textDocument/formatting") {
             respond(id, formatting(params));
+        } else if (method == "codeAction/resolve") {
+            respond(id, resolveCodeAction(params));
         } else {
             respondError(id, METHOD_NOT_FOUND, "unknown method \"" + method + "\"");
         }
@@ -264,13 +266,20 @@ Json LanguageServer::initialize(const Json& params) {
     const Json* dynamic = findPath(
         params, {"capabilities", "workspace", "didChangeWatchedFiles", "dynamicRegistration"});
     _watchesByRegistration = dynamic && *dynamic == true;
+    // A client that resolves an action's edit later is spared fixing the whole text every time
+    // it asks for the actions of a line.
+    const Json* resolvable = findPath(
+        params, {"capabilities", "textDocument", "codeAction", "resolveSupport", "properties"});
+    _resolvesEdits = resolvable && resolvable->is_array() &&
+                     std::find(resolvable->begin(), resolvable->end(), "edit") != resolvable->end();
     _state = State::Running;
 
     Json capabilities = {
         {"positionEncoding", PositionEncodingName(_encoding)},
         {"textDocumentSync",
          {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
-        {"codeActionProvider", {{"codeActionKinds", {"quickfix", FIX_ALL_KIND}}}},
+        {"codeActionProvider",
+         {{"codeActionKinds", {"quickfix", FIX_ALL_KIND}}, {"resolveProvider", _resolvesEdits}}},
         {"documentFormattingProvider", true},
     };
     Json result = {{"capabilities", capabilities}, {"serverInfo", {{"name", _identity.name}}}};
@@ -495,7 +504,11 @@ Json LanguageServer::codeActions(const Json& params) {
     Json actions = std::move(fixes);
     for (Json& action : disables)
         actions.push_back(std::move(action));
-    if (anyFix && kindWanted(only, FIX_ALL_KIND)) {
+    if (anyFix && kindWanted(only, FIX_ALL_KIND) && _resolvesEdits) {
+        actions.push_back({{"title", "Fix all knurl offenses"},
+                           {"kind", FIX_ALL_KIND},
+                           {"data", {{"uri", document.uri()}}}});
+    } else if (anyFix && kindWanted(only, FIX_ALL_KIND)) {
         const std::string fixed = _linter.fixAll(document.path(), document.text());
         if (fixed != document.text()) {
             actions.push_back(
@@ -505,6 +518,21 @@ Json LanguageServer::codeActions(const Json& params) {
         }
     }
     return actions;
+}
+
+// The edit of a "Fix all" action offered without one. The reply is built afresh rather than
+// from the client's copy, whose nesting has no limit.
+Json LanguageServer::resolveCodeAction(const Json& params) {
+    const Json* kind = find(params, "kind");
+    const Json* data = find(params, "data");
+    if (!kind || *kind != FIX_ALL_KIND || !data)
+        throw invalidParams("not a code action that knurl resolves");
+    const TextDocument& document = openDocument(*data).document;
+    const std::string fixed = _linter.fixAll(document.path(), document.text());
+    return {{"title", "Fix all knurl offenses"},
+            {"kind", FIX_ALL_KIND},
+            {"data", {{"uri", document.uri()}}},
+            {"edit", workspaceEdit(document, {DifferenceEdit(document.text(), fixed)})}};
 }
 
 Json LanguageServer::formatting(const Json& params) {

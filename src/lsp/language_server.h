@@ -79,6 +79,7 @@ class LanguageServer {
 
     Json initialize(const Json& params);
     Json codeActions(const Json& params);
+    Json resolveCodeAction(const Json& params);
     Json formatting(const Json& params);
     void didOpen(const Json& params);
     void didChange(const Json& params);
@@ -110,6 +111,7 @@ class LanguageServer {
     State _state = State::Starting;
     bool _exitRequested = false;
     bool _watchesByRegistration = false;
+    bool _resolvesEdits = false;  // the client fills in an action's edit through codeAction/resolve
     PositionEncoding _encoding = PositionEncoding::Utf16;
     long long _nextRequestId = 1;
     std::map<std::string, OpenDocument> _documents;  // by URI as the client wrote it

@@ -363,6 +363,31 @@ TEST(LanguageServer, CodeActions) {
     EXPECT_TRUE(codeActions(h, range(0, 0, 0, 0), {"refactor"}).empty());
 }
 
+TEST(LanguageServer, FixAllIsResolvedLaterWhenTheClientCan) {
+    ServerHarness h;
+    const Json init = h.initialize(
+        {{"textDocument", {{"codeAction", {{"resolveSupport", {{"properties", {"edit"}}}}}}}}});
+    EXPECT_EQ(init["result"]["capabilities"]["codeActionProvider"]["resolveProvider"], true);
+    const std::string text = "a bad\nb bad\n";
+    h.open(kUri, text);
+    const Json actions = codeActions(h, range(0, 0, 0, 0));
+    ASSERT_EQ(titles(actions).back(), "Fix all knurl offenses");
+    const Json offered = actions.back();
+    EXPECT_FALSE(offered.contains("edit"));
+
+    const Json resolved = h.request(40, "codeAction/resolve", offered)["result"];
+    EXPECT_EQ(applyEdits(text, resolved["edit"]["changes"][kUri], PositionEncoding::Utf16),
+              "a good\nb good\n");
+    EXPECT_EQ(errorCode(h.request(41, "codeAction/resolve", actions[0])),
+              LanguageServer::INVALID_PARAMS);
+    EXPECT_EQ(errorCode(h.request(42, "codeAction/resolve", Json::array({1}))),
+              LanguageServer::INVALID_PARAMS);
+
+    ServerHarness eager;  // without resolve support the edit comes with the action
+    EXPECT_EQ(eager.initialize()["result"]["capabilities"]["codeActionProvider"]["resolveProvider"],
+              false);
+}
+
 TEST(LanguageServer, CodeActionsFollowTheLatestText) {
     ServerHarness h;
     h.initialize();
