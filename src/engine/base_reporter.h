@@ -36,6 +36,9 @@ class BaseReporter : public Object {
     // needs no listing.
     void setCountOnly(bool countOnly) { _countOnly = countOnly; }
     bool countsOnly() const { return _countOnly; }
+    // Counts offenses a counting reporter was not handed one by one (a worker thread counted
+    // them where it found them).
+    void addCountedOffenses(std::size_t uncorrected) { _countedOffenses += uncorrected; }
 
     // Every offense, in the order received.
     const std::vector<std::unique_ptr<Offense>>& offenses() const { return _reportedOffenses; }

@@ -95,6 +95,7 @@ ExaminedFile BmxParser::examine(const std::string& path) {
 }
 
 bool BmxParser::deliver(ExaminedFile& examined) {
+    if (_reporter && examined.counted != 0) _reporter->addCountedOffenses(examined.counted);
     if (_reporter)
         for (auto& offense : examined.offenses)
             if (offense) _reporter->addOffense(std::move(offense));

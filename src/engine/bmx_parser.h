@@ -19,6 +19,8 @@ class SourceFile;
 struct ExaminedFile {
     bool readable = false;
     std::vector<std::unique_ptr<Offense>> offenses;
+    // Uncorrected offenses counted in place of `offenses`, for a reporter that only counts.
+    std::size_t counted = 0;
 };
 
 class BmxParser : public Object {

@@ -112,10 +112,18 @@ int Runner::execute() {
     std::vector<std::unique_ptr<Worker>> workers;
     if (jobs > 1) workers = makeWorkers(jobs, _enabledRules, _filters);
     if (!workers.empty()) {
+        const bool countOnly = _reporter->countsOnly();
         RunInOrder<FileResult>(
             _sources.size(), unsigned(workers.size()),
             [&](size_t index, unsigned worker) {
-                return examineFile(workers[worker]->parser, _sources[index]);
+                FileResult result = examineFile(workers[worker]->parser, _sources[index]);
+                if (countOnly) {
+                    // Counted and let go of here, so the delivering thread has nothing to free.
+                    for (const auto& offense : result.examined.offenses)
+                        if (offense && !offense->corrected) ++result.examined.counted;
+                    result.examined.offenses.clear();
+                }
+                return result;
             },
             [&](size_t index, FileResult& result) {
                 _reporter->beforeFileScan(_sources[index]);

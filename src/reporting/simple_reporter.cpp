@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "lexer/source_file.h"
 #include "reporting/console.h"
@@ -151,6 +152,13 @@ int SimpleReporter::_highlightLocation(int column, int length, std::string_view 
     const bool escaped = ConsoleIsTerminal();
     std::string row;
     row.reserve(padding + static_cast<std::size_t>(shown));
+    if (!escaped &&
+        std::memchr(excerpt.data(), '\t', std::min(padding, excerpt.size())) == nullptr) {
+        // The common case, a file or a pipe and no tab before the mark: blanks only.
+        row.assign(padding, ' ');
+        row.append(static_cast<std::size_t>(shown), '^');
+        return PrintLine(row);
+    }
     for (std::size_t i = 0; i < padding; ++i) {
         const char under = i < excerpt.size() ? excerpt[i] : ' ';
         if (under == '\t')
