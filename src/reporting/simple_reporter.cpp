@@ -103,6 +103,13 @@ int SimpleReporter::_displayOffenses() {
     // Two lines rather than one with an embedded "\n", so every line gets the platform's end.
     PrintLine("Offenses:");
     PrintLine("");
+    // Escaping copies: it is done only where it changes something, and a file's name only once.
+    const bool terminal = ConsoleIsTerminal();
+    auto shown = [terminal](std::string_view text) {
+        return terminal ? PrintLine(TerminalSafe(text)) : PrintLine(text);
+    };
+    const SourceInfo* namedFile = nullptr;
+    std::string nameMarkup;
     for (auto& [path, offenses] : _fileOffenses) {
         std::stable_sort(offenses.begin(), offenses.end(), [](const Offense* a, const Offense* b) {
             return SortOffenseByLineNumber(*a, *b) < 0;
@@ -110,8 +117,12 @@ int SimpleReporter::_displayOffenses() {
         for (const Offense* offense : offenses) {
             // File names and messages are not markup: a "%" in them is shown as it is.
             // On a terminal, control bytes in names, messages and excerpts are shown escaped.
-            const std::string name = offense->file ? offense->file->name : std::string();
-            ConsoleWrite("%C" + EscapeMarkup(TerminalSafe(name)) + "%n:");
+            if (!namedFile || offense->file.get() != namedFile) {
+                namedFile = offense->file.get();
+                const std::string name = offense->file ? offense->file->name : std::string();
+                nameMarkup = "%C" + EscapeMarkup(TerminalSafe(name)) + "%n:";
+            }
+            ConsoleWrite(nameMarkup);
             ConsoleWrite(std::to_string(offense->line) + ":" + std::to_string(offense->column) +
                          ": ");
             ConsoleWrite(std::string(severityMark(offense->severity)) +
@@ -122,12 +133,12 @@ int SimpleReporter::_displayOffenses() {
             if (offense->excerpt.size() > kLongExcerpt) {
                 // Line, column and message above stay as they are; only the excerpt is cut.
                 const Window window = windowOf(offense->excerpt, offense->column, offense->length);
-                PrintLine(TerminalSafe(window.text));
+                shown(window.text);
                 if (window.column != 0 && window.length != 0)
                     _highlightLocation(window.column, window.length, window.text);
                 continue;
             }
-            PrintLine(TerminalSafe(offense->excerpt));
+            shown(offense->excerpt);
             if (offense->column != 0 && offense->length != 0)
                 _highlightLocation(offense->column, offense->length, offense->excerpt);
         }
