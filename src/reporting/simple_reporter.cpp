@@ -163,8 +163,8 @@ int SimpleReporter::_highlightLocation(int column, int length, std::string_view 
     const bool escaped = ConsoleIsTerminal();
     std::string row;
     row.reserve(padding + static_cast<std::size_t>(shown));
-    if (!escaped &&
-        std::memchr(excerpt.data(), '\t', std::min(padding, excerpt.size())) == nullptr) {
+    const std::size_t before = std::min(padding, excerpt.size());
+    if (!escaped && (before == 0 || std::memchr(excerpt.data(), '\t', before) == nullptr)) {
         // The common case, a file or a pipe and no tab before the mark: blanks only.
         row.assign(padding, ' ');
         row.append(static_cast<std::size_t>(shown), '^');
