@@ -4,10 +4,12 @@ SAN_BUILD  ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 10
+WIN_BUILD  ?= build-windows
+WINE       ?= $(firstword $(wildcard /usr/lib/wine/wine64) $(shell command -v wine64 || command -v wine))
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all build test run sanitize tsan fuzz bench clean format install uninstall package
+.PHONY: all build test run sanitize tsan windows fuzz bench clean format install uninstall package
 
 all: build
 
@@ -59,6 +61,16 @@ package:
 	cmake --build $(BUILD) -j $(JOBS) --target knurl knurl_man
 	cd $(BUILD) && cpack -G DEB
 
+# The Windows build, cross-compiled with MinGW-w64 (GoogleTest built from Debian's sources), every
+# test program run under Wine in a private prefix. The prefix is made first, so that parallel test
+# runs do not all try to create it.
+windows:
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DKNURL_BENCH=OFF -DKNURL_GTEST_SOURCE=/usr/src/googletest
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all $(WINE) wineboot --init
+	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+
 bench: build
 	bench/run_benchmarks.sh $(BUILD)
 
@@ -66,4 +78,4 @@ format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(WIN_BUILD)

@@ -30,11 +30,13 @@ bool recordFailure() {
 #ifdef _WIN32
 
 // The C runtime on Windows turns "\n" into "\r\n" in text mode; the writers choose their own
-// line ends, so standard output is switched to binary once, before the first byte.
-void prepareStdout() {
+// line ends, so both streams are switched to binary once, before their first byte.
+void prepareStreams() {
     static const bool prepared = [] {
         std::fflush(stdout);
+        std::fflush(stderr);
         _setmode(_fileno(stdout), _O_BINARY);
+        _setmode(_fileno(stderr), _O_BINARY);
         return true;
     }();
     (void)prepared;
@@ -111,7 +113,7 @@ bool Console::WriteStdout(std::string_view bytes) {
     if (s_stdoutError != 0) return false;
     errno = 0;
 #ifdef _WIN32
-    prepareStdout();
+    prepareStreams();
     if (!write(outStream(), bytes)) return recordFailure();
 #else
     // A file or a pipe gets the listing in large blocks rather than the stream's default pages.
@@ -151,6 +153,7 @@ void Console::GuardStandardStreams() {
 
 void Console::WriteStderr(std::string_view bytes) {
 #ifdef _WIN32
+    prepareStreams();
     write(errStream(), bytes);
 #else
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stderr);

@@ -191,15 +191,18 @@ bool Platform::WriteFile(const std::string& path, std::string_view bytes) {
 }
 
 std::string Platform::CurrentDirectory() {
-    wchar_t* dir = _wgetcwd(nullptr, 0);
-    if (!dir) return {};
-    std::string result = forwardSlashes(narrow(dir));
-    std::free(dir);
-    return result;
+    // Asked for the length first: the directory may be longer than MAX_PATH.
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0) return {};
+    std::wstring dir(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, dir.data());
+    if (length == 0 || length >= needed) return {};
+    dir.resize(length);
+    return forwardSlashes(narrow(dir));
 }
 
 bool Platform::ChangeDirectory(const std::string& path) {
-    return !path.empty() && _wchdir(wide(path).c_str()) == 0;
+    return !path.empty() && SetCurrentDirectoryW(wide(path).c_str()) != 0;
 }
 
 std::string Platform::ExecutablePath() {

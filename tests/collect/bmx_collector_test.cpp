@@ -21,7 +21,10 @@ const std::string kFixtures = std::string(KNURL_TEST_DIR) + "/fixtures";
 class CollectorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::copy(kFixtures, tree.root(), fs::copy_options::recursive);
+        // Where letter case does not tell names apart, the fixtures' "Copy of main.bmx" and
+        // "copy of main.bmx" are one file.
+        fs::copy(kFixtures, tree.root(),
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
         savedLaunch = ProcessPaths::launchDirectory();
         ProcessPaths::setLaunchDirectory(tree.root());
     }
@@ -51,6 +54,7 @@ class CollectorTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(CollectorTest, DirectoryKeepsBlitzMaxFilesOutsideIgnoredFolders) {
+    if (!test_os::CASE_SENSITIVE_NAMES) GTEST_SKIP() << "needs names that differ only in case";
     BmxCollector collector;
     collector.addPath(at("project"));
     List expected = all("project/", {
@@ -84,12 +88,13 @@ TEST_F(CollectorTest, DirectoryWalkListsEveryFileBeforeFiltering) {
 }
 
 TEST_F(CollectorTest, DirectoryWalkPassesOverEntriesWithNothingToRead) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "links, pipes and \"<\" in names are POSIX";
     const std::string dir = tree.dir("odd");
     tree.file("odd/main.bmx", "Local a\n");
     tree.file("odd/a<b>.bmx", "Local b\n");  // no file type of its own, but a file all the same
     // An editor's lock file: a link to nowhere, named like a source.
     fs::create_symlink("me@host.1234:1700000000", dir + "/.#main.bmx");
-    ASSERT_EQ(::mkfifo((dir + "/pipe.bmx").c_str(), 0600), 0);
+    ASSERT_TRUE(test_os::MakeFifo(dir + "/pipe.bmx"));
     BmxCollector collector;
     List files;
     collector.getAllFilesInDirectory(files, dir);
@@ -97,6 +102,7 @@ TEST_F(CollectorTest, DirectoryWalkPassesOverEntriesWithNothingToRead) {
 }
 
 TEST_F(CollectorTest, IgnorePatternsLookOnlyBelowTheNamedDirectory) {
+    if (!test_os::CASE_SENSITIVE_NAMES) GTEST_SKIP() << "needs names that differ only in case";
     // The fixtures in place live in .../tests/collect/fixtures, yet a tests/ folder above the
     // named directory excludes nothing; the folders inside it still are.
     BmxCollector inPlace;
@@ -129,6 +135,7 @@ TEST_F(CollectorTest, RelativeDirectoryInputResolvesAgainstTheWorkingDirectory) 
 }
 
 TEST_F(CollectorTest, DirectoryLinkBackIntoTheTreeIsNotFollowed) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "directory links need privileges on Windows";
     fs::create_directory_symlink(at("project/src"), at("project/src/sub/loop"));
     fs::create_directory_symlink(at("project/latest"), at("project/src/sibling"));
     BmxCollector collector;
@@ -332,11 +339,12 @@ TEST(BmxCollector, ConvertToFullPath) {
     const std::string saved = ProcessPaths::launchDirectory();
     ProcessPaths::setLaunchDirectory("/home/me/game");
     BmxCollector collector;
-    EXPECT_EQ(collector.convertToFullPath("src/main.bmx"), "/home/me/game/src/main.bmx");
-    EXPECT_EQ(collector.convertToFullPath("../lib/x.bmx"), "/home/me/lib/x.bmx");
-    EXPECT_EQ(collector.convertToFullPath("/abs/main.bmx"), "/abs/main.bmx");
+    using test_os::Rooted;
+    EXPECT_EQ(collector.convertToFullPath("src/main.bmx"), Rooted("/home/me/game/src/main.bmx"));
+    EXPECT_EQ(collector.convertToFullPath("../lib/x.bmx"), Rooted("/home/me/lib/x.bmx"));
+    EXPECT_EQ(collector.convertToFullPath("/abs/main.bmx"), Rooted("/abs/main.bmx"));
     // Absolute but not normalised: normalised in place, not moved below the launch directory.
-    EXPECT_EQ(collector.convertToFullPath("/abs//./main.bmx"), "/abs/main.bmx");
+    EXPECT_EQ(collector.convertToFullPath("/abs//./main.bmx"), Rooted("/abs/main.bmx"));
     EXPECT_EQ(collector.convertToFullPath("C:\\proj\\main.bmx"), "C:/proj/main.bmx");
     EXPECT_EQ(collector.convertToFullPath("src/main.BMX"), "src/main.BMX");
     EXPECT_EQ(collector.convertToFullPath("brl.linkedlist"), "brl.linkedlist");

@@ -32,8 +32,12 @@ TEST(RealPath, AbsolutePathsAreNormalisedWithoutTheDisk) {
         {"///x//y", "/x/y"},  // no server name: a plain root
         {"/a/b.bmx/", "/a/b.bmx"},
     };
-    for (const TextCase& c : cases)
-        EXPECT_EQ(RealPath(c.input), c.expected) << c.input;
+    for (const TextCase& c : cases) {
+        // A path from the root without a drive stays on the current drive where there are drives.
+        const std::string expected = c.expected;
+        const bool rooted = expected.starts_with('/') && !expected.starts_with("//");
+        EXPECT_EQ(RealPath(c.input), rooted ? test_os::Rooted(expected) : expected) << c.input;
+    }
 }
 
 TEST(RealPath, RelativePathsAreTakenAgainstTheCurrentDirectory) {
@@ -56,7 +60,7 @@ TEST(RealPath, RelativePathsAreTakenAgainstTheCurrentDirectory) {
     for (const TextCase& c : cases)
         EXPECT_EQ(RealPath(c.input), cwd + c.expected) << c.input;
     EXPECT_EQ(RealPath(".."), parent);
-    EXPECT_EQ(RealPath("../../../../../../../../../../../../.."), "/");
+    EXPECT_EQ(RealPath("../../../../../../../../../../../../.."), test_os::Rooted("/"));
 }
 
 TEST(RealPath, FullFormIsAFixedPoint) {

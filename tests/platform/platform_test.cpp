@@ -1,10 +1,6 @@
 #include "platform/platform.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,19 +8,18 @@
 #include <future>
 
 #include "support/scratch_dir.h"
+#include "support/test_os.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 void setFileTime(const std::string& path, long seconds) {
-    timeval times[2] = {{seconds, 0}, {seconds, 0}};
-    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    ASSERT_TRUE(test_os::SetModificationTime(path, seconds));
 }
 
 void setTimeZone(const char* tz) {
-    ::setenv("TZ", tz, 1);
-    ::tzset();
+    test_os::SetTimeZone(tz);
 }
 
 }  // namespace
@@ -33,6 +28,7 @@ TEST(PlatformFileType, TellsFilesFromDirectoriesFromNothing) {
     ScratchDir dir;
     std::string file = dir.file("a.bmx", "x");
     fs::create_directory(dir.root() + "/sub");
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "symbolic links and /dev/null are POSIX";
     fs::create_symlink(file, dir.root() + "/link.bmx");
     fs::create_symlink(dir.root() + "/gone", dir.root() + "/dangling");
 
@@ -58,12 +54,12 @@ TEST(PlatformFileTime, ReadsModificationSecondsOrZero) {
 TEST(PlatformListDirectory, SortsNamesByUnsignedBytes) {
     ScratchDir dir;
     // Created in an order unlike the expected one; the non-ASCII name must sort last.
-    for (const char* name : {"b.bmx", "\xC3\xA9t\xC3\xA9.bmx", "_x", "a.bmx", "B.bmx", "Copy of a"})
+    for (const char* name : {"b.bmx", "\xC3\xA9t\xC3\xA9.bmx", "_x", "a.bmx", "D.bmx", "Copy of a"})
         dir.file(name, "");
     fs::create_directory(dir.root() + "/a dir");
 
     std::vector<std::string> expected = {
-        ".", "..", "B.bmx", "Copy of a", "_x", "a dir", "a.bmx", "b.bmx", "\xC3\xA9t\xC3\xA9.bmx"};
+        ".", "..", "Copy of a", "D.bmx", "_x", "a dir", "a.bmx", "b.bmx", "\xC3\xA9t\xC3\xA9.bmx"};
     EXPECT_EQ(Platform::ListDirectory(dir.root()), expected);
 }
 
@@ -97,31 +93,29 @@ TEST(PlatformReadFile, NothingForMissingFilesAndDirectories) {
 TEST(PlatformReadFile, OnlyRegularFilesAreRead) {
     // Nothing but a regular file is read: a pipe need never get a writer or an end, and a device
     // such as /dev/zero never ends. Each is refused without waiting, with the same reason.
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "pipes and devices by path are POSIX";
     ScratchDir dir;
     const std::string fifo = dir.root() + "/piped.bmx";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    ASSERT_EQ(::write(ends[1], "Local a\n", 8), 8);
-    ::close(ends[1]);
+    ASSERT_TRUE(test_os::MakeFifo(fifo));
+    test_os::FilledPipe pipe("Local a\n");
+    ASSERT_FALSE(pipe.path().empty());
     const std::string linkToZero = dir.root() + "/zero.bmx";
     fs::create_symlink("/dev/zero", linkToZero);
-    const std::string paths[] = {fifo, "/dev/fd/" + std::to_string(ends[0]), "/dev/zero",
-                                 linkToZero, "/dev/null"};
+    const std::string paths[] = {fifo, pipe.path(), "/dev/zero", linkToZero, "/dev/null"};
     for (const std::string& path : paths) {
         auto read = std::async(std::launch::async, [&path] { return Platform::ReadFile(path); });
         if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
             ADD_FAILURE() << "reading " << path << " waits";
             // Let a blocked open go on, so the test can end.
-            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            test_os::ReleaseFifoReader(fifo);
         }
         EXPECT_EQ(read.get(), std::nullopt) << path;
         EXPECT_EQ(Platform::ReadFailureReason(path), "Not a regular file") << path;
     }
-    ::close(ends[0]);
 }
 
 TEST(PlatformIdentity, SameDirectoryThroughALinkIsTheSame) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "directory links need privileges on Windows";
     ScratchDir dir;
     fs::create_directory(dir.root() + "/real");
     fs::create_directory(dir.root() + "/other");
@@ -136,6 +130,7 @@ TEST(PlatformIdentity, SameDirectoryThroughALinkIsTheSame) {
 }
 
 TEST(PlatformLinks, LinksAreToldAndResolved) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "directory links need privileges on Windows";
     ScratchDir dir;
     const std::string root = dir.root();
     fs::create_directory(root + "/real");
@@ -153,6 +148,7 @@ TEST(PlatformLinks, LinksAreToldAndResolved) {
 }
 
 TEST(PlatformLinks, KernelFileSystems) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "/proc, /sys and /dev are POSIX";
     struct Case {
         const char* path;
         bool kernel;
@@ -169,7 +165,7 @@ TEST(PlatformLinks, KernelFileSystems) {
 TEST(PlatformCurrentDirectory, ChangesAndReportsIt) {
     CurrentDirectoryGuard guard;
     ScratchDir dir;
-    std::string real = fs::canonical(dir.root()).string();
+    std::string real = test_os::TextOf(fs::canonical(dir.root()));
     ASSERT_TRUE(Platform::ChangeDirectory(dir.root()));
     EXPECT_EQ(Platform::CurrentDirectory(), real);
     EXPECT_FALSE(Platform::ChangeDirectory(dir.root() + "/missing"));
@@ -180,7 +176,7 @@ TEST(PlatformCurrentDirectory, ChangesAndReportsIt) {
 TEST(PlatformCurrentDirectory, LongPathsAreReportedWhole) {
     CurrentDirectoryGuard guard;
     ScratchDir dir;
-    std::string deep = fs::canonical(dir.root()).string();
+    std::string deep = test_os::TextOf(fs::canonical(dir.root()));
     for (int i = 0; i < 20; ++i)
         deep += "/a_rather_long_directory_name_" + std::to_string(i);
     fs::create_directories(deep);
@@ -198,14 +194,15 @@ TEST(PlatformExecutablePath, Probe) {
 
 TEST(PlatformExecutablePath, IsThisProgram) {
     std::string exe = Platform::ExecutablePath();
-    EXPECT_TRUE(exe.starts_with("/"));
-    EXPECT_EQ(fs::path(exe).filename(), "test_platform");
+    EXPECT_TRUE(fs::path(exe).is_absolute());
+    EXPECT_EQ(fs::path(exe).stem(), "test_platform");
     EXPECT_EQ(Platform::FileType(exe), FILETYPE_FILE);
-    EXPECT_EQ(exe, fs::canonical(exe).string());
+    EXPECT_EQ(exe, test_os::TextOf(fs::canonical(test_os::PathOf(exe))));
 }
 
 TEST(PlatformExecutablePath, ResolvesSymbolicLinks) {
     if (std::getenv("KNURL_EXE_PROBE")) GTEST_SKIP();
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "symbolic links need privileges on Windows";
     ScratchDir dir;
     std::string link = dir.root() + "/linked_knurl";
     fs::create_symlink(Platform::ExecutablePath(), link);
@@ -246,7 +243,7 @@ TEST(PlatformLocalTime, FollowsTheTimeZone) {
     if (saved)
         setTimeZone(savedValue.c_str());
     else {
-        ::unsetenv("TZ");
-        ::tzset();
+        test_os::UnsetEnvironment("TZ");
+        test_os::ReadTimeZone();
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "reporting/console.h"
 #include "reporting/console_color_win32.h"
 #include "reporting/console_sink.h"
@@ -138,7 +139,7 @@ TEST_F(ConsoleMarkup, WriteLineAppendsTheLineFeedBeforeReadingTheMarkup) {
 
 TEST_F(ConsoleMarkup, PrintLineWritesTheTextUnchangedAndFlushes) {
     PrintLine("a%rb%");
-    EXPECT_EQ(out().text, "a%rb%\n");
+    EXPECT_EQ(out().text, "a%rb%" + std::string(Console::LINE_END));
     EXPECT_TRUE(out().attributes.empty());
     EXPECT_EQ(out().flushes, 1);
 }
@@ -148,7 +149,8 @@ TEST_F(ConsoleMarkup, AllWritersShareOneStreamInCallOrder) {
     PrintLine("b");
     ConsoleWriteLine("c%n");
     PrintLine("");
-    EXPECT_EQ(out().text, "ab\nc\n\n");
+    const std::string end(Console::LINE_END);  // PrintLine's; ConsoleWriteLine always ends in "\n"
+    EXPECT_EQ(out().text, "ab" + end + "c\n" + end);
 }
 
 TEST_F(ConsoleMarkup, MutedWritersWriteNothing) {

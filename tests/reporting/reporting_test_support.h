@@ -14,6 +14,7 @@
 #include "reporting/console_color_win32.h"
 #include "reporting/reporting_types.h"
 #include "support/console_capture.h"
+#include "support/line_feeds.h"
 
 // The engine and the shell register these bases in the application; here they are added only if
 // nobody has yet, then the reporting types once.

@@ -46,7 +46,7 @@ class SimpleReporterTest : public ConsoleTest {
             reporter.afterFileScan(f.path);
         }
         reporter.afterScan();
-        return out().text;
+        return WithLineFeeds(out().text);
     }
 
     const SourceFile& sourceFor(const std::string& path) {
@@ -133,8 +133,8 @@ TEST_F(SimpleReporterTest, ManyOffensesOnFewLinesKeepTheirReportOrder) {
         for (int i = 0; i < 60; ++i)
             if ((i * 7) % 4 + 1 == line)
                 expected += "a.bmx:" + std::to_string(line) + ":0: C: " + std::to_string(i) + "\n";
-    EXPECT_EQ(out().text, "Inspecting 1 file\nC\n\nOffenses:\n\n" + expected +
-                              "\n1 file inspected, 60 offenses detected\n");
+    EXPECT_EQ(WithLineFeeds(out().text), "Inspecting 1 file\nC\n\nOffenses:\n\n" + expected +
+                                             "\n1 file inspected, 60 offenses detected\n");
 }
 
 TEST_F(SimpleReporterTest, ExcerptAndCaretRowsDependOnColumnAndLength) {
@@ -197,7 +197,7 @@ TEST_F(SimpleReporterTest, CaretRowTable) {
         SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.length));
         out().clear();
         reporter._highlightLocation(c.column, c.length);
-        EXPECT_EQ(out().text, std::string(c.row) + "\n");
+        EXPECT_EQ(WithLineFeeds(out().text), std::string(c.row) + "\n");
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(SimpleReporterTest, AnOffenseWithoutAFileStillPrints) {
     offense->message = "m";
     reporter.addOffense(std::move(offense));
     reporter._displayOffenses();
-    EXPECT_EQ(out().text, "Offenses:\n\n:0:0: C: m\n\n");
+    EXPECT_EQ(WithLineFeeds(out().text), "Offenses:\n\n:0:0: C: m\n\n");
 }
 
 }  // namespace

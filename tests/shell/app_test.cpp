@@ -230,6 +230,7 @@ TEST(AppRunTest, AbsoluteArgumentIsNeverTakenAgainstTheLaunchDirectory) {
     dir.file(absent + "/x.bmx", "Type Foo\nEnd Type\n");
     const KnurlRun plain = runKnurl(dir.root(), {"--nologo", "/" + absent});
     for (const std::string& written : {"/" + absent + "/", "/" + absent + "/.", "//" + absent}) {
+        if (written.starts_with("//") && !test_os::POSIX_FILE_SYSTEM) continue;  // a server there
         const KnurlRun run = runKnurl(dir.root(), {"--nologo", written});
         EXPECT_EQ(run.out, plain.out) << written;
         EXPECT_EQ(run.out.find("Inspecting"), std::string::npos) << written << "\n" << run.out;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "platform/platform.h"
 #include "shell/app_types.h"
 #include "shell/command_line_helpers.h"
 #include "shell/console_options.h"
@@ -37,7 +38,7 @@ TEST_F(OptionsTest, NoArgumentsKeepsEveryDefault) {
     EXPECT_EQ(o.Help, 0);
     EXPECT_TRUE(o.isEmpty());
     EXPECT_TRUE(o.isInitialized());
-    EXPECT_EQ(o.AllowForwardSlash, 0);
+    EXPECT_EQ(o.AllowForwardSlash, Platform::SLASH_OPTIONS_DEFAULT);
 }
 
 TEST_F(OptionsTest, InputFormsAllSetTheInputFile) {
@@ -121,6 +122,7 @@ TEST_F(OptionsTest, NumberOptionsTakeAFollowingNumber) {
 }
 
 TEST_F(OptionsTest, PositionalArgumentsKeepTheirOrder) {
+    if (Platform::SLASH_OPTIONS_DEFAULT) GTEST_SKIP() << "a leading \"/\" starts an option here";
     ConsoleOptions o = parse({"b.bmx", "-", "/", "x", "--=x", "/home/me/game.bmx", "a.bmx"});
     EXPECT_EQ(o.Arguments, (std::vector<std::string>{"b.bmx", "-", "/", "x", "--=x",
                                                      "/home/me/game.bmx", "a.bmx"}));

@@ -2,26 +2,21 @@
 // everything in it afterwards, and guards that put the current directory and TZ back.
 #pragma once
 
-#include <stdlib.h>
-#include <sys/time.h>
-#include <time.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/test_os.h"
+
 class ScratchDir {
   public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "knurl_test_XXXXXX").string();
-        // The canonical form, so expected paths match what the full form of a path gives.
-        root_ = std::filesystem::canonical(::mkdtemp(pattern.data())).generic_string();
-    }
+    // The canonical form, so expected paths match what the full form of a path gives.
+    ScratchDir() : root_(test_os::MakeScratchDirectory("knurl_test_")) {}
     ~ScratchDir() {
         std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        std::filesystem::remove_all(test_os::PathOf(root_), ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
@@ -33,17 +28,17 @@ class ScratchDir {
     // Writes a file (creating its directories) with exactly these bytes; returns its full path.
     std::string file(const std::string& relative, const std::string& bytes = "") const {
         std::string full = path(relative);
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary | std::ios::trunc) << bytes;
+        std::filesystem::create_directories(test_os::PathOf(full).parent_path());
+        std::ofstream(test_os::PathOf(full), std::ios::binary | std::ios::trunc) << bytes;
         return full;
     }
     std::string dir(const std::string& relative) const {
         std::string full = path(relative);
-        std::filesystem::create_directories(full);
+        std::filesystem::create_directories(test_os::PathOf(full));
         return full;
     }
     std::string read(const std::string& relative) const {
-        std::ifstream in(path(relative), std::ios::binary);
+        std::ifstream in(test_os::PathOf(path(relative)), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
@@ -69,18 +64,17 @@ class CurrentDirectoryGuard {
 class TimeZoneGuard {
   public:
     explicit TimeZoneGuard(const char* tz) {
-        const char* old = ::getenv("TZ");
+        const char* old = std::getenv("TZ");
         had_ = old != nullptr;
         if (old) saved_ = old;
-        ::setenv("TZ", tz, 1);
-        ::tzset();
+        test_os::SetTimeZone(tz);
     }
     ~TimeZoneGuard() {
         if (had_)
-            ::setenv("TZ", saved_.c_str(), 1);
+            test_os::SetEnvironment("TZ", saved_.c_str());
         else
-            ::unsetenv("TZ");
-        ::tzset();
+            test_os::UnsetEnvironment("TZ");
+        test_os::ReadTimeZone();
     }
 
   private:
@@ -89,6 +83,5 @@ class TimeZoneGuard {
 };
 
 inline void SetFileTime(const std::string& path, long seconds) {
-    timeval times[2] = {{seconds, 0}, {seconds, 0}};
-    ::utimes(path.c_str(), times);
+    test_os::SetModificationTime(path, seconds);
 }
