@@ -147,6 +147,7 @@ TEST_F(CollectorTest, DirectoryLinkBackIntoTheTreeIsNotFollowed) {
 }
 
 TEST_F(CollectorTest, DirectoryLinksLeadToEachRealDirectoryOnce) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "directory links need privileges on Windows";
     // d0 .. d22, each holding two links to the next; d22 holds the one source. Walked through
     // every link, the file would be listed 2^22 times.
     constexpr int kDepth = 22;
@@ -168,6 +169,7 @@ TEST_F(CollectorTest, DirectoryLinksLeadToEachRealDirectoryOnce) {
 }
 
 TEST_F(CollectorTest, DirectoryLinksOutOfTheTree) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "directory links need privileges on Windows";
     // Links to a directory elsewhere (modules made of links) are followed; links to the kernel's
     // virtual file systems, to the walked directory and to the directories above it are not.
     tree.file("elsewhere/brl.mod/a.bmx", "Local a\n");

@@ -158,6 +158,7 @@ TEST(DocumentationTest, ManPageFormatsWithoutWarnings) {
 // The bash function, given the words of a command line with the cursor in the last one, as bash
 // splits them ("--format=js" is "--format" "=" "js").
 TEST(ShellCompletionTest, BashCompletesOptionsValuesAndInputs) {
+    if (!haveCommand("bash")) GTEST_SKIP() << "bash is not installed";
     struct Case {
         std::vector<std::string> words;
         const char* expected;  // the candidates, sorted, space-separated

@@ -15,14 +15,24 @@ struct KnurlRun {
     int status = -1;
 };
 
+// The text as one word of a POSIX shell command.
+inline std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
 inline std::string readWhole(const std::filesystem::path& p) {
     return test_os::ReadWholeFile(p);
 }
 
-// Runs `binary args...` with `directory` as the current directory.
+// Runs `binary args...` with `directory` as the current directory and, when `inputFile` is
+// given, that file as standard input.
 inline KnurlRun runKnurlBinary(const std::string& binary, const std::string& directory,
-                               const std::vector<std::string>& args) {
-    test_os::ProgramRun run = test_os::RunProgram(binary, directory, args);
+                               const std::vector<std::string>& args,
+                               const std::string& inputFile = "") {
+    test_os::ProgramRun run = test_os::RunProgram(binary, directory, args, inputFile);
     return {WithLineFeeds(std::move(run.out)), std::move(run.err), run.status};
 }
 

@@ -11,11 +11,7 @@ namespace {
 // Runs knurl in `directory` with the bytes of `input` on its standard input.
 KnurlRun runWithInput(const ScratchDir& scratch, const std::string& directory,
                       const std::string& input, const std::vector<std::string>& args) {
-    const std::string inputFile = scratch.file("input.txt", input);
-    std::vector<std::string> all{"-c", R"(input=$1; shift; exec "$0" "$@" < "$input")",
-                                 KNURL_BINARY, inputFile};
-    all.insert(all.end(), args.begin(), args.end());
-    return runKnurlBinary("sh", directory, all);
+    return runKnurlBinary(KNURL_BINARY, directory, args, scratch.file("input.txt", input));
 }
 
 TEST(StandardInputTest, TextIsInspectedAsTheFileAtThePath) {

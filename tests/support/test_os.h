@@ -244,9 +244,11 @@ inline HANDLE CreateInheritableFile(const fs::path& path) {
 #endif
 
 // Runs `program args...` in `directory` and returns what it wrote to standard output and standard
-// error, and its exit status. Arguments and paths are UTF-8.
+// error, and its exit status. Standard input is `inputFile` when one is given, else this
+// program's own. Arguments and paths are UTF-8.
 inline ProgramRun RunProgram(const std::string& program, const std::string& directory,
-                             const std::vector<std::string>& args) {
+                             const std::vector<std::string>& args,
+                             const std::string& inputFile = "") {
     static std::mt19937_64 random{std::random_device{}()};
     const std::string tag = std::to_string(random() % 1000000000);
     const fs::path outFile = fs::temp_directory_path() / ("knurl_out_" + tag);
@@ -262,7 +264,12 @@ inline ProgramRun RunProgram(const std::string& program, const std::string& dire
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE in = inputFile.empty()
+                    ? INVALID_HANDLE_VALUE
+                    : CreateFileW(PathOf(inputFile).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    startup.hStdInput = inputFile.empty() ? GetStdHandle(STD_INPUT_HANDLE) : in;
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
@@ -277,6 +284,7 @@ inline ProgramRun RunProgram(const std::string& program, const std::string& dire
     }
     CloseHandle(out);
     CloseHandle(err);
+    if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
 #else
     const auto shellQuote = [](const std::string& s) {
         std::string q = "'";
@@ -297,6 +305,10 @@ inline ProgramRun RunProgram(const std::string& program, const std::string& dire
     command += shellQuote(outFile.string());
     command += " 2>";
     command += shellQuote(errFile.string());
+    if (!inputFile.empty()) {
+        command += " <";
+        command += shellQuote(inputFile);
+    }
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
