@@ -12,4 +12,7 @@
 #include <windows.h>
 // After windows.h, which it needs: the command line split into arguments.
 #include <shellapi.h>
+// windows.h names ReplaceFileA or ReplaceFileW through this macro, which would rename
+// Platform::ReplaceFile wherever the API is included after platform.h.
+#undef ReplaceFile
 #endif
