@@ -87,7 +87,7 @@ const std::vector<Case> kCases = {
     {"/dev/zero and a pipe named as sources",
      [](const ScratchDir& d) {
          fs::create_symlink("/dev/zero", d.path("zero.bmx"));
-         ::mkfifo(d.path("pipe.bmx").c_str(), 0600);
+         test_os::MakeFifo(d.path("pipe.bmx"));
          return std::vector<std::string>{"-n", "zero.bmx", "pipe.bmx"};
      },
      2,
@@ -142,6 +142,7 @@ const std::vector<Case> kCases = {
 };
 
 TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
+    if (!BOUNDED_RUNS) GTEST_SKIP() << "the run limits are POSIX resource limits";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;

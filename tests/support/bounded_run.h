@@ -4,11 +4,13 @@
 // reported as such instead of hanging or exhausting the machine.
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -49,6 +51,18 @@ inline bool RunsUnderAddressSanitizer() {
     return false;
 #endif
 }
+
+// The limits are POSIX resource limits; where there are none (Windows) the harness is not built
+// and its tests are skipped.
+#ifdef _WIN32
+inline constexpr bool BOUNDED_RUNS = false;
+
+inline BoundedRun RunBounded(const std::string&, const std::vector<std::string>&,
+                             const std::string&, const std::string&, Bounds = {}) {
+    return {};
+}
+#else
+inline constexpr bool BOUNDED_RUNS = true;
 
 // Runs `program args...` in `directory` with standard input empty; output goes to files beside
 // the scratch directory `scratch`.
@@ -111,3 +125,4 @@ inline BoundedRun RunBounded(const std::string& program, const std::vector<std::
     std::filesystem::remove(errPath);
     return run;
 }
+#endif
