@@ -139,6 +139,12 @@ std::string Console::StdoutFailure() {
     return s_stdoutError == 0 ? std::string() : std::string(std::strerror(s_stdoutError));
 }
 
+void Console::PrepareStandardStreams() {
+#ifdef _WIN32
+    prepareStreams();
+#endif
+}
+
 void Console::GuardStandardStreams() {
 #ifndef _WIN32
     for (int fd = 0; fd <= 2; ++fd) {

@@ -28,6 +28,11 @@ class Console {
     // left on device"); "" while every one succeeded.
     static std::string StdoutFailure();
 
+    // Called first thing at start-up: standard output and standard error take the bytes written
+    // to them unchanged, whoever writes them (the C runtime on Windows would turn "\n" into
+    // "\r\n"). Nothing to do elsewhere.
+    static void PrepareStandardStreams();
+
     // Called first thing at start-up: a standard stream that the process was started without
     // (closed) is opened on the null device, so that no file the run opens can take its place
     // and receive the output; a closed standard output then fails every write of a byte.

@@ -31,6 +31,7 @@ int uncaught(const std::string& text) {
 int main(int argc, char** argv) {
     Console::GuardStandardStreams();
     try {
+        Console::PrepareStandardStreams();
         recordProcessValues(argc, argv);
         registerAllTypes();
         BuildConsoleColorTables();

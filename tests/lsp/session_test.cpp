@@ -115,6 +115,9 @@ TEST(ServerSession, DiagnosticsArePublishedOnceTheInputIsQuiet) {
 KnurlRun runServer(const std::string& input) {
     ScratchDir dir;
     dir.file("input", input);
+    // Without sh (Windows) the input comes straight from the file.
+    if (!test_os::POSIX_FILE_SYSTEM)
+        return runKnurlBinary(KNURL_BINARY, dir.root(), {"--lsp"}, dir.path("input"));
     return runKnurlBinary("sh", dir.root(), {"-c", "cat input | \"$0\" --lsp", KNURL_BINARY});
 }
 

@@ -106,11 +106,11 @@ TEST(FixRun, MachineFormatsListOnlyWhatIsLeft) {
 }
 
 int shell(const std::string& command) {
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return test_os::SystemStatus(std::system(command.c_str()));
 }
 
 TEST(FixRun, DiffChangesNothingAndAppliesToGiveTheFixedFiles) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "the diff is applied by patch and git in sh";
     ScratchDir dir;
     writeSources(dir);
     const KnurlRun run = runKnurl(dir.root(), {"--diff", "."});
@@ -172,6 +172,7 @@ TEST(FixRun, SeveralJobsGiveTheSerialResult) {
 }
 
 TEST(FixRun, AFixedFileKeepsItsPermissionBits) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "permission bits are POSIX";
     ScratchDir dir;
     const std::string file = dir.file("game.bmx", kSources[0].before);
     fs::permissions(file, fs::perms(0751));
@@ -185,6 +186,7 @@ TEST(FixRun, AFixedFileKeepsItsPermissionBits) {
 // A file that cannot be written is an error of that file; the other files are still fixed. The
 // file-size limit makes the write fail even for a user whom permissions do not stop.
 TEST(FixRun, AFileThatCannotBeWrittenIsAnErrorAndTheOthersAreFixed) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "the file size limit is a POSIX shell's";
     ScratchDir dir;
     std::string big;
     while (big.size() < 8192)

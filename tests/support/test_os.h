@@ -190,6 +190,16 @@ class FilledPipe {
     std::string path_;
 };
 
+// The exit status in what std::system gave back: 0 to 255, -1 when the command did not end by
+// itself.
+inline int SystemStatus(int raw) {
+#ifdef _WIN32
+    return raw;
+#else
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+}
+
 struct ProgramRun {
     std::string out;
     std::string err;
@@ -309,8 +319,7 @@ inline ProgramRun RunProgram(const std::string& program, const std::string& dire
         command += " <";
         command += shellQuote(inputFile);
     }
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = SystemStatus(std::system(command.c_str()));
 #endif
     run.out = ReadWholeFile(outFile);
     run.err = ReadWholeFile(errFile);
