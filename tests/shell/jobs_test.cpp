@@ -42,6 +42,7 @@ void writeTree(const ScratchDir& dir) {
 }
 
 TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "its unreadable input is /dev/zero via a link";
     ScratchDir dir;
     writeTree(dir);
     // Each set of arguments is run serially and then with several job counts.

@@ -25,6 +25,7 @@ std::vector<std::string> namesIn(const std::string& directory) {
 // Every write to standard output is checked, the last flush too: a full disk or a closed
 // standard output ends the run with status 2 and says so, on the help and version paths as well.
 TEST(OutputTest, FailedWritesToStandardOutputEndWithStatusTwo) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "/dev/full and a closed stream through sh";
     ScratchDir dir;
     dir.file("src/a.bmx", kDirty);
     const std::vector<std::string> runs[] = {
@@ -52,7 +53,7 @@ TEST(OutputTest, OutputFileHoldsTheWholeReportOrNothing) {
     EXPECT_EQ(written.status, 0);
     EXPECT_EQ(written.out, "");
     EXPECT_EQ(written.err, "");
-    EXPECT_EQ(readWhole(dir.path("out/report.txt")), plain.out);
+    EXPECT_EQ(WithLineFeeds(readWhole(dir.path("out/report.txt"))), plain.out);
     EXPECT_EQ(namesIn(dir.path("out")), std::vector<std::string>{"report.txt"})
         << "no temporary file is left behind";
 
@@ -78,6 +79,7 @@ TEST(OutputTest, OutputFileHoldsTheWholeReportOrNothing) {
     EXPECT_FALSE(fs::exists(dir.path("module.txt")));
 
     // A device is written in place, never replaced by a file.
+    if (!test_os::POSIX_FILE_SYSTEM) return;  // no /dev/null
     EXPECT_EQ(runKnurl(dir.root(), {"--nologo", "-o", "/dev/null", "src"}).status, 0);
     EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
 }
@@ -121,6 +123,7 @@ bool hasEscape(const std::string& text) {
 }
 
 TEST(OutputTest, ColourFollowsTheOptionAndTheEnvironment) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "sets the environment through sh";
     ScratchDir dir;
     dir.file("a.bmx", kDirty);
     struct Case {

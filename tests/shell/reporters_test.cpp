@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path FIXTURES = fs::canonical(KNURL_TEST_DIR "/fixtures/reporters");
-const std::string TREE = (FIXTURES / "tree").string();
+const std::string TREE = test_os::TextOf(FIXTURES / "tree");
 const std::string VALIDATOR = KNURL_SOURCE_DIR "/tools/sarif/node_modules/.bin/sarif-multitool";
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -34,6 +34,9 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // A path as the sarif reporter writes it into a URI: bytes outside the unreserved characters and
 // "/" as %XX.
 std::string SarifPath(const std::string& path) {
+    // A drive ("C:/...") is the path "/C:/..." of a file URI.
+    if (path.size() > 1 && path[1] == ':')
+        return "/" + path.substr(0, 2) + SarifPath(path.substr(2));
     std::string uri;
     for (const char c : path) {
         if (std::isalnum(static_cast<unsigned char>(c)) ||
@@ -116,7 +119,10 @@ TEST(ReportersTest, FilesOutsideTheLaunchDirectoryHaveFullPaths) {
     EXPECT_EQ(run.out.rfind(TREE + "/100% sure.bmx:1:6: warning: ", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("\ndeep/utf8.bmx:2:12: warning: "), std::string::npos) << run.out;
     const KnurlRun github = report("github", below, {"../100% sure.bmx"});
-    EXPECT_EQ(github.out.rfind("::warning file=" + TREE + "/100%25 sure.bmx,line=1,col=6,", 0), 0u)
+    EXPECT_EQ(
+        github.out.rfind(
+            "::warning file=" + replaceAll(TREE, ":", "%3A") + "/100%25 sure.bmx,line=1,col=6,", 0),
+        0u)
         << github.out;
 }
 
@@ -146,10 +152,11 @@ TEST(ReportersTest, MachineFormatsPrintNoHeaderNoMarksAndNoColour) {
 
 TEST(ReportersTest, SarifPassesTheValidator) {
     if (!fs::exists(VALIDATOR)) GTEST_SKIP() << "the SARIF validator is not installed (.ci/run)";
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "the validator is installed for Linux";
     ScratchDir dir;
     const std::string log = dir.file("knurl.sarif", report("sarif").out);
     // The validator is a .NET program; it needs no ICU library in invariant mode.
-    ::setenv("DOTNET_SYSTEM_GLOBALIZATION_INVARIANT", "1", 1);
+    test_os::SetEnvironment("DOTNET_SYSTEM_GLOBALIZATION_INVARIANT", "1");
     const KnurlRun run = runKnurlBinary(VALIDATOR, dir.root(), {"validate", log});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Analysis completed successfully"), std::string::npos) << run.out;

@@ -55,6 +55,9 @@ inline bool haveScriptCommand() {
 
 inline KnurlRun runKnurlWith(const std::string& directory, const std::vector<std::string>& args,
                              const KnurlSetting& setting) {
+    // Nothing to set up: a plain run, which needs no POSIX shell.
+    if (setting.environment.empty() && setting.stdoutTo.empty() && !setting.terminal)
+        return runKnurl(directory, args);
     const auto tmp = std::filesystem::temp_directory_path();
     std::string tag = std::to_string(::getpid());
     tag += '_';
@@ -89,7 +92,7 @@ inline KnurlRun runKnurlWith(const std::string& directory, const std::vector<std
     }
     const int raw = std::system(command.c_str());
     KnurlRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = test_os::SystemStatus(raw);
     run.out = readWhole(outFile);
     run.err = readWhole(errFile);
     if (setting.terminal) {

@@ -259,8 +259,16 @@ inline HANDLE CreateInheritableFile(const fs::path& path) {
 inline ProgramRun RunProgram(const std::string& program, const std::string& directory,
                              const std::vector<std::string>& args,
                              const std::string& inputFile = "") {
+    // The process id as well: test programs run side by side, and a random device may give
+    // every process the same numbers.
     static std::mt19937_64 random{std::random_device{}()};
-    const std::string tag = std::to_string(random() % 1000000000);
+#ifdef _WIN32
+    std::string tag = std::to_string(GetCurrentProcessId());
+#else
+    std::string tag = std::to_string(::getpid());
+#endif
+    tag += '_';
+    tag += std::to_string(random() % 1000000000);
     const fs::path outFile = fs::temp_directory_path() / ("knurl_out_" + tag);
     const fs::path errFile = fs::temp_directory_path() / ("knurl_err_" + tag);
     ProgramRun run;
