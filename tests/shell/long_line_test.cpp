@@ -85,6 +85,7 @@ namespace {
 // never a bare allocation failure; the other files are still inspected.
 TEST(LargeFileTest, RunningOutOfMemoryIsAnErrorOfTheFile) {
     if (RunsUnderAddressSanitizer()) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    if (!BOUNDED_RUNS) GTEST_SKIP() << "no address-space limit here";
     ScratchDir dir;
     std::string text;
     for (int i = 0; text.size() < (80u << 20); ++i)

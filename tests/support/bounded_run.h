@@ -20,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/line_feeds.h"
+#include "support/test_os.h"
+
 struct BoundedRun {
     std::string out;
     std::string err;
@@ -52,14 +55,20 @@ inline bool RunsUnderAddressSanitizer() {
 #endif
 }
 
-// The limits are POSIX resource limits; where there are none (Windows) the harness is not built
-// and its tests are skipped.
+// The limits are POSIX resource limits. Where there are none (Windows) the program runs without
+// them, bounded only by the test's own time limit, and tests that need a limit to take effect
+// are skipped.
 #ifdef _WIN32
 inline constexpr bool BOUNDED_RUNS = false;
 
-inline BoundedRun RunBounded(const std::string&, const std::vector<std::string>&,
-                             const std::string&, const std::string&, Bounds = {}) {
-    return {};
+inline BoundedRun RunBounded(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& directory, const std::string&, Bounds = {}) {
+    test_os::ProgramRun plain = test_os::RunProgram(program, directory, args);
+    BoundedRun run;
+    run.out = WithLineFeeds(std::move(plain.out));
+    run.err = std::move(plain.err);
+    run.status = plain.status;
+    return run;
 }
 #else
 inline constexpr bool BOUNDED_RUNS = true;
