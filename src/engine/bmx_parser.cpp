@@ -144,13 +144,13 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         rule->checkFile(file);
     }
     const std::size_t fileChecks = found.offenseCount();
-    lexer._cacheTokens();
-    const std::vector<TToken>& tokens = lexer._tokens;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const int tokenCount = lexer.NumTokens();
+    for (int i = 0; i < tokenCount; ++i) {
+        const TToken& token = *lexer.GetToken(i);
         for (BaseRule* rule : _enabledRules) {
             if (rule->isDisabled()) continue;
             rule->attach(&found);
-            rule->checkToken(tokens[i], lexer, int(i), file);
+            rule->checkToken(token, lexer, i, file);
         }
     }
     for (BaseRule* rule : _enabledRules)

@@ -205,9 +205,9 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer,
 
     for (int i = 0; i < lexer.NumTokens(); ++i) {
         const TToken* token = lexer.GetToken(i);
-        if (token->kind != TToken::TOK_LINE_COMMENT || !token->_from || !token->_to_) continue;
-        const std::string_view text(token->_from,
-                                    static_cast<std::size_t>(token->_to_ - token->_from));
+        if (token->kind != TToken::TOK_LINE_COMMENT || !token->_from() || !token->_to()) continue;
+        const std::string_view text(token->_from(),
+                                    static_cast<std::size_t>(token->_to() - token->_from()));
         if (text.find(kPrefix) == std::string_view::npos) continue;
         ParsedComment parsed = ParseDirectiveComment(text);
         if (parsed.unknown) {

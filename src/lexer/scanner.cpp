@@ -433,30 +433,48 @@ class ScanPass {
     }
 
   private:
+    // The free slots of the last block: from `next` up to `end`.
     struct Storage {
-        ScanToken* tokens;
-        uint32_t capacity;
+        TToken* next;
+        TToken* end;
     };
 
-    // Doubles the array (or makes room for count + 2, whichever is larger).
+    // A new block of kBlockSize slots. A first block smaller than that (sized to a small buffer,
+    // which cannot fill it) is replaced by a full one, so token i lies in block i / kBlockSize.
     [[gnu::noinline]] static Storage Grow(Scanner& s, int32_t count) {
-        const uint32_t wanted =
-            uint32_t(std::max<uint64_t>(uint64_t(s.capacity_) * 2, uint64_t(count) + 2));
-        auto bigger = std::make_unique_for_overwrite<ScanToken[]>(wanted);
-        std::copy(s.tokens_.get(), s.tokens_.get() + count, bigger.get());
-        s.tokens_ = std::move(bigger);
-        s.capacity_ = wanted;
-        return {s.tokens_.get(), wanted};
+        auto block = std::make_unique_for_overwrite<TToken[]>(Scanner::kBlockSize);
+        if (s.blocks_.size() == 1 && s.capacity_ < Scanner::kBlockSize) {
+            std::copy(s.blocks_[0].get(), s.blocks_[0].get() + count, block.get());
+            s.blocks_[0] = std::move(block);
+            s.capacity_ = Scanner::kBlockSize;
+        } else {
+            s.blocks_.push_back(std::move(block));
+            s.capacity_ += Scanner::kBlockSize;
+        }
+        TToken* const last = s.blocks_.back().get();
+        return {last + (count & (Scanner::kBlockSize - 1)), last + Scanner::kBlockSize};
+    }
+
+    static TToken* Slot(Scanner& s, int32_t index) {
+        return &s.blocks_[size_t(index) >> Scanner::kBlockShift]
+                         [size_t(index) & (Scanner::kBlockSize - 1)];
     }
 
     static void Append(Scanner& s, int kind, const char* from, const char* to, int line,
                        int column) {
-        if (uint64_t(s.count_) + 2 >= s.capacity_) Grow(s, s.count_);
-        s.tokens_[s.count_++] = ScanToken{kind, from, to, line, column};
+        TToken* slot =
+            uint32_t(s.count_) < s.capacity_ ? Slot(s, s.count_) : Grow(s, s.count_).next;
+        *slot = TToken(kind, from, to, line, column);
+        ++s.count_;
+    }
+
+    static std::string TooLongMessage(int line, int column) {
+        return Position(line, column) + "Token is longer than " +
+               std::to_string(T::kLongestExtent) + " bytes\n";
     }
 
     [[gnu::noinline]] static int Fail(Scanner& s, std::string message) {
-        s.error_ = std::move(message);
+        if (!s.error_) s.error_ = std::move(message);
         return 1;
     }
 
@@ -468,8 +486,17 @@ class ScanPass {
         const char* p = s.cur_;
         int32_t line = s.line_;
         int32_t column = s.column_;
-        Storage storage{s.tokens_.get(), s.capacity_};
         int32_t count = s.count_;
+        Storage storage{nullptr, nullptr};
+        if (uint32_t(count) < s.capacity_) {
+            TToken* const base = s.blocks_.back().get();
+            const bool small = s.capacity_ < Scanner::kBlockSize;
+            storage = {base + (small ? count : count & (Scanner::kBlockSize - 1)),
+                       base + (small ? s.capacity_ : Scanner::kBlockSize)};
+        }
+        TToken* last = count > 0 ? Slot(s, count - 1) : nullptr;
+        // The first token that its record cannot hold: the scan ends there with an error.
+        int32_t tooLongAt = -1;
 
         // Block-comment mode: on from a Rem keyword up to its closing End Rem.
         bool inBlock = false;
@@ -480,25 +507,35 @@ class ScanPass {
         auto append = [&](int kind, const char* from, const char* to, int tokenLine,
                           int tokenColumn) {
             if constexpr (kJoin) {
-                if (count > 0) {
-                    ScanToken& last = storage.tokens[count - 1];
-                    if (const int group = kJoinTable.group[last.kind]) {
+                if (last) {
+                    if (const int group = kJoinTable.group[last->kind]) {
                         const JoinCell cell = kJoinTable.cells[group - 1][kind];
-                        if (cell.joined && from - last.to <= cell.largestGap) {
-                            last.kind = cell.joined;
-                            last.to = to;
+                        if (cell.joined && from - last->_to() <= cell.largestGap) {
+                            if (to - last->_from() > T::kLongestExtent && tooLongAt < 0)
+                                tooLongAt = count - 1;
+                            last->kind = uint8_t(cell.joined);
+                            last->_setTo(to);
                             return;
                         }
                     }
                 }
             }
-            if (uint64_t(count) + 2 >= storage.capacity) {
+            if (to - from > T::kLongestExtent && tooLongAt < 0) tooLongAt = count;
+            if (storage.next == storage.end) {
                 s.count_ = count;
                 storage = Grow(s, count);
             }
-            storage.tokens[count++] = ScanToken{kind, from, to, tokenLine, tokenColumn};
+            last = storage.next++;
+            *last = TToken(kind, from, to, tokenLine, tokenColumn);
+            ++count;
         };
         auto finish = [&](int result) {
+            if (tooLongAt >= 0) {
+                const TToken& t = *Slot(s, tooLongAt);
+                s.error_ = TooLongMessage(t.line, t.column);
+                count = tooLongAt;
+                result = 1;
+            }
             s.cur_ = p;
             s.line_ = line;
             s.column_ = column;
@@ -665,23 +702,21 @@ namespace {
 
 // Every token but the end-of-file token covers at least one byte of its own (a Rem block's
 // comment token comes with a closing token of six bytes or more), so a buffer of n bytes yields
-// at most n + 1 tokens. Reserving that many slots up front means the array never grows and is
-// never copied; the slots are not initialised, so pages that no token reaches are never touched.
-// Very large buffers start from a bounded reservation and double from there.
+// at most n + 1 tokens. The first block has that many slots, up to a full block, so a small file
+// never needs a second one; the slots are not initialised, so pages that no token reaches are
+// never touched.
 uint32_t InitialCapacity(const char* start, const char* end) {
-    constexpr uint64_t kLargestReservation = uint64_t(1) << 23;
     const uint64_t bound = uint64_t(end - start) + 3;
-    return uint32_t(
-        std::max<uint64_t>(Scanner::kInitialCapacity, std::min(bound, kLargestReservation)));
+    return uint32_t(std::max<uint64_t>(Scanner::kInitialCapacity,
+                                       std::min<uint64_t>(bound, Scanner::kBlockSize)));
 }
 
 }  // namespace
 
 Scanner::Scanner(const char* start, const char* end)
-    : capacity_(InitialCapacity(start, end)),
-      tokens_(std::make_unique_for_overwrite<ScanToken[]>(capacity_)),
-      end_(end),
-      cur_(start) {}
+    : capacity_(InitialCapacity(start, end)), end_(end), cur_(start) {
+    blocks_.push_back(std::make_unique_for_overwrite<TToken[]>(capacity_));
+}
 
 int Scanner::run() {
     if (error_) return 1;
@@ -702,8 +737,16 @@ int Scanner::getToken(int index, ScanToken& out) const {
         out.kind = T::TOK_INVALID;
         return 0;
     }
-    out = tokens_[index];
+    const TToken& t = token(index);
+    out = ScanToken{t.kind, t._from(), t._to(), t.line, t.column};
     return out.kind;
+}
+
+std::vector<ScanToken> Scanner::tokens() const {
+    std::vector<ScanToken> all(static_cast<size_t>(count_));
+    for (int i = 0; i < count_; ++i)
+        getToken(i, all[size_t(i)]);
+    return all;
 }
 
 std::unique_ptr<Scanner> scanner_create(const char* start, const char* end) {

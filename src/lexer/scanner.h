@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
+#include <vector>
 
 #include "lexer/t_token.h"
 
-// One token as the scanner produces it. Positions point into the scanned buffer; both are
-// nullptr for TOK_EOF, whose line and column are 0. `to` is exclusive.
+// A copy of one token with its end as a position, as getToken() and tokens() give it. Positions
+// point into the scanned buffer; both are nullptr for TOK_EOF, whose line and column are 0. `to`
+// is exclusive.
 struct ScanToken {
     int32_t kind;
     const char* from;
@@ -22,9 +23,12 @@ struct ScanToken {
 
 class Scanner {
   public:
-    // Fewest token slots a new scanner starts with. It reserves room for as many tokens as the
-    // buffer can hold (bounded for very large buffers), and the array doubles when it fills.
+    // Fewest token slots a new scanner starts with. The first block of slots has room for as
+    // many tokens as the buffer can hold, up to kBlockSize; more tokens go to further blocks of
+    // kBlockSize, so tokens never move and no block is copied.
     static constexpr uint32_t kInitialCapacity = 500;
+    static constexpr int kBlockShift = 16;
+    static constexpr uint32_t kBlockSize = uint32_t(1) << kBlockShift;
 
     // The buffer runs from `start` up to `end` (exclusive) and must hold a zero byte at `end`,
     // which the scanner reads as the end of the input. The scanner does not own the buffer.
@@ -39,17 +43,23 @@ class Scanner {
     int runUnjoined();
 
     int tokenCount() const { return count_; }
+    // Token `index`, which must lie in 0 .. tokenCount() - 1; it stays where it is as long as
+    // the scanner lives.
+    const TToken& token(int index) const {
+        return blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)];
+    }
     // Copies token `index` into `out` and returns its kind; out of range sets out.kind to 0 and
     // returns 0.
     int getToken(int index, ScanToken& out) const;
-    std::span<const ScanToken> tokens() const { return {tokens_.get(), size_t(count_)}; }
+    // A copy of all tokens.
+    std::vector<ScanToken> tokens() const;
     // The message of the lexical error (ending with a line feed), or nullptr when there is none.
     const std::string* error() const { return error_ ? &*error_ : nullptr; }
     uint32_t capacity() const { return capacity_; }
 
   private:
     uint32_t capacity_ = kInitialCapacity;
-    std::unique_ptr<ScanToken[]> tokens_;
+    std::vector<std::unique_ptr<TToken[]>> blocks_;
     const char* end_;
     const char* cur_;
     int32_t line_ = 1;

@@ -40,15 +40,6 @@ bool TLexer::Run() {
     return false;
 }
 
-void TLexer::_cacheTokens() const {
-    if (!_tokens.empty() || !_lexer) return;
-    const auto records = _lexer->tokens();
-    _tokens.reserve(records.size());
-    for (const ScanToken& record : records) {
-        _tokens.emplace_back(record.kind, record.from, record.to, record.line, record.column);
-    }
-}
-
 int TLexer::NumTokens() const {
     if (!_tokens.empty()) return int(_tokens.size());
     return scanner_token_count(_lexer.get());

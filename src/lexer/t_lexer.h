@@ -32,17 +32,18 @@ class TLexer : public Object {
     // trailing line feed) GetError() then returns. The tokens read before an error stay
     // available. False without an error text when InitWithSource was never called.
     virtual bool Run();
-    // Makes the token objects, all at once, the first time there are tokens; their texts stay in
-    // the buffer.
-    virtual void _cacheTokens() const;
-    // The token at `index` (from 0); nullptr outside 0 .. NumTokens() - 1. Inline: the rules
-    // ask for neighbouring tokens at every token.
+    // The token at `index` (from 0); nullptr outside 0 .. NumTokens() - 1. The scanner's own
+    // records are served, no copy is made. Inline: the rules ask for neighbouring tokens at
+    // every token.
     const TToken* GetToken(int index) const {
-        if (_tokens.empty()) _cacheTokens();
-        if (index < 0 || size_t(index) >= _tokens.size()) return nullptr;
-        return &_tokens[size_t(index)];
+        if (!_tokens.empty()) {
+            if (index < 0 || size_t(index) >= _tokens.size()) return nullptr;
+            return &_tokens[size_t(index)];
+        }
+        if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return nullptr;
+        return &_lexer->token(index);
     }
-    // Constant time; the same number before and after the tokens are cached.
+    // Constant time.
     virtual int NumTokens() const;
     virtual const std::string& GetError() const { return _error; }
 
@@ -50,8 +51,7 @@ class TLexer : public Object {
     int _run = 0;
     std::unique_ptr<char[]> _cstr_source;
     int _length = 0;
-    // Filled on first access; the cache does not change what the lexer holds, so the accessors
-    // stay const.
-    mutable std::vector<TToken> _tokens;
+    // Tokens filled in by hand, served in place of the scanner's when not empty.
+    std::vector<TToken> _tokens;
     std::string _error;
 };

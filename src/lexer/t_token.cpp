@@ -177,10 +177,8 @@ std::string_view TToken::TextViewOf(int kind, const char* from, const char* to) 
     return std::string_view(from, size_t(to - from));
 }
 
-int TToken::Compare(const Object& other) const {
-    const auto* token = dynamic_cast<const TToken*>(&other);
-    if (!token) return Object::compare(other);
-    const int order = ToString().compare(token->ToString());
+int TToken::Compare(const TToken& other) const {
+    const int order = ToString().compare(other.ToString());
     return (order > 0) - (order < 0);
 }
 

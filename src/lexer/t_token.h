@@ -1,12 +1,13 @@
 // One lexical token as the parser and the rules see it, and the numbered token kinds they test.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "core/object.h"
-
-class TToken : public Object {
+class TToken {
   public:
     // Token kinds. The numbers are part of the contract between the scanner and every rule.
     static constexpr int TOK_INVALID = 0;
@@ -166,28 +167,70 @@ class TToken : public Object {
     // TextOf as a view: into the buffer, or of the kind's display name.
     static std::string_view TextViewOf(int kind, const char* from, const char* to);
 
-    int kind = TOK_INVALID;
-    // Positions in the owning lexer's byte buffer (valid while that lexer lives); nullptr when
-    // absent, as for TOK_EOF. `_to_` is exclusive.
-    const char* _from = nullptr;
-    const char* _to_ = nullptr;
+    // 20 bytes a token, packed by hand so that the array of a large file stays small: the start
+    // as the bytes of a pointer (keeping the record 4-byte aligned), line, column, kind, and the
+    // end as a 24-bit signed distance from the start.
     int line = 0;
     int column = 0;
+    uint8_t kind = TOK_INVALID;
+
+    // The longest distance between a token's start and end the record can hold.
+    static constexpr int kLongestExtent = (1 << 23) - 1;
 
     TToken() = default;
+    // `to - from` must lie within kLongestExtent either way.
     TToken(int kind, const char* from, const char* to, int line, int column)
-        : kind(kind), _from(from), _to_(to), line(line), column(column) {}
+        : line(line), column(column), kind(uint8_t(kind)) {
+        std::memcpy(_start, &from, sizeof from);
+        _setExtent(to ? to - from : kNoEnd);
+    }
+
+    // Positions in the owning lexer's byte buffer (valid while that lexer lives); nullptr when
+    // absent, as for TOK_EOF. `_to()` is exclusive and lies before `_from()` for a Rem block with
+    // less than two bytes of body.
+    const char* _from() const {
+        const char* from;
+        std::memcpy(&from, _start, sizeof from);
+        return from;
+    }
+    const char* _to() const {
+        const char* from = _from();
+        const std::ptrdiff_t extent = _extent();
+        return from && extent != kNoEnd ? from + extent : nullptr;
+    }
+    // Moves the end (a join); same bounds as the constructor's.
+    void _setTo(const char* to) { _setExtent(to - _from()); }
 
     // The token's text (TextOf), a view into the lexer's buffer or of a constant name: no token
     // owns a copy of its text.
-    std::string_view ToString() const { return TextViewOf(kind, _from, _to_); }
-    // Against another token: byte-wise (unsigned) comparison of the texts, -1, 0 or 1. Against
-    // any other object: the root order.
-    virtual int Compare(const Object& other) const;
+    std::string_view ToString() const { return TextViewOf(kind, _from(), _to()); }
+    // Byte-wise (unsigned) comparison of the texts, -1, 0 or 1.
+    int Compare(const TToken& other) const;
 
     // "[line:column]".
-    virtual std::string PositionString() const;
+    std::string PositionString() const;
 
-    std::string toString() const override { return std::string(ToString()); }
-    int compare(const Object& other) const override { return Compare(other); }
+    std::string toString() const { return std::string(ToString()); }
+    int compare(const TToken& other) const { return Compare(other); }
+
+  private:
+    // The extent of a token without an end position.
+    static constexpr std::ptrdiff_t kNoEnd = -(1 << 23);
+
+    std::ptrdiff_t _extent() const {
+        const int32_t raw =
+            int32_t(uint32_t(_span[0]) | uint32_t(_span[1]) << 8 | uint32_t(_span[2]) << 16);
+        return raw >= (1 << 23) ? raw - (1 << 24) : raw;
+    }
+    void _setExtent(std::ptrdiff_t extent) {
+        const uint32_t raw = uint32_t(int32_t(extent)) & 0xFFFFFFu;
+        _span[0] = uint8_t(raw);
+        _span[1] = uint8_t(raw >> 8);
+        _span[2] = uint8_t(raw >> 16);
+    }
+
+    unsigned char _start[sizeof(const char*)] = {};
+    uint8_t _span[3] = {0x00, 0x00, 0x80};  // kNoEnd
 };
+
+static_assert(sizeof(TToken) == 20 && alignof(TToken) == 4);

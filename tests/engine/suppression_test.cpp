@@ -25,7 +25,7 @@ class WordRule : public BaseRule {
     }
     int checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
         if (token.kind != TToken::TOK_ID) return 0;
-        if (TToken::TextOf(token.kind, token._from, token._to_) != _word) return 0;
+        if (TToken::TextOf(token.kind, token._from(), token._to()) != _word) return 0;
         report(file, Severity::Convention, "found " + _word,
                {token.line, token.column, static_cast<int>(_word.size())});
         return 0;

@@ -275,7 +275,7 @@ TEST(ScannerCompounds, OnePassEqualsJoiningByErasing) {
             source += fragments[pick(random)];
         auto unjoined = scanner_create(source.data(), source.data() + source.size());
         ASSERT_EQ(unjoined->runUnjoined(), 0);
-        std::vector<ScanToken> expected(unjoined->tokens().begin(), unjoined->tokens().end());
+        std::vector<ScanToken> expected = unjoined->tokens();
         expected = JoinByErasing(expected);
 
         auto joined = scanner_create(source.data(), source.data() + source.size());

@@ -19,8 +19,8 @@ TEST(TLexer, EmptySource) {
     ASSERT_NE(eof, nullptr);
     EXPECT_EQ(eof->kind, T::TOK_EOF);
     EXPECT_EQ(eof->ToString(), "<EOF>");
-    EXPECT_EQ(eof->_from, nullptr);
-    EXPECT_EQ(eof->_to_, nullptr);
+    EXPECT_EQ(eof->_from(), nullptr);
+    EXPECT_EQ(eof->_to(), nullptr);
     EXPECT_EQ(eof->line, 0);
     EXPECT_EQ(eof->column, 0);
     EXPECT_EQ(lexer.GetError(), "");
@@ -43,8 +43,8 @@ TEST(TLexer, TokensPointIntoItsOwnCopyOfTheText) {
     ASSERT_TRUE(lexer.Run());
     EXPECT_EQ(lexer._length, 9);
     const TToken* name = lexer.GetToken(1);
-    EXPECT_EQ(name->_from, lexer._cstr_source.get() + 5);
-    EXPECT_EQ(name->_to_, lexer._cstr_source.get() + 9);
+    EXPECT_EQ(name->_from(), lexer._cstr_source.get() + 5);
+    EXPECT_EQ(name->_to(), lexer._cstr_source.get() + 9);
     EXPECT_EQ(lexer._cstr_source[9], '\0');
     EXPECT_EQ(name->ToString(), "TFoo");
 }
@@ -81,17 +81,18 @@ TEST(TLexer, FailedScanKeepsTheTokensBeforeTheError) {
     }
 }
 
-TEST(TLexer, NumTokensIsTheSameBeforeAndAfterCaching) {
+TEST(TLexer, TokensAreTheScannersOwnRecords) {
     TLexer lexer;
     ASSERT_TRUE(lexer.InitWithSource("x = 1 ' one\ny :+ 2\n").Run());
-    EXPECT_TRUE(lexer._tokens.empty());
     const int before = lexer.NumTokens();
     ASSERT_NE(lexer.GetToken(0), nullptr);
-    EXPECT_EQ(lexer._tokens.size(), size_t(before));  // all made at once
+    EXPECT_TRUE(lexer._tokens.empty());  // nothing copied
     EXPECT_EQ(lexer.NumTokens(), before);
     EXPECT_EQ(before, 10);
-    for (const TToken& token : lexer._tokens)
-        EXPECT_NE(token.ToString(), "");
+    for (int i = 0; i < before; ++i) {
+        EXPECT_EQ(lexer.GetToken(i), &lexer._lexer->token(i));
+        EXPECT_NE(lexer.GetToken(i)->ToString(), "");
+    }
 }
 
 TEST(TLexer, GetTokenOutsideTheListIsNull) {
@@ -155,7 +156,7 @@ TEST(TLexer, MovingKeepsTokensValid) {
     const TToken* go = first.GetToken(1);
     TLexer second = std::move(first);
     EXPECT_EQ(second.GetToken(1), go);
-    EXPECT_EQ(TToken::TextOf(go->kind, go->_from, go->_to_), "Go");
+    EXPECT_EQ(TToken::TextOf(go->kind, go->_from(), go->_to()), "Go");
     EXPECT_EQ(second.NumTokens(), 5);
 }
 

@@ -197,8 +197,8 @@ TEST(TokenKinds, DisplayNames) {
 TEST(TToken, NewTokenIsEmpty) {
     TToken token;
     EXPECT_EQ(token.kind, 0);
-    EXPECT_EQ(token._from, nullptr);
-    EXPECT_EQ(token._to_, nullptr);
+    EXPECT_EQ(token._from(), nullptr);
+    EXPECT_EQ(token._to(), nullptr);
     EXPECT_EQ(token.line, 0);
     EXPECT_EQ(token.column, 0);
     EXPECT_EQ(token.ToString(), "INVALID");
@@ -263,14 +263,6 @@ TEST(TToken, CompareOrdersTextsAsUnsignedBytes) {
     EXPECT_GT(make("\xE9").Compare(make("z")), 0);
     EXPECT_LT(make("End").Compare(make("end")), 0);  // letter case counts
     EXPECT_EQ(make("x").compare(make("x")), 0);
-}
-
-TEST(TToken, CompareWithOtherObjectsUsesTheRootOrder) {
-    const TToken token;
-    const Object other;
-    EXPECT_EQ(token.Compare(other), token.Object::compare(other));
-    EXPECT_NE(token.Compare(other), 0);
-    EXPECT_EQ(token.Compare(other), -other.compare(token));
 }
 
 }  // namespace
