@@ -11,6 +11,8 @@ SourceFile::SourceFile(std::string name, std::string path, std::string source)
 const std::vector<std::string_view>& SourceFile::getLines() const {
     if (!_lines.empty()) return _lines;
     const std::string_view text = source;
+    // Counted first, so the views are made once in an array of the right size.
+    _lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t from = 0;
     for (;;) {
         const size_t lineFeed = text.find('\n', from);
@@ -49,17 +51,17 @@ void SourceFile::releaseLines() const {
     _tabsLine = -1;
     _tabs.clear();
     std::vector<std::string_view>().swap(_lines);
-    std::vector<std::shared_ptr<const std::string>>().swap(_sharedLines);
-    std::vector<std::shared_ptr<const std::string>>().swap(_sharedExpandedLines);
+    SharedLines().swap(_sharedLines);
+    SharedLines().swap(_sharedExpandedLines);
 }
 
 namespace {
-// The cache slot of line `index`, the cache sized to the lines on first use; nullptr outside.
-std::shared_ptr<const std::string>* slotOf(std::vector<std::shared_ptr<const std::string>>& cache,
-                                           size_t lines, int index) {
+// The cache slot of line `index`, made on first use (only lines with offenses get one); nullptr
+// outside the lines.
+std::shared_ptr<const std::string>* slotOf(
+    std::unordered_map<int, std::shared_ptr<const std::string>>& cache, size_t lines, int index) {
     if (index < 0 || size_t(index) >= lines) return nullptr;
-    if (cache.empty()) cache.resize(lines);
-    return &cache[size_t(index)];
+    return &cache[index];
 }
 
 const std::shared_ptr<const std::string>& noLine() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/object.h"
@@ -55,6 +56,7 @@ class SourceFile : public Object {
     mutable int _tabsLine = -1;
     mutable std::vector<std::size_t> _tabs;
     mutable std::vector<std::string_view> _lines;
-    mutable std::vector<std::shared_ptr<const std::string>> _sharedLines;
-    mutable std::vector<std::shared_ptr<const std::string>> _sharedExpandedLines;
+    using SharedLines = std::unordered_map<int, std::shared_ptr<const std::string>>;
+    mutable SharedLines _sharedLines;
+    mutable SharedLines _sharedExpandedLines;
 };

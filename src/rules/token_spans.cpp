@@ -9,8 +9,8 @@ void TokenSpans::reset() {
     _lexer = nullptr;
     _firstToken = nullptr;
     _tokenCount = -1;
-    _nextClosing.clear();
-    _countBefore.clear();
+    _closings.clear();
+    _counts.clear();
 }
 
 void TokenSpans::prepare(const TLexer& lexer, int closingKind, Counted counted, int parameter) {
@@ -26,28 +26,31 @@ void TokenSpans::prepare(const TLexer& lexer, int closingKind, Counted counted, 
     _counted = counted;
     _parameter = parameter;
 
-    _countBefore.assign(size_t(count) + 1, 0);
+    // Only the indexes of the closing and the counted tokens are kept, a few of the tokens, so
+    // a large file does not cost a table entry per token.
+    _closings.clear();
+    _counts.clear();
     int previousKind = -1;
     for (int i = 0; i < count; ++i) {
         const int kind = lexer.GetToken(i)->kind;
-        _countBefore[size_t(i) + 1] =
-            _countBefore[size_t(i)] + (counted(previousKind, kind, parameter) ? 1 : 0);
+        if (counted(previousKind, kind, parameter)) _counts.push_back(i);
+        if (kind == closingKind) _closings.push_back(i);
         previousKind = kind;
     }
-    _nextClosing.assign(size_t(count) + 1, count);
-    for (int i = count - 1; i >= 0; --i)
-        _nextClosing[size_t(i)] =
-            lexer.GetToken(i)->kind == closingKind ? i : _nextClosing[size_t(i) + 1];
+    _closings.shrink_to_fit();
+    _counts.shrink_to_fit();
 }
 
 int TokenSpans::closingAt(int index) const {
     if (_tokenCount < 0) return 0;
-    return _nextClosing[size_t(std::clamp(index, 0, _tokenCount))];
+    const auto at = std::lower_bound(_closings.begin(), _closings.end(), index);
+    return at == _closings.end() ? _tokenCount : *at;
 }
 
 int TokenSpans::countBetween(int from, int to) const {
     if (_tokenCount < 0) return 0;
     from = std::clamp(from, 0, _tokenCount);
     to = std::clamp(to, from, _tokenCount);
-    return _countBefore[size_t(to)] - _countBefore[size_t(from)];
+    return int(std::lower_bound(_counts.begin(), _counts.end(), to) -
+               std::lower_bound(_counts.begin(), _counts.end(), from));
 }

@@ -1,6 +1,6 @@
 // Spans from an opening token to the first closing token after it (Type to End Type, Method to
-// End Method), and how many tokens of interest lie in them, answered in constant time after one
-// pass over a file's tokens. Walking each span from its opening token instead is quadratic when
+// End Method), and how many tokens of interest lie in them, answered by a binary search after
+// one pass over a file's tokens. Walking each span from its opening token instead is quadratic when
 // the blocks never close: every opening token walks on to the end of the file.
 #pragma once
 
@@ -34,6 +34,6 @@ class TokenSpans {
     int _closingKind = 0;
     Counted _counted = nullptr;
     int _parameter = 0;
-    std::vector<int> _nextClosing;  // per index, with one more entry for the end
-    std::vector<int> _countBefore;  // per index, counted tokens before it; one more for the end
+    std::vector<int> _closings;  // the indexes of the closing tokens, ascending
+    std::vector<int> _counts;    // the indexes of the counted tokens, ascending
 };

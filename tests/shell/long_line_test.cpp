@@ -106,4 +106,35 @@ TEST(LargeFileTest, RunningOutOfMemoryIsAnErrorOfTheFile) {
               std::string::npos);
 }
 
+// A large clean file is inspected in memory proportionate to its size: the tokens are one
+// compact array, the lines views, and the rules keep no table per token. A token record twice
+// as large, or a second copy of the tokens, breaks the bound.
+TEST(LargeFileTest, MemoryStaysProportionateToTheFile) {
+    if (RunsUnderAddressSanitizer()) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    if (!BOUNDED_RUNS) GTEST_SKIP() << "no address-space limit here";
+    ScratchDir dir;
+    std::string text;
+    for (int i = 0; text.size() < (30u << 20); ++i) {
+        const std::string n = std::to_string(i);
+        text += "Type TPoint" + n +
+                " Extends TShape\n"
+                "\tField x:Int, y:Int ' the position\n"
+                "\tField name:String = \"point\"\n\n"
+                "\tMethod move:Int(dx:Int, dy:Int)\n"
+                "\t\tx :+ dx\n"
+                "\t\ty :+ dy\n"
+                "\t\tIf x > 100 Then x = 0\n"
+                "\t\tReturn x + y * 2\n"
+                "\tEnd Method\n"
+                "End Type\n\n";
+    }
+    dir.file("big.bmx", text);
+    Bounds bounds;
+    // Nine times the file, plus room for the program itself.
+    bounds.memoryMegabytes = int(9 * (text.size() >> 20)) + 64;
+    const BoundedRun run = RunBounded(KNURL_BINARY, {"--nologo", "--silent", "--jobs=1", "big.bmx"},
+                                      dir.root(), dir.root(), bounds);
+    EXPECT_EQ(run.status, 0) << run.err << run.out.substr(0, 2000);
+}
+
 }  // namespace
