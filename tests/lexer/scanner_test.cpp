@@ -667,3 +667,24 @@ TEST(ScannerRobustness, ArbitraryInput) {
 }
 
 }  // namespace
+
+// A token record holds an extent of up to 8 MB; a longer token ends the scan with an error
+// instead of a wrong text. The tokens before it stay.
+TEST(ScannerInterface, TokenLongerThanARecordHoldsIsAnError) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a\n'" + std::string(size_t(T::kLongestExtent) - 1, 'x'), ""},
+        {"a\n'" + std::string(size_t(T::kLongestExtent), 'x'),
+         "[2:1] Token is longer than 8388607 bytes\n"},
+    };
+    for (const auto& [source, error] : cases) {
+        auto scanner = scanner_create(source.data(), source.data() + source.size());
+        EXPECT_EQ(scanner_run(scanner.get()), error.empty() ? 0 : 1);
+        if (error.empty()) {
+            ASSERT_EQ(scanner_error(scanner.get()), nullptr);
+            continue;
+        }
+        ASSERT_NE(scanner_error(scanner.get()), nullptr);
+        EXPECT_EQ(*scanner_error(scanner.get()), error);
+        EXPECT_EQ(scanner_token_count(scanner.get()), 2);
+    }
+}
