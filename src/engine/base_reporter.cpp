@@ -27,8 +27,21 @@ int BaseReporter::addOffense(std::unique_ptr<Offense> offense) {
     return 0;
 }
 
+std::string BaseReporter::listFile(std::vector<std::unique_ptr<Offense>>&) const {
+    return {};
+}
+
+void BaseReporter::addListedFile(const std::string& path, std::string, std::size_t count,
+                                 std::size_t uncorrected) {
+    if (count == 0) return;
+    _listedCount += count;
+    _listedUncorrected += uncorrected;
+    _listedAny = true;
+    _lastListed = path;
+}
+
 std::size_t BaseReporter::uncorrectedCount() const {
-    std::size_t count = _countedOffenses;
+    std::size_t count = _countedOffenses + _listedUncorrected;
     for (const auto& offense : _reportedOffenses)
         if (!offense->corrected) ++count;
     return count;

@@ -20,7 +20,9 @@ class BaseReporter : public Object {
     bool correcting() const { return _correcting; }
     // The offenses received that no fix corrected.
     std::size_t uncorrectedCount() const;
-    bool fileHasOffenses(const std::string& path) const { return _fileOffenses.count(path) != 0; }
+    bool fileHasOffenses(const std::string& path) const {
+        return _fileOffenses.count(path) != 0 || (_listedAny && path == _lastListed);
+    }
 
     virtual int beforeScan(const std::vector<std::string>& files);
     virtual int afterScan();
@@ -40,6 +42,20 @@ class BaseReporter : public Object {
     // them where it found them).
     void addCountedOffenses(std::size_t uncorrected) { _countedOffenses += uncorrected; }
 
+    // A reporter may turn each file's offenses into its finished part of the listing on the
+    // thread that found them, so that the delivering thread only files text and the offenses are
+    // freed where they were made. The run allows it (setListsOnWorkers) when nothing after the
+    // scan needs the offense objects; the reporter then says whether it can (listsFiles).
+    void setListsOnWorkers(bool allowed) { _listsOnWorkers = allowed; }
+    bool listsFiles() const { return _listsOnWorkers && !_countOnly && canListFiles(); }
+    // One file's part of the listing, its offenses (all of one file) in the order found; runs on
+    // any thread, so it must read nothing that changes during the scan.
+    virtual std::string listFile(std::vector<std::unique_ptr<Offense>>& offenses) const;
+    // Files a listed file's text under its full path; `count` offenses, `uncorrected` of them
+    // not corrected by a fix. Called on the delivering thread, in delivery order.
+    virtual void addListedFile(const std::string& path, std::string text, std::size_t count,
+                               std::size_t uncorrected);
+
     // Every offense, in the order received.
     const std::vector<std::unique_ptr<Offense>>& offenses() const { return _reportedOffenses; }
     std::size_t offenseCount() const { return _reportedOffenses.size(); }
@@ -54,6 +70,12 @@ class BaseReporter : public Object {
     std::optional<std::size_t> leftOutByBaseline() const { return _leftOutByBaseline; }
 
   protected:
+    // Whether listFile can make this reporter's listing now.
+    virtual bool canListFiles() const { return false; }
+    // Offenses that reached the reporter as listed text (addListedFile) rather than one by one.
+    std::size_t _listedCount = 0;
+    std::size_t _listedUncorrected = 0;
+
     bool _correcting = false;
     std::vector<std::unique_ptr<Offense>> _reportedOffenses;
     std::map<std::string, std::vector<Offense*>> _fileOffenses;
@@ -61,6 +83,9 @@ class BaseReporter : public Object {
 
   private:
     bool _countOnly = false;
+    bool _listsOnWorkers = false;
+    bool _listedAny = false;
+    std::string _lastListed;           // the path of the last listed file with offenses
     std::size_t _countedOffenses = 0;  // uncorrected ones, while counting only
     // The list the last offense went to: a file's offenses arrive together.
     std::shared_ptr<const SourceInfo> _lastFile;

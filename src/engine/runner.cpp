@@ -1,5 +1,6 @@
 #include "engine/runner.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "collect/text_file.h"
@@ -84,7 +85,51 @@ struct Runner::FileResult {
     ExaminedFile examined;
     std::string diff;
     std::vector<std::string> warnings;
+    // The file's part of the listing, made where it was inspected (listed set), in place of
+    // `examined.offenses`.
+    bool listed = false;
+    std::string listedPath;
+    std::string listing;
+    std::size_t listedCount = 0;
+    std::size_t listedUncorrected = 0;
 };
+
+namespace {
+// Which sources may be listed on their own: those whose full path no other source shares (the
+// offenses of two files of one path are listed merged by line) and that are read from disk.
+std::vector<std::string> listablePaths(const std::vector<std::string>& sources) {
+    std::vector<std::string> paths;
+    paths.reserve(sources.size());
+    for (const std::string& source : sources)
+        paths.push_back(RealPath(source));
+    std::vector<std::size_t> order(paths.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return paths[a] < paths[b]; });
+    std::vector<bool> shared(paths.size(), false);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (paths[order[i]] == paths[order[i - 1]]) shared[order[i]] = shared[order[i - 1]] = true;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (shared[i]) paths[i].clear();
+    return paths;
+}
+}  // namespace
+
+void Runner::listFile(FileResult& result, const std::string& fullPath) const {
+    if (fullPath.empty()) return;
+    auto& offenses = result.examined.offenses;
+    for (const auto& offense : offenses)
+        if (!offense || offense->path() != fullPath) return;
+    for (const auto& offense : offenses)
+        if (!offense->corrected) ++result.listedUncorrected;
+    result.listedCount = offenses.size();
+    if (!offenses.empty()) result.listing = _reporter->listFile(offenses);
+    // Let go of here, so the delivering thread has nothing to free.
+    offenses.clear();
+    result.listed = true;
+    result.listedPath = fullPath;
+}
 
 Runner::FileResult Runner::examineFile(BmxParser& parser, const std::string& path) const {
     if (_fixMode != FixMode::Off) return fixFile(parser, path);
@@ -97,6 +142,11 @@ bool Runner::deliverFile(BmxParser& parser, FileResult& result) {
     for (const std::string& warning : result.warnings)
         Warn(warning);
     _diff += result.diff;
+    if (result.listed) {
+        _reporter->addListedFile(result.listedPath, std::move(result.listing), result.listedCount,
+                                 result.listedUncorrected);
+        return result.examined.readable;
+    }
     return parser.deliver(result.examined);
 }
 
@@ -111,6 +161,10 @@ int Runner::execute() {
         parallel ? unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size())) : 1;
     std::vector<std::unique_ptr<Worker>> workers;
     if (jobs > 1) workers = makeWorkers(jobs, _enabledRules, _filters);
+    // Fixing keeps the offense objects: what was corrected is decided after the fix.
+    const bool listing = _fixMode == FixMode::Off && _reporter->listsFiles();
+    const std::vector<std::string> fullPaths =
+        listing ? listablePaths(_sources) : std::vector<std::string>();
     if (!workers.empty()) {
         const bool countOnly = _reporter->countsOnly();
         RunInOrder<FileResult>(
@@ -122,6 +176,8 @@ int Runner::execute() {
                     for (const auto& offense : result.examined.offenses)
                         if (offense && !offense->corrected) ++result.examined.counted;
                     result.examined.offenses.clear();
+                } else if (listing) {
+                    listFile(result, fullPaths[index]);
                 }
                 return result;
             },
@@ -136,12 +192,14 @@ int Runner::execute() {
     parser.addRules(_enabledRules);
     for (OffenseFilter* filter : _filters)
         parser.addFilter(filter);
-    for (const std::string& path : _sources) {
+    for (std::size_t index = 0; index < _sources.size(); ++index) {
+        const std::string& path = _sources[index];
         _reporter->beforeFileScan(path);
         if (const auto given = _texts.find(path); given != _texts.end()) {
             parser.inspectText(path, given->second);
         } else {
             FileResult result = examineFile(parser, path);
+            if (listing) listFile(result, fullPaths[index]);
             if (!deliverFile(parser, result)) ++unreadable;
         }
         _reporter->afterFileScan(path);

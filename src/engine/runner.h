@@ -53,6 +53,9 @@ class Runner : public Object {
     // Hands a file's result to the reporter, the diff and the warnings, in that file's turn;
     // false when the file could not be read or written.
     bool deliverFile(BmxParser& parser, FileResult& result);
+    // Turns the file's offenses into its listed text when they all lie in `fullPath` ("": the
+    // file is not listed on its own).
+    void listFile(FileResult& result, const std::string& fullPath) const;
     FileResult fixFile(BmxParser& parser, const std::string& path) const;
 
     BaseReporter* _reporter = nullptr;  // not owned

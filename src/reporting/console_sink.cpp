@@ -57,6 +57,10 @@ ConsoleSink& ConsoleSink::Current() {
     return standardOutput;
 }
 
+bool ConsoleSink::PlainStdout() {
+    return !s_muted && !s_installed && !Current().isTerminal() && !s_colour.value_or(false);
+}
+
 ConsoleSink* ConsoleSink::Install(ConsoleSink* sink) {
     ConsoleSink* previous = s_installed;
     s_installed = sink;

@@ -30,6 +30,9 @@ class ConsoleSink {
     // While muted the writers write nothing at all.
     static void SetMuted(bool muted);
     static bool IsMuted();
+    // Whether the writers send plain bytes to standard output, a file or a pipe with no colour:
+    // then the markup's only effect is that its codes vanish.
+    static bool PlainStdout();
     // Colours on (true) or off (false) for every sink whatever it writes to; none: colours only on
     // a terminal, the default.
     static void SetColour(std::optional<bool> colour);

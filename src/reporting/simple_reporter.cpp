@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #include "lexer/source_file.h"
+#include "platform/console.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 
 namespace {
 
@@ -30,12 +33,12 @@ int SimpleReporter::afterFileScan(const std::string& path) {
 int SimpleReporter::afterScan() {
     PrintLine("");  // ends the line of progress marks
     PrintLine("");
-    const bool found = !_reportedOffenses.empty();
+    const bool found = !_reportedOffenses.empty() || _listedCount != 0;
     if (found) _displayOffenses();
     ConsoleWrite(_pluralize("%d file", _scannedFileCount) + " inspected");
     if (found) {
         ConsoleWrite(", ");
-        const int count = static_cast<int>(_reportedOffenses.size());
+        const int count = static_cast<int>(_reportedOffenses.size() + _listedCount);
         if (!_correcting) {
             ConsoleWrite("%R" + _pluralize("%d offense", count) + "%n detected");
         } else {
@@ -97,6 +100,37 @@ Window windowOf(std::string_view excerpt, int column, int length) {
     return window;
 }
 
+// The caret row under an excerpt as _highlightLocation describes it; `escaped` when control
+// bytes in the excerpt are shown escaped.
+std::string caretRow(int column, int length, std::string_view excerpt, bool escaped) {
+    // 64-bit, so extreme positions cannot overflow.
+    const std::int64_t marks = std::max(length, 0);
+    const std::int64_t width = std::int64_t{column} + length - 1;
+    if (width <= 0) return {};
+    // The last `width` carets, padded on the left to `width` characters: a tab where the excerpt
+    // has one, else blanks as wide as the excerpt's character as shown.
+    const std::int64_t shown = std::min(marks, width);
+    const auto padding = static_cast<std::size_t>(width - shown);
+    std::string row;
+    row.reserve(padding + static_cast<std::size_t>(shown));
+    const std::size_t before = std::min(padding, excerpt.size());
+    if (!escaped && (before == 0 || std::memchr(excerpt.data(), '\t', before) == nullptr)) {
+        // The common case, a file or a pipe and no tab before the mark: blanks only.
+        row.assign(padding, ' ');
+        row.append(static_cast<std::size_t>(shown), '^');
+        return row;
+    }
+    for (std::size_t i = 0; i < padding; ++i) {
+        const char under = i < excerpt.size() ? excerpt[i] : ' ';
+        if (under == '\t')
+            row.push_back('\t');
+        else
+            row.append(static_cast<std::size_t>(escaped ? VisibleWidth(under) : 1), ' ');
+    }
+    row.append(static_cast<std::size_t>(shown), '^');
+    return row;
+}
+
 }  // namespace
 
 int SimpleReporter::_displayOffenses() {
@@ -110,7 +144,7 @@ int SimpleReporter::_displayOffenses() {
     };
     const SourceInfo* namedFile = nullptr;
     std::string nameMarkup;
-    for (auto& [path, offenses] : _fileOffenses) {
+    auto listOffenses = [&](std::vector<Offense*>& offenses) {
         std::stable_sort(offenses.begin(), offenses.end(), [](const Offense* a, const Offense* b) {
             return SortOffenseByLineNumber(*a, *b) < 0;
         });
@@ -142,9 +176,70 @@ int SimpleReporter::_displayOffenses() {
             if (offense->column != 0 && offense->length != 0)
                 _highlightLocation(offense->column, offense->length, offense->excerpt);
         }
+    };
+    // Files listed as text come in delivery order, which is almost always that of their paths.
+    std::vector<const ListedFile*> listed;
+    listed.reserve(_listedFiles.size());
+    auto byPath = [](const ListedFile* a, const ListedFile* b) { return a->path < b->path; };
+    for (const ListedFile& file : _listedFiles)
+        listed.push_back(&file);
+    if (!std::is_sorted(listed.begin(), listed.end(), byPath))
+        std::stable_sort(listed.begin(), listed.end(), byPath);
+    ConsoleSink& out = ConsoleSink::Current();
+    auto next = listed.begin();
+    for (auto& [path, offenses] : _fileOffenses) {
+        for (; next != listed.end() && (*next)->path <= path; ++next)
+            _listing.read((*next)->text, [&](std::string_view text) { out.write(text); });
+        listOffenses(offenses);
     }
+    for (; next != listed.end(); ++next)
+        _listing.read((*next)->text, [&](std::string_view text) { out.write(text); });
     PrintLine("");
     return 0;
+}
+
+bool SimpleReporter::canListFiles() const {
+    return typeid(*this) == typeid(SimpleReporter) && ConsoleSink::PlainStdout();
+}
+
+std::string SimpleReporter::listFile(std::vector<std::unique_ptr<Offense>>& offenses) const {
+    // What _displayOffenses prints for these offenses when the markup only vanishes and nothing
+    // is escaped.
+    std::stable_sort(offenses.begin(), offenses.end(), [](const auto& a, const auto& b) {
+        return SortOffenseByLineNumber(*a, *b) < 0;
+    });
+    constexpr std::string_view end = Console::LINE_END;
+    std::string text;
+    for (const auto& offense : offenses) {
+        // The runner lists only offenses that lie in a file.
+        text.append(offense->file->name).push_back(':');
+        text.append(std::to_string(offense->line)).push_back(':');
+        text.append(std::to_string(offense->column)).append(": ");
+        text.append(offense->severity == Severity::Error ? "E: " : "C: ");
+        text.append(offense->message);
+        if (offense->corrected) text.append(" [Corrected]");
+        text.append(end);
+        if (offense->excerpt.empty()) continue;
+        if (offense->excerpt.size() > kLongExcerpt) {
+            const Window window = windowOf(offense->excerpt, offense->column, offense->length);
+            text.append(window.text).append(end);
+            if (window.column != 0 && window.length != 0)
+                text.append(caretRow(window.column, window.length, window.text, false)).append(end);
+            continue;
+        }
+        text.append(offense->excerpt.view()).append(end);
+        if (offense->column != 0 && offense->length != 0)
+            text.append(caretRow(offense->column, offense->length, offense->excerpt.view(), false))
+                .append(end);
+    }
+    return text;
+}
+
+void SimpleReporter::addListedFile(const std::string& path, std::string text, std::size_t count,
+                                   std::size_t uncorrected) {
+    BaseReporter::addListedFile(path, std::string(), count, uncorrected);
+    if (count == 0) return;
+    _listedFiles.push_back(ListedFile{path, _listing.add(text)});
 }
 
 int SimpleReporter::write(std::string_view text) {
@@ -152,33 +247,7 @@ int SimpleReporter::write(std::string_view text) {
 }
 
 int SimpleReporter::_highlightLocation(int column, int length, std::string_view excerpt) {
-    // 64-bit, so extreme positions cannot overflow.
-    const std::int64_t marks = std::max(length, 0);
-    const std::int64_t width = std::int64_t{column} + length - 1;
-    if (width <= 0) return PrintLine("");
-    // The last `width` carets, padded on the left to `width` characters: a tab where the excerpt
-    // has one, else blanks as wide as the excerpt's character as shown.
-    const std::int64_t shown = std::min(marks, width);
-    const auto padding = static_cast<std::size_t>(width - shown);
-    const bool escaped = ConsoleIsTerminal();
-    std::string row;
-    row.reserve(padding + static_cast<std::size_t>(shown));
-    const std::size_t before = std::min(padding, excerpt.size());
-    if (!escaped && (before == 0 || std::memchr(excerpt.data(), '\t', before) == nullptr)) {
-        // The common case, a file or a pipe and no tab before the mark: blanks only.
-        row.assign(padding, ' ');
-        row.append(static_cast<std::size_t>(shown), '^');
-        return PrintLine(row);
-    }
-    for (std::size_t i = 0; i < padding; ++i) {
-        const char under = i < excerpt.size() ? excerpt[i] : ' ';
-        if (under == '\t')
-            row.push_back('\t');
-        else
-            row.append(static_cast<std::size_t>(escaped ? VisibleWidth(under) : 1), ' ');
-    }
-    row.append(static_cast<std::size_t>(shown), '^');
-    return PrintLine(row);
+    return PrintLine(caretRow(column, length, excerpt, ConsoleIsTerminal()));
 }
 
 std::string SimpleReporter::_pluralize(std::string_view text, int count) {

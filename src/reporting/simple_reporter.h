@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base_reporter.h"
+#include "reporting/listing_store.h"
 
 class SimpleReporter : public BaseReporter {
   public:
@@ -15,6 +16,10 @@ class SimpleReporter : public BaseReporter {
     int beforeScan(const std::vector<std::string>& files) override;
     int afterScan() override;
     int afterFileScan(const std::string& path) override;
+
+    std::string listFile(std::vector<std::unique_ptr<Offense>>& offenses) const override;
+    void addListedFile(const std::string& path, std::string text, std::size_t count,
+                       std::size_t uncorrected) override;
 
     virtual int _displayOffenses();
     // A plain line (no markup).
@@ -30,4 +35,17 @@ class SimpleReporter : public BaseReporter {
 
     // Ascending by line: -1, 0 or 1.
     static int SortOffenseByLineNumber(const Offense& a, const Offense& b);
+
+  protected:
+    // Only plain text to standard output can be made ahead, and only by this reporter itself:
+    // a reporter derived from it may show offenses its own way.
+    bool canListFiles() const override;
+
+  private:
+    struct ListedFile {
+        std::string path;
+        ListingStore::Piece text;
+    };
+    ListingStore _listing;
+    std::vector<ListedFile> _listedFiles;  // in delivery order
 };

@@ -211,6 +211,9 @@ int App::_execute() {
     reporter->setCorrecting(!diff && _options->Fix != 0);
     // Nothing will be listed, so the reporter need not keep what it would list.
     if (silent()) reporter->setCountOnly(true);
+    // Where nothing after the scan looks at the offenses themselves, each file's part of the
+    // listing may be made, and its offenses freed, on the thread that inspected it.
+    reporter->setListsOnWorkers(!failLevel && !diff && _options->Fix == 0);
     if (_options->NoLogo == 0 && !reporter->hidesBanner()) writeHeader();
 
     // The directory whose rules file applies: the collector's root, or that of the path a text
