@@ -166,6 +166,7 @@ int Runner::execute() {
     const std::vector<std::string> fullPaths =
         listing ? listablePaths(_sources) : std::vector<std::string>();
     if (!workers.empty()) {
+        Platform::SettleAllocatorForThreads();
         const bool countOnly = _reporter->countsOnly();
         RunInOrder<FileResult>(
             _sources.size(), unsigned(workers.size()),

@@ -25,6 +25,9 @@
 #include <cerrno>
 #endif
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __APPLE__
 #include <mach-o/dyld.h>
 #endif
@@ -452,3 +455,10 @@ Platform::LocalTimeFields Platform::LocalTime(std::int64_t seconds) {
 }
 
 #endif
+
+void Platform::SettleAllocatorForThreads() {
+#ifdef __GLIBC__
+    // Blocks from 512 KB up (a large file's text and tables) go back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
+}

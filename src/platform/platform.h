@@ -110,4 +110,9 @@ class Platform {
     // Seconds since 1970-01-01 00:00 UTC converted by the C library's local-time rules. A moment
     // the library cannot convert gives the fields of 1970-01-01 00:00:00.
     static LocalTimeFields LocalTime(std::int64_t seconds);
+
+    // Before work is spread over threads: where the C library would otherwise raise the size
+    // from which it maps blocks of their own each time a large block is freed, keeps it fixed,
+    // so that the files' large buffers do not pile up in every thread's heap.
+    static void SettleAllocatorForThreads();
 };

@@ -11,6 +11,8 @@ ListingStore::Piece ListingStore::add(std::string_view text) {
     _size += text.size();
     // Once text went to the file, all later text goes there too, so the offsets stay in order.
     if (!_spill && (_spillFailed || _memory.size() + text.size() <= _memoryLimit)) {
+        // Room for the whole limit at once: growing by doubling would copy and overshoot it.
+        if (_memory.capacity() < _memoryLimit && !_spillFailed) _memory.reserve(_memoryLimit);
         _memory.append(text);
         return piece;
     }

@@ -72,13 +72,54 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
         }
     }
     // The tree really holds what the comparison relies on.
-    const KnurlRun listing = runKnurl(dir.root(), {"--nologo", "--jobs=8", "tree", "unreadable.bmx"});
+    const KnurlRun listing =
+        runKnurl(dir.root(), {"--nologo", "--jobs=8", "tree", "unreadable.bmx"});
     EXPECT_EQ(listing.status, 2);
     EXPECT_NE(listing.out.find("Inspecting 124 files\n"), std::string::npos) << listing.out;
     EXPECT_NE(listing.out.find("broken.bmx:2:31: E: String literal"), std::string::npos)
         << listing.out;
     EXPECT_NE(listing.out.find("unreadable.bmx:1:1: E: Cannot read file"), std::string::npos);
     EXPECT_EQ(listing.out.find("clean.bmx:"), std::string::npos) << listing.out;
+}
+
+// Where nothing after the scan needs the offenses, each file's part of the listing is made on
+// the thread that inspected it; --fail-level looks at the offenses, so it keeps them to the end
+// and lists them on the delivering thread. Both ways give the same bytes.
+TEST(JobsTest, TheListingMadeWhereFilesAreInspectedIsTheListingOfTheKeptOffenses) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "its unreadable input is /dev/zero via a link";
+    ScratchDir dir;
+    writeTree(dir);
+    std::string longLine = "Local a:Int[] = [";
+    for (int n = 0; n < 1500; ++n)
+        longLine += "1,2 ,";
+    dir.file("tree/dir1/long.bmx", longLine + "3]\n");
+    dir.file("tree/dir1/100%.bmx", "Local a:Int = 1,2 ' 100%d\x01done\n\tLocal b:Int = 3,4\n");
+    const std::vector<std::vector<std::string>> argumentSets = {
+        {"--nologo", "tree", "unreadable.bmx"},
+        // One file named twice: its offenses are listed merged by line.
+        {"--nologo", "tree/dir2", "tree/dir2/broken.bmx", "tree/dir1/100%.bmx"},
+        {"--nologo", "--report-unused-directives", "tree"},
+    };
+    for (const auto& arguments : argumentSets) {
+        for (const std::string jobs : {"--jobs=1", "--jobs=8"}) {
+            std::vector<std::string> made = arguments;
+            made.push_back(jobs);
+            std::vector<std::string> kept = made;
+            kept.push_back("--fail-level=C");
+            const KnurlRun run = runKnurl(dir.root(), made);
+            const KnurlRun expected = runKnurl(dir.root(), kept);
+            const std::string context = arguments[1] + " " + jobs;
+            EXPECT_EQ(run.out, expected.out) << context;
+            EXPECT_EQ(run.err, expected.err) << context;
+            EXPECT_NE(run.out.find("Offenses:"), std::string::npos) << context;
+        }
+    }
+    // The listing really shows what the comparison is about: a long line's window, a "%" in a
+    // name and a message, a control byte passed on as it is.
+    const KnurlRun listing = runKnurl(dir.root(), {"--nologo", "--jobs=8", "tree"});
+    EXPECT_NE(listing.out.find("\n...,1,2 ,"), std::string::npos);
+    EXPECT_NE(listing.out.find("100%.bmx:2:"), std::string::npos);
+    EXPECT_NE(listing.out.find("100%d\x01done"), std::string::npos);
 }
 
 }  // namespace
