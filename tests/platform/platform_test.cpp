@@ -216,9 +216,6 @@ TEST(PlatformExecutablePath, ResolvesSymbolicLinks) {
 }
 
 TEST(PlatformLocalTime, FollowsTheTimeZone) {
-    // Under Wine the C runtime's own time-zone code faults in this test program when it is started
-    // without arguments (inside msvcrt, not in knurl); the file-time tests still set TZ there.
-    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "the Windows runtime's TZ handling under Wine";
     const char* saved = std::getenv("TZ");
     std::string savedValue = saved ? saved : "";
 
