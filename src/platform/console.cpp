@@ -19,7 +19,7 @@
 
 namespace {
 
-int s_stdoutError = 0;  // errno of the first failed write or flush; 0 while none failed
+int s_stdoutError = 0;        // errno of the first failed write or flush; 0 while none failed
 bool s_stdoutClosed = false;  // the process was started without a standard output
 
 bool recordFailure() {

@@ -28,7 +28,7 @@ class ConsoleOptions : public CommandLineOptions {
     int32_t ListRules = 0;
     std::string RulesFile;
     std::string WriteBaselineFile;
-    int32_t Jobs = 0;  // 0: one per hardware thread
+    int32_t Jobs = 0;                // 0: one per hardware thread
     std::string OutputFile;          // "": the report goes to standard output
     std::string FailLevel;           // "", "convention" or "error" (C, E)
     std::string ColorMode = "auto";  // auto, always or never

@@ -145,7 +145,8 @@ std::string tokenDifference(const std::string& before, const std::string& after)
         if (x.kind == TToken::TOK_ID && declaresName(a, i) &&
             EqualsIgnoringCase(x.ToString(), y.ToString()))
             continue;
-        return "text `" + std::string(x.ToString()) + "` -> `" + std::string(y.ToString()) + "`" + where;
+        return "text `" + std::string(x.ToString()) + "` -> `" + std::string(y.ToString()) + "`" +
+               where;
     }
     return {};
 }
