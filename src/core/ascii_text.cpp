@@ -30,3 +30,15 @@ std::string_view TrimControl(std::string_view text) {
         --end;
     return text.substr(begin, end - begin);
 }
+
+std::string ExpandTabs(std::string_view line) {
+    std::string expanded;
+    expanded.reserve(line.size());
+    for (const char c : line) {
+        if (c == '\t')
+            expanded.append(4, ' ');
+        else
+            expanded.push_back(c);
+    }
+    return expanded;
+}

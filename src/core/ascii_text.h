@@ -12,3 +12,5 @@ std::string AsciiLowered(std::string_view text);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // The text without the bytes of code 0 to 32 at both ends.
 std::string_view TrimControl(std::string_view text);
+// The line with every tab replaced by four blanks.
+std::string ExpandTabs(std::string_view line);

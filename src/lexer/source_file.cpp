@@ -1,5 +1,7 @@
 #include "lexer/source_file.h"
 
+#include "core/ascii_text.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -82,16 +84,7 @@ std::shared_ptr<const std::string> SourceFile::sharedExpandedLine(int index) con
         slotOf(_sharedExpandedLines, getLines().size(), index);
     if (!slot) return noLine();
     if (!*slot) {
-        const std::string_view line = _lines[size_t(index)];
-        std::string expanded;
-        expanded.reserve(line.size());
-        for (const char c : line) {
-            if (c == '\t')
-                expanded.append(4, ' ');
-            else
-                expanded.push_back(c);
-        }
-        *slot = std::make_shared<const std::string>(std::move(expanded));
+        *slot = std::make_shared<const std::string>(ExpandTabs(_lines[size_t(index)]));
     }
     return *slot;
 }

@@ -6,18 +6,6 @@
 
 #include "lexer/t_token.h"
 
-std::string ExpandTabs(std::string_view line) {
-    std::string expanded;
-    expanded.reserve(line.size());
-    for (const char c : line) {
-        if (c == '\t')
-            expanded.append(4, ' ');
-        else
-            expanded.push_back(c);
-    }
-    return expanded;
-}
-
 int ExpandedWidth(std::string_view line, int count) {
     return ExpandedLength(line.substr(0, size_t(std::clamp(count, 0, int(line.size())))));
 }

@@ -15,8 +15,6 @@ class TToken;
 // defined instead of wrapping.
 int SaturatedInt(int64_t value);
 
-// The line with every tab replaced by four blanks.
-std::string ExpandTabs(std::string_view line);
 // The width of the first `count` characters of the line once tabs are expanded.
 int ExpandedWidth(std::string_view line, int count);
 // The width of the whole line once tabs are expanded, without building that line.
