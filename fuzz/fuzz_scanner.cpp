@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool ok = lexer.Run();
     int line = 1;
     for (int i = 0; i < lexer.NumTokens(); ++i) {
-        const TToken* token = lexer.GetToken(i);
+        const TokenRef token = lexer.GetToken(i);
         if (!token) std::abort();
         if (token->kind == TToken::TOK_EOF) {
             if (!ok || i != lexer.NumTokens() - 1) std::abort();

@@ -35,9 +35,9 @@ std::unique_ptr<BaseRule> BaseRule::copyRule() const {
     return copy;
 }
 
-const TToken* BaseRule::getNextNoneEmptyToken(const TLexer& lexer, int index) const {
+TokenRef BaseRule::getNextNoneEmptyToken(const TLexer& lexer, int index) const {
     for (int i = index; i < lexer.NumTokens(); ++i) {
-        const TToken* token = lexer.GetToken(i);
+        const TokenRef token = lexer.GetToken(i);
         if (token && !_tokenIsWhitespace(*token)) return token;
     }
     return nullptr;

@@ -12,7 +12,7 @@
 class BaseReporter;
 class SourceFile;
 class TLexer;
-class TToken;
+#include "lexer/t_token.h"
 
 class BaseRule : public Object {
   public:
@@ -37,7 +37,7 @@ class BaseRule : public Object {
     BaseReporter* reporter() const { return _reporter; }
 
     // The first token at or after `index` that is not a newline; nullptr past the end.
-    const TToken* getNextNoneEmptyToken(const TLexer& lexer, int index) const;
+    TokenRef getNextNoneEmptyToken(const TLexer& lexer, int index) const;
     virtual bool _tokenIsWhitespace(const TToken& token) const;
 
     virtual int checkToken(const TToken& token, const TLexer& lexer, int index,

@@ -89,7 +89,7 @@ struct FileDirective {
 
 int nextCodeLine(const TLexer& lexer, int index) {
     for (int i = index + 1; i < lexer.NumTokens(); ++i) {
-        const TToken* token = lexer.GetToken(i);
+        const TokenRef token = lexer.GetToken(i);
         if (!holdsNoCode(token->kind)) return token->line;
     }
     return 0;
@@ -204,7 +204,7 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer,
     };
 
     for (int i = 0; i < lexer.NumTokens(); ++i) {
-        const TToken* token = lexer.GetToken(i);
+        const TokenRef token = lexer.GetToken(i);
         if (token->kind != TToken::TOK_LINE_COMMENT || !token->_from() || !token->_to()) continue;
         const std::string_view text(token->_from(),
                                     static_cast<std::size_t>(token->_to() - token->_from()));

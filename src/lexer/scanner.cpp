@@ -435,36 +435,84 @@ class ScanPass {
   private:
     // The free slots of the last block: from `next` up to `end`.
     struct Storage {
-        TToken* next;
-        TToken* end;
+        PackedToken* next;
+        PackedToken* end;
     };
 
     // A new block of kBlockSize slots. A first block smaller than that (sized to a small buffer,
     // which cannot fill it) is replaced by a full one, so token i lies in block i / kBlockSize.
     [[gnu::noinline]] static Storage Grow(Scanner& s, int32_t count) {
-        auto block = std::make_unique_for_overwrite<TToken[]>(Scanner::kBlockSize);
+        auto block = std::make_unique_for_overwrite<PackedToken[]>(Scanner::kBlockSize);
         if (s.blocks_.size() == 1 && s.capacity_ < Scanner::kBlockSize) {
             std::copy(s.blocks_[0].get(), s.blocks_[0].get() + count, block.get());
             s.blocks_[0] = std::move(block);
             s.capacity_ = Scanner::kBlockSize;
         } else {
             s.blocks_.push_back(std::move(block));
+            s.blockLines_.push_back(0);
             s.capacity_ += Scanner::kBlockSize;
         }
-        TToken* const last = s.blocks_.back().get();
+        PackedToken* const last = s.blocks_.back().get();
         return {last + (count & (Scanner::kBlockSize - 1)), last + Scanner::kBlockSize};
     }
 
-    static TToken* Slot(Scanner& s, int32_t index) {
+    static PackedToken* Slot(Scanner& s, int32_t index) {
         return &s.blocks_[size_t(index) >> Scanner::kBlockShift]
                          [size_t(index) & (Scanner::kBlockSize - 1)];
     }
 
+    // Writes token `index` into its slot; `from` is nullptr only for TOK_EOF.
+    static void Pack(Scanner& s, PackedToken& slot, int32_t index, int kind, const char* from,
+                     const char* to, int line, int column) {
+        const size_t block = size_t(index) >> Scanner::kBlockShift;
+        if ((uint32_t(index) & (Scanner::kBlockSize - 1)) == 0) s.blockLines_[block] = line;
+        slot.kind = uint8_t(kind);
+        slot.lineDelta = 0;
+        slot.size = PackedToken::kIrregular;
+        if (!from) {
+            slot.start = 0;
+            return;
+        }
+        slot.start = uint32_t(from - s.start_);
+        const int64_t delta = int64_t(line) - s.blockLines_[block];
+        const std::ptrdiff_t extent = to - from;
+        const bool regular =
+            delta >= 0 && delta <= 0xFFFF && extent >= -1 && extent < PackedToken::kIrregular - 1 &&
+            line >= 1 && size_t(line) <= s.lineStarts_.size() &&
+            int64_t(column) == int64_t(slot.start) - s.lineStarts_[size_t(line - 1)] + 1;
+        if (regular) {
+            slot.lineDelta = uint16_t(delta);
+            slot.size = uint8_t(extent + 1);
+        } else {
+            s.irregular_.push_back({index, line, column, int32_t(extent)});
+        }
+    }
+
+    // The extent of the last token written, `slot`.
+    static std::ptrdiff_t LastExtent(const Scanner& s, const PackedToken& slot) {
+        return slot.size != PackedToken::kIrregular ? std::ptrdiff_t(slot.size) - 1
+                                                    : s.irregular_.back().extent;
+    }
+
+    // Gives the last token written, `slot` (token `index`), a new extent.
+    static void SetLastExtent(Scanner& s, PackedToken& slot, int32_t index, std::ptrdiff_t extent) {
+        if (slot.size == PackedToken::kIrregular) {
+            s.irregular_.back().extent = int32_t(extent);
+        } else if (extent >= -1 && extent < PackedToken::kIrregular - 1) {
+            slot.size = uint8_t(extent + 1);
+        } else {
+            const TToken t = s.token(index);
+            s.irregular_.push_back({index, t.line, t.column, int32_t(extent)});
+            slot.size = PackedToken::kIrregular;
+            slot.lineDelta = 0;
+        }
+    }
+
     static void Append(Scanner& s, int kind, const char* from, const char* to, int line,
                        int column) {
-        TToken* slot =
+        PackedToken* slot =
             uint32_t(s.count_) < s.capacity_ ? Slot(s, s.count_) : Grow(s, s.count_).next;
-        *slot = TToken(kind, from, to, line, column);
+        Pack(s, *slot, s.count_, kind, from, to, line, column);
         ++s.count_;
     }
 
@@ -489,12 +537,12 @@ class ScanPass {
         int32_t count = s.count_;
         Storage storage{nullptr, nullptr};
         if (uint32_t(count) < s.capacity_) {
-            TToken* const base = s.blocks_.back().get();
+            PackedToken* const base = s.blocks_.back().get();
             const bool small = s.capacity_ < Scanner::kBlockSize;
             storage = {base + (small ? count : count & (Scanner::kBlockSize - 1)),
                        base + (small ? s.capacity_ : Scanner::kBlockSize)};
         }
-        TToken* last = count > 0 ? Slot(s, count - 1) : nullptr;
+        PackedToken* last = count > 0 ? Slot(s, count - 1) : nullptr;
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
 
@@ -510,11 +558,13 @@ class ScanPass {
                 if (last) {
                     if (const int group = kJoinTable.group[last->kind]) {
                         const JoinCell cell = kJoinTable.cells[group - 1][kind];
-                        if (cell.joined && from - last->_to() <= cell.largestGap) {
-                            if (to - last->_from() > T::kLongestExtent && tooLongAt < 0)
+                        const char* const lastFrom = s.start_ + last->start;
+                        if (cell.joined &&
+                            from - (lastFrom + LastExtent(s, *last)) <= cell.largestGap) {
+                            if (to - lastFrom > T::kLongestExtent && tooLongAt < 0)
                                 tooLongAt = count - 1;
                             last->kind = uint8_t(cell.joined);
-                            last->_setTo(to);
+                            SetLastExtent(s, *last, count - 1, to - lastFrom);
                             return;
                         }
                     }
@@ -526,12 +576,12 @@ class ScanPass {
                 storage = Grow(s, count);
             }
             last = storage.next++;
-            *last = TToken(kind, from, to, tokenLine, tokenColumn);
+            Pack(s, *last, count, kind, from, to, tokenLine, tokenColumn);
             ++count;
         };
         auto finish = [&](int result) {
             if (tooLongAt >= 0) {
-                const TToken& t = *Slot(s, tooLongAt);
+                const TToken t = s.token(tooLongAt);
                 s.error_ = TooLongMessage(t.line, t.column);
                 count = tooLongAt;
                 result = 1;
@@ -559,6 +609,7 @@ class ScanPass {
                     if (c == '\n') {
                         ++line;
                         column = 1;
+                        s.lineStarts_.push_back(uint32_t(p + 1 - s.start_));
                     } else {
                         ++column;
                     }
@@ -653,6 +704,7 @@ class ScanPass {
                                 }
                                 ++line;
                                 column = 1;
+                                s.lineStarts_.push_back(uint32_t(q + 1 - s.start_));
                             }
                             p = close;
                             continue;
@@ -674,6 +726,7 @@ class ScanPass {
                         ++p;
                         ++line;
                         column = 1;
+                        s.lineStarts_.push_back(uint32_t(p - s.start_));
                         continue;
                     default:
                         kind = kSingles[static_cast<unsigned char>(c)];
@@ -714,8 +767,20 @@ uint32_t InitialCapacity(const char* start, const char* end) {
 }  // namespace
 
 Scanner::Scanner(const char* start, const char* end)
-    : capacity_(InitialCapacity(start, end)), end_(end), cur_(start) {
-    blocks_.push_back(std::make_unique_for_overwrite<TToken[]>(capacity_));
+    : capacity_(InitialCapacity(start, end)), start_(start), end_(end), cur_(start) {
+    blocks_.push_back(std::make_unique_for_overwrite<PackedToken[]>(capacity_));
+    blockLines_.push_back(1);
+    // Counted first, so the line starts fill an array of the right size.
+    lineStarts_.reserve(size_t(std::count(start, end, '\n')) + 1);
+    lineStarts_.push_back(0);
+}
+
+TToken Scanner::irregularToken(int index, const PackedToken& p) const {
+    if (p.kind == T::TOK_EOF) return TToken(T::TOK_EOF, nullptr, nullptr, 0, 0);
+    const auto entry = std::lower_bound(irregular_.begin(), irregular_.end(), index,
+                                        [](const Irregular& e, int at) { return e.index < at; });
+    const char* const from = start_ + p.start;
+    return TToken(p.kind, from, from + entry->extent, entry->line, entry->column);
 }
 
 int Scanner::run() {
@@ -737,7 +802,7 @@ int Scanner::getToken(int index, ScanToken& out) const {
         out.kind = T::TOK_INVALID;
         return 0;
     }
-    const TToken& t = token(index);
+    const TToken t = token(index);
     out = ScanToken{t.kind, t._from(), t._to(), t.line, t.column};
     return out.kind;
 }

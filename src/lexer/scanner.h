@@ -21,6 +21,23 @@ struct ScanToken {
     int32_t column;
 };
 
+// How the scanner keeps a token: 8 bytes, so that the tokens of a large file take little more
+// than its text. The start is an offset into the buffer and the line is counted from the first
+// line of the token's block; the column follows from the start and where that line begins; the
+// size is the extent plus one. A token these fields cannot describe (a Rem block's comment, whose
+// line and column are its Rem's; one longer than 253 bytes; one more than 65,535 lines below its
+// block's first) is irregular: its line, column and extent are kept beside the records.
+struct PackedToken {
+    static constexpr uint8_t kIrregular = 0xFF;
+
+    uint32_t start;
+    uint16_t lineDelta;
+    uint8_t kind;
+    uint8_t size;
+};
+
+static_assert(sizeof(PackedToken) == 8);
+
 class Scanner {
   public:
     // Fewest token slots a new scanner starts with. The first block of slots has room for as
@@ -43,10 +60,16 @@ class Scanner {
     int runUnjoined();
 
     int tokenCount() const { return count_; }
-    // Token `index`, which must lie in 0 .. tokenCount() - 1; it stays where it is as long as
-    // the scanner lives.
-    const TToken& token(int index) const {
-        return blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)];
+    // Token `index`, which must lie in 0 .. tokenCount() - 1, made from its record. Inline:
+    // the rules ask for neighbouring tokens at every token.
+    TToken token(int index) const {
+        const size_t block = size_t(index) >> kBlockShift;
+        const PackedToken& p = blocks_[block][size_t(index) & (kBlockSize - 1)];
+        if (p.size == PackedToken::kIrregular) return irregularToken(index, p);
+        const int line = blockLines_[block] + p.lineDelta;
+        const char* const from = start_ + p.start;
+        return TToken(p.kind, from, from + (int(p.size) - 1), line,
+                      int(p.start - lineStarts_[size_t(line - 1)]) + 1);
     }
     // Copies token `index` into `out` and returns its kind; out of range sets out.kind to 0 and
     // returns 0.
@@ -58,8 +81,25 @@ class Scanner {
     uint32_t capacity() const { return capacity_; }
 
   private:
+    // The fields of an irregular token.
+    struct Irregular {
+        int32_t index;
+        int32_t line;
+        int32_t column;
+        int32_t extent;
+    };
+
+    TToken irregularToken(int index, const PackedToken& p) const;
+
     uint32_t capacity_ = kInitialCapacity;
-    std::vector<std::unique_ptr<TToken[]>> blocks_;
+    std::vector<std::unique_ptr<PackedToken[]>> blocks_;
+    // The line of each block's first token.
+    std::vector<int32_t> blockLines_;
+    // Where each line scanned so far begins, as an offset into the buffer; line n at n - 1.
+    std::vector<uint32_t> lineStarts_;
+    // In order of index.
+    std::vector<Irregular> irregular_;
+    const char* start_;
     const char* end_;
     const char* cur_;
     int32_t line_ = 1;

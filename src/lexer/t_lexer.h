@@ -32,16 +32,15 @@ class TLexer : public Object {
     // trailing line feed) GetError() then returns. The tokens read before an error stay
     // available. False without an error text when InitWithSource was never called.
     virtual bool Run();
-    // The token at `index` (from 0); nullptr outside 0 .. NumTokens() - 1. The scanner's own
-    // records are served, no copy is made. Inline: the rules ask for neighbouring tokens at
-    // every token.
-    const TToken* GetToken(int index) const {
+    // The token at `index` (from 0); none outside 0 .. NumTokens() - 1. Inline: the rules ask
+    // for neighbouring tokens at every token.
+    TokenRef GetToken(int index) const {
         if (!_tokens.empty()) {
-            if (index < 0 || size_t(index) >= _tokens.size()) return nullptr;
-            return &_tokens[size_t(index)];
+            if (index < 0 || size_t(index) >= _tokens.size()) return {};
+            return TokenRef(_tokens[size_t(index)]);
         }
-        if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return nullptr;
-        return &_lexer->token(index);
+        if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return {};
+        return TokenRef(_lexer->token(index));
     }
     // Constant time.
     virtual int NumTokens() const;

@@ -167,39 +167,26 @@ class TToken {
     // TextOf as a view: into the buffer, or of the kind's display name.
     static std::string_view TextViewOf(int kind, const char* from, const char* to);
 
-    // 20 bytes a token, packed by hand so that the array of a large file stays small: the start
-    // as the bytes of a pointer (keeping the record 4-byte aligned), line, column, kind, and the
-    // end as a 24-bit signed distance from the start.
+    // A token as the rules read it. The scanner keeps its tokens in a smaller form of its own
+    // and makes one of these for each request.
     int line = 0;
     int column = 0;
     uint8_t kind = TOK_INVALID;
 
-    // The longest distance between a token's start and end the record can hold.
+    // The longest token (from start to end) the scanner accepts; a longer one is a lexical error.
     static constexpr int kLongestExtent = (1 << 23) - 1;
 
     TToken() = default;
-    // `to - from` must lie within kLongestExtent either way.
     TToken(int kind, const char* from, const char* to, int line, int column)
-        : line(line), column(column), kind(uint8_t(kind)) {
-        std::memcpy(_start, &from, sizeof from);
-        _setExtent(to ? to - from : kNoEnd);
-    }
+        : line(line), column(column), kind(uint8_t(kind)), _fromAt(from), _toAt(to) {}
 
-    // Positions in the owning lexer's byte buffer (valid while that lexer lives); nullptr when
-    // absent, as for TOK_EOF. `_to()` is exclusive and lies before `_from()` for a Rem block with
-    // less than two bytes of body.
-    const char* _from() const {
-        const char* from;
-        std::memcpy(&from, _start, sizeof from);
-        return from;
-    }
-    const char* _to() const {
-        const char* from = _from();
-        const std::ptrdiff_t extent = _extent();
-        return from && extent != kNoEnd ? from + extent : nullptr;
-    }
-    // Moves the end (a join); same bounds as the constructor's.
-    void _setTo(const char* to) { _setExtent(to - _from()); }
+    // Positions in the scanned buffer (valid while the lexer that served the token lives);
+    // nullptr when absent, as for TOK_EOF. `_to()` is exclusive and lies before `_from()` for a
+    // Rem block with less than two bytes of body.
+    const char* _from() const { return _fromAt; }
+    const char* _to() const { return _fromAt ? _toAt : nullptr; }
+    // Moves the end (a join).
+    void _setTo(const char* to) { _toAt = to; }
 
     // The token's text (TextOf), a view into the lexer's buffer or of a constant name: no token
     // owns a copy of its text.
@@ -213,24 +200,32 @@ class TToken {
     std::string toString() const { return std::string(ToString()); }
     int compare(const TToken& other) const { return Compare(other); }
 
+    // The same token: same kind, place and extent.
+    friend bool operator==(const TToken&, const TToken&) = default;
+
   private:
-    // The extent of a token without an end position.
-    static constexpr std::ptrdiff_t kNoEnd = -(1 << 23);
-
-    std::ptrdiff_t _extent() const {
-        const int32_t raw =
-            int32_t(uint32_t(_span[0]) | uint32_t(_span[1]) << 8 | uint32_t(_span[2]) << 16);
-        return raw >= (1 << 23) ? raw - (1 << 24) : raw;
-    }
-    void _setExtent(std::ptrdiff_t extent) {
-        const uint32_t raw = uint32_t(int32_t(extent)) & 0xFFFFFFu;
-        _span[0] = uint8_t(raw);
-        _span[1] = uint8_t(raw >> 8);
-        _span[2] = uint8_t(raw >> 16);
-    }
-
-    unsigned char _start[sizeof(const char*)] = {};
-    uint8_t _span[3] = {0x00, 0x00, 0x80};  // kNoEnd
+    const char* _fromAt = nullptr;
+    const char* _toAt = nullptr;
 };
 
-static_assert(sizeof(TToken) == 20 && alignof(TToken) == 4);
+// A token as the lexer serves it: a copy made on request, or none (an index outside the
+// tokens). Reads like a pointer to the token; `*` gives the token itself, so that a reference
+// bound to it keeps it alive.
+class TokenRef {
+  public:
+    TokenRef() = default;
+    TokenRef(std::nullptr_t) {}
+    explicit TokenRef(const TToken& token) : _token(token), _present(true) {}
+
+    explicit operator bool() const { return _present; }
+    const TToken* operator->() const { return &_token; }
+    TToken operator*() const { return _token; }
+    friend bool operator==(const TokenRef& ref, std::nullptr_t) { return !ref._present; }
+    friend bool operator==(const TokenRef& a, const TokenRef& b) {
+        return a._present == b._present && (!a._present || a._token == b._token);
+    }
+
+  private:
+    TToken _token;
+    bool _present = false;
+};

@@ -17,7 +17,7 @@ int Lint_EmptyElseRule::checkToken(const TToken& token, const TLexer& lexer, int
     // its own and never triggers.
     if (token.kind != TToken::TOK_ELSE_KW) return 0;
     // Line breaks are passed over, comments are not: a branch holding a comment is not empty.
-    const TToken* first = getNextNoneEmptyToken(lexer, index + 1);
+    const TokenRef first = getNextNoneEmptyToken(lexer, index + 1);
     if (!first || first->kind != TToken::TOK_ENDIF_KW) return 0;
 
     // No excerpt and no mark: the position alone points at the Else.

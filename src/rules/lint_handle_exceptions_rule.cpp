@@ -17,7 +17,7 @@ int Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& lex
     if (token.kind != TToken::TOK_CATCH_KW) return 0;
     // Line breaks are passed over, comments are not: a handler holding a comment is not empty.
     // A list that ends before the handler starts (a scan cut short) leaves it not empty.
-    const TToken* first = getNextNoneEmptyToken(lexer, index + _getBlockStartOffset(lexer, index));
+    const TokenRef first = getNextNoneEmptyToken(lexer, index + _getBlockStartOffset(lexer, index));
     if (!first || !_catchBlockIsEmpty(*first)) return 0;
 
     report(file, Severity::Convention, std::string(kMessage),
@@ -27,7 +27,7 @@ int Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& lex
 }
 
 int Lint_HandleExceptionsRule::_getBlockStartOffset(const TLexer& lexer, int index) const {
-    const TToken* afterName = lexer.GetToken(index + 2);
+    const TokenRef afterName = lexer.GetToken(index + 2);
     return afterName && afterName->kind == TToken::TOK_COLON ? 4 : 3;
 }
 

@@ -30,7 +30,7 @@ int Metrics_MethodLengthRule::checkFile(const SourceFile&) {
 int Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                          const SourceFile& file) {
     if (token.kind != TToken::TOK_METHOD_KW) return 0;
-    const TToken* name = lexer.GetToken(index + 1);
+    const TokenRef name = lexer.GetToken(index + 1);
     if (!name) return 0;  // the scan stopped right after Method
 
     // A newline counts when its line holds a token, so blank lines do not count and comment

@@ -33,7 +33,7 @@ int Metrics_TypeMemberCountRule::checkFile(const SourceFile&) {
 int Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                             const SourceFile& file) {
     if (token.kind != TToken::TOK_TYPE_KW) return 0;
-    const TToken* name = lexer.GetToken(index + 1);
+    const TokenRef name = lexer.GetToken(index + 1);
     if (!name) return 0;  // the scan stopped right after Type
     configure();
 

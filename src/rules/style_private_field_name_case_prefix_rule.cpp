@@ -22,7 +22,7 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const 
                                                      int index, const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
     // Only the first name of a declaration list is checked.
-    const TToken* next = lexer.GetToken(index + 1);
+    const TokenRef next = lexer.GetToken(index + 1);
     if (!next) return 0;
     const std::string_view name = next->ToString();
     if (!name.starts_with('_') || !StartsUpperCase(name)) return 0;

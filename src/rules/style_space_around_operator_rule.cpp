@@ -94,18 +94,18 @@ bool Style_SpaceAroundOperatorRule::_tokenIsMissingSpace(std::string_view line, 
 }
 
 bool Style_SpaceAroundOperatorRule::_isSign(const TLexer& lexer, int index) const {
-    const TToken* token = lexer.GetToken(index);
+    const TokenRef token = lexer.GetToken(index);
     if (!token || (token->kind != TToken::TOK_PLUS && token->kind != TToken::TOK_MINUS))
         return false;
-    const TToken* before = lexer.GetToken(index - 1);
+    const TokenRef before = lexer.GetToken(index - 1);
     if (!before || !endsOperand(*before)) return true;
     if (before->kind != TToken::TOK_ID) return false;
     for (std::string_view word : kExpressionWords)
         if (EqualsIgnoringCase(before->ToString(), word)) return true;
     // "Move -1, 2": a call without brackets whose first argument has a sign, told apart from
     // "a - 1" by a blank before the sign and none after it.
-    const TToken* statement = lexer.GetToken(index - 2);
-    const TToken* after = lexer.GetToken(index + 1);
+    const TokenRef statement = lexer.GetToken(index - 2);
+    const TokenRef after = lexer.GetToken(index + 1);
     const bool gapBefore = before->line != token->line ||
                            before->column + int(before->ToString().size()) < token->column;
     const bool touchesAfter =

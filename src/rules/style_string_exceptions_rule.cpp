@@ -20,7 +20,7 @@ constexpr std::string_view kExcerptStart = "Throw ";
 int Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                            const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kThrowWord)) return 0;
-    const TToken* next = lexer.GetToken(index + 1);
+    const TokenRef next = lexer.GetToken(index + 1);
     if (!next || next->kind != TToken::TOK_STRING_LIT) return 0;
 
     // The literal's text includes its quotes.

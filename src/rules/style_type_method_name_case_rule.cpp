@@ -20,7 +20,7 @@ constexpr int kKeywordWidth = 7;
 int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                              const SourceFile& file) {
     if (token.kind != TToken::TOK_METHOD_KW) return 0;
-    const TToken* next = lexer.GetToken(index + 1);
+    const TokenRef next = lexer.GetToken(index + 1);
     if (!next) return 0;
     const std::string_view name = next->ToString();
     if (EqualsIgnoringCase(name, kConstructorName) || !StartsUpperCase(name)) return 0;

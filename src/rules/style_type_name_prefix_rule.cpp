@@ -17,7 +17,7 @@ constexpr std::string_view kExcerptStart = "Type ";
 int Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                          const SourceFile& file) {
     if (token.kind != TToken::TOK_TYPE_KW) return 0;
-    const TToken* next = lexer.GetToken(index + 1);
+    const TokenRef next = lexer.GetToken(index + 1);
     if (!next || next->ToString().starts_with('T')) return 0;
 
     const std::string_view name = next->ToString();

@@ -35,7 +35,7 @@ int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& 
                                              const SourceFile& file) {
     if (token.kind != TToken::TOK_CONST_KW) return 0;
     // Only the first name of a declaration list is checked.
-    const TToken* next = lexer.GetToken(index + 1);
+    const TokenRef next = lexer.GetToken(index + 1);
     if (!next || _isTokenUppercase(*next)) return 0;
 
     const std::string_view name = next->ToString();

@@ -7,7 +7,7 @@
 
 void TokenSpans::reset() {
     _lexer = nullptr;
-    _firstToken = nullptr;
+    _firstFrom = nullptr;
     _tokenCount = -1;
     _closings.clear();
     _counts.clear();
@@ -15,12 +15,13 @@ void TokenSpans::reset() {
 
 void TokenSpans::prepare(const TLexer& lexer, int closingKind, Counted counted, int parameter) {
     const int count = lexer.NumTokens();
-    const TToken* first = lexer.GetToken(0);
-    if (_lexer == &lexer && _firstToken == first && _tokenCount == count &&
+    const TokenRef first = lexer.GetToken(0);
+    const char* const firstFrom = first ? first->_from() : nullptr;
+    if (_lexer == &lexer && _firstFrom == firstFrom && _tokenCount == count &&
         _closingKind == closingKind && _counted == counted && _parameter == parameter)
         return;
     _lexer = &lexer;
-    _firstToken = first;
+    _firstFrom = firstFrom;
     _tokenCount = count;
     _closingKind = closingKind;
     _counted = counted;

@@ -7,7 +7,6 @@
 #include <vector>
 
 class TLexer;
-class TToken;
 
 class TokenSpans {
   public:
@@ -29,7 +28,7 @@ class TokenSpans {
 
   private:
     const TLexer* _lexer = nullptr;
-    const TToken* _firstToken = nullptr;
+    const char* _firstFrom = nullptr;  // where the first token lies in the lexer's text
     int _tokenCount = -1;
     int _closingKind = 0;
     Counted _counted = nullptr;

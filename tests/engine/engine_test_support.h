@@ -69,7 +69,7 @@ class RecordingRule : public BaseRule {
                    const SourceFile&) override {
         _log.push_back(label + " token " + std::to_string(index));
         reporters.push_back(reporter());
-        sameToken = sameToken && lexer.GetToken(index) == &token;
+        sameToken = sameToken && *lexer.GetToken(index) == token;
         attach(nullptr);
         if (onToken) onToken(index);
         return 0;

@@ -15,7 +15,7 @@ TEST(TLexer, EmptySource) {
     TLexer lexer;
     EXPECT_TRUE(lexer.InitWithSource("").Run());
     ASSERT_EQ(lexer.NumTokens(), 1);
-    const TToken* eof = lexer.GetToken(0);
+    const TokenRef eof = lexer.GetToken(0);
     ASSERT_NE(eof, nullptr);
     EXPECT_EQ(eof->kind, T::TOK_EOF);
     EXPECT_EQ(eof->ToString(), "<EOF>");
@@ -42,7 +42,7 @@ TEST(TLexer, TokensPointIntoItsOwnCopyOfTheText) {
     source = "Rem XXXXXX";  // the lexer keeps its own bytes
     ASSERT_TRUE(lexer.Run());
     EXPECT_EQ(lexer._length, 9);
-    const TToken* name = lexer.GetToken(1);
+    const TokenRef name = lexer.GetToken(1);
     EXPECT_EQ(name->_from(), lexer._cstr_source.get() + 5);
     EXPECT_EQ(name->_to(), lexer._cstr_source.get() + 9);
     EXPECT_EQ(lexer._cstr_source[9], '\0');
@@ -90,7 +90,7 @@ TEST(TLexer, TokensAreTheScannersOwnRecords) {
     EXPECT_EQ(lexer.NumTokens(), before);
     EXPECT_EQ(before, 10);
     for (int i = 0; i < before; ++i) {
-        EXPECT_EQ(lexer.GetToken(i), &lexer._lexer->token(i));
+        EXPECT_EQ(lexer.GetToken(i)->_from(), lexer._lexer->token(i)._from());
         EXPECT_NE(lexer.GetToken(i)->ToString(), "");
     }
 }
@@ -153,9 +153,9 @@ TEST(TLexer, AZeroCharacterEndsTheInput) {
 TEST(TLexer, MovingKeepsTokensValid) {
     TLexer first;
     ASSERT_TRUE(first.InitWithSource("Function Go()").Run());
-    const TToken* go = first.GetToken(1);
+    const TokenRef go = first.GetToken(1);
     TLexer second = std::move(first);
-    EXPECT_EQ(second.GetToken(1), go);
+    EXPECT_EQ(second.GetToken(1)->_from(), go->_from());
     EXPECT_EQ(TToken::TextOf(go->kind, go->_from(), go->_to()), "Go");
     EXPECT_EQ(second.NumTokens(), 5);
 }

@@ -85,7 +85,7 @@ std::vector<Found> walkFromEveryMethod(const std::string& source, int limit) {
     lexer.Run();
     std::vector<Found> found;
     for (int index = 0; index + 1 < lexer.NumTokens(); ++index) {
-        const TToken* token = lexer.GetToken(index);
+        const TokenRef token = lexer.GetToken(index);
         if (token->kind != TToken::TOK_METHOD_KW) continue;
         int count = 0;
         int previousKind = token->kind;

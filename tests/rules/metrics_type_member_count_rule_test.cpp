@@ -67,7 +67,7 @@ std::vector<Found> walkFromEveryType(const std::string& source, int limit) {
     lexer.Run();
     std::vector<Found> found;
     for (int index = 0; index + 1 < lexer.NumTokens(); ++index) {
-        const TToken* token = lexer.GetToken(index);
+        const TokenRef token = lexer.GetToken(index);
         if (token->kind != TToken::TOK_TYPE_KW) continue;
         int count = 0;
         for (int i = index; i < lexer.NumTokens(); ++i) {

@@ -116,7 +116,7 @@ std::string lexed(const std::string& bytes, TLexer& lexer) {
 }
 
 bool declaresName(const TLexer& lexer, int index) {
-    const TToken* before = lexer.GetToken(index - 1);
+    const TokenRef before = lexer.GetToken(index - 1);
     if (!before) return false;
     return before->kind == TToken::TOK_CONST_KW || before->kind == TToken::TOK_METHOD_KW ||
            (before->kind == TToken::TOK_ID && EqualsIgnoringCase(before->ToString(), "field"));
