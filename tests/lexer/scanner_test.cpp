@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <string>
@@ -215,7 +216,7 @@ TEST(ScannerCompounds, JoinsAndNonJoins) {
         {"x :+ 1", "ID\"x\" ASSIGN_ADD\":+\" NUMBER_LIT\"1\" EOF"},
         {"x: +1", "ID\"x\" COLON\":\" PLUS\"+\" NUMBER_LIT\"1\" EOF"},
         {"a:shl 2", "ID\"a\" ASSIGN_SHL\":shl\" NUMBER_LIT\"2\" EOF"},
-        {"End  Function", "END_KW\"End\" FUNCTION_KW\"Function\" EOF"},
+        {"End Function", "END_KW\"End\" FUNCTION_KW\"Function\" EOF"},
         {"End Function", "ENDFUNCTION_KW\"End Function\" EOF"},
         {"End\tFunction", "ENDFUNCTION_KW\"End\tFunction\" EOF"},
         {"End\nFunction", "END_KW\"End\" NEWLINE FUNCTION_KW\"Function\" EOF"},
@@ -666,10 +667,53 @@ TEST(ScannerRobustness, ArbitraryInput) {
     }
 }
 
+// Every token keeps its place and text however its record stores it: a Rem block's comment
+// (placed at its Rem), tokens longer than a record's size field, a join of a token far below its
+// block's first line, and files of more tokens than a block holds.
+TEST(ScannerPositions, EveryTokenIsWhereItsTextIs) {
+    const std::string longWord(300, 'w');
+    std::string manyLines = "Rem";
+    for (int i = 0; i < 70000; ++i)
+        manyLines += "\n.";
+    manyLines += "\nEnd Rem x\nEnd Function\n";
+    std::string manyTokens;
+    for (int i = 0; i < 70000; ++i)
+        manyTokens += i % 7 == 6 ? "x\n" : "x ";
+    const std::string sources[] = {
+        "Rem a\nb\nEnd Rem\nx Rem\nEnd Rem y\n  Rem:EndRem",
+        "' " + longWord + "\n\"" + longWord + "\" " + longWord + " :+ 1",
+        "a = \"\"\"\n" + longWord + "\n\"\"\" y",
+        manyLines,
+        manyLines + manyTokens + manyLines,
+    };
+    for (const std::string& source : sources) {
+        std::vector<size_t> lineStarts{0};
+        for (size_t at = source.find('\n'); at != std::string::npos; at = source.find('\n', at + 1))
+            lineStarts.push_back(at + 1);
+        auto scanner = scanner_create(source.data(), source.data() + source.size());
+        ASSERT_EQ(scanner_run(scanner.get()), 0) << *scanner_error(scanner.get());
+        const auto tokens = scanner->tokens();
+        int ends = 0;
+        for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+            const ScanToken& t = tokens[i];
+            // A Rem block's comment is placed at its Rem; every other token at its first byte.
+            const size_t offset = size_t(
+                (t.kind == T::TOK_BLOCK_COMMENT ? tokens[i - 1].from : t.from) - source.data());
+            const auto line = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - 1;
+            ASSERT_EQ(t.line, 1 + int(line - lineStarts.begin())) << "token " << i;
+            ASSERT_EQ(t.column, int(offset - *line) + 1) << "token " << i;
+            ASSERT_EQ(scanner->token(int(i)).ToString(), tokenText(t)) << "token " << i;
+            ends += t.kind == T::TOK_ENDFUNCTION_KW && tokenText(t) == "End Function";
+        }
+        EXPECT_EQ(tokens.back().kind, T::TOK_EOF);
+        EXPECT_EQ(ends, int(std::count(source.begin(), source.end(), 'F')));
+    }
+}
+
 }  // namespace
 
-// A token record holds an extent of up to 8 MB; a longer token ends the scan with an error
-// instead of a wrong text. The tokens before it stay.
+// The scanner takes tokens of up to 8 MB; a longer token ends the scan with an error. The tokens
+// before it stay.
 TEST(ScannerInterface, TokenLongerThanARecordHoldsIsAnError) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"a\n'" + std::string(size_t(T::kLongestExtent) - 1, 'x'), ""},
