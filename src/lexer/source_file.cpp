@@ -1,6 +1,7 @@
 #include "lexer/source_file.h"
 
 #include "core/ascii_text.h"
+#include "core/errors.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,26 +11,25 @@ SourceFile::SourceFile(std::string name, std::string path, std::string source)
     : source(std::move(source)),
       _info(std::make_shared<const SourceInfo>(SourceInfo{std::move(name), std::move(path)})) {}
 
-const std::vector<std::string_view>& SourceFile::getLines() const {
+const SourceLines& SourceFile::getLines() const {
     if (!_lines.empty()) return _lines;
     const std::string_view text = source;
-    // Counted first, so the views are made once in an array of the right size.
-    _lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
-    size_t from = 0;
-    for (;;) {
-        const size_t lineFeed = text.find('\n', from);
-        if (lineFeed == std::string_view::npos) {
-            _lines.push_back(text.substr(from));
-            break;
-        }
-        _lines.push_back(text.substr(from, lineFeed - from));
-        from = lineFeed + 1;
-    }
+    // Offsets are 32-bit; a text that large is refused before it is scanned.
+    if (text.size() >= std::size_t(UINT32_MAX))
+        throw PlainTextError("Source text is too large to split into lines");
+    // Counted first, so the offsets fill an array of the right size.
+    _lines._text = text;
+    _lines._starts.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 2);
+    _lines._starts.push_back(0);
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        _lines._starts.push_back(std::uint32_t(at + 1));
+    _lines._starts.push_back(std::uint32_t(text.size() + 1));
     return _lines;
 }
 
 std::string_view SourceFile::getLine(int index) const {
-    const std::vector<std::string_view>& lines = getLines();
+    const SourceLines& lines = getLines();
     if (index < 0 || size_t(index) >= lines.size()) return {};
     return lines[size_t(index)];
 }
@@ -52,7 +52,7 @@ int SourceFile::expandedWidth(int index, int count) const {
 void SourceFile::releaseLines() const {
     _tabsLine = -1;
     _tabs.clear();
-    std::vector<std::string_view>().swap(_lines);
+    _lines = SourceLines();
     SharedLines().swap(_sharedLines);
     SharedLines().swap(_sharedExpandedLines);
 }

@@ -2,6 +2,10 @@
 // demand for the rules that work line by line.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +18,59 @@
 struct SourceInfo {
     std::string name;  // without its directory
     std::string path;  // the full path
+};
+
+// A text's lines, kept as where each begins (4 bytes a line) and read as views into the text.
+class SourceLines {
+  public:
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        const_iterator() = default;
+        const_iterator(const SourceLines* lines, std::size_t index)
+            : _lines(lines), _index(index) {}
+        std::string_view operator*() const { return (*_lines)[_index]; }
+        const_iterator& operator++() {
+            ++_index;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++_index;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return _index == other._index; }
+
+      private:
+        const SourceLines* _lines = nullptr;
+        std::size_t _index = 0;
+    };
+    using iterator = const_iterator;
+
+    std::size_t size() const { return _starts.empty() ? 0 : _starts.size() - 1; }
+    bool empty() const { return size() == 0; }
+    // Line `index`, which must lie in 0 .. size() - 1, without its line feed.
+    std::string_view operator[](std::size_t index) const {
+        return _text.substr(_starts[index], _starts[index + 1] - _starts[index] - 1);
+    }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    friend bool operator==(const SourceLines& lines, const std::vector<std::string_view>& views) {
+        return lines.size() == views.size() &&
+               std::equal(views.begin(), views.end(), lines.begin());
+    }
+
+  private:
+    friend class SourceFile;
+    std::string_view _text;
+    // Where each line begins, and one more entry as if the text ended in a line feed.
+    std::vector<std::uint32_t> _starts;
 };
 
 class SourceFile : public Object {
@@ -31,7 +88,7 @@ class SourceFile : public Object {
     // after a final line feed is ""; a text without one, the empty text included, is one piece).
     // Carriage returns stay in the pieces. The pieces are views into `source`, built on first
     // use: change `source` only before that or after releaseLines().
-    virtual const std::vector<std::string_view>& getLines() const;
+    virtual const SourceLines& getLines() const;
     // Line `index` counted from 0 (a token on line n lies on getLine(n - 1)); "" for an index
     // outside the lines, so a rule that looks past the last line reads an empty line.
     virtual std::string_view getLine(int index) const;
@@ -55,7 +112,7 @@ class SourceFile : public Object {
     // The tab positions of the line expandedWidth looked at last.
     mutable int _tabsLine = -1;
     mutable std::vector<std::size_t> _tabs;
-    mutable std::vector<std::string_view> _lines;
+    mutable SourceLines _lines;
     using SharedLines = std::unordered_map<int, std::shared_ptr<const std::string>>;
     mutable SharedLines _sharedLines;
     mutable SharedLines _sharedExpandedLines;

@@ -216,7 +216,7 @@ TEST(ScannerCompounds, JoinsAndNonJoins) {
         {"x :+ 1", "ID\"x\" ASSIGN_ADD\":+\" NUMBER_LIT\"1\" EOF"},
         {"x: +1", "ID\"x\" COLON\":\" PLUS\"+\" NUMBER_LIT\"1\" EOF"},
         {"a:shl 2", "ID\"a\" ASSIGN_SHL\":shl\" NUMBER_LIT\"2\" EOF"},
-        {"End Function", "END_KW\"End\" FUNCTION_KW\"Function\" EOF"},
+        {"End  Function", "END_KW\"End\" FUNCTION_KW\"Function\" EOF"},
         {"End Function", "ENDFUNCTION_KW\"End Function\" EOF"},
         {"End\tFunction", "ENDFUNCTION_KW\"End\tFunction\" EOF"},
         {"End\nFunction", "END_KW\"End\" NEWLINE FUNCTION_KW\"Function\" EOF"},

@@ -55,9 +55,9 @@ TEST(SourceFile, LinesAreSplitOnceAsViewsIntoTheText) {
     SourceFile file;
     file.source = "one\ntwo";
     EXPECT_EQ(file.getLine(1), "two");
-    const std::string_view* first = &file.getLines()[0];
+    const SourceLines* lines = &file.getLines();
     EXPECT_EQ(file.getLines().size(), 2u);
-    EXPECT_EQ(&file.getLines()[0], first);
+    EXPECT_EQ(&file.getLines(), lines);
     EXPECT_EQ(file.getLine(0).data(), file.source.data());
     file.releaseLines();
     file.source = "changed";
