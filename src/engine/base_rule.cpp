@@ -57,8 +57,9 @@ int BaseRule::checkFile(const SourceFile&) {
 void BaseRule::report(const SourceFile& file, Severity severity, std::string message, Location at,
                       SharedText excerpt, Fix fix) {
     if (!_reporter) return;
-    auto offense = std::make_unique<Offense>(file.info(), name, severity, std::move(message), at,
-                                             std::move(excerpt));
+    if (_offenseName.str() != name) _offenseName = RuleName(name);
+    auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity,
+                                             std::move(message), at, std::move(excerpt));
     offense->fix = std::move(fix);
     offense->sourceLine = file.sharedLine(at.line - 1);
     _reporter->addOffense(std::move(offense));

@@ -52,5 +52,7 @@ class BaseRule : public Object {
 
   private:
     BaseReporter* _reporter = nullptr;
+    // `name` as the offenses share it, made again when the name changes.
+    RuleName _offenseName;
     bool _enabled = true;
 };

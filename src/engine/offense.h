@@ -55,10 +55,35 @@ class SharedText {
     std::shared_ptr<const std::string> _text;
 };
 
+// A rule's name as its offenses hold it: one copy per rule, shared by every offense it makes, so
+// that an offense does not allocate it. Reads as a const std::string&.
+class RuleName {
+  public:
+    RuleName() = default;
+    RuleName(std::string name) : _name(std::make_shared<const std::string>(std::move(name))) {}
+    RuleName(const char* name) : RuleName(std::string(name)) {}
+
+    const std::string& str() const { return _name ? *_name : noName(); }
+    operator const std::string&() const { return str(); }
+    bool empty() const { return str().empty(); }
+
+    friend bool operator==(const RuleName& a, std::string_view b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const RuleName& name) {
+        return out << name.str();
+    }
+
+  private:
+    static const std::string& noName() {
+        static const std::string none;
+        return none;
+    }
+    std::shared_ptr<const std::string> _name;
+};
+
 class Offense : public Object {
   public:
     std::shared_ptr<const SourceInfo> file;
-    std::string rule;  // the rule's section name, e.g. "style/space_after_comma"
+    RuleName rule;  // the rule's section name, e.g. "style/space_after_comma"
     Severity severity = Severity::Convention;
     int line = 0;
     int column = 0;
@@ -79,7 +104,7 @@ class Offense : public Object {
     bool corrected = false;
 
     Offense() = default;
-    Offense(std::shared_ptr<const SourceInfo> file, std::string rule, Severity severity,
+    Offense(std::shared_ptr<const SourceInfo> file, RuleName rule, Severity severity,
             std::string message, Location at, SharedText excerpt)
         : file(std::move(file)),
           rule(std::move(rule)),

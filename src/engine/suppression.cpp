@@ -244,12 +244,12 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer,
     if (directives.empty() && own.empty()) return;
 
     auto silenced = [&](const Offense& offense) {
-        if (!isSilenceable(offense.rule)) return false;
+        if (!isSilenceable(offense.rule.str())) return false;
         bool silent = false;
         FileDirective* deciding = nullptr;
         for (FileDirective& d : directives) {
             if (d.isLineDirective()) {
-                if (d.targetLine == offense.line && d.covers(offense.rule)) {
+                if (d.targetLine == offense.line && d.covers(offense.rule.str())) {
                     d.used = true;
                     silent = true;
                 }
@@ -258,7 +258,7 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer,
             // Directives come in line order; the last block directive that names the rule at
             // or before the offense's line decides.
             if (d.line > offense.line) continue;
-            if (d.covers(offense.rule)) deciding = &d;
+            if (d.covers(offense.rule.str())) deciding = &d;
         }
         if (deciding && deciding->directive.kind == DirectiveKind::Disable) {
             deciding->used = true;

@@ -53,17 +53,23 @@ void SourceFile::releaseLines() const {
     _tabsLine = -1;
     _tabs.clear();
     _lines = SourceLines();
-    SharedLines().swap(_sharedLines);
-    SharedLines().swap(_sharedExpandedLines);
+    _sharedLines = SharedLines();
+    _sharedExpandedLines = SharedLines();
 }
 
 namespace {
-// The cache slot of line `index`, made on first use (only lines with offenses get one); nullptr
-// outside the lines.
-std::shared_ptr<const std::string>* slotOf(
-    std::unordered_map<int, std::shared_ptr<const std::string>>& cache, size_t lines, int index) {
+// The copy of line `index` among the recent ones, or an empty slot for it in place of the oldest;
+// nullptr outside the lines.
+template <typename Cache>
+std::shared_ptr<const std::string>* slotOf(Cache& cache, size_t lines, int index) {
     if (index < 0 || size_t(index) >= lines) return nullptr;
-    return &cache[index];
+    for (auto& copy : cache.copies)
+        if (copy.index == index) return &copy.text;
+    auto& copy = cache.copies[cache.next];
+    cache.next = (cache.next + 1) % cache.copies.size();
+    copy.index = index;
+    copy.text.reset();
+    return &copy.text;
 }
 
 const std::shared_ptr<const std::string>& noLine() {
@@ -84,7 +90,11 @@ std::shared_ptr<const std::string> SourceFile::sharedExpandedLine(int index) con
         slotOf(_sharedExpandedLines, getLines().size(), index);
     if (!slot) return noLine();
     if (!*slot) {
-        *slot = std::make_shared<const std::string>(ExpandTabs(_lines[size_t(index)]));
+        const std::string_view line = _lines[size_t(index)];
+        // Without a tab the line shows as it is stored: one copy serves both.
+        *slot = line.find('\t') == std::string_view::npos
+                    ? sharedLine(index)
+                    : std::make_shared<const std::string>(ExpandTabs(line));
     }
     return *slot;
 }

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/object.h"
@@ -95,9 +95,10 @@ class SourceFile : public Object {
     // Lets go of the line views and the shared copies.
     void releaseLines() const;
 
-    // A copy of line `index` that every offense showing it shares, made on first request; the
-    // empty text for an index outside the lines. Offenses outlive the file, so they cannot hold
-    // views into its text; one copy per line keeps many offenses on one long line linear.
+    // A copy of line `index` for the offenses that show it, shared by those asking while it is
+    // one of the last four lines asked for (the offenses of a line come together); the empty text
+    // for an index outside the lines. Offenses outlive the file, so they cannot hold views into
+    // its text; sharing keeps many offenses on one long line linear.
     std::shared_ptr<const std::string> sharedLine(int index) const;
     // The same for the line with every tab shown as four blanks.
     std::shared_ptr<const std::string> sharedExpandedLine(int index) const;
@@ -113,7 +114,15 @@ class SourceFile : public Object {
     mutable int _tabsLine = -1;
     mutable std::vector<std::size_t> _tabs;
     mutable SourceLines _lines;
-    using SharedLines = std::unordered_map<int, std::shared_ptr<const std::string>>;
+    // The copies of the last few lines asked for, reused round the ring.
+    struct SharedLines {
+        struct Copy {
+            int index = -1;
+            std::shared_ptr<const std::string> text;
+        };
+        std::array<Copy, 4> copies;
+        std::size_t next = 0;
+    };
     mutable SharedLines _sharedLines;
     mutable SharedLines _sharedExpandedLines;
 };

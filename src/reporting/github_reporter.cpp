@@ -40,7 +40,7 @@ std::string GithubReporter::FormatOffense(const Offense& offense) {
     // GitHub's end column is the last marked column, not the one after it.
     if (offense.byteEndColumn > offense.byteColumn)
         command += ",endColumn=" + std::to_string(offense.byteEndColumn - 1);
-    command += ",title=" + EscapeProperty(offense.rule);
+    command += ",title=" + EscapeProperty(offense.rule.str());
     command += "::" + EscapeData(offense.message);
     return command;
 }

@@ -55,7 +55,7 @@ std::string SarifReporter::document() const {
     for (const auto& offense : offenses()) {
         if (ruleIndex.count(offense->rule)) continue;
         ruleIndex[offense->rule] = rules.size();
-        rules.push_back(DescribeRule(offense->rule));
+        rules.push_back(DescribeRule(offense->rule.str()));
     }
     ordered_json ruleList = ordered_json::array();
     for (const RuleInfo& rule : rules) {

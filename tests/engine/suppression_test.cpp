@@ -51,10 +51,10 @@ Inspection inspect(const std::string& source, bool reportUnused = false) {
     parser.inspect(SourceFile("t.bmx", "/tmp/t.bmx", source));
     Inspection result;
     for (const auto& o : reporter.offenses()) {
-        result.offenses.push_back(std::to_string(o->line) + " " + o->rule);
-        if (o->rule.starts_with("lint/un"))
+        result.offenses.push_back(std::to_string(o->line) + " " + o->rule.str());
+        if (o->rule.str().starts_with("lint/un"))
             result.messages.push_back(std::to_string(o->line) + ":" + std::to_string(o->column) +
-                                      ":" + std::to_string(o->length) + " " + o->rule + ": " +
+                                      ":" + std::to_string(o->length) + " " + o->rule.str() + ": " +
                                       o->message);
     }
     return result;

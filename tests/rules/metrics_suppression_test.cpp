@@ -38,7 +38,7 @@ std::vector<std::string> inspect(const std::string& source) {
     parser.inspect(SourceFile("t.bmx", "/tmp/t.bmx", source));
     std::vector<std::string> found;
     for (const auto& o : reporter.offenses())
-        found.push_back(std::to_string(o->line) + " " + o->rule);
+        found.push_back(std::to_string(o->line) + " " + o->rule.str());
     return found;
 }
 

@@ -106,9 +106,9 @@ TEST(LargeFileTest, RunningOutOfMemoryIsAnErrorOfTheFile) {
               std::string::npos);
 }
 
-// A large clean file is inspected in memory proportionate to its size: the tokens are one
-// compact array, the lines views, and the rules keep no table per token. A token record twice
-// as large, or a second copy of the tokens, breaks the bound.
+// A large clean file is inspected in under six times its size: the tokens are compact records
+// that hold no pointer, the lines offsets, and the rules keep no table per token. A token record
+// twice as large, or a second copy of the tokens, breaks the bound.
 TEST(LargeFileTest, MemoryStaysProportionateToTheFile) {
     if (RunsUnderAddressSanitizer()) GTEST_SKIP() << "no address-space limit under the sanitizer";
     if (!BOUNDED_RUNS) GTEST_SKIP() << "no address-space limit here";
@@ -130,8 +130,8 @@ TEST(LargeFileTest, MemoryStaysProportionateToTheFile) {
     }
     dir.file("big.bmx", text);
     Bounds bounds;
-    // Nine times the file, plus room for the program itself.
-    bounds.memoryMegabytes = int(9 * (text.size() >> 20)) + 64;
+    // Six times the file, plus room for the program itself.
+    bounds.memoryMegabytes = int(6 * (text.size() >> 20)) + 64;
     const BoundedRun run = RunBounded(KNURL_BINARY, {"--nologo", "--silent", "--jobs=1", "big.bmx"},
                                       dir.root(), dir.root(), bounds);
     EXPECT_EQ(run.status, 0) << run.err << run.out.substr(0, 2000);
