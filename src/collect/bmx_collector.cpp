@@ -187,7 +187,8 @@ std::string BmxCollector::_loadFile(const std::string& path) {
 
 std::vector<std::string> BmxCollector::getDirectorySources(const std::string& path) {
     std::vector<std::string> files;
-    getAllFilesInDirectory(files, path);
+    std::vector<std::string> unreadable;
+    getAllFilesInDirectory(files, path, &unreadable);
     // The ignore patterns look only below the directory the user named: a project that itself
     // lives under a folder called tests or examples is still inspected.
     std::string root = RealPath(path);
@@ -196,17 +197,26 @@ std::vector<std::string> BmxCollector::getDirectorySources(const std::string& pa
         const bool below = file.size() > root.size() && file.starts_with(root);
         return !isBlitzMaxFile(below ? file.substr(root.size()) : file);
     });
+    for (const std::string& entry : unreadable) {
+        const bool below = entry.size() > root.size() && entry.starts_with(root);
+        // As a file inside it would be named, so that an ignored folder stays ignored.
+        if (isBlitzMaxFile((below ? entry.substr(root.size()) : entry) + "/.bmx"))
+            files.push_back(entry);
+    }
     return files;
 }
 
 struct BmxCollector::DirectoryWalk {
     std::set<Platform::FileId> walked;  // every real directory entered so far
-    std::string root;                   // the walked directory with its links resolved
+    std::vector<std::string>* unreadable = nullptr;
+    std::string root;  // the walked directory with its links resolved
     bool rootInKernelFileSystem = false;
 };
 
-void BmxCollector::getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path) {
+void BmxCollector::getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path,
+                                          std::vector<std::string>* unreadable) {
     DirectoryWalk walk;
+    walk.unreadable = unreadable;
     const std::string start = FixPath(path);
     walk.root = Platform::ResolvedPath(start);
     if (walk.root.empty()) walk.root = RealPath(start);
@@ -221,9 +231,16 @@ void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::str
     // over (a chain of n folders each linking twice to the next lists its file 2^n times).
     std::optional<Platform::FileId> id = Platform::Identity(FixPath(path));
     if (id && !walk.walked.insert(*id).second) return;
-    for (const std::string& name : ReadDir(path)) {
+    bool unlisted = false;
+    const std::vector<std::string> names = ReadDir(path, &unlisted);
+    if (unlisted && walk.unreadable) walk.unreadable->push_back(RealPath(path));
+    for (const std::string& name : names) {
         if (name.empty() || name == "." || name == "..") continue;
         std::string full = RealPath(path + "/" + name);
+        if (Platform::IsPathTooLong(full)) {
+            if (walk.unreadable) walk.unreadable->push_back(std::move(full));
+            continue;
+        }
         const int type = FileType(full);
         if (type == FILETYPE_DIR) {
             std::string target = Platform::IsLink(full) ? Platform::ResolvedPath(full)

@@ -55,13 +55,17 @@ class BmxCollector : public BaseCollector {
     virtual void getAllIncludedFiles(std::vector<std::string>& list, const std::string& path);
     // The file's text, each line followed by "\n"; "" when it cannot be read.
     virtual std::string _loadFile(const std::string& path);
-    // The BlitzMax files (isBlitzMaxFile) below a directory, in walk order.
+    // The BlitzMax files (isBlitzMaxFile) below a directory, in walk order, then the paths below
+    // it that could not be read (no ignore pattern matching them), so that the inspection
+    // reports each as a file it cannot read instead of passing over what lies there.
     virtual std::vector<std::string> getDirectorySources(const std::string& path);
     // Appends every file below the directory, depth first, entries in ascending byte order.
     // Entries with nothing readable behind them (dangling links, pipes, devices) are passed over.
     // Links are followed, but each real directory is walked once, and never a link that leads
-    // to the walked directory or above it, or into /proc, /sys or /dev.
-    virtual void getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path);
+    // to the walked directory or above it, or into /proc, /sys or /dev. A directory that cannot
+    // be listed and a path too long to open go to `unreadable` when given.
+    virtual void getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path,
+                                        std::vector<std::string>* unreadable = nullptr);
     // Not a .bmx file name, not an existing directory and not an existing file.
     virtual bool isModule(const std::string& path);
     virtual bool isDirectory(const std::string& path);

@@ -127,6 +127,6 @@ std::int64_t FileTime(std::string_view path) {
     return Platform::FileTime(FixPath(path));
 }
 
-std::vector<std::string> ReadDir(std::string_view path) {
-    return Platform::ListDirectory(FixPath(path));
+std::vector<std::string> ReadDir(std::string_view path, bool* unreadable) {
+    return Platform::ListDirectory(FixPath(path), unreadable);
 }

@@ -46,5 +46,6 @@ int FileType(std::string_view path);
 std::int64_t FileTime(std::string_view path);
 
 // The entry names of a directory in ascending byte order, "." and ".." included where the file
-// system reports them. A directory that cannot be opened gives no names.
-std::vector<std::string> ReadDir(std::string_view path);
+// system reports them. A directory that cannot be opened gives no names, and sets `*unreadable`
+// when given.
+std::vector<std::string> ReadDir(std::string_view path, bool* unreadable = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,12 +100,15 @@ std::int64_t Platform::FileTime(const std::string& path) {
     return static_cast<std::int64_t>(info.st_mtime);
 }
 
-std::vector<std::string> Platform::ListDirectory(const std::string& path) {
+std::vector<std::string> Platform::ListDirectory(const std::string& path, bool* unreadable) {
     std::vector<std::string> names;
     if (path.empty()) return names;
     WIN32_FIND_DATAW data;
     HANDLE handle = FindFirstFileW(wide(path + "/*").c_str(), &data);
-    if (handle == INVALID_HANDLE_VALUE) return names;
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (unreadable) *unreadable = true;
+        return names;
+    }
     do {
         names.push_back(narrow(data.cFileName));
     } while (FindNextFileW(handle, &data));
@@ -175,8 +179,20 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
     return bytes;
 }
 
+bool Platform::IsPathTooLong(const std::string&) {
+    return false;  // the wide-character calls take long paths
+}
+
 std::string Platform::ReadFailureReason(const std::string& path) {
-    if (FileType(path) == FILETYPE_DIR) return "Is a directory";
+    if (FileType(path) == FILETYPE_DIR) {
+        WIN32_FIND_DATAW data;
+        HANDLE handle = FindFirstFileW(wide(path + "/*").c_str(), &data);
+        if (handle == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_ACCESS_DENIED ? "Permission denied"
+                                                         : "The directory cannot be listed";
+        FindClose(handle);
+        return "Is a directory";
+    }
     std::FILE* file = _wfopen(wide(path).c_str(), L"rb");
     if (!file) return std::strerror(errno);
     const bool disk = isDiskFile(file);
@@ -278,11 +294,14 @@ std::int64_t Platform::FileTime(const std::string& path) {
     return static_cast<std::int64_t>(info.st_mtime);
 }
 
-std::vector<std::string> Platform::ListDirectory(const std::string& path) {
+std::vector<std::string> Platform::ListDirectory(const std::string& path, bool* unreadable) {
     std::vector<std::string> names;
     if (path.empty()) return names;
     DIR* dir = ::opendir(path.c_str());
-    if (!dir) return names;
+    if (!dir) {
+        if (unreadable) *unreadable = true;
+        return names;
+    }
     while (const dirent* entry = ::readdir(dir))
         names.emplace_back(entry->d_name);
     ::closedir(dir);
@@ -363,6 +382,10 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
     ::close(fd);
     bytes.resize(used);
     return bytes;
+}
+
+bool Platform::IsPathTooLong(const std::string& path) {
+    return path.size() >= PATH_MAX;
 }
 
 std::string Platform::ReadFailureReason(const std::string& path) {

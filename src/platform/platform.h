@@ -41,8 +41,11 @@ class Platform {
 
     // The names in a directory exactly as the file system reports them ("." and ".." included
     // where it does), sorted in ascending byte order so results never depend on the disk.
-    // A directory that cannot be opened gives no names.
-    static std::vector<std::string> ListDirectory(const std::string& path);
+    // A directory that cannot be opened gives no names, and sets `*unreadable` when given.
+    static std::vector<std::string> ListDirectory(const std::string& path,
+                                                  bool* unreadable = nullptr);
+    // Whether a path is longer than the system can open.
+    static bool IsPathTooLong(const std::string& path);
 
     // Identifies the directory or file a path resolves to (device and inode on POSIX), so that a
     // walk can visit each real directory once however many links lead to it. None when the path

@@ -5,6 +5,10 @@
 // the harness; a run that hits one fails here instead of hanging the suite.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -34,7 +38,27 @@ struct Case {
     std::vector<std::string> shown;   // texts standard output holds
     std::vector<std::string> warned;  // texts standard error holds
     std::vector<std::string> absent;  // texts neither holds
+    bool unprivileged = false;        // run where permissions bind (Bounds::unprivileged)
 };
+
+// Folders of 200-byte names nested `depth` deep under `root`, made through directory handles so
+// that the whole path may be longer than the system can open; a .bmx file at the bottom.
+void deepTree([[maybe_unused]] const std::string& root, [[maybe_unused]] int depth) {
+#ifndef _WIN32  // the runs are POSIX-only
+    const std::string name(200, 'd');
+    int at = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < depth && at >= 0; ++i) {
+        ::mkdirat(at, name.c_str(), 0755);
+        const int next = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+    }
+    ASSERT_GE(at, 0);
+    const int file = ::openat(at, "deep.bmx", O_WRONLY | O_CREAT, 0644);
+    ::close(file);
+    ::close(at);
+#endif
+}
 
 const std::string kLine121(121, 'x');
 
@@ -129,6 +153,21 @@ const std::vector<Case> kCases = {
      {},
      {"Attempted to set option \"_isInitialised\", but failed."},
      {}},
+    {"a directory that cannot be read, and a path too long to open, inside a tree",
+     [](const ScratchDir& d) {
+         d.file("game/main.bmx", "Local x:Int = 1\n");
+         d.file("game/locked/hidden.bmx", "Local y:Int = 1\n");
+         fs::permissions(d.path("game/locked"), fs::perms::none);
+         deepTree(d.path("game"), 22);
+         fs::permissions(d.root(), fs::perms(0755));
+         return std::vector<std::string>{"-n", "game"};
+     },
+     2,
+     {"locked:1:1: E: Cannot read file: Permission denied",
+      "dddd:1:1: E: Cannot read file: File name too long", "3 files inspected"},
+     {},
+     {"0 files inspected"},
+     true},
     {"End Type before a lexical error, and a triple-quoted string",
      [](const ScratchDir& d) {
          d.file("types.bmx", "Type TA\nEnd Type\nType TB\nEnd Type\nx = \"\n");
@@ -148,7 +187,9 @@ TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
         ScratchDir dir;
         ScratchDir outputs;
         const std::vector<std::string> args = c.build(dir);
-        const BoundedRun run = RunBounded(KNURL_BINARY, args, dir.root(), outputs.root());
+        Bounds bounds;
+        bounds.unprivileged = c.unprivileged;
+        const BoundedRun run = RunBounded(KNURL_BINARY, args, dir.root(), outputs.root(), bounds);
         EXPECT_FALSE(run.killed) << "still running at the wall limit";
         EXPECT_EQ(run.signal, 0) << "ended by a signal (SIGXCPU: out of CPU time)";
         EXPECT_EQ(run.status, c.status) << run.out.substr(0, 2000) << run.err.substr(0, 2000);

@@ -6,6 +6,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,6 +40,9 @@ struct Bounds {
     int cpuSeconds = RunsUnderAddressSanitizer() ? 60 : 20;
     int memoryMegabytes = 1024;
     int wallSeconds = RunsUnderAddressSanitizer() ? 100 : 60;
+    // Run as the unprivileged user "nobody" when started as root, so that file permissions
+    // bind the program as they bind a user.
+    bool unprivileged = false;
 };
 
 inline bool RunsUnderAddressSanitizer() {
@@ -103,6 +107,9 @@ inline BoundedRun RunBounded(const std::string& program, const std::vector<std::
             const rlimit memory = {bytes, bytes};
             ::setrlimit(RLIMIT_AS, &memory);
         }
+        if (bounds.unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
         ::execv(program.c_str(), pointers.data());
         ::_exit(127);
     }
