@@ -160,8 +160,8 @@ std::vector<std::string> BmxCollector::_quotedSourceIncludes(const std::string& 
     // are part of tokens of other kinds.
     const int count = lexer.NumTokens();
     for (int i = 0; i < count; ++i) {
-        const TokenRef token = lexer.GetToken(i);
-        if (token->kind != TToken::TOK_IMPORT_KW && token->kind != TToken::TOK_INCLUDE_KW) continue;
+        const int kind = lexer.KindOf(i);
+        if (kind != TToken::TOK_IMPORT_KW && kind != TToken::TOK_INCLUDE_KW) continue;
         const TokenRef next = lexer.GetToken(i + 1);
         if (!next || next->kind != TToken::TOK_STRING_LIT) continue;  // a module name
         ++i;                                                          // past the string

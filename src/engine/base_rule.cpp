@@ -47,6 +47,10 @@ bool BaseRule::_tokenIsWhitespace(const TToken& token) const {
     return token.kind == TToken::TOK_NEWLINE;
 }
 
+bool BaseRule::looksAtToken(int) const {
+    return true;
+}
+
 int BaseRule::checkToken(const TToken&, const TLexer&, int, const SourceFile&) {
     return 0;
 }

@@ -40,6 +40,9 @@ class BaseRule : public Object {
     TokenRef getNextNoneEmptyToken(const TLexer& lexer, int index) const;
     virtual bool _tokenIsWhitespace(const TToken& token) const;
 
+    // Whether checkToken wants tokens of `kind`: the parser hands it only those. Every kind
+    // unless the rule says otherwise; a rule that works on lines alone wants none.
+    virtual bool looksAtToken(int kind) const;
     virtual int checkToken(const TToken& token, const TLexer& lexer, int index,
                            const SourceFile& file);
     virtual int checkFile(const SourceFile& file);

@@ -37,6 +37,21 @@ BmxParser& BmxParser::addRules(const std::vector<BaseRule*>& rules) {
 }
 
 namespace {
+// Every value a token's kind byte can hold, kinds or not.
+constexpr std::size_t kKindCount = 256;
+}  // namespace
+
+const std::vector<std::vector<BaseRule*>>& BmxParser::rulesByKind() {
+    if (!_rulesByKind.empty() && _rulesByKindMadeFor == _enabledRules) return _rulesByKind;
+    _rulesByKind.assign(kKindCount, {});
+    for (BaseRule* rule : _enabledRules)
+        for (int kind = 0; kind < int(kKindCount); ++kind)
+            if (rule->looksAtToken(kind)) _rulesByKind[std::size_t(kind)].push_back(rule);
+    _rulesByKindMadeFor = _enabledRules;
+    return _rulesByKind;
+}
+
+namespace {
 // "[line:column] message\n" from the scanner, split into its position and its bare message.
 struct LexicalError {
     int line = 0;
@@ -144,10 +159,15 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         rule->checkFile(file);
     }
     const std::size_t fileChecks = found.offenseCount();
+    // Each token goes to the rules that look at its kind; a token no rule wants is not made.
+    const std::vector<std::vector<BaseRule*>>& byKind = rulesByKind();
     const int tokenCount = lexer.NumTokens();
     for (int i = 0; i < tokenCount; ++i) {
-        const TToken& token = *lexer.GetToken(i);
-        for (BaseRule* rule : _enabledRules) {
+        const std::vector<BaseRule*>& rules = byKind[size_t(lexer.KindOf(i))];
+        if (rules.empty()) continue;
+        const TToken token = *lexer.GetToken(i);
+        for (BaseRule* rule : rules) {
+            // Switching a rule on or off takes effect from the next call.
             if (rule->isDisabled()) continue;
             rule->attach(&found);
             rule->checkToken(token, lexer, i, file);

@@ -63,7 +63,14 @@ class BmxParser : public Object {
     bool deliver(ExaminedFile& examined);
 
   private:
+    // For each value of a token's kind byte, the rules that look at that kind, in the order they
+    // were added, enabled or not.
+    const std::vector<std::vector<BaseRule*>>& rulesByKind();
+
     BaseReporter* _reporter = nullptr;
     std::vector<BaseRule*> _enabledRules;  // not owned
+    // rulesByKind's table, and the rules it was made for.
+    std::vector<std::vector<BaseRule*>> _rulesByKind;
+    std::vector<BaseRule*> _rulesByKindMadeFor;
     std::vector<OffenseFilter*> _filters;  // not owned
 };

@@ -88,10 +88,8 @@ struct FileDirective {
 };
 
 int nextCodeLine(const TLexer& lexer, int index) {
-    for (int i = index + 1; i < lexer.NumTokens(); ++i) {
-        const TokenRef token = lexer.GetToken(i);
-        if (!holdsNoCode(token->kind)) return token->line;
-    }
+    for (int i = index + 1; i < lexer.NumTokens(); ++i)
+        if (!holdsNoCode(lexer.KindOf(i))) return lexer.GetToken(i)->line;
     return 0;
 }
 
@@ -204,8 +202,9 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer,
     };
 
     for (int i = 0; i < lexer.NumTokens(); ++i) {
+        if (lexer.KindOf(i) != TToken::TOK_LINE_COMMENT) continue;
         const TokenRef token = lexer.GetToken(i);
-        if (token->kind != TToken::TOK_LINE_COMMENT || !token->_from() || !token->_to()) continue;
+        if (!token->_from() || !token->_to()) continue;
         const std::string_view text(token->_from(),
                                     static_cast<std::size_t>(token->_to() - token->_from()));
         if (text.find(kPrefix) == std::string_view::npos) continue;

@@ -71,6 +71,10 @@ class Scanner {
         return TToken(p.kind, from, from + (int(p.size) - 1), line,
                       int(p.start - lineStarts_[size_t(line - 1)]) + 1);
     }
+    // The kind of token `index` (in 0 .. tokenCount() - 1), read without making the token.
+    int kindAt(int index) const {
+        return blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)].kind;
+    }
     // Copies token `index` into `out` and returns its kind; out of range sets out.kind to 0 and
     // returns 0.
     int getToken(int index, ScanToken& out) const;

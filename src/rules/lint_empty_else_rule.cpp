@@ -11,6 +11,10 @@ namespace {
 constexpr std::string_view kMessage = "Avoid `Else` statements without a body";
 }  // namespace
 
+bool Lint_EmptyElseRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_ELSE_KW;
+}
+
 int Lint_EmptyElseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                    const SourceFile& file) {
     // Else If is two tokens, so the If after Else makes the branch non-empty; ElseIf is a kind of

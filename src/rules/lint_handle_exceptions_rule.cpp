@@ -12,6 +12,10 @@ namespace {
 constexpr std::string_view kMessage = "Avoid `Catch` statements without a body)";
 }  // namespace
 
+bool Lint_HandleExceptionsRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_CATCH_KW;
+}
+
 int Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                           const SourceFile& file) {
     if (token.kind != TToken::TOK_CATCH_KW) return 0;

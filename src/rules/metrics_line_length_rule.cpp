@@ -20,6 +20,10 @@ std::string Metrics_LineLengthRule::_buildMessageForLine(std::string_view line) 
     return message;
 }
 
+bool Metrics_LineLengthRule::looksAtToken(int) const {
+    return false;
+}
+
 int Metrics_LineLengthRule::checkFile(const SourceFile& file) {
     const auto& lines = file.getLines();
     for (size_t n = 0; n < lines.size(); ++n) {

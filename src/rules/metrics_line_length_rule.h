@@ -11,6 +11,7 @@ class Metrics_LineLengthRule : public BaseRule {
   public:
     int32_t maxLineLength = 120;
 
+    bool looksAtToken(int kind) const override;
     int checkFile(const SourceFile& file) override;
 
     // Both measure the line as shown, a tab counting four characters.

@@ -22,6 +22,10 @@ std::string Metrics_MethodLengthRule::_buildMessageForLine(std::string_view meth
     return message;
 }
 
+bool Metrics_MethodLengthRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_METHOD_KW;
+}
+
 int Metrics_MethodLengthRule::checkFile(const SourceFile&) {
     _spans.reset();
     return 0;

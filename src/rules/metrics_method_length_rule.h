@@ -12,6 +12,7 @@ class Metrics_MethodLengthRule : public BaseRule {
   public:
     int32_t maxLineCount = 35;
 
+    bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
     // Starts a new file: the spans of the last one are forgotten.

@@ -43,6 +43,10 @@ int Metrics_TrailingWhitespaceRule::_findLastNoneWhitespaceCharacter(std::string
     return 1;
 }
 
+bool Metrics_TrailingWhitespaceRule::looksAtToken(int) const {
+    return false;
+}
+
 int Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
     const auto& lines = file.getLines();
     for (size_t n = 0; n < lines.size(); ++n) {

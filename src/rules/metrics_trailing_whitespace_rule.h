@@ -7,6 +7,7 @@
 
 class Metrics_TrailingWhitespaceRule : public BaseRule {
   public:
+    bool looksAtToken(int kind) const override;
     int checkFile(const SourceFile& file) override;
     // Fixed by dropping the blanks and tabs at the end of the line.
     bool isFixable() const override { return true; }

@@ -25,6 +25,10 @@ std::string Metrics_TypeMemberCountRule::_buildMessageForLine(std::string_view t
     return message;
 }
 
+bool Metrics_TypeMemberCountRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_TYPE_KW;
+}
+
 int Metrics_TypeMemberCountRule::checkFile(const SourceFile&) {
     _spans.reset();
     return 0;

@@ -15,6 +15,7 @@ class Metrics_TypeMemberCountRule : public BaseRule {
     int32_t memberType = 0;      // the token kind counted
     std::string memberTypeName;  // the members' word in the message, e.g. "method"
 
+    bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
     // Starts a new file: the spans of the last one are forgotten.

@@ -7,6 +7,7 @@
 
 class Style_FieldNamePrefixRule : public BaseRule {
   public:
+    bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
 

@@ -18,6 +18,10 @@ constexpr int kKeywordWidth = 6;
 
 }  // namespace
 
+bool Style_PrivateFieldNameCasePrefixRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_ID;
+}
+
 int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const TLexer& lexer,
                                                      int index, const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;

@@ -7,6 +7,7 @@
 
 class Style_PrivateFieldNameCasePrefixRule : public BaseRule {
   public:
+    bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
     // Fixed by writing the first letter after the underscore in lower case where it is declared.

@@ -23,6 +23,10 @@ Fix blankAfterComma(std::string_view line, const TToken& comma) {
 
 }  // namespace
 
+bool Style_SpaceAfterCommaRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_COMMA;
+}
+
 int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, int,
                                           const SourceFile& file) {
     if (token.kind != TToken::TOK_COMMA) return 0;

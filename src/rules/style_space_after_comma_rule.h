@@ -5,6 +5,7 @@
 
 class Style_SpaceAfterCommaRule : public BaseRule {
   public:
+    bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
     // Fixed by one blank after the comma (a tab there becomes that blank); a comma that ends its

@@ -113,6 +113,10 @@ bool Style_SpaceAroundOperatorRule::_isSign(const TLexer& lexer, int index) cons
     return gapBefore && touchesAfter && (!statement || startsStatement(*statement));
 }
 
+bool Style_SpaceAroundOperatorRule::looksAtToken(int kind) const {
+    return _isOperatorToken(kind);
+}
+
 int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                               const SourceFile& file) {
     if (!_isOperatorToken(token.kind)) return 0;

@@ -7,6 +7,7 @@
 
 class Style_SpaceAroundOperatorRule : public BaseRule {
   public:
+    bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
     // Fixed by a blank on each missing side (a tab there becomes that blank). A sign keeps no fix,

@@ -17,6 +17,10 @@ constexpr std::string_view kExcerptStart = "Throw ";
 
 }  // namespace
 
+bool Style_StringExceptionsRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_ID;
+}
+
 int Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                            const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kThrowWord)) return 0;

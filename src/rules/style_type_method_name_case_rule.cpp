@@ -17,6 +17,10 @@ constexpr int kKeywordWidth = 7;
 
 }  // namespace
 
+bool Style_TypeMethodNameCaseRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_METHOD_KW;
+}
+
 int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                              const SourceFile& file) {
     if (token.kind != TToken::TOK_METHOD_KW) return 0;

@@ -8,6 +8,7 @@
 
 class Style_TypeMethodNameCaseRule : public BaseRule {
   public:
+    bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
     // Fixed by writing the first letter of the method name in lower case where it is declared.

@@ -14,6 +14,10 @@ constexpr std::string_view kMessageEnd = "` should start with T";
 constexpr std::string_view kExcerptStart = "Type ";
 }  // namespace
 
+bool Style_TypeNamePrefixRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_TYPE_KW;
+}
+
 int Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                          const SourceFile& file) {
     if (token.kind != TToken::TOK_TYPE_KW) return 0;

@@ -5,6 +5,7 @@
 
 class Style_TypeNamePrefixRule : public BaseRule {
   public:
+    bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
 };

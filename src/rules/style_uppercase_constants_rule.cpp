@@ -31,6 +31,10 @@ Fix upperCased(const TToken& name) {
 }
 }  // namespace
 
+bool Style_UppercaseConstantsRule::looksAtToken(int kind) const {
+    return kind == TToken::TOK_CONST_KW;
+}
+
 int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                              const SourceFile& file) {
     if (token.kind != TToken::TOK_CONST_KW) return 0;

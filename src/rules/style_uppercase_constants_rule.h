@@ -7,6 +7,7 @@
 
 class Style_UppercaseConstantsRule : public BaseRule {
   public:
+    bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
     // Fixed by writing the constant name in upper case where it is declared.

@@ -33,7 +33,7 @@ void TokenSpans::prepare(const TLexer& lexer, int closingKind, Counted counted, 
     _counts.clear();
     int previousKind = -1;
     for (int i = 0; i < count; ++i) {
-        const int kind = lexer.GetToken(i)->kind;
+        const int kind = lexer.KindOf(i);
         if (counted(previousKind, kind, parameter)) _counts.push_back(i);
         if (kind == closingKind) _closings.push_back(i);
         previousKind = kind;
