@@ -1,5 +1,8 @@
 #include "collect/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/errors.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
@@ -48,11 +51,28 @@ std::string BytesToTextInPlace(std::string&& bytes) {
     // In place, in one pass: the text is never longer than the data but for the final line feed.
     const std::size_t start = std::string_view(bytes).starts_with("\xEF\xBB\xBF") ? 3 : 0;
     const bool endsOpen = bytes.size() > start && bytes.back() != '\n' && bytes.back() != '\0';
+    // The runs between carriage returns and zero bytes move as blocks; where the next of each
+    // lies is looked up again only once the copy has passed it.
+    const std::size_t size = bytes.size();
+    auto next = [&bytes, size](char c, std::size_t from) {
+        const void* at = from < size ? std::memchr(bytes.data() + from, c, size - from) : nullptr;
+        return at ? std::size_t(static_cast<const char*>(at) - bytes.data()) : size;
+    };
+    std::size_t nextReturn = next('\r', start);
+    std::size_t nextZero = next('\0', start);
     std::size_t kept = 0;
-    for (std::size_t i = start; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r') continue;
-        bytes[kept++] = c == '\0' ? '\n' : c;
+    for (std::size_t i = start;;) {
+        const std::size_t stop = std::min(nextReturn, nextZero);
+        if (kept != i) std::memmove(bytes.data() + kept, bytes.data() + i, stop - i);
+        kept += stop - i;
+        if (stop == size) break;
+        if (stop == nextZero) {
+            bytes[kept++] = '\n';
+            nextZero = next('\0', stop + 1);
+        } else {
+            nextReturn = next('\r', stop + 1);
+        }
+        i = stop + 1;
     }
     bytes.resize(kept);
     if (endsOpen) bytes.push_back('\n');

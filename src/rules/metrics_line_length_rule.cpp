@@ -1,6 +1,7 @@
 #include "rules/metrics_line_length_rule.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "lexer/source_file.h"
 #include "rules/rule_text.h"
@@ -11,6 +12,8 @@ constexpr std::string_view kMessageStart = "Line is too long. [";
 }  // namespace
 
 bool Metrics_LineLengthRule::_lineIsTooLong(std::string_view line) const {
+    // A tab shows as four columns, so a line this short cannot be too long, whatever it holds.
+    if (int64_t(line.size()) * 4 <= int64_t(maxLineLength)) return false;
     return ExpandedLength(line) > maxLineLength;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/errors.h"
 #include "support/scratch_dir.h"
 
@@ -46,6 +48,20 @@ TEST(LineReading, TextIsEachLineWithALineFeed) {
     EXPECT_EQ(BytesToText(""), "");
     EXPECT_EQ(BytesToText(bytes("x\0y", 3)), "x\ny\n");
     EXPECT_EQ(BytesToText("\xEF\xBB\xBFImport \"a.bmx\"\r\n"), "Import \"a.bmx\"\n");
+    // Against the byte-by-byte reading, on texts full of carriage returns and zero bytes.
+    std::mt19937 random(11);
+    const char pieces[] = {'a', 'b', '\r', '\0', '\n', '\xEF', '\xBB', '\xBF'};
+    for (int round = 0; round < 500; ++round) {
+        std::string data = round % 5 == 0 ? "\xEF\xBB\xBF" : "";
+        for (int n = int(random() % 40); n > 0; --n)
+            data += pieces[random() % std::size(pieces)];
+        std::string expected;
+        for (std::size_t i = data.starts_with("\xEF\xBB\xBF") ? 3 : 0; i < data.size(); ++i)
+            if (data[i] != '\r') expected += data[i] == '\0' ? '\n' : data[i];
+        const std::size_t first = data.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        if (data.size() > first && data.back() != '\n' && data.back() != '\0') expected += '\n';
+        ASSERT_EQ(BytesToText(data), expected) << round;
+    }
 }
 
 TEST(LineReading, FromFiles) {
