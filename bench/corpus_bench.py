@@ -71,8 +71,6 @@ def main():
     try:
         out = os.path.join(work, "out")
         copies = os.path.join(work, "x16")
-        for i in range(16):
-            shutil.copytree(corpus, os.path.join(copies, "c%02d" % i))
 
         def knurl_cmd(tree, jobs):
             command = [knurl, "--nologo"]
@@ -91,6 +89,11 @@ def main():
         with open(out) as f:
             summary = f.read().splitlines()[-1]
         one = rows[-1][3][0]
+        # Copied only now and written out before the next runs: the write-back of 150 MB of
+        # copies would otherwise slow the runs above.
+        for i in range(16):
+            shutil.copytree(corpus, os.path.join(copies, "c%02d" % i))
+        os.sync()
         rows.append(("knurl --jobs=1, 16 x" if has_jobs else "knurl (serial), 16 x", 16 * size,
                      16 * len(files), measure(knurl_cmd(copies, 1), out, max(1, runs // 2))))
         sixteen = rows[-1][3][0]
