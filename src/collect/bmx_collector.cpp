@@ -238,7 +238,12 @@ void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::str
         if (name.empty() || name == "." || name == "..") continue;
         std::string full = RealPath(path + "/" + name);
         if (Platform::IsPathTooLong(full)) {
-            if (walk.unreadable) walk.unreadable->push_back(std::move(full));
+            // Neither read nor walked: a folder or a BlitzMax file there is reported, since what
+            // it holds goes uninspected; anything else is passed over as it would be anyway.
+            const int type = Platform::EntryType(FixPath(path), name);
+            if (walk.unreadable &&
+                (type == FILETYPE_DIR || (type == FILETYPE_FILE && isBlitzMaxSourceFile(name))))
+                walk.unreadable->push_back(std::move(full));
             continue;
         }
         const int type = FileType(full);

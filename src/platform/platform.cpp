@@ -183,6 +183,10 @@ bool Platform::IsPathTooLong(const std::string&) {
     return false;  // the wide-character calls take long paths
 }
 
+int Platform::EntryType(const std::string& directory, const std::string& name) {
+    return FileType(directory + "/" + name);
+}
+
 std::string Platform::ReadFailureReason(const std::string& path) {
     if (FileType(path) == FILETYPE_DIR) {
         WIN32_FIND_DATAW data;
@@ -386,6 +390,17 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
 
 bool Platform::IsPathTooLong(const std::string& path) {
     return path.size() >= PATH_MAX;
+}
+
+int Platform::EntryType(const std::string& directory, const std::string& name) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FILETYPE_NONE;
+    struct stat info;
+    const bool examined = ::fstatat(fd, name.c_str(), &info, 0) == 0;  // links followed
+    ::close(fd);
+    if (!examined) return FILETYPE_NONE;
+    if (S_ISDIR(info.st_mode)) return FILETYPE_DIR;
+    return S_ISREG(info.st_mode) ? FILETYPE_FILE : FILETYPE_NONE;
 }
 
 std::string Platform::ReadFailureReason(const std::string& path) {

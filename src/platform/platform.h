@@ -46,6 +46,9 @@ class Platform {
                                                   bool* unreadable = nullptr);
     // Whether a path is longer than the system can open.
     static bool IsPathTooLong(const std::string& path);
+    // What entry `name` of `directory` is, as FileType says, found through the directory itself
+    // so that it works where directory + "/" + name is too long to open.
+    static int EntryType(const std::string& directory, const std::string& name);
 
     // Identifies the directory or file a path resolves to (device and inode on POSIX), so that a
     // walk can visit each real directory once however many links lead to it. None when the path

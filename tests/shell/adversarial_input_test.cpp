@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,21 +42,27 @@ struct Case {
     bool unprivileged = false;        // run where permissions bind (Bounds::unprivileged)
 };
 
-// Folders of 200-byte names nested `depth` deep under `root`, made through directory handles so
-// that the whole path may be longer than the system can open; a .bmx file at the bottom.
-void deepTree([[maybe_unused]] const std::string& root, [[maybe_unused]] int depth) {
+// Folders of 200-byte names nested under `root` as deep as a path can be opened, made through
+// directory handles; in the deepest, entries whose paths are too long to open: a folder holding
+// a .bmx file, a .bmx file and a text file.
+void deepTree([[maybe_unused]] const std::string& root) {
 #ifndef _WIN32  // the runs are POSIX-only
     const std::string name(200, 'd');
     int at = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
-    for (int i = 0; i < depth && at >= 0; ++i) {
+    for (std::size_t length = root.size(); length + 1 + name.size() < PATH_MAX && at >= 0;
+         length += 1 + name.size()) {
         ::mkdirat(at, name.c_str(), 0755);
         const int next = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
         ::close(at);
         at = next;
     }
     ASSERT_GE(at, 0);
-    const int file = ::openat(at, "deep.bmx", O_WRONLY | O_CREAT, 0644);
-    ::close(file);
+    for (const std::string& file : {std::string(196, 'b') + ".bmx", std::string(196, 'n') + ".txt"})
+        ::close(::openat(at, file.c_str(), O_WRONLY | O_CREAT, 0644));
+    ::mkdirat(at, name.c_str(), 0755);
+    const int last = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(::openat(last, "deep.bmx", O_WRONLY | O_CREAT, 0644));
+    ::close(last);
     ::close(at);
 #endif
 }
@@ -158,15 +165,16 @@ const std::vector<Case> kCases = {
          d.file("game/main.bmx", "Local x:Int = 1\n");
          d.file("game/locked/hidden.bmx", "Local y:Int = 1\n");
          fs::permissions(d.path("game/locked"), fs::perms::none);
-         deepTree(d.path("game"), 22);
+         deepTree(d.path("game"));
          fs::permissions(d.root(), fs::perms(0755));
          return std::vector<std::string>{"-n", "game"};
      },
      2,
      {"locked:1:1: E: Cannot read file: Permission denied",
-      "dddd:1:1: E: Cannot read file: File name too long", "3 files inspected"},
+      "dddd:1:1: E: Cannot read file: File name too long",
+      "bbbb.bmx:1:1: E: Cannot read file: File name too long", "4 files inspected"},
      {},
-     {"0 files inspected"},
+     {"0 files inspected", "nnnn.txt"},
      true},
     {"End Type before a lexical error, and a triple-quoted string",
      [](const ScratchDir& d) {
