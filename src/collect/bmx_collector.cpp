@@ -193,15 +193,16 @@ std::vector<std::string> BmxCollector::getDirectorySources(const std::string& pa
     // lives under a folder called tests or examples is still inspected.
     std::string root = RealPath(path);
     if (root.ends_with('/')) root.pop_back();
-    std::erase_if(files, [&root](const std::string& file) {
+    auto seen = [&root](const std::string& file) {
         const bool below = file.size() > root.size() && file.starts_with(root);
-        return !isBlitzMaxFile(below ? file.substr(root.size()) : file);
-    });
+        return below ? file.substr(root.size()) : file;
+    };
+    std::erase_if(files, [&seen](const std::string& file) { return !isBlitzMaxFile(seen(file)); });
     for (const std::string& entry : unreadable) {
-        const bool below = entry.size() > root.size() && entry.starts_with(root);
-        // As a file inside it would be named, so that an ignored folder stays ignored.
-        if (isBlitzMaxFile((below ? entry.substr(root.size()) : entry) + "/.bmx"))
-            files.push_back(entry);
+        // The named directory itself is always reported; an entry below it is left out where a
+        // file inside it would be, so that an ignored folder stays ignored.
+        const bool named = entry == root || entry == root + "/";
+        if (named || isBlitzMaxFile(seen(entry) + "/.bmx")) files.push_back(entry);
     }
     return files;
 }

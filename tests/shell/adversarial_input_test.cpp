@@ -176,6 +176,18 @@ const std::vector<Case> kCases = {
      {},
      {"0 files inspected", "nnnn.txt"},
      true},
+    {"a directory named as the input that cannot be read, below a folder called tests",
+     [](const ScratchDir& d) {
+         d.file("tests/game/main.bmx", "Local x:Int = 1\n");
+         fs::permissions(d.path("tests/game"), fs::perms::none);
+         fs::permissions(d.root(), fs::perms(0755));
+         return std::vector<std::string>{"-n", "tests/game"};
+     },
+     2,
+     {"game:1:1: E: Cannot read file: Permission denied", "1 file inspected"},
+     {},
+     {"0 files inspected"},
+     true},
     {"End Type before a lexical error, and a triple-quoted string",
      [](const ScratchDir& d) {
          d.file("types.bmx", "Type TA\nEnd Type\nType TB\nEnd Type\nx = \"\n");
