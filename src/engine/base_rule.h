@@ -8,11 +8,11 @@
 
 #include "core/object.h"
 #include "engine/offense.h"
+#include "lexer/t_token.h"
 
 class BaseReporter;
 class SourceFile;
 class TLexer;
-#include "lexer/t_token.h"
 
 class BaseRule : public Object {
   public:

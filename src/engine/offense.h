@@ -65,7 +65,6 @@ class RuleName {
 
     const std::string& str() const { return _name ? *_name : noName(); }
     operator const std::string&() const { return str(); }
-    bool empty() const { return str().empty(); }
 
     friend bool operator==(const RuleName& a, std::string_view b) { return a.str() == b; }
     friend std::ostream& operator<<(std::ostream& out, const RuleName& name) {

@@ -57,21 +57,17 @@ void SourceFile::releaseLines() const {
     _sharedExpandedLines = SharedLines();
 }
 
-namespace {
-// The copy of line `index` among the recent ones, or an empty slot for it in place of the oldest;
-// nullptr outside the lines.
-template <typename Cache>
-std::shared_ptr<const std::string>* slotOf(Cache& cache, size_t lines, int index) {
-    if (index < 0 || size_t(index) >= lines) return nullptr;
-    for (auto& copy : cache.copies)
-        if (copy.index == index) return &copy.text;
-    auto& copy = cache.copies[cache.next];
-    cache.next = (cache.next + 1) % cache.copies.size();
+std::shared_ptr<const std::string>& SourceFile::SharedLines::slot(int index) {
+    for (Copy& copy : copies)
+        if (copy.index == index) return copy.text;
+    Copy& copy = copies[next];
+    next = (next + 1) % copies.size();
     copy.index = index;
     copy.text.reset();
-    return &copy.text;
+    return copy.text;
 }
 
+namespace {
 const std::shared_ptr<const std::string>& noLine() {
     static const auto empty = std::make_shared<const std::string>();
     return empty;
@@ -79,22 +75,21 @@ const std::shared_ptr<const std::string>& noLine() {
 }  // namespace
 
 std::shared_ptr<const std::string> SourceFile::sharedLine(int index) const {
-    std::shared_ptr<const std::string>* slot = slotOf(_sharedLines, getLines().size(), index);
-    if (!slot) return noLine();
-    if (!*slot) *slot = std::make_shared<const std::string>(_lines[size_t(index)]);
-    return *slot;
+    if (index < 0 || size_t(index) >= getLines().size()) return noLine();
+    std::shared_ptr<const std::string>& copy = _sharedLines.slot(index);
+    if (!copy) copy = std::make_shared<const std::string>(_lines[size_t(index)]);
+    return copy;
 }
 
 std::shared_ptr<const std::string> SourceFile::sharedExpandedLine(int index) const {
-    std::shared_ptr<const std::string>* slot =
-        slotOf(_sharedExpandedLines, getLines().size(), index);
-    if (!slot) return noLine();
-    if (!*slot) {
+    if (index < 0 || size_t(index) >= getLines().size()) return noLine();
+    std::shared_ptr<const std::string>& copy = _sharedExpandedLines.slot(index);
+    if (!copy) {
         const std::string_view line = _lines[size_t(index)];
         // Without a tab the line shows as it is stored: one copy serves both.
-        *slot = line.find('\t') == std::string_view::npos
-                    ? sharedLine(index)
-                    : std::make_shared<const std::string>(ExpandTabs(line));
+        copy = line.find('\t') == std::string_view::npos
+                   ? sharedLine(index)
+                   : std::make_shared<const std::string>(ExpandTabs(line));
     }
-    return *slot;
+    return copy;
 }

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,47 +23,23 @@ struct SourceInfo {
 // A text's lines, kept as where each begins (4 bytes a line) and read as views into the text.
 class SourceLines {
   public:
-    class const_iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        const_iterator() = default;
-        const_iterator(const SourceLines* lines, std::size_t index)
-            : _lines(lines), _index(index) {}
-        std::string_view operator*() const { return (*_lines)[_index]; }
-        const_iterator& operator++() {
-            ++_index;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++_index;
-            return before;
-        }
-        bool operator==(const const_iterator& other) const { return _index == other._index; }
-
-      private:
-        const SourceLines* _lines = nullptr;
-        std::size_t _index = 0;
-    };
-    using iterator = const_iterator;
-
     std::size_t size() const { return _starts.empty() ? 0 : _starts.size() - 1; }
     bool empty() const { return size() == 0; }
     // Line `index`, which must lie in 0 .. size() - 1, without its line feed.
     std::string_view operator[](std::size_t index) const {
         return _text.substr(_starts[index], _starts[index + 1] - _starts[index] - 1);
     }
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size()}; }
 
     friend bool operator==(const SourceLines& lines, const std::vector<std::string_view>& views) {
-        return lines.size() == views.size() &&
-               std::equal(views.begin(), views.end(), lines.begin());
+        if (lines.size() != views.size()) return false;
+        for (std::size_t i = 0; i < views.size(); ++i)
+            if (lines[i] != views[i]) return false;
+        return true;
+    }
+    // How a test prints the lines.
+    friend void PrintTo(const SourceLines& lines, std::ostream* out) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            *out << (i ? ", \"" : "\"") << lines[i] << '"';
     }
 
   private:
@@ -122,6 +98,10 @@ class SourceFile : public Object {
         };
         std::array<Copy, 4> copies;
         std::size_t next = 0;
+
+        // The copy of line `index` if it is among them, else an empty slot for it in place of
+        // the oldest.
+        std::shared_ptr<const std::string>& slot(int index);
     };
     mutable SharedLines _sharedLines;
     mutable SharedLines _sharedExpandedLines;

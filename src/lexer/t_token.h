@@ -185,8 +185,6 @@ class TToken {
     // Rem block with less than two bytes of body.
     const char* _from() const { return _fromAt; }
     const char* _to() const { return _fromAt ? _toAt : nullptr; }
-    // Moves the end (a join).
-    void _setTo(const char* to) { _toAt = to; }
 
     // The token's text (TextOf), a view into the lexer's buffer or of a constant name: no token
     // owns a copy of its text.

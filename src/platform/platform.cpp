@@ -284,12 +284,18 @@ Platform::LocalTimeFields Platform::LocalTime(std::int64_t seconds) {
 
 #else  // POSIX
 
-int Platform::FileType(const std::string& path) {
-    struct stat info;
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return FILETYPE_NONE;
+namespace {
+int TypeOf(const struct stat& info) {
     if (S_ISDIR(info.st_mode)) return FILETYPE_DIR;
     if (S_ISREG(info.st_mode)) return FILETYPE_FILE;
     return FILETYPE_NONE;
+}
+}  // namespace
+
+int Platform::FileType(const std::string& path) {
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return FILETYPE_NONE;
+    return TypeOf(info);
 }
 
 std::int64_t Platform::FileTime(const std::string& path) {
@@ -398,9 +404,7 @@ int Platform::EntryType(const std::string& directory, const std::string& name) {
     struct stat info;
     const bool examined = ::fstatat(fd, name.c_str(), &info, 0) == 0;  // links followed
     ::close(fd);
-    if (!examined) return FILETYPE_NONE;
-    if (S_ISDIR(info.st_mode)) return FILETYPE_DIR;
-    return S_ISREG(info.st_mode) ? FILETYPE_FILE : FILETYPE_NONE;
+    return examined ? TypeOf(info) : FILETYPE_NONE;
 }
 
 std::string Platform::ReadFailureReason(const std::string& path) {
