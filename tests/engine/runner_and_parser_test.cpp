@@ -147,6 +147,24 @@ TEST(BmxParserTest, DisabledRulesAreSkippedAtEveryCall) {
     EXPECT_EQ(log, expected);
 }
 
+// A token reaches only the rules that look at its kind, in the order the rules were added; a
+// rule of lines alone still gets its file call.
+TEST(BmxParserTest, EachTokenGoesToTheRulesThatLookAtItsKind) {
+    ScratchDir dir;
+    const std::string path = dir.file("x.bmx", "a\nb\n");  // a, line feed, b, line feed, EOF
+    CallLog log;
+    RecordingRule lines("Lines", log);
+    RecordingRule words("Words", log);
+    RecordingRule every("Every", log);
+    lines.looksAt = [](int) { return false; };
+    words.looksAt = [](int kind) { return kind == TToken::TOK_ID; };
+    BaseReporter reporter;
+    run({path}, {&lines, &words, &every}, &reporter);
+    EXPECT_EQ(log, (CallLog{"Lines file x.bmx", "Words file x.bmx", "Every file x.bmx",
+                            "Words token 0", "Every token 0", "Every token 1", "Words token 2",
+                            "Every token 2", "Every token 3", "Every token 4"}));
+}
+
 TEST(BmxParserTest, EveryCallHandsInAReporterAndTheRuleIsLetGoAfterwards) {
     ScratchDir dir;
     const std::string path = dir.file("x.bmx", "a b\n");

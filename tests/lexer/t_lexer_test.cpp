@@ -91,6 +91,7 @@ TEST(TLexer, TokensAreTheScannersOwnRecords) {
     EXPECT_EQ(before, 10);
     for (int i = 0; i < before; ++i) {
         EXPECT_EQ(lexer.GetToken(i)->_from(), lexer._lexer->token(i)._from());
+        EXPECT_EQ(lexer.KindOf(i), lexer.GetToken(i)->kind);
         EXPECT_NE(lexer.GetToken(i)->ToString(), "");
     }
 }
@@ -103,8 +104,10 @@ TEST(TLexer, GetTokenOutsideTheListIsNull) {
     EXPECT_EQ(lexer.GetToken(0), nullptr);  // not yet run
     EXPECT_EQ(lexer.NumTokens(), 0);
     ASSERT_TRUE(lexer.Run());
-    for (int index : {-1, 3, 4, 1 << 30})
+    for (int index : {-1, 3, 4, 1 << 30}) {
         EXPECT_EQ(lexer.GetToken(index), nullptr) << index;
+        EXPECT_EQ(lexer.KindOf(index), T::TOK_INVALID) << index;
+    }
     ASSERT_NE(lexer.GetToken(2), nullptr);
     EXPECT_EQ(lexer.GetToken(2)->kind, T::TOK_EOF);
 }
