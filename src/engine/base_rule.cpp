@@ -1,7 +1,7 @@
 #include "engine/base_rule.h"
 
 #include "core/type_registry.h"
-#include "engine/base_reporter.h"
+#include "engine/offense_collector.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"

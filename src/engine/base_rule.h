@@ -10,7 +10,7 @@
 #include "engine/offense.h"
 #include "lexer/t_token.h"
 
-class BaseReporter;
+class OffenseCollector;
 class SourceFile;
 class TLexer;
 
@@ -31,10 +31,10 @@ class BaseRule : public Object {
     // for a rule whose type is not registered.
     std::unique_ptr<BaseRule> copyRule() const;
 
-    // The reporter that report() hands offenses to; the parser attaches it for one file and lets
-    // go of it afterwards.
-    void attach(BaseReporter* reporter) { _reporter = reporter; }
-    BaseReporter* reporter() const { return _reporter; }
+    // Where report() hands offenses to; the parser attaches it for one file and lets go of it
+    // afterwards.
+    void attach(OffenseCollector* reporter) { _reporter = reporter; }
+    OffenseCollector* reporter() const { return _reporter; }
 
     // The first token at or after `index` that is not a newline; nullptr past the end.
     TokenRef getNextNoneEmptyToken(const TLexer& lexer, int index) const;
@@ -54,7 +54,7 @@ class BaseRule : public Object {
                 SharedText excerpt = {}, Fix fix = {});
 
   private:
-    BaseReporter* _reporter = nullptr;
+    OffenseCollector* _reporter = nullptr;
     // `name` as the offenses share it, made again when the name changes.
     RuleName _offenseName;
     bool _enabled = true;

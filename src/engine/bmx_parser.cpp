@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "collect/text_file.h"
-#include "engine/base_reporter.h"
 #include "engine/base_rule.h"
+#include "engine/offense_collector.h"
 #include "engine/offense_filter.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
@@ -15,7 +15,7 @@
 #include "platform/path_ops.h"
 #include "platform/platform.h"
 
-BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
+BmxParser& BmxParser::setReporter(OffenseCollector* reporter) {
     _reporter = reporter;
     return *this;
 }
@@ -116,14 +116,18 @@ ExaminedFile BmxParser::examine(const std::string& path) {
 }
 
 bool BmxParser::deliver(ExaminedFile& examined) {
-    if (_reporter && examined.counted != 0) _reporter->addCountedOffenses(examined.counted);
     if (_reporter)
         for (auto& offense : examined.offenses)
             if (offense) _reporter->addOffense(std::move(offense));
-    if (_reporter)
-        for (auto& offense : examined.withheld)
-            if (offense) _reporter->addWithheldOffense(std::move(offense));
     return examined.readable;
+}
+
+ExaminedFile BmxParser::examineText(const std::string& path, std::string_view text) {
+    ExaminedFile examined;
+    examined.readable = true;
+    examined.offenses = collect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
+    examined.withheld = takeWithheld();
+    return examined;
 }
 
 void BmxParser::inspectText(const std::string& path, std::string_view text) {
@@ -132,10 +136,7 @@ void BmxParser::inspectText(const std::string& path, std::string_view text) {
 
 namespace {
 // Gathers one file's offenses for the filters, in the order the rules report them.
-class FileOffenses : public BaseReporter {
-  public:
-    std::vector<std::unique_ptr<Offense>> take() { return std::move(_reportedOffenses); }
-};
+using FileOffenses = OffenseCollector;
 }  // namespace
 
 void BmxParser::inspect(const SourceFile& file) {

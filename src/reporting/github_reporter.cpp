@@ -1,6 +1,8 @@
 #include "reporting/github_reporter.h"
 
+#include "platform/console.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 #include "reporting/report_listing.h"
 
 namespace {
@@ -45,9 +47,13 @@ std::string GithubReporter::FormatOffense(const Offense& offense) {
     return command;
 }
 
-int GithubReporter::afterScan() {
-    for (const FileListing& file : ListingOrder(*this))
-        for (const Offense* offense : file.offenses)
-            PrintLine(TerminalSafe(FormatOffense(*offense)));
-    return 0;
+std::string GithubReporter::renderFile(const FileReport& file) const {
+    std::string text;
+    for (const Offense* offense : ListedOffenses(file))
+        text.append(TerminalSafe(FormatOffense(*offense))).append(Console::LINE_END);
+    return text;
+}
+
+void GithubReporter::afterScan(const RunResult&) {
+    ConsoleSink::Current().flush();
 }

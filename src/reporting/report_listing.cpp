@@ -1,11 +1,11 @@
 #include "reporting/report_listing.h"
 
 #include <algorithm>
-#include <map>
 
 #include "core/process_paths.h"
 #include "platform/path_ops.h"
 #include "platform/utf16.h"
+#include "reporting/console_sink.h"
 
 std::string ReportPath(std::string_view fullPath) {
     std::string launch = ProcessPaths::launchDirectory();
@@ -22,34 +22,17 @@ std::string_view SourceLineOf(const Offense& offense) {
     return line;
 }
 
-std::vector<FileListing> ListingOrder(const BaseReporter& reporter,
-                                      const std::set<std::string>& inspected, bool withheld) {
-    std::map<std::string, std::vector<const Offense*>> files;
-    for (const std::string& path : inspected)
-        files[path];
-    for (const auto& [path, offenses] : reporter.fileOffenses()) {
-        std::vector<const Offense*>& kept = files[path];
-        for (const Offense* offense : offenses)
-            if (!offense->corrected) kept.push_back(offense);
-    }
-    if (withheld)
-        for (const auto& [path, offenses] : reporter.withheldOffenses())
-            files[path].insert(files[path].end(), offenses.begin(), offenses.end());
-    std::vector<FileListing> listing;
-    listing.reserve(files.size());
-    for (auto& [path, offenses] : files) {
-        std::stable_sort(offenses.begin(), offenses.end(),
-                         [](const Offense* a, const Offense* b) { return a->line < b->line; });
-        listing.push_back({path, std::move(offenses)});
-    }
-    return listing;
-}
-
-std::size_t CorrectedCount(const BaseReporter& reporter) {
-    std::size_t count = 0;
-    for (const auto& offense : reporter.offenses())
-        count += offense->corrected ? 1 : 0;
-    return count;
+std::vector<const Offense*> ListedOffenses(const FileReport& file, bool withheld) {
+    std::vector<const Offense*> listed;
+    listed.reserve(file.offenses.size() + (withheld ? file.withheld.size() : 0));
+    for (const auto& offense : file.offenses)
+        if (!offense->corrected) listed.push_back(offense.get());
+    if (!withheld || file.withheld.empty()) return listed;
+    for (const auto& offense : file.withheld)
+        listed.push_back(offense.get());
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Offense* a, const Offense* b) { return a->line < b->line; });
+    return listed;
 }
 
 std::size_t Utf16Units(std::string_view line, std::size_t bytes) {
@@ -65,6 +48,45 @@ std::size_t Utf16Units(std::string_view line, std::size_t bytes) {
     return units;
 }
 
-void InspectedFiles::add(const std::string& path) {
-    _paths.insert(RealPath(path));
+void StreamingReporter::addFile(FileReport& file, std::string rendered) {
+    if (!file.listed) return;
+    _parts.add(file.rank, std::move(rendered), [&](std::string_view part) {
+        if (part.empty()) return;
+        writePart(part);
+        ++_partsWritten;
+    });
+}
+
+void StreamingReporter::writePart(std::string_view part) {
+    writeOut(part);
+}
+
+void StreamingReporter::writeOut(std::string_view text) {
+    ConsoleSink::Current().write(text);
+}
+
+std::string IndentLines(std::string_view text, std::size_t spaces) {
+    const std::string indent(spaces, ' ');
+    std::string indented;
+    indented.reserve(text.size() + text.size() / 16 + spaces);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        indented.append(indent);
+        if (end == std::string_view::npos) {
+            indented.append(text.substr(start));
+            break;
+        }
+        indented.append(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    return indented;
+}
+
+DocumentEnds CutAround(std::string_view document, std::string_view marker) {
+    std::string quoted(1, '"');
+    quoted.append(marker).push_back('"');
+    const std::size_t at = document.find(quoted);
+    if (at == std::string_view::npos) return {std::string(document), {}};
+    return {std::string(document.substr(0, at)), std::string(document.substr(at + quoted.size()))};
 }

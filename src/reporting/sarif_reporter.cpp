@@ -5,7 +5,9 @@
 
 #include "core/process_paths.h"
 #include "core/version.h"
+#include "platform/console.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 #include "reporting/rule_catalog.h"
 
 namespace {
@@ -34,6 +36,14 @@ int utf16Column(const Offense& offense, int byteColumn) {
     return int(Utf16Units(line, inLine) + (bytes - inLine)) + 1;
 }
 
+constexpr std::string_view kResultsMarker = "@@knurl-results@@";
+// Where a result stands in the log: inside the "results" array of the run.
+constexpr std::size_t kResultIndent = 8;
+
+std::string dumped(const ordered_json& value) {
+    return value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string SarifReporter::EncodeUri(std::string_view path) {
@@ -56,57 +66,31 @@ std::string SarifReporter::EncodeUri(std::string_view path) {
     return uri;
 }
 
-std::string SarifReporter::document() const {
-    // The rules: every rule knurl knows, then any other that an offense names, each with its
-    // index for the results.
-    std::vector<RuleInfo> rules = KnownRules();
-    std::map<std::string, std::size_t> ruleIndex;
-    for (std::size_t i = 0; i < rules.size(); ++i)
-        ruleIndex[rules[i].name] = i;
-    for (const auto& offense : offenses()) {
-        if (ruleIndex.count(offense->rule)) continue;
-        ruleIndex[offense->rule] = rules.size();
-        rules.push_back(DescribeRule(offense->rule.str()));
+void SarifReporter::setRuleNames(const std::vector<std::string>& names) {
+    _extraRules.clear();
+    for (const std::string& name : names) {
+        bool known = false;
+        for (const RuleInfo& rule : KnownRules())
+            known = known || rule.name == name;
+        if (!known) _extraRules.push_back(name);
     }
+}
+
+void SarifReporter::beforeScan(const std::vector<std::string>&) {
+    std::vector<RuleInfo> rules = KnownRules();
+    for (const std::string& name : _extraRules)
+        rules.push_back(DescribeRule(name));
+    _ruleIndex.clear();
     ordered_json ruleList = ordered_json::array();
     for (const RuleInfo& rule : rules) {
+        _ruleIndex.emplace(rule.name, _ruleIndex.size());
         ruleList.push_back({
             {"id", rule.name},
             {"shortDescription", {{"text", rule.description}}},
             {"defaultConfiguration", {{"level", levelOf(rule.level)}}},
         });
     }
-
     const std::string launch = ProcessPaths::launchDirectory();
-    ordered_json results = ordered_json::array();
-    for (const FileListing& file : ListingOrder(*this, {}, true)) {
-        const std::string shown = ReportPath(file.path);
-        ordered_json artifact = {{"uri", fileUri(file.path)}};
-        if (shown != file.path) artifact = {{"uri", EncodeUri(shown)}, {"uriBaseId", "SRCROOT"}};
-        for (const Offense* offense : file.offenses) {
-            ordered_json region = {{"startLine", std::max(offense->line, 1)}};
-            if (offense->byteColumn >= 1) {
-                region["startColumn"] = utf16Column(*offense, offense->byteColumn);
-                if (offense->byteEndColumn > offense->byteColumn)
-                    region["endColumn"] = utf16Column(*offense, offense->byteEndColumn);
-            }
-            ordered_json result = {
-                {"ruleId", offense->rule},
-                {"ruleIndex", ruleIndex[offense->rule]},
-                {"level", levelOf(offense->severity)},
-                {"message", {{"text", offense->message}}},
-                {"locations",
-                 ordered_json::array({{{"physicalLocation",
-                                        {{"artifactLocation", artifact}, {"region", region}}}}})},
-            };
-            if (offense->withheld != Withheld::No)
-                result["suppressions"] = ordered_json::array(
-                    {{{"kind",
-                       offense->withheld == Withheld::InSource ? "inSource" : "external"}}});
-            results.push_back(std::move(result));
-        }
-    }
-
     ordered_json run = {
         {"tool",
          {{"driver",
@@ -119,16 +103,54 @@ std::string SarifReporter::document() const {
         run["originalUriBaseIds"] = {
             {"SRCROOT", {{"uri", fileUri(launch.ends_with('/') ? launch : launch + "/")}}}};
     run["columnKind"] = "utf16CodeUnits";
-    run["results"] = std::move(results);
+    run["results"] = std::string(kResultsMarker);
     const ordered_json log = {
         {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
         {"version", "2.1.0"},
         {"runs", ordered_json::array({std::move(run)})},
     };
-    return log.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+    DocumentEnds ends = CutAround(dumped(log), kResultsMarker);
+    _after = std::move(ends.after);
+    writeOut(ends.before);
 }
 
-int SarifReporter::afterScan() {
-    PrintLine(document());
-    return 0;
+std::string SarifReporter::renderFile(const FileReport& file) const {
+    if (!file.listed) return {};
+    const std::string shown = ReportPath(file.fullPath);
+    ordered_json artifact = {{"uri", fileUri(file.fullPath)}};
+    if (shown != file.fullPath) artifact = {{"uri", EncodeUri(shown)}, {"uriBaseId", "SRCROOT"}};
+    std::string text;
+    for (const Offense* offense : ListedOffenses(file, true)) {
+        ordered_json region = {{"startLine", std::max(offense->line, 1)}};
+        if (offense->byteColumn >= 1) {
+            region["startColumn"] = utf16Column(*offense, offense->byteColumn);
+            if (offense->byteEndColumn > offense->byteColumn)
+                region["endColumn"] = utf16Column(*offense, offense->byteEndColumn);
+        }
+        ordered_json result = {{"ruleId", offense->rule}};
+        if (const auto index = _ruleIndex.find(offense->rule.str()); index != _ruleIndex.end())
+            result["ruleIndex"] = index->second;
+        result["level"] = levelOf(offense->severity);
+        result["message"] = {{"text", offense->message}};
+        result["locations"] = ordered_json::array(
+            {{{"physicalLocation", {{"artifactLocation", artifact}, {"region", region}}}}});
+        if (offense->withheld != Withheld::No)
+            result["suppressions"] = ordered_json::array(
+                {{{"kind", offense->withheld == Withheld::InSource ? "inSource" : "external"}}});
+        if (!text.empty()) text.append(",\n");
+        text.append(IndentLines(dumped(result), kResultIndent));
+    }
+    return text;
+}
+
+void SarifReporter::writePart(std::string_view part) {
+    writeOut(_partsWritten == 0 ? "[\n" : ",\n");
+    writeOut(part);
+}
+
+void SarifReporter::afterScan(const RunResult&) {
+    writeOut(_partsWritten == 0 ? "[]" : "\n      ]");
+    writeOut(_after);
+    writeOut(Console::LINE_END);
+    ConsoleSink::Current().flush();
 }

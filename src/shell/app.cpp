@@ -206,14 +206,9 @@ int App::_execute() {
 
     Runner runner;
     std::unique_ptr<BaseReporter> reporter = reporters->getReporter(_options->Format);
-    runner.setReporter(reporter.get());
+    // Under --silent and --diff nothing is listed: the run only counts.
+    if (!silent() && !diff) runner.setReporter(reporter.get());
     runner.setFixMode(diff ? FixMode::Diff : _options->Fix != 0 ? FixMode::Write : FixMode::Off);
-    reporter->setCorrecting(!diff && _options->Fix != 0);
-    // Nothing will be listed, so the reporter need not keep what it would list.
-    if (silent()) reporter->setCountOnly(true);
-    // Where nothing after the scan looks at the offenses themselves, each file's part of the
-    // listing may be made, and its offenses freed, on the thread that inspected it.
-    reporter->setListsOnWorkers(!failLevel && !diff && _options->Fix == 0);
     if (_options->NoLogo == 0 && !reporter->hidesBanner()) writeHeader();
 
     // The directory whose rules file applies: the collector's root, or that of the path a text
@@ -239,10 +234,11 @@ int App::_execute() {
     if (_options->RulesFile.empty()) ruleConfiguration->findAndLoadConfiguration(rulesRoot);
     std::vector<BaseRule*> ruleList = rules->getAllRules();
     ruleConfiguration->configureRules(ruleList);
-    runner.setEnabledRules(ruleList);
+    runner.setRules(ruleList);
     std::vector<std::string> ruleNames;
     for (const BaseRule* rule : ruleList)
         ruleNames.push_back(rule->name);
+    reporter->setRuleNames(ruleNames);
     SuppressionFilter suppression(std::move(ruleNames), _options->ReportUnusedDirectives != 0);
     runner.addFilter(&suppression);
     // The recorder counts what the suppression comments left, before any baseline is applied.
@@ -250,13 +246,14 @@ int App::_execute() {
     BaselineRecorder recorder(launch);
     if (!_options->WriteBaselineFile.empty()) runner.addFilter(&recorder);
     std::optional<BaselineFilter> baselineFilter;
-    if (baseline)
-        runner.addFilter(&baselineFilter.emplace(std::move(*baseline), launch, reporter.get()));
+    if (baseline) runner.addFilter(&baselineFilter.emplace(std::move(*baseline), launch));
     runner.setJobs(_options->Jobs);
-    const int unreadable = runner.execute();
+    RunResult result = runner.execute();
+    if (baselineFilter) result.leftOutByBaseline = baselineFilter->leftOut();
+    if (!silent() && !diff) reporter->afterScan(result);
     if (diff && !silent()) {
         ConsoleSetMuted(false);
-        Console::WriteStdout(runner.diff());
+        Console::WriteStdout(result.diff);
         Console::FlushStdout();
     }
     try {
@@ -276,17 +273,16 @@ int App::_execute() {
     }
     if (reportFile) reportFile->commit();
 
-    // What a fix corrected no longer counts against the run.
-    const bool found = reporter->uncorrectedCount() != 0;
     _shutdown();
+    return ExitStatus(result, failLevel, silent());
+}
+
+int App::ExitStatus(const RunResult& result, std::optional<Severity> failLevel, bool silent) {
     // A file that could not be read leaves the inspection incomplete, which no result may hide.
-    if (unreadable > 0) return 2;
-    if (failLevel) {
-        for (const auto& offense : reporter->offenses())
-            if (offense->severity >= *failLevel) return 1;
-        return 0;
-    }
-    return silent() && found ? 1 : 0;
+    if (result.unreadable > 0) return 2;
+    // What a fix corrected no longer counts against the run.
+    if (failLevel) return result.uncorrectedAtOrAbove(*failLevel) ? 1 : 0;
+    return silent && result.uncorrectedCount() != 0 ? 1 : 0;
 }
 
 std::optional<Severity> App::_failLevel() const {

@@ -10,6 +10,7 @@
 
 #include "core/object.h"
 #include "core/service_manager.h"
+#include "engine/run_result.h"
 #include "engine/severity.h"
 #include "shell/console_options.h"
 
@@ -35,6 +36,11 @@ class App : public Object {
 
     // Everything standard input holds, as bytes.
     static std::string readStandardInput();
+
+    // The exit status of a finished inspection, from its result alone: 2 when a file could not
+    // be read or written; with a fail level, 1 when an offense at or above it is left
+    // uncorrected; under --silent, 1 when any is; else 0.
+    static int ExitStatus(const RunResult& result, std::optional<Severity> failLevel, bool silent);
 
     // "Total time: 1.2339 seconds" for 1234 ms, digits cut from the single-precision fraction.
     static std::string TimeText(uint32_t elapsedMilliseconds);

@@ -45,7 +45,7 @@ Inspection inspect(const std::string& source, bool reportUnused = false) {
     WordRule beta("lint/beta", "beta");
     WordRule gamma("metrics/gamma", "gamma");
     SuppressionFilter suppression({"style/alpha", "lint/beta", "metrics/gamma"}, reportUnused);
-    BaseReporter reporter;
+    OffenseCollector reporter;
     BmxParser parser;
     parser.addRules({&alpha, &beta, &gamma}).addFilter(&suppression).setReporter(&reporter);
     parser.inspect(SourceFile("t.bmx", "/tmp/t.bmx", source));

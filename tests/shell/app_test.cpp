@@ -1,6 +1,7 @@
 // The run sequence end to end, through the real knurl binary.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,55 @@ TEST(AppRunTest, SilentTellsTheResultByStatusOnly) {
     EXPECT_EQ(dirty.status, 1);
     KnurlRun help = runKnurl(dir.root(), {"-s", "--version"});
     EXPECT_EQ(help.out, "0.1.0.0\n");
+}
+
+// The status is decided from the run's counts alone: what a fix corrected no longer counts, a
+// fail level counts only what is at or above it, and an unreadable file always ends with 2.
+TEST(AppExitStatusTest, ComesFromTheRunResultAlone) {
+    struct Case {
+        const char* what;
+        std::size_t unreadable, conventions, errors;
+        std::optional<Severity> failLevel;
+        bool silent;
+        int status;
+    };
+    const Case cases[] = {
+        {"clean", 0, 0, 0, std::nullopt, false, 0},
+        {"offenses never change a listing's status", 0, 3, 1, std::nullopt, false, 0},
+        {"silent and found", 0, 1, 0, std::nullopt, true, 1},
+        {"silent and all corrected", 0, 0, 0, std::nullopt, true, 0},
+        {"conventions under -fail-level=E", 0, 2, 0, Severity::Error, false, 0},
+        {"an error under --fail-level=E", 0, 0, 1, Severity::Error, false, 1},
+        {"a convention under --fail-level=C", 0, 1, 0, Severity::Convention, false, 1},
+        {"an unreadable file wins", 1, 0, 0, Severity::Error, false, 2},
+    };
+    for (const Case& c : cases) {
+        RunResult result;
+        result.unreadable = c.unreadable;
+        result.uncorrected = {c.conventions, c.errors};
+        // Corrected offenses are in the counts too, and change nothing.
+        result.offenses = c.conventions + c.errors + 5;
+        result.corrected = 5;
+        EXPECT_EQ(App::ExitStatus(result, c.failLevel, c.silent), c.status) << c.what;
+    }
+}
+
+TEST(AppRunTest, FixWithAFailLevelFailsOnlyForWhatIsLeft) {
+    ScratchDir dir;
+    const std::vector<std::string> fix{"--nologo", "--fix", "--fail-level=C", "a.bmx"};
+    for (const std::string jobs : {"--jobs=1", "--jobs=4"}) {
+        // Every offense has a fix: once corrected, nothing is left to fail the run.
+        dir.file("a.bmx", "Local a:Int = 1,2\n");
+        std::vector<std::string> arguments = fix;
+        arguments.push_back(jobs);
+        EXPECT_EQ(runKnurl(dir.root(), arguments).status, 0) << jobs;
+        EXPECT_EQ(dir.read("a.bmx"), "Local a:Int = 1, 2\n");
+        // A type's name has no fix: it is left, and fails the run.
+        dir.file("a.bmx", "Type Foo\nEnd Type\nLocal a:Int = 1,2\n");
+        const KnurlRun left = runKnurl(dir.root(), arguments);
+        EXPECT_EQ(left.status, 1) << jobs << left.out;
+        EXPECT_EQ(runKnurl(dir.root(), {"--nologo", "--fix", "--fail-level=E", "a.bmx"}).status, 0);
+    }
 }
 
 TEST(AppRunTest, ModuleInputWithoutModuleDirectoryIsAConfigurationError) {
