@@ -118,7 +118,7 @@ void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver
 
     for (std::size_t index = 0; index < count; ++index) {
         Slot slot;
-        bool wasOverLimit;
+        bool belowAgain;
         {
             std::unique_lock lock(mutex);
             Slot& waiting = ring[index % ahead];
@@ -128,12 +128,13 @@ void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver
             slot = std::move(waiting);
             waiting = Slot();
             delivered = index + 1;
-            wasOverLimit = held > heldLimit;
+            const bool wasOver = held > heldLimit;
             held -= slot.weight;
+            belowAgain = wasOver && held <= heldLimit;
         }
         // One slot came free, so one waiting worker may go on; all of them when the bytes held
-        // may have dropped below the limit.
-        if (wasOverLimit)
+        // dropped below the limit again.
+        if (belowAgain)
             workReady.notify_all();
         else
             workReady.notify_one();

@@ -119,10 +119,10 @@ ListingPlaces listingPlaces(const std::vector<std::string>& sources) {
 
 // What a held result costs about beyond its text, per offense object kept.
 constexpr std::size_t kOffenseWeight = 256;
-// The results that wait for delivery hold at most about this many bytes (one larger result
-// always goes through), and at most this many files per job wait.
-constexpr std::size_t kHeldLimit = std::size_t(16) << 20;
-constexpr std::size_t kAheadPerJob = 64;
+// The results that wait for delivery hold at most about this many bytes (the next one to
+// deliver always goes through, however large), and at most this many files wait.
+constexpr std::size_t kHeldLimit = std::size_t(8) << 20;
+constexpr std::size_t kAhead = 4096;
 }  // namespace
 
 struct Runner::Examined {
@@ -243,8 +243,7 @@ RunResult Runner::execute() {
         }
         if (_reporter) _reporter->addFile(report, std::move(result.rendered));
     };
-    const std::size_t ahead =
-        std::min(_sources.size(), std::max<std::size_t>(kAheadPerJob * workers.size(), 1024));
+    const std::size_t ahead = std::min(_sources.size(), kAhead);
     RunInOrder<Examined>(_sources.size(), unsigned(workers.size()), work, deliver, ahead, weigh,
                          kHeldLimit);
     return run;

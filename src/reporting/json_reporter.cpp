@@ -12,9 +12,6 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr std::string_view kFilesMarker = "@@knurl-files@@";
-// Where a file's entry stands in the document: inside the top object's "files" array.
-constexpr std::size_t kEntryIndent = 4;
-
 std::string dumped(const ordered_json& value) {
     return value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }
@@ -36,27 +33,36 @@ void JsonReporter::beforeScan(const std::vector<std::string>&) {
 
 std::string JsonReporter::renderFile(const FileReport& file) const {
     if (!file.listed) return {};
-    ordered_json offenses = ordered_json::array();
-    for (const Offense* offense : ListedOffenses(file, true)) {
-        ordered_json entry = {
-            {"rule", offense->rule},
-            {"severity", std::string(SeverityName(offense->severity))},
-            {"message", offense->message},
-            {"line", offense->line},
-            {"column", offense->byteColumn},
-            {"end_column", offense->byteEndColumn},
-            {"source", std::string(SourceLineOf(*offense))},
-        };
+    // Written by hand in the layout of the document's dump, which is far cheaper than making a
+    // JSON value of every offense.
+    std::string text = "    {\n      \"path\": ";
+    AppendJsonString(text, ReportPath(file.fullPath));
+    text.append(",\n      \"offenses\": ");
+    const std::vector<const Offense*> offenses = ListedOffenses(file, true);
+    if (offenses.empty()) return text.append("[]\n    }");
+    text.append("[\n");
+    bool first = true;
+    for (const Offense* offense : offenses) {
+        text.append(first ? "        {\n" : ",\n        {\n");
+        first = false;
+        text.append("          \"rule\": ");
+        AppendJsonString(text, offense->rule.str());
+        text.append(",\n          \"severity\": \"").append(SeverityName(offense->severity));
+        text.append("\",\n          \"message\": ");
+        AppendJsonString(text, offense->message);
+        text.append(",\n          \"line\": ").append(std::to_string(offense->line));
+        text.append(",\n          \"column\": ").append(std::to_string(offense->byteColumn));
+        text.append(",\n          \"end_column\": ").append(std::to_string(offense->byteEndColumn));
+        text.append(",\n          \"source\": ");
+        AppendJsonString(text, SourceLineOf(*offense));
         // Withheld offenses are listed for tools that show them, and counted nowhere.
         if (offense->withheld == Withheld::InSource)
-            entry["suppressed"] = true;
+            text.append(",\n          \"suppressed\": true");
         else if (offense->withheld == Withheld::ByBaseline)
-            entry["baseline"] = true;
-        offenses.push_back(std::move(entry));
+            text.append(",\n          \"baseline\": true");
+        text.append("\n        }");
     }
-    const ordered_json entry = {{"path", ReportPath(file.fullPath)},
-                                {"offenses", std::move(offenses)}};
-    return IndentLines(dumped(entry), kEntryIndent);
+    return text.append("\n      ]\n    }");
 }
 
 void JsonReporter::writePart(std::string_view part) {

@@ -65,28 +65,105 @@ void StreamingReporter::writeOut(std::string_view text) {
     ConsoleSink::Current().write(text);
 }
 
-std::string IndentLines(std::string_view text, std::size_t spaces) {
-    const std::string indent(spaces, ' ');
-    std::string indented;
-    indented.reserve(text.size() + text.size() / 16 + spaces);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
-        indented.append(indent);
-        if (end == std::string_view::npos) {
-            indented.append(text.substr(start));
-            break;
-        }
-        indented.append(text.substr(start, end + 1 - start));
-        start = end + 1;
-    }
-    return indented;
-}
-
 DocumentEnds CutAround(std::string_view document, std::string_view marker) {
     std::string quoted(1, '"');
     quoted.append(marker).push_back('"');
     const std::size_t at = document.find(quoted);
     if (at == std::string_view::npos) return {std::string(document), {}};
     return {std::string(document.substr(0, at)), std::string(document.substr(at + quoted.size()))};
+}
+
+namespace {
+
+// How many bytes of the UTF-8 sequence at the start of `text` a strict decoder accepts before it
+// rejects one (at least 1: a byte that starts no sequence), or all of them when the text ends
+// inside the sequence; `complete` tells whether the whole sequence was there and valid.
+std::size_t acceptedBytes(std::string_view text, bool& complete) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    complete = false;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= text.size()) return i;
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const unsigned char from = i == 1 ? low : 0x80;
+        const unsigned char to = i == 1 ? high : 0xBF;
+        if (byte < from || byte > to) return i;
+    }
+    complete = true;
+    return length;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    out.push_back('"');
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // A run of plain ASCII goes in one piece.
+        std::size_t plain = at;
+        while (plain < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[plain]);
+            if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') break;
+            ++plain;
+        }
+        out.append(text.substr(at, plain - at));
+        at = plain;
+        if (at >= text.size()) break;
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            switch (byte) {
+                case '"':
+                    out.append("\\\"");
+                    break;
+                case '\\':
+                    out.append("\\\\");
+                    break;
+                case '\b':
+                    out.append("\\b");
+                    break;
+                case '\f':
+                    out.append("\\f");
+                    break;
+                case '\n':
+                    out.append("\\n");
+                    break;
+                case '\r':
+                    out.append("\\r");
+                    break;
+                case '\t':
+                    out.append("\\t");
+                    break;
+                default:
+                    out.append("\\u00");
+                    out.push_back(kHex[byte >> 4]);
+                    out.push_back(kHex[byte & 15]);
+            }
+            ++at;
+            continue;
+        }
+        bool complete = false;
+        const std::size_t accepted = acceptedBytes(text.substr(at), complete);
+        if (complete)
+            out.append(text.substr(at, accepted));
+        else
+            out.append(kReplacement);
+        at += accepted;
+    }
+    out.push_back('"');
 }

@@ -28,10 +28,6 @@ std::vector<const Offense*> ListedOffenses(const FileReport& file, bool withheld
 // count so (SARIF's default): a byte that is not part of valid UTF-8 is one unit.
 std::size_t Utf16Units(std::string_view line, std::size_t bytes);
 
-// Every line of `text` with `spaces` blanks before it: a JSON value dumped on its own, placed at
-// its depth in the document.
-std::string IndentLines(std::string_view text, std::size_t spaces);
-
 // A JSON document dumped with the string `marker` as one of its values, cut around that value:
 // what comes before it and what comes after.
 struct DocumentEnds {
@@ -86,3 +82,8 @@ class StreamingReporter : public BaseReporter {
   private:
     RankedParts _parts;
 };
+
+// Appends `text` as a JSON string, quotes included, as the JSON library writes it with UTF-8
+// kept and bad bytes replaced: `"` `\` and the control characters escaped (\b \f \n \r \t, the
+// others as \u00xx), each maximal invalid UTF-8 sequence as one U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text);

@@ -37,9 +37,6 @@ int utf16Column(const Offense& offense, int byteColumn) {
 }
 
 constexpr std::string_view kResultsMarker = "@@knurl-results@@";
-// Where a result stands in the log: inside the "results" array of the run.
-constexpr std::size_t kResultIndent = 8;
-
 std::string dumped(const ordered_json& value) {
     return value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }
@@ -116,29 +113,51 @@ void SarifReporter::beforeScan(const std::vector<std::string>&) {
 
 std::string SarifReporter::renderFile(const FileReport& file) const {
     if (!file.listed) return {};
+    const std::vector<const Offense*> offenses = ListedOffenses(file, true);
+    if (offenses.empty()) return {};
+    // Written by hand in the layout of the log's dump, which is far cheaper than making a JSON
+    // value of every result.
     const std::string shown = ReportPath(file.fullPath);
-    ordered_json artifact = {{"uri", fileUri(file.fullPath)}};
-    if (shown != file.fullPath) artifact = {{"uri", EncodeUri(shown)}, {"uriBaseId", "SRCROOT"}};
+    std::string artifact = "                \"artifactLocation\": {\n                  \"uri\": ";
+    if (shown != file.fullPath) {
+        AppendJsonString(artifact, EncodeUri(shown));
+        artifact.append(",\n                  \"uriBaseId\": \"SRCROOT\"");
+    } else {
+        AppendJsonString(artifact, fileUri(file.fullPath));
+    }
+    artifact.append("\n                },\n");
     std::string text;
-    for (const Offense* offense : ListedOffenses(file, true)) {
-        ordered_json region = {{"startLine", std::max(offense->line, 1)}};
-        if (offense->byteColumn >= 1) {
-            region["startColumn"] = utf16Column(*offense, offense->byteColumn);
-            if (offense->byteEndColumn > offense->byteColumn)
-                region["endColumn"] = utf16Column(*offense, offense->byteEndColumn);
-        }
-        ordered_json result = {{"ruleId", offense->rule}};
-        if (const auto index = _ruleIndex.find(offense->rule.str()); index != _ruleIndex.end())
-            result["ruleIndex"] = index->second;
-        result["level"] = levelOf(offense->severity);
-        result["message"] = {{"text", offense->message}};
-        result["locations"] = ordered_json::array(
-            {{{"physicalLocation", {{"artifactLocation", artifact}, {"region", region}}}}});
-        if (offense->withheld != Withheld::No)
-            result["suppressions"] = ordered_json::array(
-                {{{"kind", offense->withheld == Withheld::InSource ? "inSource" : "external"}}});
+    for (const Offense* offense : offenses) {
         if (!text.empty()) text.append(",\n");
-        text.append(IndentLines(dumped(result), kResultIndent));
+        text.append("        {\n          \"ruleId\": ");
+        AppendJsonString(text, offense->rule.str());
+        if (const auto index = _ruleIndex.find(offense->rule.str()); index != _ruleIndex.end())
+            text.append(",\n          \"ruleIndex\": ").append(std::to_string(index->second));
+        text.append(",\n          \"level\": \"").append(levelOf(offense->severity));
+        text.append("\",\n          \"message\": {\n            \"text\": ");
+        AppendJsonString(text, offense->message);
+        text.append(
+            "\n          },\n          \"locations\": [\n            {\n"
+            "              \"physicalLocation\": {\n");
+        text.append(artifact);
+        text.append("                \"region\": {\n                  \"startLine\": ");
+        text.append(std::to_string(std::max(offense->line, 1)));
+        if (offense->byteColumn >= 1) {
+            text.append(",\n                  \"startColumn\": ");
+            text.append(std::to_string(utf16Column(*offense, offense->byteColumn)));
+            if (offense->byteEndColumn > offense->byteColumn) {
+                text.append(",\n                  \"endColumn\": ");
+                text.append(std::to_string(utf16Column(*offense, offense->byteEndColumn)));
+            }
+        }
+        text.append("\n                }\n              }\n            }\n          ]");
+        if (offense->withheld != Withheld::No) {
+            text.append(
+                ",\n          \"suppressions\": [\n            {\n              \"kind\": ");
+            text.append(offense->withheld == Withheld::InSource ? "\"inSource\"" : "\"external\"");
+            text.append("\n            }\n          ]");
+        }
+        text.append("\n        }");
     }
     return text;
 }
