@@ -21,7 +21,7 @@ BmxParser& BmxParser::setReporter(OffenseCollector* reporter) {
 }
 
 BmxParser& BmxParser::addRule(BaseRule* rule) {
-    _enabledRules.push_back(rule);
+    _rules.push_back(rule);
     return *this;
 }
 
@@ -47,12 +47,12 @@ constexpr std::size_t kKindCount = 256;
 }  // namespace
 
 const std::vector<std::vector<BaseRule*>>& BmxParser::rulesByKind() {
-    if (!_rulesByKind.empty() && _rulesByKindMadeFor == _enabledRules) return _rulesByKind;
+    if (!_rulesByKind.empty() && _rulesByKindMadeFor == _rules) return _rulesByKind;
     _rulesByKind.assign(kKindCount, {});
-    for (BaseRule* rule : _enabledRules)
+    for (BaseRule* rule : _rules)
         for (int kind = 0; kind < int(kKindCount); ++kind)
             if (rule->looksAtToken(kind)) _rulesByKind[std::size_t(kind)].push_back(rule);
-    _rulesByKindMadeFor = _enabledRules;
+    _rulesByKindMadeFor = _rules;
     return _rulesByKind;
 }
 
@@ -91,7 +91,7 @@ bool BmxParser::parse(const std::string& path) {
     return deliver(examined);
 }
 
-ExaminedFile BmxParser::examine(const std::string& path) {
+ExaminedFile BmxParser::examine(const std::string& path, const std::string& fullPath) {
     ExaminedFile examined;
     try {
         std::optional<std::string> text = LoadText(path);
@@ -100,7 +100,8 @@ ExaminedFile BmxParser::examine(const std::string& path) {
             return examined;
         }
         examined.readable = true;
-        const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
+        const SourceFile file(StripDir(path), fullPath.empty() ? RealPath(path) : fullPath,
+                              std::move(*text));
         examined.offenses = collect(file);
         examined.withheld = takeWithheld();
     } catch (const std::bad_alloc&) {
@@ -164,7 +165,7 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         found.addOffense(std::move(offense));
     }
 
-    for (BaseRule* rule : _enabledRules) {
+    for (BaseRule* rule : _rules) {
         if (rule->isDisabled()) continue;
         rule->attach(&found);
         rule->checkFile(file);
@@ -184,7 +185,7 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
             rule->checkToken(token, lexer, i, file);
         }
     }
-    for (BaseRule* rule : _enabledRules)
+    for (BaseRule* rule : _rules)
         rule->attach(nullptr);
 
     std::vector<std::unique_ptr<Offense>> offenses = found.take();

@@ -64,7 +64,8 @@ class BmxParser : public Object {
     // examine() reads the file and collects its offenses, touching nothing but this parser, its
     // rules and its filters; deliver() hands them to the reporter and gives false for a file
     // that could not be read.
-    ExaminedFile examine(const std::string& path);
+    // `fullPath`, when given, is the file's real path, which is then not looked up again.
+    ExaminedFile examine(const std::string& path, const std::string& fullPath = {});
     // examine() of `text` given as the contents of the file at `path`.
     ExaminedFile examineText(const std::string& path, std::string_view text);
     bool deliver(ExaminedFile& examined);
@@ -75,7 +76,7 @@ class BmxParser : public Object {
     const std::vector<std::vector<BaseRule*>>& rulesByKind();
 
     OffenseCollector* _reporter = nullptr;
-    std::vector<BaseRule*> _enabledRules;  // not owned
+    std::vector<BaseRule*> _rules;  // not owned; disabled ones are skipped at each call
     // rulesByKind's table, and the rules it was made for.
     std::vector<std::vector<BaseRule*>> _rulesByKind;
     std::vector<BaseRule*> _rulesByKindMadeFor;

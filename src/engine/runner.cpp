@@ -135,7 +135,8 @@ struct Runner::Examined {
     std::array<std::size_t, 2> uncorrected{};
 };
 
-Runner::Examined Runner::examineFile(BmxParser& parser, std::size_t index) const {
+Runner::Examined Runner::examineFile(BmxParser& parser, std::size_t index,
+                                     const std::string& fullPath) const {
     const std::string& path = _sources[index];
     if (const auto given = _texts.find(path); given != _texts.end()) {
         ExaminedFile examined = parser.examineText(path, given->second);
@@ -145,7 +146,7 @@ Runner::Examined Runner::examineFile(BmxParser& parser, std::size_t index) const
         return result;
     }
     if (_fixMode != FixMode::Off) return fixFile(parser, path);
-    ExaminedFile examined = parser.examine(path);
+    ExaminedFile examined = parser.examine(path, fullPath);
     Examined result;
     result.report.readable = examined.readable;
     result.report.offenses = std::move(examined.offenses);
@@ -183,7 +184,7 @@ RunResult Runner::execute() {
     std::map<std::string, FileReport> sharedPaths;
 
     auto work = [&](std::size_t index, unsigned worker) {
-        Examined result = examineFile(workers[worker]->parser, index);
+        Examined result = examineFile(workers[worker]->parser, index, places.fullPaths[index]);
         FileReport& report = result.report;
         report.path = _sources[index];
         report.fullPath = places.fullPaths[index];

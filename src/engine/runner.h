@@ -50,7 +50,7 @@ class Runner : public Object {
     struct Examined;
     // Inspects, or fixes as the mode says, the source `index` with `parser`, touching nothing
     // shared: what it found, its diff and its warnings wait in the result to be delivered.
-    Examined examineFile(BmxParser& parser, std::size_t index) const;
+    Examined examineFile(BmxParser& parser, std::size_t index, const std::string& fullPath) const;
     Examined fixFile(BmxParser& parser, const std::string& path) const;
 
     BaseReporter* _reporter = nullptr;  // not owned
