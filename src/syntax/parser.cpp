@@ -57,6 +57,8 @@ enum Soft : uint8_t {
     K_FLAGS,
     K_DELETE,
     K_PRIMITIVE,
+    K_ABS,
+    K_SGN,
     K_LAST,
 };
 
@@ -105,6 +107,8 @@ constexpr SoftWord kSoftWords[] = {
     {"endusing", K_ENDUSING, "End Using"},
     {"flags", K_FLAGS, "Flags"},
     {"delete", K_DELETE, "Delete"},
+    {"abs", K_ABS, "Abs"},
+    {"sgn", K_SGN, "Sgn"},
     {"uint", K_PRIMITIVE, "UInt"},
     {"ulong", K_PRIMITIVE, "ULong"},
     {"size_t", K_PRIMITIVE, "Size_T"},
@@ -201,9 +205,99 @@ bool IsWordKind(int k) {
            (k >= T::TOK_TRUE_KW && k <= T::TOK_ENDTRY_KW) || (k >= K_FIRST && k < K_LAST);
 }
 
+// The symbols one target defines for `?` lines (lower case); the parse of a file whose regions
+// cut through its blocks is retried for each, as its compiler would see the file.
+struct Target {
+    std::vector<std::string_view> symbols;
+    bool defines(std::string_view word) const {
+        for (std::string_view s : symbols)
+            if (EqualsLower(word, s)) return true;
+        return false;
+    }
+};
+
+const Target kTargets[] = {
+    {{"linux", "x64", "ptr64", "littleendian", "bmxng", "threaded", "linuxx64", "opengl"}},
+    {{"win32", "x86", "littleendian", "bmxng", "threaded", "win32x86", "opengl"}},
+    {{"win32", "x64", "ptr64", "littleendian", "bmxng", "threaded", "win32x64", "opengl"}},
+    {{"macos", "osx", "x64", "ptr64", "littleendian", "bmxng", "threaded", "macosx64", "opengl"}},
+    {{"win32", "x86", "littleendian", "win32x86", "opengl"}},
+    {{"linux", "x86", "littleendian", "linuxx86", "opengl"}},
+    {{"macos", "osx", "x86", "littleendian", "macosx86", "opengl"}},
+    {{"macos", "osx", "ppc", "bigendian", "macosppc", "opengl"}},
+};
+
+// Evaluates the tokens of a `?` line (after the `?`) for a target: names, Not, And, Or,
+// brackets and numbers; what it cannot read is false.
+class ConditionEvaluator {
+  public:
+    ConditionEvaluator(const TLexer& lexer, const Target& target, int first, int end)
+        : _lx(lexer), _target(target), _at(first), _end(end) {}
+    bool value() {
+        skip();
+        return _at >= _end || orExpr(0);
+    }
+
+  private:
+    static constexpr int kDeepest = 32;
+    int kind() const { return _at < _end ? _lx.KindOf(_at) : T::TOK_EOF; }
+    void skip() {
+        while (_at < _end &&
+               (_lx.KindOf(_at) == T::TOK_LINE_COMMENT || _lx.KindOf(_at) == T::TOK_BLOCK_COMMENT))
+            ++_at;
+    }
+    void next() {
+        ++_at;
+        skip();
+    }
+    bool orExpr(int depth) {
+        bool v = andExpr(depth);
+        while (kind() == T::TOK_OR_KW) {
+            next();
+            v = andExpr(depth) || v;
+        }
+        return v;
+    }
+    bool andExpr(int depth) {
+        bool v = notExpr(depth);
+        while (kind() == T::TOK_AND_KW) {
+            next();
+            v = notExpr(depth) && v;
+        }
+        return v;
+    }
+    bool notExpr(int depth) {
+        if (depth > kDeepest) return false;
+        if (kind() == T::TOK_NOT_KW) {
+            next();
+            return !notExpr(depth + 1);
+        }
+        if (kind() == T::TOK_OPENPAREN) {
+            next();
+            const bool v = orExpr(depth + 1);
+            if (kind() == T::TOK_CLOSEPAREN) next();
+            return v;
+        }
+        if (kind() == T::TOK_NUMBER_LIT) {
+            const bool v = _lx.GetToken(_at)->ToString() != "0";
+            next();
+            return v;
+        }
+        if (kind() == T::TOK_EOF) return false;
+        const bool v = _target.defines(_lx.GetToken(_at)->ToString());
+        next();
+        return v;
+    }
+    const TLexer& _lx;
+    const Target& _target;
+    int _at;
+    int _end;
+};
+
 class Parser {
   public:
-    explicit Parser(const TLexer& lexer) : _lx(lexer) {}
+    explicit Parser(const TLexer& lexer, const Target* target = nullptr)
+        : _lx(lexer), _target(target) {}
 
     SyntaxTree run() {
         scanTokens();
@@ -228,8 +322,13 @@ class Parser {
         const int n = _lx.NumTokens();
         _sig.reserve(size_t(n) / 2 + 2);
         bool lineStart = true;
+        bool active = true;
         for (int i = 0; i < n; ++i) {
             int k = _lx.KindOf(i);
+            if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
+                lineStart = k == T::TOK_NEWLINE || (lineStart && IsComment(k));
+                continue;
+            }
             switch (k) {
                 case T::TOK_LINE_COMMENT:
                 case T::TOK_BLOCK_COMMENT:
@@ -260,7 +359,9 @@ class Parser {
                         while (last > i && IsComment(_lx.KindOf(last)))
                             --last;
                         _markers.push_back({i, last, int32_t(_sig.size()), bare});
+                        if (_target) active = ConditionEvaluator(_lx, *_target, i + 1, j).value();
                         i = j;  // its line feed goes with it
+                        lineStart = true;
                         continue;
                     }
                     break;
@@ -329,10 +430,23 @@ class Parser {
                     // The scanner reads `1..n` as `1.` and `.n`: the compiler reads 1, `..`.
                     TokenRef number = _lx.GetToken(i);
                     TokenRef next = _lx.GetToken(i + 1);
-                    if (next && next->kind == T::TOK_DOT && number->_to() == next->_from() &&
-                        number->ToString().size() > 1 && number->ToString().back() == '.') {
+                    const bool pointLast =
+                        number->ToString().size() > 1 && number->ToString().back() == '.';
+                    if (pointLast && next && next->kind == T::TOK_DOT &&
+                        number->_to() == next->_from()) {
                         _sig.push_back({i, i, uint8_t(k)});
                         _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_DOUBLEDOT)});
+                        ++i;
+                        lineStart = false;
+                        continue;
+                    }
+                    // `0..7` scans as `0.` and `.7`: the second token holds the range's second
+                    // dot and its number.
+                    if (pointLast && next && next->kind == T::TOK_NUMBER_LIT &&
+                        number->_to() == next->_from() && next->ToString().front() == '.') {
+                        _sig.push_back({i, i, uint8_t(k)});
+                        _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_DOUBLEDOT)});
+                        _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_NUMBER_LIT)});
                         ++i;
                         lineStart = false;
                         continue;
@@ -448,6 +562,7 @@ class Parser {
         // One error a line, and no flood from a file that is not BlitzMax at all.
         if (!_errors.empty() && _errors.back().line == line) return;
         if (_errors.size() >= kMaxErrors) return;
+        if (raw >= _lx.NumTokens()) return;  // a scan cut short: its lexical error says it
         _errors.push_back({raw, line, column, std::move(message)});
     }
 
@@ -1155,9 +1270,7 @@ class Parser {
         const int m = mark();
         const int first = tokFirst();
         if (sigil) {
-            advance();
-            while (at(T::TOK_PERCENT))
-                advance();
+            parseSigil();
         } else if (accept(T::TOK_COLON)) {
             parseBaseType();
         }
@@ -1165,9 +1278,30 @@ class Parser {
         emit(m, NodeKind::TypeRef, first);
     }
 
-    // A type's name: a primitive or a dotted name with generic arguments.
+    // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
+    void parseSigil() {
+        const bool dollar = at(T::TOK_DOLLAR);
+        advance();
+        while (at(T::TOK_PERCENT))
+            advance();
+        if (dollar && at(T::TOK_ID)) {
+            TokenRef letter = _lx.GetToken(tokFirst());
+            TokenRef dollarToken = _lx.GetToken(_lastTok);
+            const std::string_view text = letter->ToString();
+            if (letter->_from() == dollarToken->_to() && text.size() == 1 &&
+                ((text[0] | 0x20) == 'w' || (text[0] | 0x20) == 'z'))
+                advance();
+        }
+    }
+
+    // A type's name: a primitive or a dotted name with generic arguments, or a function type
+    // without a return type (`Closure<(value:Int)>`).
     void parseBaseType() {
         const int k = kind();
+        if (k == T::TOK_OPENPAREN) {
+            parseParameters();
+            return;
+        }
         if (IsPrimitiveKeyword(k) || k == T::TOK_VAR_KW) {
             advance();
             return;
@@ -1325,16 +1459,15 @@ class Parser {
             // The return type.
             const int k = kind();
             if (k == T::TOK_COLON || k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
-                k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT) {
+                k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT ||
+                k == T::TOK_PTR_KW || atArrayDef()) {
                 Depth typeDepth(*this);
                 const int tm = mark();
                 const int tfirst = tokFirst();
                 if (accept(T::TOK_COLON)) {
                     parseBaseType();
-                } else {
-                    advance();
-                    while (at(T::TOK_PERCENT))
-                        advance();
+                } else if (!at(T::TOK_PTR_KW) && !at(T::TOK_OPENBRACKET)) {
+                    parseSigil();
                 }
                 parseTypeSuffixes(true, true);
                 emit(tm, NodeKind::TypeRef, tfirst);
@@ -1505,7 +1638,7 @@ class Parser {
             parseExpr();
             accept(T::TOK_THEN_KW);
         });
-        if (!at(T::TOK_NEWLINE) && !atEof() && !at(T::TOK_SEMICOLON)) {
+        if (!at(T::TOK_NEWLINE) && !atEof()) {
             parseSingleLineIf();
             emit(m, NodeKind::If, first, 0, flag::kSingleLine);
             return;
@@ -1760,22 +1893,22 @@ class Parser {
         int tokens;
     };
 
-    BinaryOp binaryOp() const {
-        switch (kind()) {
+    BinaryOp binaryOp(int ahead = 0) const {
+        switch (kind(ahead)) {
             case T::TOK_OR_KW:
                 return {1, Op::Or, 1};
             case T::TOK_AND_KW:
                 return {2, Op::And, 1};
             case T::TOK_EQUALS:
-                if (kind(1) == T::TOK_LESSTHAN) return {3, Op::Le, 2};
-                if (kind(1) == T::TOK_GREATERTHAN) return {3, Op::Ge, 2};
+                if (kind(ahead + 1) == T::TOK_LESSTHAN) return {3, Op::Le, 2};
+                if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ge, 2};
                 return {3, Op::Eq, 1};
             case T::TOK_LESSTHAN:
-                if (kind(1) == T::TOK_GREATERTHAN) return {3, Op::Ne, 2};
-                if (kind(1) == T::TOK_EQUALS) return {3, Op::Le, 2};
+                if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ne, 2};
+                if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Le, 2};
                 return {3, Op::Lt, 1};
             case T::TOK_GREATERTHAN:
-                if (kind(1) == T::TOK_EQUALS) return {3, Op::Ge, 2};
+                if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Ge, 2};
                 return {3, Op::Gt, 1};
             case T::TOK_PIPE:
                 return {4, Op::BitOr, 1};
@@ -1837,6 +1970,18 @@ class Parser {
             case T::TOK_NOT_KW:
                 op = Op::Not;
                 break;
+            case K_ABS:
+            case K_SGN: {
+                // Abs and Sgn are operators: `Abs f`, `Sgn (a - b)`.
+                const int next = kind(1);
+                if (!startsExpression(next) ||
+                    (binaryOp(1).prec != 0 && next != T::TOK_MINUS && next != T::TOK_PLUS &&
+                     next != T::TOK_TILDE) ||
+                    next == T::TOK_DOT || next == T::TOK_OPENBRACKET)
+                    return parsePostfix(false);
+                op = kind() == K_ABS ? Op::Abs : Op::Sgn;
+                break;
+            }
             default:
                 return parsePostfix(false);
         }
@@ -1886,6 +2031,12 @@ class Parser {
             if (k == T::TOK_DOT) {
                 advance();
                 parseName();
+                if (atGenericArguments()) {
+                    const int tm = mark();
+                    const int tfirst = tokFirst();
+                    parseTypeArguments();
+                    emit(tm, NodeKind::TypeRef, tfirst);
+                }
                 parseSuffixType();
                 emit(m, NodeKind::Member, first);
             } else if (k == T::TOK_OPENPAREN) {
@@ -2008,7 +2159,8 @@ class Parser {
                 if (--depth == 0) return true;
             } else if (!(IsPrimitiveKeyword(k) || k == T::TOK_ID || k == T::TOK_DOT ||
                          k == T::TOK_COMMA || k == T::TOK_PTR_KW || k == T::TOK_OPENBRACKET ||
-                         k == T::TOK_CLOSEBRACKET))
+                         k == T::TOK_CLOSEBRACKET || k == T::TOK_OPENPAREN ||
+                         k == T::TOK_CLOSEPAREN || k == T::TOK_COLON))
                 return false;
         }
         return false;
@@ -2216,6 +2368,7 @@ class Parser {
     static constexpr size_t kMaxErrors = 50;
 
     const TLexer& _lx;
+    const Target* _target;
     std::vector<Tok> _sig;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
@@ -2231,7 +2384,17 @@ class Parser {
 }  // namespace
 
 SyntaxTree Parse(const TLexer& lexer) {
-    return Parser(lexer).run();
+    SyntaxTree tree = Parser(lexer).run();
+    if (tree.errors().empty() || tree.conditionals().empty()) return tree;
+    // Regions that cut through blocks (`?Win32` opening one header, `?Not Win32` another) read
+    // as one program only for a target: the first target that reads without an error wins, or
+    // else the reading with the fewest errors.
+    for (const Target& target : kTargets) {
+        SyntaxTree candidate = Parser(lexer, &target).run();
+        if (candidate.errors().size() < tree.errors().size()) tree = std::move(candidate);
+        if (tree.errors().empty()) break;
+    }
+    return tree;
 }
 
 }  // namespace syntax

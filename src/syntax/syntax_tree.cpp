@@ -29,7 +29,7 @@ constexpr std::string_view kOpNames[] = {
     "Gt",         "Ge",          "And",       "Or",        "Assign",    "AddAssign", "SubAssign",
     "MulAssign",  "DivAssign",   "ModAssign", "PowAssign", "AndAssign", "OrAssign",  "XorAssign",
     "ShlAssign",  "ShrAssign",   "SarAssign", "SizeOf",    "Len",       "Asc",       "Chr",
-    "StackAlloc", "FieldOffset",
+    "StackAlloc", "FieldOffset", "Abs",       "Sgn",
 };
 }  // namespace
 

@@ -113,7 +113,7 @@ enum class NodeKind : uint8_t {
                   // flag kNoBrackets for a call statement without brackets
     Index,        // expr (base), expr... (indices)
     Slice,        // expr (base), [expr (from)], [expr (to)]; flags kSliceFrom, kSliceTo
-    Unary,        // expr; op: Op::Not, Op::Negate, Op::Plus or Op::BitNot
+    Unary,        // expr; op: Op::Not, Op::Negate, Op::Plus, Op::BitNot, Op::Abs or Op::Sgn
     Binary,       // expr, expr; op: the operator
     Paren,        // expr (a bracketed expression)
     Literal,      // a number, string, True, False, Null or Pi (op: the token kind); [type] for a
@@ -184,6 +184,9 @@ enum class Op : uint8_t {
     Chr,
     StackAlloc,
     FieldOffset,
+    // the unary operators of legacy BlitzMax
+    Abs,
+    Sgn,
 };
 
 // Node flags; each kind uses the ones its comment names.
