@@ -7,6 +7,7 @@
 #include "core/version.h"
 #include "reporting/console.h"
 #include "reporting/rule_catalog.h"
+#include "rules/rule_documentation.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string SarifReporter::EncodeUri(std::string_view path) {
 std::string SarifReporter::document() const {
     // The rules: every rule knurl knows, then any other that an offense names, each with its
     // index for the results.
-    std::vector<RuleInfo> rules = KnownRules();
+    std::vector<ReportedRule> rules = KnownRules();
     std::map<std::string, std::size_t> ruleIndex;
     for (std::size_t i = 0; i < rules.size(); ++i)
         ruleIndex[rules[i].name] = i;
@@ -58,12 +59,18 @@ std::string SarifReporter::document() const {
         rules.push_back(DescribeRule(offense->rule.str()));
     }
     ordered_json ruleList = ordered_json::array();
-    for (const RuleInfo& rule : rules) {
-        ruleList.push_back({
+    for (const ReportedRule& rule : rules) {
+        ordered_json entry = {
             {"id", rule.name},
             {"shortDescription", {{"text", rule.description}}},
-            {"defaultConfiguration", {{"level", levelOf(rule.level)}}},
-        });
+        };
+        if (rule.info) {
+            entry["fullDescription"] = {{"text", RuleFullDescription(*rule.info)}};
+            entry["help"] = {{"text", RuleHelpText(*rule.info)}};
+            entry["helpUri"] = RuleHelpUri(*rule.info);
+        }
+        entry["defaultConfiguration"] = {{"level", levelOf(rule.level)}};
+        ruleList.push_back(std::move(entry));
     }
 
     const std::string launch = ProcessPaths::launchDirectory();

@@ -9,7 +9,6 @@
 #include "core/service_manager.h"
 #include "core/type_registry.h"
 #include "engine/engine_types.h"
-#include "rules/rule_types.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -21,7 +20,6 @@ class KnurlLinterTest : public ::testing::Test {
         if (TTypeId::Of<Service>()) return;
         registry.add<Service>("Service");
         registerEngineTypes(registry);
-        registerRuleTypes(registry);
         registerConfigTypes(registry);
     }
 
