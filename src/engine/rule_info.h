@@ -38,20 +38,20 @@ struct RuleParameter {
 };
 
 struct RuleInfo {
-    std::string name;      // "style/space_after_comma"
-    std::string category;  // "style"
-    std::string summary;   // one line, as --list-rules shows it
+    std::string name = {};      // "style/space_after_comma"
+    std::string category = {};  // "style"
+    std::string summary = {};   // one line, as --list-rules shows it
     bool enabledByDefault = true;
-    std::vector<RuleParameter> parameters;
+    std::vector<RuleParameter> parameters = {};
     FixSafety fix = FixSafety::None;
-    std::string fixDoc;     // what the fix does, one line; "" without a fix
-    std::string finds;      // what it finds, a paragraph
-    std::string why;        // why that matters, a paragraph
-    std::string offending;  // a short source that gives this rule's offense
-    std::string mended;     // the same source mended: no offense of this rule
+    std::string fixDoc = {};     // what the fix does, one line; "" without a fix
+    std::string finds = {};      // what it finds, a paragraph
+    std::string why = {};        // why that matters, a paragraph
+    std::string offending = {};  // a short source that gives this rule's offense
+    std::string mended = {};     // the same source mended: no offense of this rule
     // A new rule object of the entry's class with its settings for this entry (the parameters
     // are then given their defaults).
-    std::function<std::unique_ptr<BaseRule>()> make;
+    std::function<std::unique_ptr<BaseRule>()> make = {};
 
     // The parameter with this key (underscores and letter case ignored); nullptr when none.
     const RuleParameter* findParameter(std::string_view key) const;
