@@ -26,6 +26,7 @@
 #include "reporting/console.h"
 #include "reporting/report_file.h"
 #include "reporting/reporter_service.h"
+#include "rules/rule_catalogue.h"
 #include "shell/assembly_info.h"
 #include "shell/rule_listing.h"
 #include "syntax/parser.h"
@@ -174,7 +175,7 @@ int App::_setup() {
 
 int App::registerServices() {
     _services->addService(std::make_unique<ReporterService>());
-    _services->addService(std::make_unique<RuleService>());
+    _services->addService(std::make_unique<RuleService>(RuleCatalogue()));
     _services->addService(std::make_unique<RuleConfigurationService>());
     auto configuration = std::make_unique<ConfigurationService>();
     configuration->setConfigurationFilePath(_options->configFile);
