@@ -143,10 +143,7 @@ std::vector<std::string> RuleConfigurationService::excludePatterns() const {
     return patterns;
 }
 
-int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPath) {
-    _config = std::make_unique<Config>();
-    _path.clear();
-    _checked = false;
+std::string RuleConfigurationService::findRulesFile(const std::string& rootPath) {
     // Without a root the rules file belongs beside where the user started knurl, never at the
     // root of the file system.
     std::string dir = rootPath.empty() ? ProcessPaths::launchDirectory() : rootPath;
@@ -156,15 +153,19 @@ int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPa
         while (dir.size() > 1 && dir.ends_with('/') && !dir.ends_with(":/"))
             dir.pop_back();
         const std::string candidate = dir + (dir.ends_with('/') ? "" : "/") + RULES_FILE_NAME;
-        if (FileType(candidate) == FILETYPE_FILE) {
-            _path = candidate;
-            IniConfigSerializer::Load(*_config, _path);
-            return 0;
-        }
+        if (FileType(candidate) == FILETYPE_FILE) return candidate;
         const std::string parent = ExtractDir(dir);
         if (parent.empty() || parent == dir) break;
         dir = parent;
     }
+    return "";
+}
+
+int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPath) {
+    _config = std::make_unique<Config>();
+    _checked = false;
+    _path = findRulesFile(rootPath);
+    if (!_path.empty()) IniConfigSerializer::Load(*_config, _path);
     return 0;
 }
 

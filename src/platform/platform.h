@@ -59,6 +59,21 @@ class Platform {
         auto operator<=>(const FileId&) const = default;
     };
     static std::optional<FileId> Identity(const std::string& path);
+    // What a write or a replacement of a file changes: its identity, size, and modification and
+    // status-change times in the system's finest unit. Two stamps of one path differ when the
+    // file was written in between (unless within the file system's time resolution). None when
+    // the path cannot be examined.
+    struct FileStamp {
+        FileId id;
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+        std::int64_t changed = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> Stamp(const std::string& path);
+    // Makes a write to a closed pipe fail with an error instead of ending the process (SIGPIPE
+    // on POSIX; nothing to do on Windows).
+    static void IgnoreBrokenPipe();
 
     // Whether the path itself is a symbolic link (on Windows any reparse point, junctions
     // included), whatever it leads to.

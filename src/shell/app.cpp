@@ -51,7 +51,10 @@ int App::run() {
     // Every write to standard output is checked, the final flush too: a report that did not
     // reach its reader must not pass for a clean run.
     const std::string failure = ConsoleFinishStdout();
-    if (!failure.empty()) return _reportOutputError("Cannot write standard output: " + failure);
+    // The language server ends its session itself (status 1, logged) when its output fails.
+    const bool served = _options && _options->languageServer;
+    if (!failure.empty() && !served)
+        return _reportOutputError("Cannot write standard output: " + failure);
     return status;
 }
 
