@@ -35,6 +35,13 @@ int64_t largestLimit(FieldKind kind) {
     }
 }
 
+// The smallest value a limit field takes: its "least" metadata (a line length of 0 would report
+// every line at column 0), else 0.
+int64_t leastLimit(const TField& field) {
+    const std::string least = field.MetaData("least");
+    return least.empty() ? 0 : TextToLong(least);
+}
+
 // Whether the whole text, blanks around it aside, is a number as the rules file writes one: a
 // sign, then decimal digits, "$" and hexadecimal digits or "%" and binary digits.
 bool isWholeNumberText(std::string_view text) {
@@ -127,10 +134,12 @@ void RuleConfigurationService::loadRulesFile(const std::string& path) {
     _path = path;
     _checked = false;
     const int type = FileType(path);
-    const std::string reason = type == FILETYPE_DIR        ? "it is a directory"
-                               : type != FILETYPE_FILE     ? "No such file or directory"
-                               : !Platform::ReadFile(path) ? Platform::ReadFailureReason(path)
-                                                           : "";
+    // A device or a pipe is never read; the system says why ("Not a regular file"), as it does
+    // for a missing file.
+    const std::string reason = type == FILETYPE_DIR ? "it is a directory"
+                               : type != FILETYPE_FILE || !Platform::ReadFile(path)
+                                   ? Platform::ReadFailureReason(path)
+                                   : "";
     if (!reason.empty())
         throw RulesFileException("Cannot read the rules file \"" + path + "\": " + reason);
     IniConfigSerializer::Load(*_config, path);
@@ -193,11 +202,13 @@ bool RuleConfigurationService::_isUsableLimit(const TField& field, const BaseRul
                                               std::string_view value) const {
     const int64_t largest = largestLimit(field.Kind());
     if (largest == 0) return true;
+    const int64_t least = leastLimit(field);
     const std::optional<int64_t> number = TextToLongExact(value);
-    if (number && *number >= 0 && *number <= largest) return true;
+    if (number && *number >= least && *number <= largest) return true;
     WarnAboutRulesFileEntry(_path, section, key, value,
-                            "a limit is a whole number from 0 to " + std::to_string(largest) +
-                                "; the default " + field.Get(rule) + " is kept");
+                            "a limit is a whole number from " + std::to_string(least) + " to " +
+                                std::to_string(largest) + "; the default " + field.Get(rule) +
+                                " is kept");
     return false;
 }
 
@@ -284,7 +295,10 @@ void RuleConfigurationService::_warnAboutUnusedEntries(const std::vector<BaseRul
                 key.starts_with('_') ? nullptr : getTypeFieldForConfigurationKey(*type, key);
             if (field) {
                 // The design's reading stays (the leading number, 0 for none); it is only told.
-                if (largestLimit(field->Kind()) != 0 && !isWholeNumberText(value))
+                // A value read as less than the least limit is warned about where it is
+                // refused, with the default that is kept instead.
+                if (largestLimit(field->Kind()) != 0 && !isWholeNumberText(value) &&
+                    TextToLong(value) >= leastLimit(*field))
                     WarnAboutRulesFileEntry(
                         _path, section, key, value,
                         "not a whole number; it is read as " + std::to_string(TextToLong(value)));

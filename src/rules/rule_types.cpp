@@ -31,7 +31,7 @@ void registerRuleTypes(TypeRegistry& registry) {
         .add<Metrics_LineLengthRule, BaseRule>(
             "Metrics_LineLengthRule",
             R"(Description="A line, tabs counted as four blanks, may be at most max_line_length long.")")
-        .field("maxLineLength", &Metrics_LineLengthRule::maxLineLength);
+        .field("maxLineLength", &Metrics_LineLengthRule::maxLineLength, "least=1");
     registry
         .add<Metrics_MethodLengthRule, BaseRule>(
             "Metrics_MethodLengthRule",
