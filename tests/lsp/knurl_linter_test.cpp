@@ -60,7 +60,7 @@ TEST_F(KnurlLinterTest, MarksPointIntoTheBuffer) {
         // A lone carriage return inside a line, which the inspection drops, before the marks.
         // `y-1` is no name to declare: a syntax error too.
         {"Local s$ = \"a\rb\", x,y-1\n",
-         {"lint/syntax: [-] Expected an expression, found '-'", comma, minusOf("-")}},
+         {comma, "lint/syntax: [-] Expected an expression, found '-'", minusOf("-")}},
         {"Type Foo\r\nEnd Type\r\n",
          {"style/type_name_prefix: [Foo] Type name `Foo` should start with T"}},
     };
