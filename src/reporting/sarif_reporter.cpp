@@ -9,6 +9,7 @@
 #include "reporting/console.h"
 #include "reporting/console_sink.h"
 #include "reporting/rule_catalog.h"
+#include "rules/rule_documentation.h"
 
 namespace {
 
@@ -67,25 +68,31 @@ void SarifReporter::setRuleNames(const std::vector<std::string>& names) {
     _extraRules.clear();
     for (const std::string& name : names) {
         bool known = false;
-        for (const RuleInfo& rule : KnownRules())
+        for (const ReportedRule& rule : KnownRules())
             known = known || rule.name == name;
         if (!known) _extraRules.push_back(name);
     }
 }
 
 void SarifReporter::beforeScan(const std::vector<std::string>&) {
-    std::vector<RuleInfo> rules = KnownRules();
+    std::vector<ReportedRule> rules = KnownRules();
     for (const std::string& name : _extraRules)
         rules.push_back(DescribeRule(name));
     _ruleIndex.clear();
     ordered_json ruleList = ordered_json::array();
-    for (const RuleInfo& rule : rules) {
+    for (const ReportedRule& rule : rules) {
         _ruleIndex.emplace(rule.name, _ruleIndex.size());
-        ruleList.push_back({
+        ordered_json entry = {
             {"id", rule.name},
             {"shortDescription", {{"text", rule.description}}},
-            {"defaultConfiguration", {{"level", levelOf(rule.level)}}},
-        });
+        };
+        if (rule.info) {
+            entry["fullDescription"] = {{"text", RuleFullDescription(*rule.info)}};
+            entry["help"] = {{"text", RuleHelpText(*rule.info)}};
+            entry["helpUri"] = RuleHelpUri(*rule.info);
+        }
+        entry["defaultConfiguration"] = {{"level", levelOf(rule.level)}};
+        ruleList.push_back(std::move(entry));
     }
     const std::string launch = ProcessPaths::launchDirectory();
     ordered_json run = {

@@ -163,13 +163,13 @@ TEST(AppRunTest, FixWithAFailLevelFailsOnlyForWhatIsLeft) {
     const std::vector<std::string> fix{"--nologo", "--fix", "--fail-level=C", "a.bmx"};
     for (const std::string jobs : {"--jobs=1", "--jobs=4"}) {
         // Every offense has a fix: once corrected, nothing is left to fail the run.
-        dir.file("a.bmx", "Local a:Int = 1,2\n");
+        dir.file("a.bmx", "Print a,b\n");
         std::vector<std::string> arguments = fix;
         arguments.push_back(jobs);
         EXPECT_EQ(runKnurl(dir.root(), arguments).status, 0) << jobs;
-        EXPECT_EQ(dir.read("a.bmx"), "Local a:Int = 1, 2\n");
+        EXPECT_EQ(dir.read("a.bmx"), "Print a, b\n");
         // A type's name has no fix: it is left, and fails the run.
-        dir.file("a.bmx", "Type Foo\nEnd Type\nLocal a:Int = 1,2\n");
+        dir.file("a.bmx", "Type Foo\nEnd Type\nPrint a,b\n");
         const KnurlRun left = runKnurl(dir.root(), arguments);
         EXPECT_EQ(left.status, 1) << jobs << left.out;
         EXPECT_EQ(runKnurl(dir.root(), {"--nologo", "--fix", "--fail-level=E", "a.bmx"}).status, 0);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/rule_documentation.h"
 #include "run_knurl.h"
 
 namespace {
@@ -66,6 +67,7 @@ TEST(ReportersTest, WholeOutputsArePinned) {
         // SARIF names the launch directory as the root of its relative URIs.
         std::string expected = readWhole(FIXTURES / ("expected." + format));
         expected = replaceAll(expected, "@ROOT@", SarifPath(TREE));
+        expected = replaceAll(expected, "@DOCS@", RulesDocumentPath());
         EXPECT_EQ(run.out, expected) << format;
     }
 }
