@@ -63,8 +63,10 @@ void BaseRule::report(const SourceFile& file, Severity severity, std::string mes
                       SharedText excerpt, Fix fix) {
     if (!_reporter) return;
     if (_offenseName.str() != name) _offenseName = RuleName(name);
-    auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity,
-                                             std::move(message), at, std::move(excerpt));
+    // A rule mostly says the same thing again: the offenses share one copy of it.
+    if (_lastMessage.str() != message) _lastMessage = SharedString(std::move(message));
+    auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity, _lastMessage, at,
+                                             std::move(excerpt));
     offense->fix = std::move(fix);
     offense->sourceLine = file.sharedLine(at.line - 1);
     _reporter->addOffense(std::move(offense));

@@ -74,6 +74,7 @@ class BaseRule : public Object {
     OffenseCollector* _reporter = nullptr;
     // `name` as the offenses share it, made again when the name changes.
     RuleName _offenseName;
+    SharedString _lastMessage;  // the message of the last offense reported
     bool _enabled = true;
 };
 

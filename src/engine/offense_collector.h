@@ -1,6 +1,6 @@
 // Where a rule's offenses go while a file is inspected, and what a caller that wants the offense
-// objects themselves (the language server, a test) reads them from: kept in the order received
-// and grouped by file path.
+// objects themselves (the language server, a test) reads them from: kept in the order received,
+// and grouped by file path when asked.
 #pragma once
 
 #include <cstddef>
@@ -19,18 +19,16 @@ class OffenseCollector {
     // Every offense, in the order received.
     const std::vector<std::unique_ptr<Offense>>& offenses() const { return _offenses; }
     std::size_t offenseCount() const { return _offenses.size(); }
-    // The offenses by file path (exact byte order of the paths), each list in received order.
-    const std::map<std::string, std::vector<Offense*>>& fileOffenses() const {
-        return _fileOffenses;
-    }
-    bool fileHasOffenses(const std::string& path) const { return _fileOffenses.count(path) != 0; }
+    // The offenses by file path (exact byte order of the paths), each list in received order;
+    // made on request, so that collecting costs one pointer an offense.
+    const std::map<std::string, std::vector<Offense*>>& fileOffenses() const;
+    bool fileHasOffenses(const std::string& path) const { return fileOffenses().count(path) != 0; }
     // Hands over every offense, in the order received, and forgets them.
     std::vector<std::unique_ptr<Offense>> take();
 
   private:
     std::vector<std::unique_ptr<Offense>> _offenses;
-    std::map<std::string, std::vector<Offense*>> _fileOffenses;
-    // The list the last offense went to: a file's offenses arrive together.
-    std::shared_ptr<const SourceInfo> _lastFile;
-    std::vector<Offense*>* _lastList = nullptr;
+    // fileOffenses() as made for the first `_grouped` offenses.
+    mutable std::map<std::string, std::vector<Offense*>> _fileOffenses;
+    mutable std::size_t _grouped = 0;
 };

@@ -43,7 +43,7 @@ std::string GithubReporter::FormatOffense(const Offense& offense) {
     if (offense.byteEndColumn > offense.byteColumn)
         command += ",endColumn=" + std::to_string(offense.byteEndColumn - 1);
     command += ",title=" + EscapeProperty(offense.rule.str());
-    command += "::" + EscapeData(offense.message);
+    command += "::" + EscapeData(offense.message.str());
     return command;
 }
 

@@ -12,6 +12,7 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr std::string_view kFilesMarker = "@@knurl-files@@";
+constexpr std::size_t kEntryBytes = 320;
 std::string dumped(const ordered_json& value) {
     return value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }
@@ -40,6 +41,9 @@ std::string JsonReporter::renderFile(const FileReport& file) const {
     text.append(",\n      \"offenses\": ");
     const std::vector<const Offense*> offenses = ListedOffenses(file, true);
     if (offenses.empty()) return text.append("[]\n    }");
+    // Room for all of it at once: an entry takes some 250 bytes and its line, and pages reserved
+    // but never written cost no memory.
+    text.reserve(offenses.size() * (kEntryBytes + offenses.front()->sourceLine.size()));
     text.append("[\n");
     bool first = true;
     for (const Offense* offense : offenses) {
@@ -49,7 +53,7 @@ std::string JsonReporter::renderFile(const FileReport& file) const {
         AppendJsonString(text, offense->rule.str());
         text.append(",\n          \"severity\": \"").append(SeverityName(offense->severity));
         text.append("\",\n          \"message\": ");
-        AppendJsonString(text, offense->message);
+        AppendJsonString(text, offense->message.str());
         text.append(",\n          \"line\": ").append(std::to_string(offense->line));
         text.append(",\n          \"column\": ").append(std::to_string(offense->byteColumn));
         text.append(",\n          \"end_column\": ").append(std::to_string(offense->byteEndColumn));

@@ -134,6 +134,9 @@ std::string SarifReporter::renderFile(const FileReport& file) const {
     }
     artifact.append("\n                },\n");
     std::string text;
+    // Room for all of it at once (a result takes some 700 bytes): pages reserved but never
+    // written cost no memory.
+    text.reserve(offenses.size() * (800 + artifact.size()));
     for (const Offense* offense : offenses) {
         if (!text.empty()) text.append(",\n");
         text.append("        {\n          \"ruleId\": ");
@@ -142,7 +145,7 @@ std::string SarifReporter::renderFile(const FileReport& file) const {
             text.append(",\n          \"ruleIndex\": ").append(std::to_string(index->second));
         text.append(",\n          \"level\": \"").append(levelOf(offense->severity));
         text.append("\",\n          \"message\": {\n            \"text\": ");
-        AppendJsonString(text, offense->message);
+        AppendJsonString(text, offense->message.str());
         text.append(
             "\n          },\n          \"locations\": [\n            {\n"
             "              \"physicalLocation\": {\n");

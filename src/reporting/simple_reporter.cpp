@@ -179,7 +179,7 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
             text.append(severityMark(offense->severity));
         else
             text.append(offense->severity == Severity::Error ? "E: " : "C: ");
-        text.append(shown(offense->message));
+        text.append(shown(offense->message.str()));
         if (offense->corrected) text.append(_markup ? " %G[Corrected]%n" : " [Corrected]");
         text.append(end);
         if (offense->excerpt.empty()) continue;

@@ -32,7 +32,7 @@ class RecordingReporter : public CollectingReporter {
     }
     void addFile(FileReport& file, std::string rendered) override {
         for (const auto& offense : file.offenses)
-            _log.push_back("offense " + offense->message);
+            _log.push_back("offense " + offense->message.str());
         _log.push_back("file " + file.path);
         CollectingReporter::addFile(file, std::move(rendered));
     }

@@ -340,7 +340,7 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     const int before = tokenCount("Local a:Int\n");
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[1], "R file bad.bmx");
-    EXPECT_EQ(log[log.size() - 2], "offense " + error.message)
+    EXPECT_EQ(log[log.size() - 2], "offense " + error.message.str())
         << "the file's offenses reach the reporter once its rules are done";
     int tokenCalls = 0;
     for (const std::string& entry : log)

@@ -55,7 +55,7 @@ Inspection inspect(const std::string& source, bool reportUnused = false) {
         if (o->rule.str().starts_with("lint/un"))
             result.messages.push_back(std::to_string(o->line) + ":" + std::to_string(o->column) +
                                       ":" + std::to_string(o->length) + " " + o->rule.str() + ": " +
-                                      o->message);
+                                      o->message.str());
     }
     return result;
 }
