@@ -5,19 +5,16 @@
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 
-int BaseRule::enable() {
+void BaseRule::enable() {
     _enabled = true;
-    return 0;
 }
 
-int BaseRule::disable() {
+void BaseRule::disable() {
     _enabled = false;
-    return 0;
 }
 
-int BaseRule::setEnabled(bool flag) {
+void BaseRule::setEnabled(bool flag) {
     _enabled = flag;
-    return 0;
 }
 
 void BaseRule::setInfo(const RuleInfo& info) {

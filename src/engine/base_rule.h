@@ -32,9 +32,9 @@ class BaseRule : public Object {
     bool isDisabled() const { return !_enabled; }
     // Whether the rule offers fixes (edits on its offenses) for what it finds, as its entry says.
     bool isFixable() const { return _info && _info->fix != FixSafety::None; }
-    int enable();
-    int disable();
-    int setEnabled(bool flag);
+    void enable();
+    void disable();
+    void setEnabled(bool flag);
 
     // A new rule of the same class with the same settings, entry and enabled flag and no
     // reporter, for a thread of its own; nullptr for a rule that cannot copy itself.

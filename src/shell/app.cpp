@@ -151,32 +151,26 @@ int App::_printTree() {
 
 // --color, with NO_COLOR, FORCE_COLOR and TERM: never and always decide alone; auto colours a
 // terminal only, and not at all for NO_COLOR or a dumb terminal, unless FORCE_COLOR asks.
-int App::_configureColour() {
-    const std::string mode = AsciiLowered(_options->ColorMode);
+void App::_configureColour() {
+    const ColourMode mode = _options->colourMode();
     std::optional<bool> colour;
-    if (mode == "never") {
+    if (mode == ColourMode::Never) {
         colour = false;
-    } else if (mode == "always" || (mode == "auto" && !EnvironmentValue("FORCE_COLOR").empty())) {
+    } else if (mode == ColourMode::Always || !EnvironmentValue("FORCE_COLOR").empty()) {
         colour = true;
-    } else if (mode == "auto") {
-        if (!EnvironmentValue("NO_COLOR").empty() || EnvironmentValue("TERM") == "dumb")
-            colour = false;
-    } else {
-        throw CommandLineArgumentsException::Create("expected auto, always or never", "color",
-                                                    _options->ColorMode);
+    } else if (!EnvironmentValue("NO_COLOR").empty() || EnvironmentValue("TERM") == "dumb") {
+        colour = false;
     }
     ConsoleSetColour(colour);
     if (colour == false) ConsoleDisableFormatting();
-    return 0;
 }
 
-int App::_setup() {
+void App::_setup() {
     _options = std::make_unique<ConsoleOptions>();
     _services = std::make_unique<ServiceManager>();
-    return 0;
 }
 
-int App::registerServices() {
+void App::registerServices() {
     _services->addService(std::make_unique<ReporterService>());
     _services->addService(std::make_unique<RuleService>(RuleCatalogue()));
     _services->addService(std::make_unique<RuleConfigurationService>());
@@ -184,7 +178,6 @@ int App::registerServices() {
     configuration->setConfigurationFilePath(_options->configFile);
     configuration->setModulePathOverride(_modulePathOverride());
     _services->addService(std::move(configuration));
-    return 0;
 }
 
 int App::_execute() {
@@ -196,7 +189,7 @@ int App::_execute() {
 
     if (!reporters->reporterExists(_options->Format))
         throw FormatterNotFoundException::Create(_options->Format);
-    const std::optional<Severity> failLevel = _failLevel();
+    const std::optional<Severity> failLevel = _options->failLevel();
 
     try {
         // A --mod-path directory is checked even when no configuration file was loaded.
@@ -316,15 +309,6 @@ int App::ExitStatus(const RunResult& result, std::optional<Severity> failLevel, 
     return silent && result.uncorrectedCount() != 0 ? 1 : 0;
 }
 
-std::optional<Severity> App::_failLevel() const {
-    const std::string level = AsciiLowered(_options->FailLevel);
-    if (level.empty()) return std::nullopt;
-    if (level == "convention" || level == "c") return Severity::Convention;
-    if (level == "error" || level == "e") return Severity::Error;
-    throw CommandLineArgumentsException::Create("expected convention, error, C or E", "fail-level",
-                                                _options->FailLevel);
-}
-
 std::string App::_outputPath() const {
     const std::string& path = _options->OutputFile;
     return IsAbsolutePath(path) ? path : ProcessPaths::launchDirectory() + "/" + path;
@@ -427,20 +411,19 @@ bool App::_reportMissingInputs() const {
     return missing;
 }
 
-int App::_addFilesToCollector(BmxCollector& collector) {
+void App::_addFilesToCollector(BmxCollector& collector) {
     const std::string& launch = ProcessPaths::launchDirectory();
     if (!_options->InputFile.empty()) {
         collector.addPath(resolveUserPath(_options->InputFile));
-        return 0;
+        return;
     }
     if (_options->hasArguments()) {
         for (const std::string& argument : _options->Arguments)
             collector.addPath(resolveUserPath(argument));
-        return 0;
+        return;
     }
     collector.addPath(launch);
     collector.setRoot(launch);
-    return 0;
 }
 
 int App::writeHeader() {

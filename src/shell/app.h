@@ -29,10 +29,10 @@ class App : public Object {
     int run();
     int _execute();
     int writeHeader();
-    int _setup();
+    void _setup();
     int _shutdown();
-    int registerServices();
-    int _addFilesToCollector(BmxCollector& collector);
+    void registerServices();
+    void _addFilesToCollector(BmxCollector& collector);
 
     // Everything standard input holds, as bytes.
     static std::string readStandardInput();
@@ -48,9 +48,7 @@ class App : public Object {
   private:
     // run() without the final check of standard output.
     int _run();
-    int _configureColour();
-    // --fail-level as a severity; none when not given. Throws for a value that names no level.
-    std::optional<Severity> _failLevel() const;
+    void _configureColour();
     // --output taken against the launch directory.
     std::string _outputPath() const;
     // Writes "No such file or directory: ..." for every input that names nothing that exists and

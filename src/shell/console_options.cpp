@@ -1,5 +1,7 @@
 #include "shell/console_options.h"
 
+#include "core/ascii_text.h"
+#include "core/errors.h"
 #include "core/process_paths.h"
 #include "core/type_registry.h"
 #include "reporting/console.h"
@@ -92,4 +94,22 @@ void registerOptionTypes(TypeRegistry& registry) {
             "PrintTreeFile", &ConsoleOptions::PrintTreeFile,
             R"(Description="Prints the syntax tree of FILE, one node a line with its kind, line and column, and exits; the syntax errors go to standard error" LongName="print-tree")")
         .field("Help", &ConsoleOptions::Help);
+}
+
+ColourMode ConsoleOptions::colourMode() const {
+    const std::string mode = AsciiLowered(ColorMode);
+    if (mode == "auto") return ColourMode::Auto;
+    if (mode == "always") return ColourMode::Always;
+    if (mode == "never") return ColourMode::Never;
+    throw CommandLineArgumentsException::Create("expected auto, always or never", "color",
+                                                ColorMode);
+}
+
+std::optional<Severity> ConsoleOptions::failLevel() const {
+    const std::string level = AsciiLowered(FailLevel);
+    if (level.empty()) return std::nullopt;
+    if (level == "convention" || level == "c") return Severity::Convention;
+    if (level == "error" || level == "e") return Severity::Error;
+    throw CommandLineArgumentsException::Create("expected convention, error, C or E", "fail-level",
+                                                FailLevel);
 }
