@@ -82,6 +82,9 @@ class Platform {
     // Writes the bytes as the whole content of the file, creating or truncating it; false when
     // the file cannot be opened or written.
     static bool WriteFile(const std::string& path, std::string_view bytes);
+    // Writes the bytes as a new file, which must not exist yet (not even as a dangling link);
+    // false when it exists or cannot be written, and then nothing of it is left.
+    static bool WriteNewFile(const std::string& path, std::string_view bytes);
     // Replaces the contents of an existing file at once: the bytes go to a new file in the same
     // directory, which takes the original's permission bits and is then renamed over it (over
     // the file a symbolic link leads to, not the link), so a reader sees the old contents or the
