@@ -7,7 +7,7 @@ _knurl_values() {
         --color) COMPREPLY=($(compgen -W 'auto always never' -- "$2")) ;;
         --fail-level) COMPREPLY=($(compgen -W 'convention error' -- "$2")) ;;
         --mod-path | -m) COMPREPLY=($(compgen -d -- "$2")) ;;
-        --input | -i) _knurl_inputs "$2" ;;
+        --input | -i | --print-tree) _knurl_inputs "$2" ;;
         --jobs | -j) COMPREPLY=() ;;
         --select | --ignore | --explain)
             COMPREPLY=($(compgen -W "all lint metrics style $(knurl --explain 2>/dev/null |
@@ -26,7 +26,7 @@ _knurl() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
     local valued='--input --output --format --config --mod-path --rules --fail-level --color
-        --baseline --write-baseline --stdin --jobs --select --ignore --exclude'
+        --baseline --write-baseline --stdin --jobs --print-tree --select --ignore --exclude'
     local flags='--report-unused-directives --list-rules --fix --diff --lsp --nologo --show-time
         --silent --version --verbose-version --help --explain --statistics --no-default-excludes
         --verbose --unsafe-fixes --init'

@@ -43,6 +43,7 @@ complete -c knurl -l no-default-excludes -d 'Inspect also tests, test, examples 
 complete -c knurl -l verbose -d 'Say how many files each exclude pattern left out'
 complete -c knurl -l unsafe-fixes -d 'With --fix or --diff, make the unsafe fixes (renames) too'
 complete -c knurl -l init -d 'Write a knurl_rules.ini for the tree as it is and exit'
+complete -c knurl -l print-tree -r -F -d 'Print the syntax tree of a file and exit'
 complete -c knurl -l fix -d 'Apply the safe fixes in place'
 complete -c knurl -l diff -d 'Print the fixes as a unified diff'
 complete -c knurl -l stdin -r -F -d 'Read the source from standard input, reported as this path'

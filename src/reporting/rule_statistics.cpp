@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-void RuleStatistics::filter(const SourceFile&, const TLexer&,
-                            std::vector<std::unique_ptr<Offense>>& offenses) {
+void RuleStatistics::filter(const SourceFile&, const TLexer&, OffenseList& offenses,
+                            OffenseList*) {
     std::map<std::string, Count> counts;  // this file's, added under the lock once
     for (const auto& offense : offenses) {
         if (!offense) continue;

@@ -15,8 +15,8 @@ class RuleStatistics : public OffenseFilter {
     explicit RuleStatistics(bool unsafeFixes) : _unsafeFixes(unsafeFixes) {}
 
     // Counts, and passes every offense on. Called from several threads at once.
-    void filter(const SourceFile& file, const TLexer& lexer,
-                std::vector<std::unique_ptr<Offense>>& offenses) override;
+    void filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
+                OffenseList* withheld) override;
 
     // One line per rule that found something, most offenses first (then by name): the count,
     // how many of them a fix would mend, the name, and how many more an unsafe fix would mend

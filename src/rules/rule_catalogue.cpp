@@ -30,8 +30,10 @@ std::function<std::unique_ptr<BaseRule>()> make() {
 
 // A whole-number limit from 0 up, held in `member` of rule class R.
 template <class R>
-RuleParameter limit(std::string key, int32_t R::*member, int32_t byDefault, std::string doc) {
+RuleParameter limit(std::string key, int32_t R::*member, int32_t byDefault, std::string doc,
+                    int64_t least = 0) {
     RuleParameter parameter;
+    parameter.minimum = least;
     parameter.key = std::move(key);
     parameter.defaultValue = std::to_string(byDefault);
     parameter.doc = std::move(doc);
@@ -115,7 +117,9 @@ std::vector<RuleInfo> makeCatalogue() {
         .category = "metrics",
         .summary = "A line, tabs counted as four blanks, may be at most max_line_length long.",
         .parameters = {limit("max_line_length", &Metrics_LineLengthRule::maxLineLength, 120,
-                             "The longest line allowed, each tab counted as four characters.")},
+                             "The longest line allowed, each tab counted as four characters.",
+                             // A limit of 0 would report every line at column 0.
+                             1)},
         .finds = "A line longer than `max_line_length` characters, each tab counted as four.",
         .why = "Long lines are read by scrolling sideways or wrap in editors and diffs; a "
                "limit keeps code readable side by side.",

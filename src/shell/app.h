@@ -74,6 +74,8 @@ class App : public Object {
     void _applySelection(const std::vector<BaseRule*>& rules) const;
     // The built-in and the --exclude patterns for a directory scan.
     void _addExcludes(BmxCollector& collector) const;
+    // --print-tree: the syntax tree of one file.
+    int _printTree();
     int _runLanguageServer();
     bool silent() const { return _options && _options->Silent != 0; }
     // Prints a configuration error as the run's outcome and gives the status to end with.

@@ -127,5 +127,8 @@ void registerOptionTypes(TypeRegistry& registry) {
         .field(
             "Init", &ConsoleOptions::Init,
             R"(Description="Writes a knurl_rules.ini for the tree inspected, with the conventions and limits it already keeps, and exits; never overwrites one" LongName="init")")
+        .field(
+            "PrintTreeFile", &ConsoleOptions::PrintTreeFile,
+            R"(Description="Prints the syntax tree of FILE, one node a line with its kind, line and column, and exits; the syntax errors go to standard error" LongName="print-tree")")
         .field("Help", &ConsoleOptions::Help);
 }
