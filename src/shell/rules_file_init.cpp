@@ -112,10 +112,13 @@ std::string InitialRulesFile(const std::vector<RuleInfo>& catalogue,
                 continue;
             }
             if (!defaults) defaults = &variant;
-            // The default comes first, so a tie keeps it.
             if (!best || variant.offenses < best->offenses) best = &variant;
         }
         if (!defaults) continue;
+        // Another convention only where the code plainly follows it: it leaves fewer than half
+        // the default's offenses. A lenient one (pascal, which upper-case names pass too) must
+        // not win over upper case by a few names.
+        if (best->offenses * 2 >= defaults->offenses) best = defaults;
         text += "\n[" + info.name + "]\n";
         std::string settings;
         const RuleParameter* convention = choiceOf(info);
