@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/rule_catalogue.h"
 #include "run_knurl.h"
 #include "support/scratch_dir.h"
 
@@ -205,6 +206,26 @@ TEST(RuleChoice, InitWritesTheTreesOwnConventionsAndNeverOverwrites) {
         EXPECT_EQ(again.err, "--init: " + dir.path("game/knurl_rules.ini") +
                                  " already exists; --init never overwrites it\n");
         EXPECT_EQ(dir.read("game/knurl_rules.ini"), written);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each rule's documented pair through the real binary with that rule alone: the offending
+// example gives its offense, the mended one nothing.
+TEST(RuleChoice, EveryRulesExamplePairThroughKnurl) {
+    ScratchDir dir;
+    for (const RuleInfo& rule : RuleCatalogue()) {
+        dir.file("offends.bmx", rule.offending);
+        dir.file("mended.bmx", rule.mended);
+        const std::string select = "--select=" + rule.name;
+        const KnurlRun offends = runKnurl(dir.root(), {"--format=gcc", select, "offends.bmx"});
+        EXPECT_NE(offends.out.find("[" + rule.name + "]\n"), std::string::npos) << rule.name << "\n"
+                                                                                << offends.out;
+        const KnurlRun mended = runKnurl(dir.root(), {"--format=gcc", select, "mended.bmx"});
+        EXPECT_EQ(mended.out, "") << rule.name;
     }
 }
 
