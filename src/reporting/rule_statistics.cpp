@@ -4,30 +4,17 @@
 #include <cstdio>
 #include <vector>
 
-void RuleStatistics::filter(const SourceFile&, const TLexer&, OffenseList& offenses,
-                            OffenseList*) {
-    std::map<std::string, Count> counts;  // this file's, added under the lock once
-    for (const auto& offense : offenses) {
-        if (!offense) continue;
-        Count& count = counts[offense->rule.str()];
-        ++count.offenses;
-        if (offense->fix.empty()) continue;
-        if (!offense->unsafeFix || _unsafeFixes)
-            ++count.fixable;
-        else
-            ++count.unsafeOnly;
-    }
-    const std::lock_guard<std::mutex> lock(_mutex);
-    for (const auto& [rule, count] : counts) {
-        Count& total = _counts[rule];
-        total.offenses += count.offenses;
-        total.fixable += count.fixable;
-        total.unsafeOnly += count.unsafeOnly;
-    }
+void RuleStatistics::add(const Offense& offense) {
+    Count& count = _counts[offense.rule.str()];
+    ++count.offenses;
+    if (offense.fix.empty()) return;
+    if (!offense.unsafeFix || _unsafeFixes)
+        ++count.fixable;
+    else
+        ++count.unsafeOnly;
 }
 
 std::string RuleStatistics::text() const {
-    const std::lock_guard<std::mutex> lock(_mutex);
     if (_counts.empty()) return "No offenses.\n";
     std::vector<std::pair<std::string, Count>> rows(_counts.begin(), _counts.end());
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {

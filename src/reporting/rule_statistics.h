@@ -1,22 +1,19 @@
 // --statistics: what a run found, counted per rule, as the one table a user reads first on old
-// code. Counted as a last offense filter, so that what suppression comments and the baseline
-// leave out does not count.
+// code. Counted from the offenses the reporter received, each once (a fixing run inspects a file
+// several times), so that what suppression comments and the baseline leave out does not count.
 #pragma once
 
 #include <map>
-#include <mutex>
 #include <string>
 
-#include "engine/offense_filter.h"
+#include "engine/offense.h"
 
-class RuleStatistics : public OffenseFilter {
+class RuleStatistics {
   public:
     // Whether an offense whose fix is unsafe counts as fixable (--unsafe-fixes).
     explicit RuleStatistics(bool unsafeFixes) : _unsafeFixes(unsafeFixes) {}
 
-    // Counts, and passes every offense on. Called from several threads at once.
-    void filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
-                OffenseList* withheld) override;
+    void add(const Offense& offense);
 
     // One line per rule that found something, most offenses first (then by name): the count,
     // how many of them a fix would mend, the name, and how many more an unsafe fix would mend
@@ -29,7 +26,6 @@ class RuleStatistics : public OffenseFilter {
         long fixable = 0;
         long unsafeOnly = 0;  // fixable by an unsafe fix that was not asked for
     };
-    mutable std::mutex _mutex;
     std::map<std::string, Count> _counts;
     bool _unsafeFixes;
 };

@@ -349,10 +349,10 @@ int App::_execute() {
     const bool statistics = _options->Statistics != 0;
     reporter->setCorrecting(!diff && _options->Fix != 0);
     // Nothing will be listed, so the reporter need not keep what it would list.
-    if (silent() || (statistics && !failLevel)) reporter->setCountOnly(true);
+    if (silent()) reporter->setCountOnly(true);
     // Where nothing after the scan looks at the offenses themselves, each file's part of the
     // listing may be made, and its offenses freed, on the thread that inspected it.
-    reporter->setListsOnWorkers(!failLevel && !diff && _options->Fix == 0);
+    reporter->setListsOnWorkers(!failLevel && !diff && _options->Fix == 0 && !statistics);
     if (_options->NoLogo == 0 && !reporter->hidesBanner()) writeHeader();
 
     // The directory whose rules file applies: the collector's root, or that of the path a text
@@ -407,15 +407,16 @@ int App::_execute() {
     std::optional<BaselineFilter> baselineFilter;
     if (baseline)
         runner.addFilter(&baselineFilter.emplace(std::move(*baseline), launch, reporter.get()));
-    std::optional<RuleStatistics> ruleStatistics;
-    if (statistics) runner.addFilter(&ruleStatistics.emplace(_options->UnsafeFixes != 0));
     runner.setJobs(_options->Jobs);
     // --statistics shows its table in place of the listing.
     if (statistics) ConsoleSetMuted(true);
     const int unreadable = runner.execute();
     if (statistics && !silent() && !diff) {
+        RuleStatistics counts(_options->UnsafeFixes != 0);
+        for (const auto& offense : reporter->offenses())
+            if (offense) counts.add(*offense);
         ConsoleSetMuted(false);
-        ConsoleWrite(EscapeMarkup(ruleStatistics->text()));
+        ConsoleWrite(EscapeMarkup(counts.text()));
     }
     if (diff && !silent()) {
         ConsoleSetMuted(false);

@@ -83,7 +83,11 @@ TEST(RuleChoice, StatisticsCountPerRuleMostFirst) {
                                                   "--select=style/type_method_name_case", "."});
     EXPECT_EQ(unsafe.out,
               "  count  fixable  rule\n      1        1  style/type_method_name_case\n");
-    dir.file("a.bmx", "Print 1\n");
+    // A fixing run inspects a file again after each pass; each offense still counts once.
+    const KnurlRun fixing = runKnurl(dir.root(), {"--nologo", "--statistics", "--fix", "."});
+    EXPECT_EQ(fixing.out, run.out);
+    // A suppressed offense does not count.
+    dir.file("a.bmx", "Print a,b ' knurl:disable-line\nPrint 1\n");
     EXPECT_EQ(runKnurl(dir.root(), {"--nologo", "--statistics", "."}).out, "No offenses.\n");
 }
 
