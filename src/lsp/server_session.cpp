@@ -1,5 +1,6 @@
 #include "lsp/server_session.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -49,7 +50,8 @@ void readFrames(const std::shared_ptr<Inbox>& inbox, const std::shared_ptr<Messa
 }  // namespace
 
 int RunServerSession(LanguageServer& server, MessageReader::Source source,
-                     const std::function<bool()>& outputClosed) {
+                     const std::function<bool()>& outputClosed,
+                     std::chrono::milliseconds rulesCheck) {
     const auto closed = [&] {
         if (!outputClosed || !outputClosed()) return false;
         server.log("the standard output was closed; the session ends");
@@ -63,10 +65,20 @@ int RunServerSession(LanguageServer& server, MessageReader::Source source,
 
     for (;;) {
         std::deque<Frame> frames;
+        bool quiet = false;
         {
             std::unique_lock<std::mutex> lock(inbox->mutex);
-            inbox->arrived.wait(lock, [&] { return !inbox->frames.empty(); });
+            quiet =
+                !inbox->arrived.wait_for(lock, rulesCheck, [&] { return !inbox->frames.empty(); });
             frames.swap(inbox->frames);
+        }
+        if (quiet) {
+            // Nothing from the client for a while: a rules file changed by another program
+            // shows without a keystroke.
+            server.checkRulesFiles();
+            server.publishPending();
+            if (closed()) return 1;
+            continue;
         }
         std::vector<std::string> bodies;
         bool ended = false;
