@@ -1,32 +1,29 @@
-// The rules a run takes when it names them: `select` and `ignore` lists as the command line and
-// the language server's settings give them, each a comma-separated list of rule names
-// ("style/space_after_comma"), categories ("style") or "all", letter case ignored, the names
-// suppression comments take. A selection replaces what the rules file switched on; what is
-// ignored never runs.
+// Which rules run when the user picks them by name, as with --select and --ignore: a list names
+// rules, categories or "all", letter case ignored, the same names suppression comments take.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class BaseRule;
+struct RuleSelection {
+    std::vector<std::string> select;  // empty: what the rules file enables
+    std::vector<std::string> ignore;
 
-class RuleSelection {
-  public:
-    // Blanks around the names are dropped, empty names skipped.
-    explicit RuleSelection(std::string_view list = "");
-
-    bool empty() const { return _names.empty(); }
-    bool covers(std::string_view rule) const;
-    // The names that cover none of `rules`, as written.
-    std::vector<std::string> unknownNames(const std::vector<BaseRule*>& rules) const;
-
-  private:
-    std::vector<std::string> _names;
+    bool empty() const { return select.empty() && ignore.empty(); }
 };
 
-// Switches the rules on or off: with a selection exactly the selected ones are on, without one
-// each keeps its flag from the rules file; then every ignored rule is off.
-void ApplyRuleSelection(const std::vector<BaseRule*>& rules,
-                        const std::optional<RuleSelection>& select, const RuleSelection& ignore);
+// Whether `rule` runs, given whether the rules file (or its default) enables it. With a select
+// list the rule runs when a name covers it, whatever the file says; an ignore name covering it
+// switches it off unless a select name covers it more narrowly (a rule name is narrower than its
+// category, a category narrower than "all"): `--select=style --ignore=style/space_after_comma`
+// and `--ignore=style --select=style/space_after_comma` both mean what they say.
+bool IsRuleSelected(std::string_view rule, bool enabledByFile, const RuleSelection& selection);
+
+// The names of a comma-separated list, blanks around each dropped, empty ones left out.
+std::vector<std::string> SplitRuleNames(std::string_view list);
+
+// The first name of `names` that is no rule of `rules`, no category of theirs and not "all";
+// "" when every name is known.
+std::string UnknownRuleName(const std::vector<std::string>& names,
+                            const std::vector<std::string>& rules);

@@ -13,9 +13,10 @@
 #include "engine/suppression.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "rules/rule_catalogue.h"
 
 struct KnurlLinter::RuleSet {
-    RuleService rules;
+    RuleService rules{RuleCatalogue()};
     RuleConfigurationService configuration;
     std::unique_ptr<SuppressionFilter> suppression;
     std::string stamp;  // of the rules file as it was loaded
@@ -96,12 +97,20 @@ std::string KnurlLinter::rulesStamp(const std::string& path) {
 std::vector<std::string> KnurlLinter::configure(const LintSettings& settings) {
     _settings = settings;
     _ruleSets.clear();
-    RuleService known;
+    RuleService known{RuleCatalogue()};
     known.initialiseService();
+    std::vector<std::string> ruleNames;
+    for (const BaseRule* rule : known.getAllRules())
+        ruleNames.push_back(rule->name);
     std::vector<std::string> warnings;
     const auto check = [&](const std::string& list, const char* setting) {
-        for (const std::string& name : RuleSelection(list).unknownNames(known.getAllRules()))
-            warnings.push_back(std::string(setting) + " names no rule or category: " + name);
+        std::vector<std::string> names = SplitRuleNames(list);
+        // Every unknown name is told, not only the first.
+        for (std::string unknown = UnknownRuleName(names, ruleNames); !unknown.empty();
+             unknown = UnknownRuleName(names, ruleNames)) {
+            warnings.push_back(std::string(setting) + " names no rule or category: " + unknown);
+            std::erase(names, unknown);
+        }
     };
     if (settings.select) check(*settings.select, "select");
     check(settings.ignore, "ignore");
@@ -124,9 +133,15 @@ KnurlLinter::RuleSet& KnurlLinter::rulesFor(const std::string& path, std::string
     else
         fresh->configuration.loadRulesFile(named);
     fresh->configuration.configureRules(fresh->rules.getAllRules());
-    std::optional<RuleSelection> select;
-    if (_settings.select) select.emplace(*_settings.select);
-    ApplyRuleSelection(fresh->rules.getAllRules(), select, RuleSelection(_settings.ignore));
+    RuleSelection selection;
+    if (_settings.select) {
+        selection.select = SplitRuleNames(*_settings.select);
+        // A select setting that names nothing selects nothing, as an empty list means.
+        if (selection.select.empty()) selection.select.push_back("");
+    }
+    selection.ignore = SplitRuleNames(_settings.ignore);
+    for (BaseRule* rule : fresh->rules.getAllRules())
+        rule->setEnabled(IsRuleSelected(rule->name, !rule->isDisabled(), selection));
     std::vector<std::string> names;
     for (const BaseRule* rule : fresh->rules.getAllRules())
         names.push_back(rule->name);

@@ -624,7 +624,8 @@ void LanguageServer::appendDiagnostics(std::string& body, const OpenDocument& op
     const auto link = [&](std::string_view rule) -> const std::string& {
         const auto [it, fresh] = links.try_emplace(rule);
         if (fresh && !_rulesDocument.empty())
-            if (const std::optional<RuleDocumentation> docs = DocumentationOfRule(rule))
+            if (const std::optional<RuleDocumentation> docs = DocumentationOfRule(rule);
+                docs && !docs->anchor.empty())
                 it->second = ",\"codeDescription\":{\"href\":" +
                              Json(_rulesDocument + "#" + docs->anchor).dump() + "}";
         return it->second;
@@ -843,7 +844,7 @@ Json LanguageServer::hover(const Json& params) {
         if (!first) first = findingRange(open, finding);
         if (!markdown.empty()) markdown += "\n\n---\n\n";
         markdown += docs->markdown;
-        if (!_rulesDocument.empty())
+        if (!_rulesDocument.empty() && !docs->anchor.empty())
             markdown += "\n\n[Documentation](" + _rulesDocument + "#" + docs->anchor + ")";
     }
     if (markdown.empty()) return nullptr;

@@ -1,27 +1,20 @@
 #include "lsp/rule_documentation.h"
 
 #include "reporting/rule_catalog.h"
+#include "rules/rule_catalogue.h"
+#include "rules/rule_documentation.h"
 
 std::optional<RuleDocumentation> DocumentationOfRule(std::string_view rule) {
-    for (const RuleInfo& info : KnownRules()) {
-        if (info.name != rule) continue;
-        return RuleDocumentation{"**" + info.name + "**\n\n" + info.description + ".",
-                                 HeadingAnchor(info.name)};
+    if (const RuleInfo* info = FindRuleInfo(rule)) {
+        std::string markdown = "**" + info->name + "**: " + info->summary + "\n\n" + info->finds +
+                               "\n\n" + info->why + "\n\nOffends:\n\n```blitzmax\n" +
+                               info->offending + "```\n\nMended:\n\n```blitzmax\n" + info->mended +
+                               "```";
+        return RuleDocumentation{std::move(markdown), RuleAnchor(*info)};
     }
+    // The findings of no rule (lexical errors, unreadable files) have a line and no section.
+    for (const ReportedRule& known : KnownRules())
+        if (known.name == rule)
+            return RuleDocumentation{"**" + known.name + "**: " + known.description, ""};
     return std::nullopt;
-}
-
-std::string HeadingAnchor(std::string_view heading) {
-    std::string anchor;
-    for (const char c : heading) {
-        if (c >= 'A' && c <= 'Z')
-            anchor += static_cast<char>(c - 'A' + 'a');
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
-            anchor += c;
-        else if (c == ' ')
-            anchor += '-';
-        else if (static_cast<unsigned char>(c) >= 0x80)
-            anchor += c;  // letters beyond ASCII stay
-    }
-    return anchor;
 }

@@ -8,12 +8,8 @@
 
 struct RuleDocumentation {
     std::string markdown;
-    std::string anchor;  // "stylespace_after_comma": the heading's id, without "#"
+    std::string anchor;  // "style-space_after_comma": the section's id, without "#"; "" for none
 };
 
 // None for a name that is no rule's.
 std::optional<RuleDocumentation> DocumentationOfRule(std::string_view rule);
-
-// The id a Markdown renderer (GitHub's, and most that follow it) gives a heading: letters
-// lower-cased, blanks made "-", everything but letters, digits, "-" and "_" dropped.
-std::string HeadingAnchor(std::string_view heading);

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "rules/rule_documentation.h"
 
 namespace {
 
@@ -106,11 +107,13 @@ int RunServerSession(LanguageServer& server, MessageReader::Source source,
 
 namespace {
 
-// docs/rules.md where an installed knurl has it, or beside the build of a source tree.
+// docs/rules.md where an installed knurl has it (beside the binary, wherever the installed tree
+// was moved, or where it was installed), or in the source tree of a build.
 std::string rulesDocument() {
     const std::string& here = ProcessPaths::applicationDirectory();
-    for (const char* relative : {"/../share/doc/knurl/rules.md", "/../docs/rules.md"}) {
-        const std::string path = RealPath(here + relative);
+    for (const std::string& path :
+         {RealPath(here + "/../share/doc/knurl/rules.md"), std::string(RulesDocumentPath()),
+          RealPath(here + "/../docs/rules.md")}) {
         if (FileType(path) == FILETYPE_FILE) return FileUriFromPath(path);
     }
     return "";

@@ -97,14 +97,6 @@ class Platform {
     // Writes the bytes as the whole content of the file, creating or truncating it; false when
     // the file cannot be opened or written.
     static bool WriteFile(const std::string& path, std::string_view bytes);
-    // Replaces the contents of an existing file at once: the bytes go to a new file in the same
-    // directory, which takes the original's permission bits and is then renamed over it (over
-    // the file a symbolic link leads to, not the link), so a reader sees the old contents or the
-    // new, never a part. False, with the system's reason in `reason`, when that fails; the
-    // original is then untouched.
-    static bool ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                    std::string& reason);
-
     // The process's current directory with "/" separators; "" when the system cannot tell.
     static std::string CurrentDirectory();
     // Makes path the current directory; false when that fails.

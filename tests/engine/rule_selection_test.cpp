@@ -2,54 +2,51 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/base_rule.h"
-
 namespace {
 
-TEST(RuleSelection, NamesCategoriesAndAllAsSuppressionCommentsTakeThem) {
-    const std::vector<std::string> names = {"style/space_after_comma", "style/type_name_prefix",
-                                            "metrics/line_length", "lint/syntax"};
-    std::vector<std::unique_ptr<BaseRule>> owned;
-    std::vector<BaseRule*> rules;
-    for (const std::string& name : names) {
-        owned.push_back(std::make_unique<BaseRule>());
-        owned.back()->name = name;
-        rules.push_back(owned.back().get());
-    }
+TEST(RuleSelectionTest, SelectAndIgnoreOverTheRulesFileTheNarrowerNameWinning) {
     struct Case {
-        std::optional<std::string> select;
-        std::string ignore;
-        std::vector<bool> enabled;  // with the second rule off in the rules file
+        const char* select;
+        const char* ignore;
+        bool enabledByFile;
+        bool selected;  // style/space_after_comma
     };
     const Case cases[] = {
-        {std::nullopt, "", {true, false, true, true}},
-        {std::nullopt, " Style ,", {false, false, true, true}},
-        {"STYLE/TYPE_NAME_PREFIX", "", {false, true, false, false}},
-        {"all", "metrics, lint/syntax", {true, true, false, false}},
-        {"style", "style/space_after_comma", {false, true, false, false}},
-        {"", "", {true, false, true, true}},  // an empty list selects nothing: as if not given
-        {"styl", "", {false, false, false, false}},  // a category is matched whole
+        {"", "", true, true},
+        {"", "", false, false},
+        {"", "style", true, false},
+        {"", "all", true, false},
+        {"", "metrics", true, true},
+        {"style", "", false, true},  // select overrides a rule the file switched off
+        {"metrics", "", true, false},
+        {"ALL", "", false, true},
+        {"style", "style/space_after_comma", true, false},
+        {"style/space_after_comma", "style", false, true},
+        {"all", "style", true, false},
+        {"style", "all", true, true},
+        {"style", "style", true, false},  // as narrow: ignored
+        {"Style/Space_After_Comma", "", false, true},
+        {"style/space", "", true, false},  // a part of a name covers nothing
+        {" metrics , style ", "", false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.select.value_or("(none)") + " / " + c.ignore);
-        for (BaseRule* rule : rules)
-            rule->enable();
-        rules[1]->disable();
-        std::optional<RuleSelection> select;
-        if (c.select && !c.select->empty()) select.emplace(*c.select);
-        ApplyRuleSelection(rules, select, RuleSelection(c.ignore));
-        std::vector<bool> enabled;
-        for (const BaseRule* rule : rules)
-            enabled.push_back(!rule->isDisabled());
-        EXPECT_EQ(enabled, c.enabled);
+        const RuleSelection selection{SplitRuleNames(c.select), SplitRuleNames(c.ignore)};
+        EXPECT_EQ(IsRuleSelected("style/space_after_comma", c.enabledByFile, selection), c.selected)
+            << "select=" << c.select << " ignore=" << c.ignore << " file=" << c.enabledByFile;
     }
-    EXPECT_EQ(RuleSelection("style, nope, metrics/line, all").unknownNames(rules),
-              (std::vector<std::string>{"nope", "metrics/line"}));
+}
+
+TEST(RuleSelectionTest, NamesAreSplitAndUnknownOnesFound) {
+    EXPECT_EQ(SplitRuleNames(" a, ,b ,,c"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(SplitRuleNames(""), std::vector<std::string>{});
+    const std::vector<std::string> rules = {"style/space_after_comma", "lint/empty_else"};
+    EXPECT_EQ(UnknownRuleName({"all", "STYLE", "lint/empty_else"}, rules), "");
+    EXPECT_EQ(UnknownRuleName({"style", "stlye"}, rules), "stlye");
+    EXPECT_EQ(UnknownRuleName({"metrics"}, rules), "metrics");
+    EXPECT_EQ(UnknownRuleName({"style/space"}, rules), "style/space");
 }
 
 }  // namespace

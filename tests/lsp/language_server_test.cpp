@@ -644,9 +644,9 @@ TEST(LanguageServer, HoverShowsTheRulesDocumentationAndDiagnosticsLinkToIt) {
     h.server.publishPending();
     const Json diagnostics = h.published().back()["diagnostics"];
     EXPECT_EQ(diagnostics[0]["codeDescription"]["href"],
-              "file:///usr/share/doc/knurl/rules.md#styletype_name_prefix");
-    EXPECT_EQ(diagnostics[1]["codeDescription"]["href"],
-              "file:///usr/share/doc/knurl/rules.md#lintsyntax");
+              "file:///usr/share/doc/knurl/rules.md#style-type_name_prefix");
+    // A lexical error is no rule's: it has no section to link to.
+    EXPECT_FALSE(diagnostics[1].contains("codeDescription"));
 
     const auto hover = [&](int line, int character) {
         return h.request(
@@ -658,11 +658,15 @@ TEST(LanguageServer, HoverShowsTheRulesDocumentationAndDiagnosticsLinkToIt) {
         ASSERT_TRUE(shown.is_object()) << character;
         EXPECT_EQ(shown["contents"]["kind"], "markdown");
         const std::string text = shown["contents"]["value"];
+        // What it finds, why, and the example pair.
         EXPECT_TRUE(
-            text.starts_with("**style/type_name_prefix**\n\nA type name does not start "
-                             "with T."))
+            text.starts_with("**style/type_name_prefix**: A type name must start with an "
+                             "upper-case T.\n\nA `Type` whose name"))
             << text;
-        EXPECT_NE(text.find("(file:///usr/share/doc/knurl/rules.md#styletype_name_prefix)"),
+        EXPECT_NE(text.find("\n\nBlitzMax names are case-blind"), std::string::npos) << text;
+        EXPECT_NE(text.find("```blitzmax\nType Player\nEnd Type\n```"), std::string::npos);
+        EXPECT_NE(text.find("```blitzmax\nType TPlayer\nEnd Type\n```"), std::string::npos);
+        EXPECT_NE(text.find("(file:///usr/share/doc/knurl/rules.md#style-type_name_prefix)"),
                   std::string::npos);
         EXPECT_EQ(shown["range"], range(0, 5, 0, 8));
     }
