@@ -147,7 +147,9 @@ TEST(ServerSession, ARulesFileChangedOnDiskShowsWithoutAKeystroke) {
     };
     // The stamp changes once the document was published; the end comes once it was published
     // again.
-    auto source = [&, next = std::size_t(0)](char* buffer, std::size_t size) mutable {
+    // The reading thread outlives the session: what it reads after the end must be its own.
+    auto source = [outbox, pieces, &linter, next = std::size_t(0)](char* buffer,
+                                                                   std::size_t size) mutable {
         if (next == 1) {
             if (!outbox->waitForDiagnostics()) return std::size_t(0);
             ++linter.stampVersion;
