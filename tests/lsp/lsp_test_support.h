@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,7 @@ class WordLinter : public DocumentLinter {
     std::string extraMessage;                   // appended to every message
     std::string failure;                        // when set, inspect throws it
     std::map<std::string, std::string> stamps;  // rulesStamp by path, "" for others
+    std::atomic<int> stampVersion{0};           // a change of every stamp, from any thread
     int stampChecks = 0;
     std::vector<LintSettings> configured;
     std::vector<std::string> warnings;  // what configure answers
@@ -81,7 +83,7 @@ class WordLinter : public DocumentLinter {
   private:
     std::string stampOf(const std::string& path) const {
         const auto it = stamps.find(path);
-        return it == stamps.end() ? "" : it->second;
+        return (it == stamps.end() ? "" : it->second) + "#" + std::to_string(stampVersion.load());
     }
 };
 
