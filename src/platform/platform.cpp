@@ -20,6 +20,7 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +132,28 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return id;
 }
+
+std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!ok) return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    FileStamp stamp;
+    stamp.id = {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow)};
+    stamp.size = join(info.nFileSizeHigh, info.nFileSizeLow);
+    stamp.modified = static_cast<std::int64_t>(
+        join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+    return stamp;
+}
+
+void Platform::IgnoreBrokenPipe() {}
 
 bool Platform::IsLink(const std::string& path) {
     if (path.empty()) return false;
@@ -327,6 +350,31 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     id.device = static_cast<std::uint64_t>(info.st_dev);
     id.index = static_cast<std::uint64_t>(info.st_ino);
     return id;
+}
+
+std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+#ifdef __APPLE__
+    const timespec& modified = info.st_mtimespec;
+    const timespec& changed = info.st_ctimespec;
+#else
+    const timespec& modified = info.st_mtim;
+    const timespec& changed = info.st_ctim;
+#endif
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    FileStamp stamp;
+    stamp.id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = nanoseconds(modified);
+    stamp.changed = nanoseconds(changed);
+    return stamp;
+}
+
+void Platform::IgnoreBrokenPipe() {
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool Platform::IsLink(const std::string& path) {

@@ -161,8 +161,10 @@ TEST(LanguageServer, MalformedNotificationsAreIgnored) {
         h.clear();
         h.notify(method, params);
         h.server.publishPending();
+        // Logged, and the same line in the client's log: nothing else is sent.
         EXPECT_TRUE(h.sent.empty());
-        EXPECT_FALSE(h.logged.empty());
+        ASSERT_EQ(h.logged.size(), 1u);
+        EXPECT_EQ(h.clientLog, std::vector<std::string>{"knurl: " + h.logged[0]});
     }
     EXPECT_EQ(h.linter.lastText, "fine\n");
 }
@@ -328,9 +330,9 @@ TEST(LanguageServer, CodeActions) {
     h.open(kUri, text);
 
     const Json first = codeActions(h, range(0, 0, 0, 0));
-    EXPECT_EQ(titles(first),
-              (std::vector<std::string>{"Fix: Bad word", "Disable test/bad for this line",
-                                        "Fix all knurl offenses"}));
+    EXPECT_EQ(titles(first), (std::vector<std::string>{
+                                 "Fix: Bad word", "Disable test/bad for this line",
+                                 "Disable test/bad for this file", "Fix all knurl offenses"}));
     EXPECT_EQ(first[0]["kind"], "quickfix");
     EXPECT_EQ(first[0]["diagnostics"][0]["code"], "test/bad");
     const auto applied = [&](const Json& action) {
@@ -340,14 +342,23 @@ TEST(LanguageServer, CodeActions) {
     EXPECT_EQ(applied(first[1]),
               "Print bad ' knurl:disable-line test/bad\nPrint 1 ' knurl:disable-line "
               "lint/other\nERR bad\n");
-    EXPECT_EQ(first[2]["kind"], "source.fixAll.knurl");
-    EXPECT_EQ(applied(first[2]), "Print good\nPrint 1 ' knurl:disable-line lint/other\nERR good\n");
+    EXPECT_EQ(applied(first[2]),
+              "' knurl:disable test/bad\nPrint bad\nPrint 1 ' knurl:disable-line "
+              "lint/other\nERR bad\n");
+    // "Fix all" is a command: the text is fixed only when it is chosen.
+    EXPECT_EQ(first[3]["kind"], "source.fixAll.knurl");
+    EXPECT_FALSE(first[3].contains("edit"));
+    EXPECT_EQ(first[3]["command"]["command"], "knurl.fixAll");
+    EXPECT_EQ(first[3]["command"]["arguments"], Json::array({kUri}));
+    EXPECT_EQ(h.linter.fixes, 0);
 
     // A range over lines 1 and 2: the lexical error gets a disable action but no fix.
     const Json later = codeActions(h, range(1, 3, 2, 1));
-    EXPECT_EQ(titles(later), (std::vector<std::string>{
-                                 "Fix: Bad word", "Disable lint/syntax for this line",
-                                 "Disable test/bad for this line", "Fix all knurl offenses"}));
+    EXPECT_EQ(titles(later),
+              (std::vector<std::string>{
+                  "Fix: Bad word", "Disable lint/syntax for this line",
+                  "Disable test/bad for this line", "Disable lint/syntax for this file",
+                  "Disable test/bad for this file", "Fix all knurl offenses"}));
     EXPECT_EQ(applied(later[2]),
               "Print bad\nPrint 1 ' knurl:disable-line lint/other\nERR bad ' knurl:disable-line "
               "test/bad\n");
@@ -359,7 +370,8 @@ TEST(LanguageServer, CodeActions) {
     EXPECT_EQ(titles(codeActions(h, range(0, 0, 0, 0), {"source"})),
               std::vector<std::string>{"Fix all knurl offenses"});
     EXPECT_EQ(titles(codeActions(h, range(0, 0, 0, 0), {"quickfix"})),
-              (std::vector<std::string>{"Fix: Bad word", "Disable test/bad for this line"}));
+              (std::vector<std::string>{"Fix: Bad word", "Disable test/bad for this line",
+                                        "Disable test/bad for this file"}));
     EXPECT_TRUE(codeActions(h, range(0, 0, 0, 0), {"refactor"}).empty());
 }
 
@@ -374,10 +386,16 @@ TEST(LanguageServer, FixAllIsResolvedLaterWhenTheClientCan) {
     ASSERT_EQ(titles(actions).back(), "Fix all knurl offenses");
     const Json offered = actions.back();
     EXPECT_FALSE(offered.contains("edit"));
+    EXPECT_FALSE(offered.contains("command"));
+    EXPECT_EQ(h.linter.fixes, 0);
 
     const Json resolved = h.request(40, "codeAction/resolve", offered)["result"];
-    EXPECT_EQ(applyEdits(text, resolved["edit"]["changes"][kUri], PositionEncoding::Utf16),
-              "a good\nb good\n");
+    // One edit per fixed line, each within its line.
+    const Json& edits = resolved["edit"]["changes"][kUri];
+    EXPECT_EQ(edits, Json::parse(R"([{"range":{"start":{"line":0,"character":2},
+        "end":{"line":0,"character":4}},"newText":"goo"},{"range":{"start":{"line":1,
+        "character":2},"end":{"line":1,"character":4}},"newText":"goo"}])"));
+    EXPECT_EQ(applyEdits(text, edits, PositionEncoding::Utf16), "a good\nb good\n");
     EXPECT_EQ(errorCode(h.request(41, "codeAction/resolve", actions[0])),
               LanguageServer::INVALID_PARAMS);
     EXPECT_EQ(errorCode(h.request(42, "codeAction/resolve", Json::array({1}))),
@@ -410,7 +428,10 @@ TEST(LanguageServer, FormattingAppliesEverySafeFix) {
     const Json edits =
         h.request(30, "textDocument/formatting",
                   {{"textDocument", {{"uri", kUri}}}, {"options", {{"tabSize", 4}}}})["result"];
-    ASSERT_EQ(edits.size(), 1u);
+    // One small edit per changed line; the line between is untouched.
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_EQ(edits[0]["range"], range(0, 2, 0, 4));  // "ba" of "bad" becomes "goo"
+    EXPECT_EQ(edits[1]["range"], range(2, 3, 2, 5));
     EXPECT_EQ(applyEdits(text, edits, PositionEncoding::Utf16),
               "a good\nb\n\xF0\x9F\x98\x80 good\n");
     h.open(kUri, "nothing to fix\n");
@@ -419,30 +440,69 @@ TEST(LanguageServer, FormattingAppliesEverySafeFix) {
         Json::array());
 }
 
-TEST(LanguageServer, RulesFileChangesInspectOpenDocumentsAgain) {
+// The rules file is checked whenever a document is inspected; when it changed, the other open
+// documents under it are inspected again, whether or not the client said so. A saved document is
+// inspected again alone.
+TEST(LanguageServer, ChangedRulesFilesInspectTheDocumentsUnderThem) {
     ServerHarness h;
     h.initialize();
-    h.open(kUri, "bad\n");
-    h.open("file:///work/game/other.bmx", "ERR\n");
+    const std::string main = "/work/game/main.bmx", other = "/work/game/other.bmx",
+                      tool = "/work/tools/tool.bmx";
+    for (const std::string& path : {main, other})
+        h.linter.stamps[path] = "game v1";
+    h.open("file://" + main, "bad\n");
+    h.open("file://" + other, "ERR\n");
+    h.open("file://" + tool, "bad\n");
     h.server.publishPending();
-    ASSERT_EQ(h.linter.inspections, 2);
+    ASSERT_EQ(h.linter.inspections, 3);
+    const auto inspected = [&] {
+        std::vector<std::string> uris;
+        for (const Json& p : h.published())
+            uris.push_back(p["uri"]);
+        h.clear();
+        return uris;
+    };
+    inspected();
 
+    // Unrelated files, and a keystroke under unchanged rules, inspect only what they must.
     h.notify("workspace/didChangeWatchedFiles",
              {{"changes", {{{"uri", "file:///work/game/notes.txt"}, {"type", 2}}}}});
     h.server.publishPending();
-    EXPECT_EQ(h.linter.reloads, 0);
-    EXPECT_EQ(h.linter.inspections, 2);
+    EXPECT_TRUE(inspected().empty());
+    h.notify("textDocument/didChange",
+             {{"textDocument", {{"uri", "file://" + tool}, {"version", 2}}},
+              {"contentChanges", {{{"text", "bad bad\n"}}}}});
+    h.server.publishPending();
+    EXPECT_EQ(inspected(), std::vector<std::string>{"file://" + tool});
 
+    // The game's rules file changed on disk without a word: the next keystroke in main.bmx
+    // brings other.bmx along.
+    for (const std::string& path : {main, other})
+        h.linter.stamps[path] = "game v2";
+    h.notify("textDocument/didChange",
+             {{"textDocument", {{"uri", "file://" + main}, {"version", 2}}},
+              {"contentChanges", {{{"text", "bad!\n"}}}}});
+    h.server.publishPending();
+    EXPECT_EQ(inspected(), (std::vector<std::string>{"file://" + main, "file://" + other}));
+
+    // Saving a document inspects it alone.
+    h.notify("textDocument/didSave", {{"textDocument", {{"uri", "file://" + other}}}});
+    h.server.publishPending();
+    EXPECT_EQ(inspected(), std::vector<std::string>{"file://" + other});
+
+    // Saving a rules file (or the client's word that one changed) inspects the documents whose
+    // rules it changed.
+    h.linter.stamps[tool] = "tools v1";
+    h.notify("textDocument/didSave",
+             {{"textDocument", {{"uri", "file:///work/tools/knurl_rules.ini"}}}});
+    h.server.publishPending();
+    EXPECT_EQ(inspected(), std::vector<std::string>{"file://" + tool});
+    h.linter.stamps[main] = "game v3";
+    h.linter.stamps[other] = "game v3";
     h.notify("workspace/didChangeWatchedFiles",
              {{"changes", {{{"uri", "file:///work/game/KNURL_RULES.ini"}, {"type", 2}}}}});
     h.server.publishPending();
-    EXPECT_EQ(h.linter.reloads, 1);
-    EXPECT_EQ(h.linter.inspections, 4);
-
-    h.notify("textDocument/didSave", {{"textDocument", {{"uri", kUri}}}});
-    h.server.publishPending();
-    EXPECT_EQ(h.linter.reloads, 2);
-    EXPECT_EQ(h.linter.inspections, 6);
+    EXPECT_EQ(inspected(), (std::vector<std::string>{"file://" + main, "file://" + other}));
 }
 
 TEST(LanguageServer, AFailedInspectionIsShownOnceAndClearsTheDiagnostics) {

@@ -87,7 +87,7 @@ TEST(SuppressionEndToEnd, ASilencedOffenseIsNeverFixed) {
     dir.file("a.bmx", "Print a,b ' knurl:disable-line style/space_after_comma\nPrint c,d\n");
     const KnurlRun diff = runKnurl(dir.root(), {"--nologo", "--diff"});
     EXPECT_EQ(diff.out,
-              "--- a.bmx\n+++ a.bmx\n@@ -1,2 +1,2 @@\n"
+              "--- a.bmx\t\n+++ a.bmx\t\n@@ -1,2 +1,2 @@\n"
               " Print a,b ' knurl:disable-line style/space_after_comma\n"
               "-Print c,d\n+Print c, d\n");
 }

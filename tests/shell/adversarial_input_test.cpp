@@ -79,7 +79,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", "open.bmx"};
      },
      0,
-     {"\n1 file inspected\n"},
+     {"open.bmx:257:1: E: Nesting deeper than 256 levels", "1 file inspected, 1 offense detected"},
      {},
      {}},
     {"200000 Method lines that never close",
@@ -89,7 +89,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", d.root()};
      },
      0,
-     {"\n1 file inspected\n"},
+     {"open.bmx:257:1: E: Nesting deeper than 256 levels", "1 file inspected, 1 offense detected"},
      {},
      {}},
     {"a lattice of 22 folders, each linking twice to the next",
@@ -152,8 +152,30 @@ const std::vector<Case> kCases = {
      0,
      {"long.bmx:1:120: C: Line is too long. [121/120]"},
      {"knurl_rules.ini: [metrics/line_length] max_line_length = 2147483648: a limit is a whole "
-      "number from 0 to 2147483647; the default 120 is kept"},
+      "number from 1 to 2147483647; the default 120 is kept"},
      {"-2147483648"}},
+    {"a line length limit of 0",
+     [](const ScratchDir& d) {
+         d.file("long.bmx", kLine121 + "\n");
+         d.file("knurl_rules.ini", "[metrics/line_length]\nmax_line_length = 0\n");
+         return std::vector<std::string>{"-n", d.root()};
+     },
+     0,
+     {"long.bmx:1:120: C: Line is too long. [121/120]"},
+     {"max_line_length = 0: a limit is a whole number from 1 to 2147483647; the default 120 is "
+      "kept"},
+     {":1:0:", "[121/0]"}},
+    {"a line length limit read as 0",
+     [](const ScratchDir& d) {
+         d.file("long.bmx", kLine121 + "\n");
+         d.file("knurl_rules.ini", "[metrics/line_length]\nmax_line_length = none\n");
+         return std::vector<std::string>{"-n", d.root()};
+     },
+     0,
+     {"long.bmx:1:120: C: Line is too long. [121/120]"},
+     {"max_line_length = none: a limit is a whole number from 1 to 2147483647; the default 120 "
+      "is kept"},
+     {":1:0:", "[121/0]", "read as 0"}},
     {"an internal field named as an option",
      [](const ScratchDir& d) {
          d.file("a.bmx", "Local a:Int\n");

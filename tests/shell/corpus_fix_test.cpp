@@ -49,6 +49,8 @@ std::vector<std::string> copySources(const fs::path& corpus, const fs::path& tar
     for (std::size_t i = 0; i < sources.size(); i += kEvery) {
         fs::create_directories((target / sources[i]).parent_path());
         fs::copy_file(corpus / sources[i], target / sources[i]);
+        // The corpus is read-only, and --fix leaves a file without write permission alone.
+        fs::permissions(target / sources[i], fs::perms::owner_write, fs::perm_options::add);
         copied.push_back(sources[i].string());
     }
     return copied;

@@ -51,12 +51,12 @@ const SourceCase kSources[] = {
      "End Type\n"},
     {"win.bmx",
      "\xEF\xBB\xBF' caf\xC3\xA9 \r\n"
-     "Print \"\xC3\xA9\",x+1\t\r\n"
+     "Print \"\xC3\xA9\r\",x+1\t\r\n"
      "Local m:Float[,]\r\n"
      "Method _Draw()\r\n"
      "End Method",
      "\xEF\xBB\xBF' caf\xC3\xA9\r\n"
-     "Print \"\xC3\xA9\", x + 1\r\n"
+     "Print \"\xC3\xA9\r\", x + 1\r\n"
      "Local m:Float[, ]\r\n"
      "Method _draw()\r\n"
      "End Method"},
@@ -113,12 +113,15 @@ TEST(FixRun, DiffChangesNothingAndAppliesToGiveTheFixedFiles) {
     if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "the diff is applied by patch and git in sh";
     ScratchDir dir;
     writeSources(dir);
+    // A name with blanks is taken whole: the name ends at a tab.
+    const std::string blank = "with blank.bmx";
+    dir.file(blank, "f(a,b)\n");
     const KnurlRun run = runKnurl(dir.root(), {"--diff", "."});
     EXPECT_EQ(run.status, 0) << run.err;
     for (const SourceCase& c : kSources)
         EXPECT_EQ(dir.read(c.name), c.before) << c.name;
     // Nothing but the diff: no header, no listing.
-    ASSERT_TRUE(run.out.starts_with("--- broken.bmx\n+++ broken.bmx\n@@ -1,2 +1,2 @@\n"))
+    ASSERT_TRUE(run.out.starts_with("--- broken.bmx\t\n+++ broken.bmx\t\n@@ -1,2 +1,2 @@\n"))
         << run.out;
     ScratchDir patchDir;
     patchDir.file("fixes.diff", run.out);
@@ -127,12 +130,14 @@ TEST(FixRun, DiffChangesNothingAndAppliesToGiveTheFixedFiles) {
         if (shell("command -v " + tool.substr(0, tool.find(' ')) + " >/dev/null") != 0) continue;
         ScratchDir target;
         writeSources(target);
+        target.file(blank, "f(a,b)\n");
         EXPECT_EQ(shell("cd " + shellQuote(target.root()) + " && " + tool + " " +
                         shellQuote(patchDir.path("fixes.diff"))),
                   0)
             << tool;
         for (const SourceCase& c : kSources)
             EXPECT_EQ(target.read(c.name), c.after) << tool << " " << c.name;
+        EXPECT_EQ(target.read(blank), "f(a, b)\n") << tool;
     }
 }
 
