@@ -380,6 +380,10 @@ int App::_execute() {
             runner.setSources(collector.getSources());
         } catch (const ApplicationConfigurationException& e) {
             reportFile.reset();
+            // Nothing gave a module directory: say where it was looked for and how to give one.
+            if (e.error == BmxCollector::MOD_PATH_NOT_SET_MESSAGE)
+                return _reportConfigurationError(e.toString() + ": " +
+                                                 ConfigurationService::missingModulePathHint());
             return _reportConfigurationError(e.toString());
         }
         if (_options->Verbose != 0)
