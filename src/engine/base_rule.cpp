@@ -53,6 +53,8 @@ bool BaseRule::looksAtToken(int) const {
 int BaseRule::checkToken(const TToken&, const TLexer&, int, const SourceFile&) {
     return 0;
 }
+void BaseRule::checkTree(const syntax::SyntaxTree&, const TLexer&, const SourceFile&) {}
+
 int BaseRule::checkFile(const SourceFile&) {
     return 0;
 }

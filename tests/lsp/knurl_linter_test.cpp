@@ -58,7 +58,9 @@ TEST_F(KnurlLinterTest, MarksPointIntoTheBuffer) {
         {"Local s$ = \"\xC3\xA9",
          {"lint/syntax: [] String literal does not terminate before newline or EOF"}},
         // A lone carriage return inside a line, which the inspection drops, before the marks.
-        {"Local s$ = \"a\rb\", x,y-1\n", {comma, minusOf("-")}},
+        // `y-1` is no name to declare: a syntax error too.
+        {"Local s$ = \"a\rb\", x,y-1\n",
+         {comma, "lint/syntax: [-] Expected an expression, found '-'", minusOf("-")}},
         {"Type Foo\r\nEnd Type\r\n",
          {"style/type_name_prefix: [Foo] Type name `Foo` should start with T"}},
     };

@@ -79,7 +79,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", "open.bmx"};
      },
      0,
-     {"\n1 file inspected\n"},
+     {"open.bmx:257:1: E: Nesting deeper than 256 levels", "1 file inspected, 1 offense detected"},
      {},
      {}},
     {"200000 Method lines that never close",
@@ -89,7 +89,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", d.root()};
      },
      0,
-     {"\n1 file inspected\n"},
+     {"open.bmx:257:1: E: Nesting deeper than 256 levels", "1 file inspected, 1 offense detected"},
      {},
      {}},
     {"a lattice of 22 folders, each linking twice to the next",
