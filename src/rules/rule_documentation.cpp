@@ -18,6 +18,7 @@ std::string indented(const std::string& text, const std::string& indent) {
 }
 
 std::string rangeText(const RuleParameter& parameter) {
+    if (parameter.type == RuleParameter::Type::Text) return "text";
     if (parameter.type == RuleParameter::Type::Choice) {
         std::string text;
         for (const std::string& choice : parameter.choices)
