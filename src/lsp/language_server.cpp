@@ -743,16 +743,19 @@ Json LanguageServer::codeActions(const Json& params) {
     std::set<std::string> disabledInFile;
     bool anyFix = false;
     for (const Finding& finding : open.findings) {
-        anyFix = anyFix || !finding.fix.empty();
+        // "Fix all" makes the unsafe fixes only under the unsafeFixes setting, as --fix does.
+        anyFix = anyFix || (!finding.fix.empty() && (!finding.unsafeFix || _settings.unsafeFixes));
         const LspRange where = findingRange(open, finding);
         if (where.start.line < wanted.start.line || where.start.line > wanted.end.line) continue;
         const Json diagnostics = Json::array({diagnostic(open, finding)});
+        // One fix the user picks is made whatever the setting; an unsafe one says so.
         if (!finding.fix.empty() && kindWanted(only, "quickfix")) {
-            fixes.push_back({{"title", "Fix: " + finding.message},
-                             {"kind", "quickfix"},
-                             {"diagnostics", diagnostics},
-                             {"isPreferred", true},
-                             {"edit", workspaceEdit(document, finding.fix)}});
+            fixes.push_back(
+                {{"title", (finding.unsafeFix ? "Fix (unsafe): " : "Fix: ") + finding.message},
+                 {"kind", "quickfix"},
+                 {"diagnostics", diagnostics},
+                 {"isPreferred", !finding.unsafeFix},
+                 {"edit", workspaceEdit(document, finding.fix)}});
         }
         if (finding.rule.empty() || !kindWanted(only, "quickfix")) continue;
         const std::size_t lineStart = lineAround(document.text(), finding.offset).first;

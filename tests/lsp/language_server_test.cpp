@@ -823,4 +823,26 @@ TEST(LanguageServer, CommandsFixAllAndDisableARuleInTheFile) {
               LanguageServer::INVALID_PARAMS);
 }
 
+// An unsafe fix is offered as such one at a time; "Fix all" and formatting make it only under the
+// unsafeFixes setting, as --fix makes it only with --unsafe-fixes.
+TEST(LanguageServer, UnsafeFixesWaitForTheSetting) {
+    ServerHarness h;
+    h.initialize();
+    const std::string text = "so ugly\n";
+    h.open(kUri, text);
+    const Json actions = codeActions(h, range(0, 0, 0, 0));
+    EXPECT_EQ(titles(actions), (std::vector<std::string>{"Fix (unsafe): Ugly word",
+                                                         "Disable test/ugly for this line",
+                                                         "Disable test/ugly for this file"}));
+    EXPECT_EQ(actions[0]["isPreferred"], false);
+    const Json where = {{"textDocument", {{"uri", kUri}}}};
+    EXPECT_TRUE(h.request(13, "textDocument/formatting", where)["result"].empty());
+
+    h.notify("workspace/didChangeConfiguration", {{"settings", {{"unsafeFixes", true}}}});
+    EXPECT_EQ(titles(codeActions(h, range(0, 0, 0, 0))).back(), "Fix all knurl offenses");
+    EXPECT_EQ(applyEdits(text, h.request(14, "textDocument/formatting", where)["result"],
+                         PositionEncoding::Utf16),
+              "so nice\n");
+}
+
 }  // namespace
