@@ -1,7 +1,9 @@
 #include "syntax/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,9 +133,22 @@ bool EqualsLower(std::string_view word, std::string_view lower) {
     return true;
 }
 
+// For each length, the first letters (bit 0 for `a`) that some soft word of that length has:
+// most identifiers are told apart by this alone.
+constexpr size_t kLongestSoftWord = 14;
+constexpr std::array<uint32_t, kLongestSoftWord + 1> MakeSoftLetters() {
+    std::array<uint32_t, kLongestSoftWord + 1> letters{};
+    for (const SoftWord& w : kSoftWords)
+        letters[w.lower.size()] |= uint32_t(1) << (w.lower[0] - 'a');
+    return letters;
+}
+constexpr std::array<uint32_t, kLongestSoftWord + 1> kSoftLetters = MakeSoftLetters();
+
 uint8_t SoftKind(std::string_view word) {
-    if (word.size() < 3 || word.size() > 14) return T::TOK_ID;
+    if (word.size() < 3 || word.size() > kLongestSoftWord) return T::TOK_ID;
     const char first = char(word[0] | 0x20);
+    if (first < 'a' || first > 'z' || !(kSoftLetters[word.size()] >> (first - 'a') & 1))
+        return T::TOK_ID;
     for (const SoftWord& w : kSoftWords)
         if (w.lower[0] == first && EqualsLower(word, w.lower)) return w.kind;
     return T::TOK_ID;
@@ -152,6 +167,49 @@ struct Tok {
     uint8_t joined;  // tokens joined after the first ("End  If", "End Interface")
     int32_t last() const { return first + joined; }
 };
+
+// The significant tokens of one parse, in a buffer each thread keeps for its next file, so that
+// a file costs no allocation of its own for them.
+class TokBuffer {
+  public:
+    size_t size() const { return _size; }
+    const Tok& operator[](size_t i) const { return _data[i]; }
+    const Tok& back() const { return _data[_size - 1]; }
+    void push_back(const Tok& t) {
+        if (_size == _capacity) grow();
+        _data[_size++] = t;
+    }
+    void reserve(size_t n) {
+        if (n > _capacity) resize(n);
+    }
+    void clear() { _size = 0; }
+    // Lets go of a large buffer after a large file.
+    void trim() {
+        if (_capacity > kKept) {
+            _data.reset();
+            _capacity = 0;
+        }
+        _size = 0;
+    }
+
+  private:
+    static constexpr size_t kKept = size_t(1) << 16;
+    [[gnu::noinline]] void grow() { resize(_capacity + _capacity / 2 + 1024); }
+    void resize(size_t n) {
+        auto data = std::make_unique_for_overwrite<Tok[]>(n);
+        std::copy(_data.get(), _data.get() + _size, data.get());
+        _data = std::move(data);
+        _capacity = n;
+    }
+    std::unique_ptr<Tok[]> _data;
+    size_t _size = 0;
+    size_t _capacity = 0;
+};
+
+TokBuffer& ThreadTokBuffer() {
+    thread_local TokBuffer buffer;
+    return buffer;
+}
 
 // A `?` line, and where it stands among the significant tokens.
 struct Marker {
@@ -310,7 +368,7 @@ class Parser {
         flushMarkers(int(_sig.size()));
         _lastTok = _sig.back().first - 1;
         emit(m, NodeKind::File, 0);
-        std::vector<Tok>().swap(_sig);
+        _sig.trim();
         return finish();
     }
 
@@ -319,10 +377,8 @@ class Parser {
 
     void scanTokens() {
         const int n = _lx.NumTokens();
-        size_t significant = 1;
-        for (int i = 0; i < n; ++i)
-            significant += !IsComment(_lx.KindOf(i));
-        _sig.reserve(significant);
+        _sig.clear();
+        _sig.reserve(size_t(n) + 2);
         bool lineStart = true;
         bool active = true;
         for (int i = 0; i < n; ++i) {
@@ -372,7 +428,7 @@ class Parser {
                     lineStart = true;
                     continue;
                 case T::TOK_ID:
-                    k = SoftKind(_lx.GetToken(i)->ToString());
+                    k = SoftKind(WordAt(i));
                     break;
                 case T::TOK_END_KW: {
                     // "End  If" with more than one blank, and the NG blocks the scanner does
@@ -406,7 +462,7 @@ class Parser {
                                 joined = T::TOK_ENDEXTERN_KW;
                                 break;
                             case T::TOK_ID: {
-                                const int soft = SoftKind(_lx.GetToken(i + 1)->ToString());
+                                const int soft = SoftKind(WordAt(i + 1));
                                 if (soft == K_INTERFACE) joined = K_ENDINTERFACE;
                                 if (soft == K_STRUCT) joined = K_ENDSTRUCT;
                                 if (soft == K_ENUM) joined = K_ENDENUM;
@@ -465,6 +521,12 @@ class Parser {
         _sig.push_back({n, uint8_t(T::TOK_EOF), 0});
     }
 
+    // An identifier's text, straight from the buffer.
+    std::string_view WordAt(int i) const {
+        const TToken t = *_lx.GetToken(i);
+        return std::string_view(t._from(), size_t(t._to() - t._from()));
+    }
+
     static bool IsComment(int k) {
         return k == T::TOK_LINE_COMMENT || k == T::TOK_BLOCK_COMMENT || k == T::TOK_REM_KW ||
                k == T::TOK_ENDREM_KW;
@@ -506,7 +568,8 @@ class Parser {
     void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0) {
         push(k, op, flags, firstTok, _lastTok, int32_t(_post.size()) - m + 1);
     }
-    void push(NodeKind k, int op, uint16_t flags, int first, int last, int32_t size) {
+    [[gnu::always_inline]] void push(NodeKind k, int op, uint16_t flags, int first, int last,
+                                     int32_t size) {
         if (last < first - 1) last = first - 1;
         const int span = last - first + 1;
         uint8_t packed = uint8_t(span);
@@ -538,34 +601,56 @@ class Parser {
     SyntaxTree finish() {
         SyntaxTree tree;
         const size_t n = _post.size();
-        std::vector<int32_t> pre(n);
         struct Up {
             int32_t pre;
             int32_t start;
         };
         std::vector<Up> stack;
-        for (size_t i = n; i-- > 0;) {
+        // The preorder index of post node i, from the nodes after it (its ancestors).
+        auto preorder = [&](size_t i) {
             Node& node = _post[i];
             const int32_t start = int32_t(i) - node.end + 1;
             while (!stack.empty() && stack.back().start > start)
                 stack.pop_back();
             const int32_t at =
                 stack.empty() ? 0 : stack.back().pre + 1 + (start - stack.back().start);
-            pre[i] = at;
             node.end = at + node.end;
             stack.push_back({at, start});
-        }
-        for (SyntaxTree::LongSpan& l : _postLong)
-            l.node = pre[size_t(l.node)];
-        std::sort(_postLong.begin(), _postLong.end(),
-                  [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
-                      return a.node < b.node;
-                  });
-        for (size_t i = 0; i < n; ++i) {
-            while (size_t(pre[i]) != i) {
-                const size_t to = size_t(pre[i]);
-                std::swap(_post[i], _post[to]);
-                std::swap(pre[i], pre[to]);
+            return at;
+        };
+        auto remapLong = [&](auto&& preOf) {
+            for (SyntaxTree::LongSpan& l : _postLong)
+                l.node = preOf(size_t(l.node));
+            std::sort(_postLong.begin(), _postLong.end(),
+                      [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
+                          return a.node < b.node;
+                      });
+        };
+        if (n <= kScatterNodes) {
+            // A small tree is written out in order into a new array.
+            std::vector<Node> out(n);
+            std::vector<int32_t> longPre;
+            size_t nextLong = _postLong.size();
+            for (size_t i = n; i-- > 0;) {
+                const int32_t at = preorder(i);
+                if (nextLong > 0 && size_t(_postLong[nextLong - 1].node) == i)
+                    _postLong[--nextLong].node = at;
+                out[size_t(at)] = _post[i];
+            }
+            remapLong([](size_t already) { return int32_t(already); });
+            _post = std::move(out);
+        } else {
+            // A large one is permuted in place, so that it never takes its room twice.
+            std::vector<int32_t> pre(n);
+            for (size_t i = n; i-- > 0;)
+                pre[i] = preorder(i);
+            remapLong([&](size_t post) { return pre[post]; });
+            for (size_t i = 0; i < n; ++i) {
+                while (size_t(pre[i]) != i) {
+                    const size_t to = size_t(pre[i]);
+                    std::swap(_post[i], _post[to]);
+                    std::swap(pre[i], pre[to]);
+                }
             }
         }
         if (_post.capacity() > n + n / 4) _post.shrink_to_fit();
@@ -2401,10 +2486,12 @@ class Parser {
     }
 
     static constexpr size_t kMaxErrors = 50;
+    // Trees up to this many nodes are laid out by copying, larger ones in place.
+    static constexpr size_t kScatterNodes = size_t(1) << 18;
 
     const TLexer& _lx;
     const Target* _target;
-    std::vector<Tok> _sig;
+    TokBuffer& _sig = ThreadTokBuffer();
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
     std::vector<Node> _post;
