@@ -2403,8 +2403,13 @@ class Parser {
             expect(T::TOK_COMMA, ",");
             parseExpr();
             if (bracket) expect(T::TOK_CLOSEPAREN, ")");
+        } else if (at(T::TOK_OPENPAREN)) {
+            // Brackets hold the operand; without them it is the whole expression that follows.
+            const int open = _p;
+            advance();
+            parseExpr();
+            if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         } else {
-            // With or without brackets, the operand is a whole expression.
             parseExpr();
         }
         emit(m, NodeKind::Intrinsic, first, int(op));

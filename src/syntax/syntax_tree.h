@@ -70,7 +70,8 @@ enum class NodeKind : uint8_t {
     Parameter,       // name, [type], [expr (default)]; flags kVar
     VarDecl,         // Variable... ; flags: one of kLocal, kGlobal, kField, kConst (kStorageMask),
                      // kReadOnly, kThreaded, kStatic
-    Variable,        // name, [type], [Metadata], [expr (initial value)]
+    Variable,        // name, [type], [Metadata], [expr (initial value) or a TypeRef of array
+                     // dimensions (`Local a:Int[10]`: TypeRef `:Int`, then TypeRef `[10]`)]
     Extern,          // [string Literal (calling convention)], Block
     Label,           // `#name` (a label for Goto, loops and data); name
 
