@@ -751,9 +751,19 @@ class Parser {
 
     // ---- conditional compilation ------------------------------------------------------------
 
+    // Where a block starts: its first token, or a marker before it that the block takes in.
+    int blockFirst() const {
+        int first = tokFirst();
+        if (_nextMarker < _markers.size() && _markers[_nextMarker].before <= _p)
+            first = std::min(first, _markers[_nextMarker].first);
+        return first;
+    }
+
     void flushMarkers(int upTo) {
         while (_nextMarker < _markers.size() && _markers[_nextMarker].before <= upTo) {
             const Marker& mk = _markers[_nextMarker++];
+            // The nodes around a marker take in its tokens.
+            _lastTok = std::max(_lastTok, mk.last);
             push(NodeKind::Conditional, 0, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
                  mk.last, 1);
         }
@@ -903,7 +913,7 @@ class Parser {
     // line, for the body of a single-line If), as a Block node.
     void parseBody(Construct c, bool singleLine = false) {
         const int m = mark();
-        const int first = tokFirst();
+        const int first = blockFirst();
         _lastTok = first - 1;
         for (;;) {
             flushMarkers(_p);
@@ -1291,9 +1301,10 @@ class Parser {
         emit(m, NodeKind::Call, first, 0, flag::kNoBrackets);
     }
 
+    // An omitted argument: no tokens, just after the last one read.
     void emptyArg() {
         const int m = mark();
-        emit(m, NodeKind::Empty, tokFirst());
+        emit(m, NodeKind::Empty, _lastTok + 1);
     }
 
     // ---- declarations --------------------------------------------------------------------------
@@ -1712,7 +1723,7 @@ class Parser {
             if (at(T::TOK_OPENCURL)) parseMetadata();
         });
         const int bm = mark();
-        const int bfirst = tokFirst();
+        const int bfirst = blockFirst();
         for (;;) {
             flushMarkers(_p);
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON) || accept(T::TOK_COMMA))

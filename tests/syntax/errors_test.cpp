@@ -159,6 +159,16 @@ TEST(SyntaxLimits, DeepNestingIsOneErrorNotADeepStack) {
     EXPECT_TRUE(Parsed(deep).tree.errors().empty());
 }
 
+TEST(SyntaxTreeLayout, FuzzFindingsStayWellFormed) {
+    // A marker at the end of a target's inactive region, and omitted arguments at the end of
+    // the file, lie inside their parents.
+    ExpectWellFormed(Parsed("If a Then b = 1; c = 2 Else d = 3\n?Win32\nx = f(1, (2 + 3)\n"
+                            "Select x\nCase 1\nEnd Select\n")
+                         .tree);
+    ExpectWellFormed(Parsed("If q Vhen b = (1; c\n?Win32\nx ; fhct,\n").tree);
+    ExpectWellFormed(Parsed("?Win32\nPrint 1\n").tree);
+}
+
 TEST(SyntaxErrors, AScanCutShortAddsNoErrorOfItsOwnEnd) {
     // The lexical error is reported by the inspection; the tree does not add "end of file".
     Parsed p("Function F()\n\tx = \"open\n");
