@@ -17,6 +17,13 @@ std::string quoted(const std::string& path) {
 // The reason a document is no baseline, or "" when it is one.
 std::string shapeFault(const Json& document) {
     if (!document.is_object()) return "the document is not a JSON object";
+    // A later format may count differently; reading it as this one would hide or invent offenses.
+    if (!document.contains("version")) return "it has no \"version\"";
+    const Json& version = document["version"];
+    if (!version.is_number()) return "its \"version\" is not a number";
+    if (version != Baseline::VERSION)
+        return "its \"version\" is " + version.dump() + ", not " +
+               std::to_string(Baseline::VERSION);
     if (!document.contains("files")) return "it has no \"files\" object";
     const Json& files = document["files"];
     if (!files.is_object()) return "\"files\" is not an object";

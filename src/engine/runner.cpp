@@ -15,6 +15,7 @@
 #include "lexer/source_file.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "platform/replace_file.h"
 
 Runner& Runner::setReporter(BaseReporter* reporter) {
     _reporter = reporter;
@@ -39,6 +40,11 @@ Runner& Runner::setEnabledRules(std::vector<BaseRule*> rules) {
 
 Runner& Runner::addFilter(OffenseFilter* filter) {
     if (filter) _filters.push_back(filter);
+    return *this;
+}
+
+Runner& Runner::setUnsafeFixes(bool on) {
+    _unsafeFixes = on;
     return *this;
 }
 
@@ -246,7 +252,7 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
         return file;
     }
     file.examined.readable = true;
-    FixResult result = FixText(parser, path, *bytes);
+    FixResult result = FixText(parser, path, *bytes, kMaxFixPasses, _unsafeFixes);
     if (std::string warning = outcomeWarning(path, result); !warning.empty())
         file.warnings.push_back(std::move(warning));
 
@@ -255,12 +261,12 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
         file.diff = UnifiedDiff(diffLabel(RealPath(path)), *bytes, result.bytes);
     } else if (result.changed) {
         // Another program may have saved the file meanwhile: its work is never overwritten.
-        if (Platform::ReadFile(fixedPath) != bytes) {
+        const ReplaceResult written = ReplaceFileContents(fixedPath, *bytes, result.bytes);
+        if (written.outcome == ReplaceResult::Outcome::ChangedOnDisk)
             file.warnings.push_back(path + ": changed on disk while being fixed; not overwritten");
-            result.changed = false;
-        } else if (!Platform::ReplaceFileContents(fixedPath, result.bytes, failure)) {
-            result.changed = false;
-        }
+        else if (written.outcome != ReplaceResult::Outcome::Replaced)
+            failure = written.reason;
+        result.changed = written.outcome == ReplaceResult::Outcome::Replaced;
     }
     if (_fixMode == FixMode::Write && !result.changed && result.passes > 0) {
         // Nothing was written: what the file holds is what the listing shows.

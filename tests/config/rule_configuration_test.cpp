@@ -362,7 +362,11 @@ TEST_F(RuleConfiguration, ARulesFileNamedByTheUserIsReadOrIsAnError) {
         {dir.dir("folder.ini"),
          "Cannot read the rules file \"" + dir.path("folder.ini") + "\": it is a directory"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (test_os::POSIX_FILE_SYSTEM)
+        all.push_back(
+            {"/dev/zero", "Cannot read the rules file \"/dev/zero\": Not a regular file"});
+    for (const Case& c : all) {
         try {
             service.loadRulesFile(c.path);
             ADD_FAILURE() << c.path << " was read";
