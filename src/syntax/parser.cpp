@@ -382,7 +382,7 @@ class Parser {
         bool lineStart = true;
         bool active = true;
         for (int i = 0; i < n; ++i) {
-            int k = _lx.KindOf(i);
+            int k = kindOf(i);
             if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
                 lineStart = k == T::TOK_NEWLINE || (lineStart && IsComment(k));
                 continue;
@@ -396,9 +396,9 @@ class Parser {
                 case T::TOK_DOUBLEDOT: {
                     // `..` at the end of a line joins the next line to this one.
                     int j = i + 1;
-                    while (j < n && IsComment(_lx.KindOf(j)))
+                    while (j < n && IsComment(kindOf(j)))
                         ++j;
-                    if (j < n && _lx.KindOf(j) == T::TOK_NEWLINE) {
+                    if (j < n && kindOf(j) == T::TOK_NEWLINE) {
                         i = j;
                         continue;
                     }
@@ -408,13 +408,12 @@ class Parser {
                     if (lineStart) {
                         int j = i + 1;
                         bool bare = true;
-                        while (j < n && _lx.KindOf(j) != T::TOK_NEWLINE &&
-                               _lx.KindOf(j) != T::TOK_EOF) {
-                            if (!IsComment(_lx.KindOf(j))) bare = false;
+                        while (j < n && kindOf(j) != T::TOK_NEWLINE && kindOf(j) != T::TOK_EOF) {
+                            if (!IsComment(kindOf(j))) bare = false;
                             ++j;
                         }
                         int last = j - 1;
-                        while (last > i && IsComment(_lx.KindOf(last)))
+                        while (last > i && IsComment(kindOf(last)))
                             --last;
                         _markers.push_back({i, last, int32_t(_sig.size()), bare});
                         if (_target) active = ConditionEvaluator(_lx, *_target, i + 1, j).value();
@@ -434,7 +433,7 @@ class Parser {
                     // "End  If" with more than one blank, and the NG blocks the scanner does
                     // not know, are joined here.
                     if (i + 1 < n) {
-                        const int next = _lx.KindOf(i + 1);
+                        const int next = kindOf(i + 1);
                         int joined = 0;
                         switch (next) {
                             case T::TOK_IF_KW:
@@ -521,9 +520,13 @@ class Parser {
         _sig.push_back({n, uint8_t(T::TOK_EOF), 0});
     }
 
+    // The kind of raw token i (in range), from the scanner's records when the lexer has them:
+    // the pass over every token is the parse's largest single cost.
+    int kindOf(int i) const { return _scanner ? _scanner->kindAt(i) : _lx.KindOf(i); }
+
     // An identifier's text, straight from the buffer.
     std::string_view WordAt(int i) const {
-        const TToken t = *_lx.GetToken(i);
+        const TToken t = _scanner ? _scanner->token(i) : *_lx.GetToken(i);
         return std::string_view(t._from(), size_t(t._to() - t._from()));
     }
 
@@ -2506,6 +2509,8 @@ class Parser {
     static constexpr size_t kScatterNodes = size_t(1) << 18;
 
     const TLexer& _lx;
+    // The lexer's scanner when it serves the tokens (not tokens filled in by hand).
+    const Scanner* _scanner = _lx._tokens.empty() ? _lx._lexer.get() : nullptr;
     const Target* _target;
     TokBuffer& _sig = ThreadTokBuffer();
     std::vector<Marker> _markers;
