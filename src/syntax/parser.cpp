@@ -133,24 +133,49 @@ bool EqualsLower(std::string_view word, std::string_view lower) {
     return true;
 }
 
-// For each length, the first letters (bit 0 for `a`) that some soft word of that length has:
-// most identifiers are told apart by this alone.
+// The soft words by length and first letter: a word is compared only with the few that share
+// both, and most identifiers with none.
 constexpr size_t kLongestSoftWord = 14;
-constexpr std::array<uint32_t, kLongestSoftWord + 1> MakeSoftLetters() {
-    std::array<uint32_t, kLongestSoftWord + 1> letters{};
-    for (const SoftWord& w : kSoftWords)
-        letters[w.lower.size()] |= uint32_t(1) << (w.lower[0] - 'a');
-    return letters;
+constexpr size_t kSoftWordCount = std::size(kSoftWords);
+
+struct SoftIndex {
+    std::array<uint8_t, (kLongestSoftWord + 1) * 26 + 1> start{};
+    std::array<uint8_t, kSoftWordCount> order{};
+};
+
+constexpr size_t SoftBucket(size_t length, char lower) {
+    return length * 26 + size_t(lower - 'a');
 }
-constexpr std::array<uint32_t, kLongestSoftWord + 1> kSoftLetters = MakeSoftLetters();
+
+constexpr SoftIndex MakeSoftIndex() {
+    SoftIndex index;
+    std::array<int, (kLongestSoftWord + 1) * 26> counts{};
+    for (const SoftWord& w : kSoftWords)
+        ++counts[SoftBucket(w.lower.size(), w.lower[0])];
+    int running = 0;
+    for (size_t b = 0; b < counts.size(); ++b) {
+        index.start[b] = uint8_t(running);
+        running += counts[b];
+    }
+    index.start[counts.size()] = uint8_t(running);
+    std::array<int, (kLongestSoftWord + 1) * 26> filled{};
+    for (size_t i = 0; i < kSoftWordCount; ++i) {
+        const size_t b = SoftBucket(kSoftWords[i].lower.size(), kSoftWords[i].lower[0]);
+        index.order[size_t(index.start[b] + filled[b]++)] = uint8_t(i);
+    }
+    return index;
+}
+constexpr SoftIndex kSoftIndex = MakeSoftIndex();
 
 uint8_t SoftKind(std::string_view word) {
     if (word.size() < 3 || word.size() > kLongestSoftWord) return T::TOK_ID;
     const char first = char(word[0] | 0x20);
-    if (first < 'a' || first > 'z' || !(kSoftLetters[word.size()] >> (first - 'a') & 1))
-        return T::TOK_ID;
-    for (const SoftWord& w : kSoftWords)
-        if (w.lower[0] == first && EqualsLower(word, w.lower)) return w.kind;
+    if (first < 'a' || first > 'z') return T::TOK_ID;
+    const size_t b = SoftBucket(word.size(), first);
+    for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
+        const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
+        if (EqualsLower(word, w.lower)) return w.kind;
+    }
     return T::TOK_ID;
 }
 
