@@ -2099,14 +2099,26 @@ class Parser {
     }
 
     // Precedence climbing over the compiler's levels; every level is left-associative.
-    void parseExpr(int minPrec = 1) {
+    // `allowRange`: a whole expression may be a range `a..b` (not where `..` makes a slice).
+    void parseExpr(int minPrec = 1, bool allowRange = true) {
         Depth depth(*this);
         const int m = mark();
         const int first = tokFirst();
         parseUnary();
         for (;;) {
             const BinaryOp b = binaryOp();
-            if (b.prec == 0 || b.prec < minPrec) return;
+            if (b.prec == 0 || b.prec < minPrec) {
+                if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
+                    advance();
+                    uint16_t flags = flag::kSliceFrom;
+                    if (startsRangeEnd()) {
+                        parseExpr(1, false);
+                        flags |= flag::kSliceTo;
+                    }
+                    emit(m, NodeKind::Range, first, 0, flags);
+                }
+                return;
+            }
             for (int i = 0; i < b.tokens; ++i)
                 advance();
             parseExpr(b.prec + 1);
@@ -2129,6 +2141,9 @@ class Parser {
             case T::TOK_NOT_KW:
                 op = Op::Not;
                 break;
+            case T::TOK_CARET:
+                op = Op::FromEnd;
+                break;
             case K_ABS:
             case K_SGN: {
                 // Abs and Sgn are operators: `Abs f`, `Sgn (a - b)`.
@@ -2150,6 +2165,12 @@ class Parser {
         advance();
         parseUnary();
         emit(m, NodeKind::Unary, first, int(op));
+    }
+
+    // Whether an expression that ends a range follows `..` (`1..4`, not `(..)` or `[1..]`).
+    bool startsRangeEnd() const {
+        return (startsExpression(kind()) && binaryOp().prec == 0) || at(T::TOK_MINUS) ||
+               at(T::TOK_PLUS) || at(T::TOK_TILDE) || at(T::TOK_CARET);
     }
 
     static bool startsExpression(int k) {
@@ -2275,7 +2296,7 @@ class Parser {
         uint16_t flags = 0;
         if (accept(T::TOK_DOUBLEDOT)) {
             if (!at(T::TOK_CLOSEBRACKET)) {
-                parseExpr();
+                parseExpr(1, false);
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
@@ -2287,11 +2308,11 @@ class Parser {
             emit(m, NodeKind::Index, first);
             return;
         }
-        parseExpr();
+        parseExpr(1, false);
         if (accept(T::TOK_DOUBLEDOT)) {
             flags |= flag::kSliceFrom;
             if (!at(T::TOK_CLOSEBRACKET)) {
-                parseExpr();
+                parseExpr(1, false);
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
@@ -2299,7 +2320,7 @@ class Parser {
             return;
         }
         while (accept(T::TOK_COMMA))
-            parseExpr();
+            parseExpr(1, false);
         if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
         emit(m, NodeKind::Index, first);
     }
@@ -2358,6 +2379,17 @@ class Parser {
                 return;
             case T::TOK_NEW_KW:
                 return parseNew(m, first);
+            case T::TOK_DOUBLEDOT: {
+                // A range without its start: `..^2`, `(..)`.
+                advance();
+                uint16_t flags = 0;
+                if (startsRangeEnd()) {
+                    parseExpr(1, false);
+                    flags |= flag::kSliceTo;
+                }
+                emit(m, NodeKind::Range, first, 0, flags);
+                return;
+            }
             case T::TOK_NULL_KW:
             case T::TOK_TRUE_KW:
             case T::TOK_FALSE_KW:

@@ -179,6 +179,21 @@ TEST(SyntaxTree, ExpressionsFollowTheCompilersPrecedence) {
     });
 }
 
+TEST(SyntaxTree, Ranges) {
+    ExpectShapes({
+        {"r = 1..4\n", "(Assign.Assign Ident:r (Range Literal:1. Literal:.4))"},
+        {"r = ..^2\n", "(Assign.Assign Ident:r (Range (Unary.FromEnd Literal:2)))"},
+        {"r = (..)\n", "(Assign.Assign Ident:r (Paren Range:..))"},
+        {"r = f(1)..^g(2)\n",
+         "(Assign.Assign Ident:r (Range (Call Ident:f Literal:1) (Unary.FromEnd (Call Ident:g "
+         "Literal:2))))"},
+        // Inside brackets `..` makes a slice, inside a call's brackets a range again.
+        {"x = v[2..^4] + b[f(1..2)]\n",
+         "(Assign.Assign Ident:x (Binary.Add (Slice Ident:v Literal:2. (Unary.FromEnd Literal:4)) "
+         "(Index Ident:b (Call Ident:f (Range Literal:1. Literal:.2)))))"},
+    });
+}
+
 TEST(SyntaxTree, SlicesWhoseNumbersTheScannerJoinsToTheDots) {
     // `1..n` scans as `1.` and `..`-less `.n`; `0..7` as `0.` and `.7`.
     ExpectShapes({
