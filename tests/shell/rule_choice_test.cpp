@@ -117,6 +117,9 @@ TEST(RuleChoice, ExcludePatternsFromTheCommandLineTheRulesFileAndBuiltIn) {
                                         "tests/t.bmx", "vendor/lib.bmx"}));
     EXPECT_EQ(files({"--exclude=vendor", "--exclude", "src/gen_*"}),
               (std::vector<std::string>{"src/main.bmx", "src/old/legacy.bmx"}));
+    // An absolute pattern is matched against the full path.
+    EXPECT_EQ(files({"--exclude=" + dir.path("src") + "/*"}),
+              (std::vector<std::string>{"vendor/lib.bmx"}));
     // A pattern without "/" names a folder or file anywhere; a file named as an input stays.
     EXPECT_EQ(
         files({"--exclude=old", "--exclude=vendor", "src/old/legacy.bmx", "src"}),
