@@ -525,12 +525,15 @@ void LanguageServer::applySettings(const Json& given) {
 
 // The rules of every open document may be others now.
 void LanguageServer::inspectAllAgain() {
+    bool any = false;
     for (auto& [key, open] : _documents) {
         if (!open.linted) continue;
         open.stale = true;
+        any = true;
         if (!_pulls) _pending.insert(key);
     }
-    if (_refreshesPulled) sendRequest("workspace/diagnostic/refresh", nullptr);
+    // Never before the answer to initialize, when no document is open yet.
+    if (any && _refreshesPulled) sendRequest("workspace/diagnostic/refresh", nullptr);
 }
 
 // A rules file may have changed: each inspected document whose rules are no longer those it was
