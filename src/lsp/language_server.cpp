@@ -512,13 +512,13 @@ void LanguageServer::applySettings(const Json& given) {
     }
     _run = run;
     if (!warnings.empty()) {
-        std::string text = "knurl: ";
+        std::string text;
         for (std::size_t i = 0; i < warnings.size(); ++i) {
             if (i) text += "; ";
             text += warnings[i];
         }
-        _log(text);
-        notify("window/showMessage", {{"type", 2}, {"message", text}});
+        log(text);
+        notify("window/showMessage", {{"type", 2}, {"message", "knurl: " + text}});
     }
     if (lintChanged) inspectAllAgain();
 }
@@ -574,7 +574,7 @@ void LanguageServer::refresh(OpenDocument& open) {
         open.rulesStamp = std::move(inspection.rulesStamp);
         _shownFailure.clear();
     } catch (const std::exception& e) {
-        _log("inspecting " + open.document.uri() + " failed: " + e.what());
+        log("inspecting " + open.document.uri() + " failed: " + e.what());
         open.findings.clear();
         open.leftOut = 0;
         open.rulesStamp = _linter.rulesStamp(open.document.path());

@@ -522,7 +522,10 @@ TEST(LanguageServer, AFailedInspectionIsShownOnceAndClearsTheDiagnostics) {
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(h.published().size(), 2u);
     EXPECT_EQ(h.published().back()["diagnostics"], Json::array());
-    EXPECT_FALSE(h.logged.empty());
+    // Each failure is in the logs, the editor's too.
+    ASSERT_EQ(h.logged.size(), 2u);
+    EXPECT_EQ(h.clientLog,
+              (std::vector<std::string>{"knurl: " + h.logged[0], "knurl: " + h.logged[1]}));
 }
 
 TEST(LanguageServer, WatchesRulesFilesWhenTheClientLetsIt) {
