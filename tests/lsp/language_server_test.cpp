@@ -524,7 +524,10 @@ TEST(LanguageServer, AFailedInspectionIsShownOnceAndClearsTheDiagnostics) {
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(h.published().size(), 2u);
     EXPECT_EQ(h.published().back()["diagnostics"], Json::array());
-    EXPECT_FALSE(h.logged.empty());
+    // Each failure is in the logs, the editor's too.
+    ASSERT_EQ(h.logged.size(), 2u);
+    EXPECT_EQ(h.clientLog,
+              (std::vector<std::string>{"knurl: " + h.logged[0], "knurl: " + h.logged[1]}));
 }
 
 TEST(LanguageServer, WatchesRulesFilesWhenTheClientLetsIt) {
@@ -753,8 +756,17 @@ TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
 
 TEST(LanguageServer, ClientsThatPullGetDiagnosticsOnRequest) {
     ServerHarness h;
-    const Json init = h.initialize({{"textDocument", {{"diagnostic", Json::object()}}},
-                                    {"workspace", {{"diagnostics", {{"refreshSupport", true}}}}}});
+    h.server.handle(
+        ServerHarness::message(0, "initialize",
+                               {{"capabilities",
+                                 {{"textDocument", {{"diagnostic", Json::object()}}},
+                                  {"workspace", {{"diagnostics", {{"refreshSupport", true}}}}}}},
+                                {"initializationOptions", {{"ignore", "style"}}}}));
+    // The answer to initialize comes first: no request of the server's before it.
+    ASSERT_FALSE(h.sent.empty());
+    EXPECT_EQ(h.sent[0]["id"], 0);
+    const Json init = h.sent[0];
+    h.notify("initialized");
     const Json& provider = init["result"]["capabilities"]["diagnosticProvider"];
     EXPECT_EQ(provider["interFileDependencies"], false);
     EXPECT_EQ(provider["workspaceDiagnostics"], true);
