@@ -193,6 +193,7 @@ bool RuleConfigurationService::isRuleBlock(std::string_view section) {
 bool RuleConfigurationService::_isUsableValue(const RuleParameter& parameter, const BaseRule& rule,
                                               std::string_view section, std::string_view key,
                                               std::string_view value) const {
+    if (parameter.type == RuleParameter::Type::Text) return true;
     const std::string current = parameter.get ? parameter.get(rule) : parameter.defaultValue;
     if (parameter.type == RuleParameter::Type::Choice) {
         const std::string lowered = AsciiLowered(value);

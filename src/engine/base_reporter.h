@@ -14,6 +14,10 @@
 class BaseReporter : public Object {
   public:
     virtual bool hidesBanner() const { return false; }
+    // Set before the scan when the run fixes files, so the listing can tell what was corrected
+    // and what only an unsafe fix would mend.
+    void setCorrecting(bool correcting) { _correcting = correcting; }
+    bool correcting() const { return _correcting; }
     // Whether the reporter lists the offenses the filters withheld (suppressed or covered by the
     // baseline), marked as such; they count nowhere.
     virtual bool listsWithheld() const { return false; }
@@ -30,6 +34,9 @@ class BaseReporter : public Object {
     // Takes a file's report and its rendered part, on one thread, in source order.
     virtual void addFile(FileReport& file, std::string rendered);
     virtual void afterScan(const RunResult& result);
+
+  private:
+    bool _correcting = false;
 };
 
 // A reporter that keeps every offense object and prints nothing: for tools and tests that read

@@ -64,6 +64,7 @@ void BaseRule::report(const SourceFile& file, Severity severity, std::string mes
     if (_lastMessage.str() != message) _lastMessage = SharedString(std::move(message));
     auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity, _lastMessage, at,
                                              std::move(excerpt));
+    offense->unsafeFix = !fix.empty() && _info && _info->fix == FixSafety::Unsafe;
     offense->fix = std::move(fix);
     offense->sourceLine = file.sharedLine(at.line - 1);
     _reporter->addOffense(std::move(offense));

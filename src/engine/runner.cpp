@@ -45,6 +45,11 @@ Runner& Runner::addFilter(OffenseFilter* filter) {
     return *this;
 }
 
+Runner& Runner::setUnsafeFixes(bool on) {
+    _unsafeFixes = on;
+    return *this;
+}
+
 Runner& Runner::setFixMode(FixMode mode) {
     _fixMode = mode;
     return *this;
@@ -284,7 +289,7 @@ Runner::Examined Runner::fixFile(BmxParser& parser, const std::string& path) con
         file.report.offenses.push_back(BmxParser::unreadableOffense(path));
         return file;
     }
-    FixResult result = FixText(parser, path, *bytes);
+    FixResult result = FixText(parser, path, *bytes, kMaxFixPasses, _unsafeFixes);
     if (std::string warning = outcomeWarning(path, result); !warning.empty())
         file.warnings.push_back(std::move(warning));
 

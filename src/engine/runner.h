@@ -41,6 +41,8 @@ class Runner : public Object {
     Runner& setJobs(int jobs);
     // Off by default. A source given as text is inspected, never fixed.
     Runner& setFixMode(FixMode mode);
+    // Whether fixing makes the unsafe fixes too; off by default.
+    Runner& setUnsafeFixes(bool on);
     // Inspects every source, handing the reporter beforeScan and each file's report; the run's
     // counts, and the diff under FixMode::Diff. The reporter's afterScan is the caller's, once
     // it has added what only it knows (what a baseline left out).
@@ -55,6 +57,7 @@ class Runner : public Object {
 
     BaseReporter* _reporter = nullptr;  // not owned
     FixMode _fixMode = FixMode::Off;
+    bool _unsafeFixes = false;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
     std::vector<BaseRule*> _rules;              // not owned

@@ -71,6 +71,9 @@ class LanguageServer {
     // called when no message is waiting, so a burst of changes costs one inspection.
     void publishPending();
     bool hasPendingWork() const { return !_pending.empty(); }
+    // Looks whether a rules file changed on disk with no word from the client (another program
+    // wrote it) and has the documents under it inspected again by publishPending.
+    void checkRulesFiles() { recheckRules(); }
 
     bool exitRequested() const { return _exitRequested; }
     // The process status for the end of the session: 0 after shutdown, 1 without.

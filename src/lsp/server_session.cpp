@@ -1,5 +1,6 @@
 #include "lsp/server_session.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "rules/rule_documentation.h"
 
 namespace {
 
@@ -49,7 +51,8 @@ void readFrames(const std::shared_ptr<Inbox>& inbox, const std::shared_ptr<Messa
 }  // namespace
 
 int RunServerSession(LanguageServer& server, MessageReader::Source source,
-                     const std::function<bool()>& outputClosed) {
+                     const std::function<bool()>& outputClosed,
+                     std::chrono::milliseconds rulesCheck) {
     const auto closed = [&] {
         if (!outputClosed || !outputClosed()) return false;
         server.log("the standard output was closed; the session ends");
@@ -63,10 +66,20 @@ int RunServerSession(LanguageServer& server, MessageReader::Source source,
 
     for (;;) {
         std::deque<Frame> frames;
+        bool quiet = false;
         {
             std::unique_lock<std::mutex> lock(inbox->mutex);
-            inbox->arrived.wait(lock, [&] { return !inbox->frames.empty(); });
+            quiet =
+                !inbox->arrived.wait_for(lock, rulesCheck, [&] { return !inbox->frames.empty(); });
             frames.swap(inbox->frames);
+        }
+        if (quiet) {
+            // Nothing from the client for a while: a rules file changed by another program
+            // shows without a keystroke.
+            server.checkRulesFiles();
+            server.publishPending();
+            if (closed()) return 1;
+            continue;
         }
         std::vector<std::string> bodies;
         bool ended = false;
@@ -94,11 +107,13 @@ int RunServerSession(LanguageServer& server, MessageReader::Source source,
 
 namespace {
 
-// docs/rules.md where an installed knurl has it, or beside the build of a source tree.
+// docs/rules.md where an installed knurl has it (beside the binary, wherever the installed tree
+// was moved, or where it was installed), or in the source tree of a build.
 std::string rulesDocument() {
     const std::string& here = ProcessPaths::applicationDirectory();
-    for (const char* relative : {"/../share/doc/knurl/rules.md", "/../docs/rules.md"}) {
-        const std::string path = RealPath(here + relative);
+    for (const std::string& path :
+         {RealPath(here + "/../share/doc/knurl/rules.md"), std::string(RulesDocumentPath()),
+          RealPath(here + "/../docs/rules.md")}) {
         if (FileType(path) == FILETYPE_FILE) return FileUriFromPath(path);
     }
     return "";

@@ -236,6 +236,20 @@ bool Platform::WriteFile(const std::string& path, std::string_view bytes) {
     return ok;
 }
 
+bool Platform::WriteNewFile(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return false;
+    // CREATE_NEW fails on anything already there.
+    const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = ::WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) != 0 &&
+              written == bytes.size();
+    ok = CloseHandle(file) != 0 && ok;
+    if (!ok) DeleteFileW(wide(path).c_str());
+    return ok;
+}
+
 std::string Platform::CurrentDirectory() {
     // Asked for the length first: the directory may be longer than MAX_PATH.
     const DWORD needed = GetCurrentDirectoryW(0, nullptr);
@@ -473,6 +487,23 @@ bool Platform::WriteFile(const std::string& path, std::string_view bytes) {
     if (!file) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+bool Platform::WriteNewFile(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return false;
+    // O_EXCL fails on anything already there, a dangling link included.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += std::size_t(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(path.c_str());
     return ok;
 }
 

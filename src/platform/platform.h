@@ -97,6 +97,9 @@ class Platform {
     // Writes the bytes as the whole content of the file, creating or truncating it; false when
     // the file cannot be opened or written.
     static bool WriteFile(const std::string& path, std::string_view bytes);
+    // Writes the bytes as a new file, which must not exist yet (not even as a dangling link);
+    // false when it exists or cannot be written, and then nothing of it is left.
+    static bool WriteNewFile(const std::string& path, std::string_view bytes);
     // The process's current directory with "/" separators; "" when the system cannot tell.
     static std::string CurrentDirectory();
     // Makes path the current directory; false when that fails.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -27,11 +28,13 @@ class WordLinter : public DocumentLinter {
     std::string extraMessage;                   // appended to every message
     std::string failure;                        // when set, inspect throws it
     std::map<std::string, std::string> stamps;  // rulesStamp by path, "" for others
+    std::atomic<int> stampVersion{0};           // a change of every stamp, from any thread
     int stampChecks = 0;
     std::vector<LintSettings> configured;
     std::vector<std::string> warnings;  // what configure answers
     std::string badRule = "test/bad";   // the rule of "bad"
     int fixes = 0;                      // fixAll calls
+    bool unsafeFixes = false;           // as configured: "ugly" is fixed to "nice" unsafely
 
     Inspection inspect(const std::string& path, const std::string& text,
                        std::size_t limit) override {
@@ -45,6 +48,8 @@ class WordLinter : public DocumentLinter {
             Finding found;
             if (text.compare(i, 3, "bad") == 0)
                 found = {badRule, false, i, 3, "Bad word" + extraMessage, {ByteEdit{i, 3, "good"}}};
+            else if (text.compare(i, 4, "ugly") == 0)
+                found = {"test/ugly", false, i, 4, "Ugly word", {ByteEdit{i, 4, "nice"}}, true};
             else if (text.compare(i, 3, "ERR") == 0)
                 found = {"lint/syntax", true, i, 3, "Error" + extraMessage, {}};
             else
@@ -63,6 +68,9 @@ class WordLinter : public DocumentLinter {
             if (text.compare(i, 3, "bad") == 0) {
                 out += "good";
                 i += 2;
+            } else if (unsafeFixes && text.compare(i, 4, "ugly") == 0) {
+                out += "nice";
+                i += 3;
             } else {
                 out += text[i];
             }
@@ -75,13 +83,14 @@ class WordLinter : public DocumentLinter {
     }
     std::vector<std::string> configure(const LintSettings& settings) override {
         configured.push_back(settings);
+        unsafeFixes = settings.unsafeFixes;
         return warnings;
     }
 
   private:
     std::string stampOf(const std::string& path) const {
         const auto it = stamps.find(path);
-        return it == stamps.end() ? "" : it->second;
+        return (it == stamps.end() ? "" : it->second) + "#" + std::to_string(stampVersion.load());
     }
 };
 

@@ -117,6 +117,61 @@ TEST(ServerSession, DiagnosticsArePublishedOnceTheInputIsQuiet) {
     EXPECT_TRUE(toldTheClient);
 }
 
+// A rules file written by another program, with no word from the client, shows while the input
+// is quiet.
+TEST(ServerSession, ARulesFileChangedOnDiskShowsWithoutAKeystroke) {
+    auto outbox = std::make_shared<Outbox>();
+    WordLinter linter;
+    LanguageServer server(
+        linter,
+        [outbox](const std::string& body) {
+            std::lock_guard<std::mutex> lock(outbox->mutex);
+            outbox->sent.push_back(Json::parse(body));
+            outbox->changed.notify_all();
+        },
+        [](std::string_view) {});
+    const auto published = [&] {
+        std::lock_guard<std::mutex> lock(outbox->mutex);
+        int count = 0;
+        for (const Json& m : outbox->sent)
+            count += m.value("method", "") == "textDocument/publishDiagnostics";
+        return count;
+    };
+    std::vector<std::string> pieces = {
+        framed({request(1, "initialize", {{"capabilities", Json::object()}}),
+                notification(
+                    "textDocument/didOpen",
+                    {{"textDocument",
+                      {{"uri", "file:///game/main.bmx"}, {"version", 1}, {"text", "bad\n"}}}})}),
+        framed({request(2, "shutdown"), notification("exit")}),
+    };
+    // The stamp changes once the document was published; the end comes once it was published
+    // again.
+    // The reading thread outlives the session: what it reads after the end must be its own.
+    auto source = [outbox, pieces, &linter, next = std::size_t(0)](char* buffer,
+                                                                   std::size_t size) mutable {
+        if (next == 1) {
+            if (!outbox->waitForDiagnostics()) return std::size_t(0);
+            ++linter.stampVersion;
+            std::unique_lock<std::mutex> lock(outbox->mutex);
+            outbox->changed.wait_for(lock, std::chrono::seconds(20), [&] {
+                int count = 0;
+                for (const Json& m : outbox->sent)
+                    count += m.value("method", "") == "textDocument/publishDiagnostics";
+                return count == 2;
+            });
+        }
+        if (next >= pieces.size()) return std::size_t(0);
+        const std::string& piece = pieces[next++];
+        const std::size_t count = std::min(size, piece.size());
+        std::copy_n(piece.data(), count, buffer);
+        return count;
+    };
+    EXPECT_EQ(RunServerSession(server, source, {}, std::chrono::milliseconds(20)), 0);
+    EXPECT_EQ(published(), 2);
+    EXPECT_EQ(linter.inspections, 2);
+}
+
 // The real binary, its input through a pipe.
 KnurlRun runServer(const std::string& input) {
     ScratchDir dir;
