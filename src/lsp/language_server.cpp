@@ -880,6 +880,7 @@ Json LanguageServer::executeCommand(const Json& params) {
                         {{"label", "Fix all knurl offenses"}, {"edit", std::move(edit)}});
     } else if (command == DISABLE_IN_FILE_COMMAND) {
         OpenDocument& open = commandDocument(arguments);
+        if (!open.linted) return nullptr;  // no directive in a file that is not BlitzMax
         const Json* rule = arguments.size() > 1 ? &arguments[1] : find(arguments.front(), "rule");
         if (!rule || !rule->is_string())
             throw invalidParams("the command needs the rule's name as its second argument");

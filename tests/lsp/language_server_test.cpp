@@ -826,6 +826,11 @@ TEST(LanguageServer, CommandsFixAllAndDisableARuleInTheFile) {
         command("knurl.disableRuleInFile", {kUri, "style"}).second["changes"][kUri][0]["newText"],
         "' knurl:disable style\r\n");
 
+    h.open("file:///work/game/notes.md", "bad\n", 1, "markdown");
+    EXPECT_TRUE(command("knurl.disableRuleInFile", {"file:///work/game/notes.md", "style"})
+                    .second.is_null());  // a file that is not BlitzMax gets no directive
+    EXPECT_TRUE(command("knurl.fixAll", {"file:///work/game/notes.md"}).second.is_null());
+
     EXPECT_EQ(errorCode(command("knurl.fixAll", Json::array()).first),
               LanguageServer::INVALID_PARAMS);
     EXPECT_EQ(errorCode(command("knurl.disableRuleInFile", {kUri}).first),
