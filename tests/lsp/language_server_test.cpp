@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lsp/file_uri.h"
 #include "lsp_test_support.h"
+#include "platform/path_ops.h"
 
 namespace {
 
@@ -703,8 +705,9 @@ TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
                  {"colour", "red"},
                  {"ignore2", 1}}}});
     ASSERT_EQ(s.linter.configured.size(), 1u);
-    EXPECT_EQ(s.linter.configured[0],
-              (LintSettings{"/work/game/rules.ini", "style,style/nope", "lint/x", true}));
+    // The file as the system spells the workspace's path (with a drive on Windows).
+    const std::string rules = RealPath(PathFromFileUri("file:///work/game") + "/rules.ini");
+    EXPECT_EQ(s.linter.configured[0], (LintSettings{rules, "style,style/nope", "lint/x", true}));
     // One warning for what was not understood.
     const std::vector<Json> shown = s.notifications("window/showMessage");
     ASSERT_EQ(shown.size(), 1u);
@@ -735,8 +738,7 @@ TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
         "workspace/didChangeConfiguration",
         {{"settings", {{"knurl", {{"select", nullptr}, {"run", "onType"}, {"unsafeFixes", 3}}}}}});
     ASSERT_EQ(s.linter.configured.size(), 2u);
-    EXPECT_EQ(s.linter.configured[1],
-              (LintSettings{"/work/game/rules.ini", std::nullopt, "lint/x", true}));
+    EXPECT_EQ(s.linter.configured[1], (LintSettings{rules, std::nullopt, "lint/x", true}));
     EXPECT_EQ(s.notifications("window/showMessage").at(0)["message"],
               "knurl: setting \"unsafeFixes\" must be true or false");
     s.server.publishPending();
