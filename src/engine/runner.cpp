@@ -242,6 +242,13 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
         return file;
     }
     file.examined.readable = true;
+    if (HasUtf16ByteOrderMark(*bytes)) {
+        // Fixes are made in the file's own bytes, which for UTF-16 text are not those inspected.
+        file.warnings.push_back(path + ": UTF-16 text is not fixed; the file is left as it is");
+        file.examined.offenses =
+            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
+        return file;
+    }
     FixResult result = FixText(parser, path, *bytes);
     if (std::string warning = outcomeWarning(path, result); !warning.empty())
         file.warnings.push_back(std::move(warning));

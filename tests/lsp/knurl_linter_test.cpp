@@ -54,7 +54,7 @@ TEST_F(KnurlLinterTest, MarksPointIntoTheBuffer) {
         {"x = 1\r\n\tLocal a,b \t\r\n", {trailing, comma}},
         {"\t\tSign = -1\n\t\t\tx = a -1 \t\n", {trailing, minus, minus}},
         {"Local s$ = \"\xC3\xA9",
-         {"lint/syntax: [] String literal does not terminate before newline or EOF"}},
+         {"lint/syntax: [\"\xC3\xA9] String literal does not terminate before newline or EOF"}},
         {"Type Foo\r\nEnd Type\r\n",
          {"style/type_name_prefix: [Foo] Type name `Foo` should start with T"}},
     };

@@ -195,7 +195,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", "types.bmx", "ng.bmx"};
      },
      0,
-     {"types.bmx:5:6: E: String literal does not terminate", "2 files inspected, 1 offense"},
+     {"types.bmx:5:5: E: String literal does not terminate", "2 files inspected, 1 offense"},
      {},
      {"should start with T", "ng.bmx:"}},
 };

@@ -143,7 +143,7 @@ TEST(AppRunTest, LexicalErrorIsReportedAsAnErrorOffense) {
     ScratchDir dir;
     dir.file("bad.bmx", "Local s:String = \"open\nLocal t:Int\n");
     KnurlRun run = runKnurl(dir.root(), {"--nologo", "bad.bmx"});
-    EXPECT_NE(run.out.find("bad.bmx:1:23: E: String literal does not terminate before newline or "
+    EXPECT_NE(run.out.find("bad.bmx:1:18: E: String literal does not terminate before newline or "
                            "EOF\nLocal s:String = \"open\n"),
               std::string::npos)
         << run.out;

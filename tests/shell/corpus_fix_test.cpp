@@ -241,7 +241,13 @@ TEST(CorpusFix, FixesWhatIsSafeAndNeverChangesWhatTheCodeSays) {
 
     const KnurlRun fix = runKnurl(dir.root(), {"--nologo", "--fix", "."});
     EXPECT_EQ(fix.status, 0) << fix.err;
-    EXPECT_EQ(fix.err, "");
+    // The one UTF-16 source is inspected but left as it is.
+    const std::string utf16 =
+        "bmx-ng/brl.mod/stringbuilder.mod/doc/tstringbuilder_appendutf8string.bmx";
+    const bool utf16Copied = std::find(files.begin(), files.end(), utf16) != files.end();
+    EXPECT_EQ(fix.err, utf16Copied ? "Warning: " + dir.path(utf16) +
+                                         ": UTF-16 text is not fixed; the file is left as it is\n"
+                                   : "");
     const auto [detected, corrected] = summaryCounts(fix.out);
     std::printf("corpus (%zu files): %ld offenses detected, %ld corrected, %ld left\n",
                 files.size(), detected, corrected, detected - corrected);
