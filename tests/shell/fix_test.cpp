@@ -171,6 +171,27 @@ TEST(FixRun, SeveralJobsGiveTheSerialResult) {
         << outputs[0];
 }
 
+// A UTF-16 source is listed as its UTF-8 text would be, and --fix and --diff leave it alone.
+TEST(FixRun, AUtf16FileIsInspectedButNotFixed) {
+    ScratchDir dir;
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("Local a:Int = 1  \r\nx = a+1\r\n"))
+        utf16 += std::string{c, '\0'};
+    dir.file("wide/a.bmx", utf16);
+    dir.file("narrow/a.bmx", "Local a:Int = 1  \r\nx = a+1\r\n");
+    const KnurlRun wide = runKnurl(dir.path("wide"), {"--format=gcc", "a.bmx"});
+    const KnurlRun narrow = runKnurl(dir.path("narrow"), {"--format=gcc", "a.bmx"});
+    EXPECT_EQ(wide.out, narrow.out);
+    EXPECT_NE(wide.out, "");
+    const std::string warning = "Warning: " + dir.path("wide/a.bmx") +
+                                ": UTF-16 text is not fixed; the file is left as it is\n";
+    for (const char* mode : {"--fix", "--diff"}) {
+        const KnurlRun run = runKnurl(dir.path("wide"), {"--nologo", mode, "a.bmx"});
+        EXPECT_EQ(run.err, warning) << mode;
+        EXPECT_EQ(dir.read("wide/a.bmx"), utf16) << mode;
+    }
+}
+
 TEST(FixRun, AFixedFileKeepsItsPermissionBits) {
     if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "permission bits are POSIX";
     ScratchDir dir;
