@@ -28,7 +28,8 @@ int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lex
                                           const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
     // Only the first name of a declaration list is checked.
-    const TokenRef next = lexer.GetToken(index + 1);
+    // A keyword with no name after it on its line declares nothing to judge.
+    const TokenRef next = DeclaredName(lexer, index);
     if (!next || !next->ToString().starts_with(kMemberPrefix)) return 0;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
