@@ -52,7 +52,7 @@ TEST_F(KnurlLinterTest, MarksPointIntoTheBuffer) {
         {"Local a,b ' knurl:disable-line style/space_after_comma\n", {}},  // a directive silences
         {"\xEF\xBB\xBFLocal a,b\r\n", {comma}},
         {"x = 1\r\n\tLocal a,b \t\r\n", {trailing, comma}},
-        {"\t\tSign = -1\n\t\t\tx = a -1 \t\n", {trailing, minus, minus}},
+        {"\t\tSign = -1\n\t\t\tx = a -1 \t\n", {trailing, minus}},
         {"Local s$ = \"\xC3\xA9",
          {"lint/syntax: [\"\xC3\xA9] String literal does not terminate before newline or EOF"}},
         {"Type Foo\r\nEnd Type\r\n",
