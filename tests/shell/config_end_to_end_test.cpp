@@ -21,17 +21,22 @@ const std::string PLATFORM = ConfigurationService::getPlatform();
 
 // brl.linkedlist: its main file first (clean), then the file it includes; stray.bmx beside them
 // is named by no Include and so never inspected.
-const std::string MODULE_LISTING =
-    "Inspecting 2 files\n"
-    ".C\n"
-    "\n"
-    "Offenses:\n"
-    "\n"
-    "node.bmx:1:6: C: Type name `Node` should start with T\n"
-    "Type Node\n"
-    "     ^^^^\n"
-    "\n"
-    "2 files inspected, 1 offense detected\n";
+// The listing names the file by its path from the launch directory, or in full when it lies
+// elsewhere.
+std::string moduleListing(const std::string& nodePath) {
+    return "Inspecting 2 files\n"
+           ".C\n"
+           "\n"
+           "Offenses:\n"
+           "\n" +
+           nodePath +
+           ":1:6: C: Type name `Node` should start with T\n"
+           "Type Node\n"
+           "     ^^^^\n"
+           "\n"
+           "2 files inspected, 1 offense detected\n";
+}
+const std::string MODULE_LISTING = moduleListing(MOD_TREE + "/brl.mod/linkedlist.mod/node.bmx");
 
 // A copy of the knurl binary alone in a scratch directory: its application directory.
 struct KnurlCopy {
@@ -89,7 +94,7 @@ TEST(ConfigEndToEnd, ModPathOptionNeedsNoConfigurationFile) {
 
     // A relative directory is taken against the directory knurl was started from.
     KnurlRun relative = knurl.run(FIXTURES, {"--nologo", "--mod-path=mod", "brl.linkedlist"});
-    EXPECT_EQ(relative.out, MODULE_LISTING);
+    EXPECT_EQ(relative.out, moduleListing("mod/brl.mod/linkedlist.mod/node.bmx"));
     EXPECT_EQ(relative.status, 0);
 
     KnurlRun missing =
