@@ -209,8 +209,9 @@ int App::_execute() {
     runner.setReporter(reporter.get());
     runner.setFixMode(diff ? FixMode::Diff : _options->Fix != 0 ? FixMode::Write : FixMode::Off);
     reporter->setCorrecting(!diff && _options->Fix != 0);
-    // Nothing will be listed, so the reporter need not keep what it would list.
-    if (silent()) reporter->setCountOnly(true);
+    // Nothing will be listed, so the reporter need not keep what it would list, unless the
+    // status asks for the offenses' levels.
+    if (silent() && !failLevel) reporter->setCountOnly(true);
     // Where nothing after the scan looks at the offenses themselves, each file's part of the
     // listing may be made, and its offenses freed, on the thread that inspected it.
     reporter->setListsOnWorkers(!failLevel && !diff && _options->Fix == 0);
@@ -282,8 +283,10 @@ int App::_execute() {
     // A file that could not be read leaves the inspection incomplete, which no result may hide.
     if (unreadable > 0) return 2;
     if (failLevel) {
+        // Only what is left in the files counts: an offense --fix corrected is gone.
         for (const auto& offense : reporter->offenses())
-            if (offense->severity >= *failLevel) return 1;
+            if (offense->severity >= *failLevel && !(offense->corrected && reporter->correcting()))
+                return 1;
         return 0;
     }
     return silent() && found ? 1 : 0;

@@ -171,6 +171,37 @@ TEST(FixRun, SeveralJobsGiveTheSerialResult) {
         << outputs[0];
 }
 
+// The exit status weighs only what is left in the files: an offense --fix corrected is gone, one
+// that --diff only shows is still there.
+TEST(FixRun, OnlyOffensesLeftUncorrectedCountForTheStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* source;
+        int status;
+    };
+    const char* fixable = "Local a:Int = 1  \n";
+    const char* mixed = "Local a:Int = 1  \nType Foo\nEnd Type\n";
+    const Case cases[] = {
+        {{"--fix", "--fail-level=convention"}, fixable, 0},
+        {{"--fix", "--fail-level=C", "--silent"}, fixable, 0},
+        {{"--fix", "--silent"}, fixable, 0},
+        {{"--fix", "--fail-level=C"}, mixed, 1},
+        {{"--fix", "--fail-level=E"}, mixed, 0},
+        {{"--diff", "--fail-level=C"}, fixable, 1},
+        {{"--fail-level=C", "--silent"}, fixable, 1},
+        {{"--fail-level=E", "--silent"}, fixable, 0},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.file("a.bmx", c.source);
+        std::vector<std::string> args{"--nologo"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("a.bmx");
+        const KnurlRun run = runKnurl(dir.root(), args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1] << "\n" << c.source;
+    }
+}
+
 // A UTF-16 source is listed as its UTF-8 text would be, and --fix and --diff leave it alone.
 TEST(FixRun, AUtf16FileIsInspectedButNotFixed) {
     ScratchDir dir;
