@@ -62,6 +62,7 @@ bool isWholeNumberText(std::string_view text) {
 }  // namespace
 
 int RuleConfigurationService::configureRules(const std::vector<BaseRule*>& rules) {
+    _refuseSwitchingOffUnknownRules(rules);
     _warnAboutUnusedEntries(rules);
     const std::vector<const TTypeId*> disabled = getDisabledRules();
     for (BaseRule* rule : rules) {
@@ -235,6 +236,24 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+void RuleConfigurationService::_refuseSwitchingOffUnknownRules(
+    const std::vector<BaseRule*>& rules) const {
+    if (!_config) return;
+    for (const std::string& section : _config->getSections()) {
+        if (!isRuleBlock(section)) continue;
+        if (AsciiLowered(_config->getKey(section, "enabled", "true")) != "false") continue;
+        std::string lookup = withoutUnderscores(section);
+        std::replace(lookup.begin(), lookup.end(), '/', '_');
+        if (TTypeId::ForName(lookup + "rule")) continue;
+        std::vector<std::string> ruleNames;
+        for (const BaseRule* rule : rules)
+            if (rule) ruleNames.push_back(rule->name);
+        throw RulesFileException(
+            _path + ": [" + section +
+            "] switches off a rule that does not exist; the rules are: " + joined(ruleNames));
+    }
+}
 
 void RuleConfigurationService::_warnAboutUnusedEntries(const std::vector<BaseRule*>& rules) {
     if (!_config || _checked) return;

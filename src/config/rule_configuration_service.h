@@ -23,7 +23,9 @@ class RuleConfigurationService : public Service {
     int unloadService() override { return 0; }
 
     // Switches every rule of the list on or off and configures it. Before any file was loaded
-    // every rule is switched on and keeps its parameters.
+    // every rule is switched on and keeps its parameters. Raises RulesFileException (naming the
+    // file, the section and the rules there are) when the file switches off a rule that does not
+    // exist.
     virtual int configureRules(const std::vector<BaseRule*>& rules);
     // True unless the rule's exact type is in the list (a disabled base type disables nothing).
     static bool isRuleEnabled(const BaseRule& rule, const std::vector<const TTypeId*>& disabled);
@@ -70,6 +72,9 @@ class RuleConfigurationService : public Service {
     const Config* configuration() const { return _config.get(); }
 
   private:
+    // Raises the RulesFileException of configureRules for the first section that switches off a
+    // rule that does not exist.
+    void _refuseSwitchingOffUnknownRules(const std::vector<BaseRule*>& rules) const;
     // Warns about what the loaded file holds that no rule uses: sections that name no rule, keys
     // that name no parameter, "enabled" values other than true or false. Once per file loaded.
     void _warnAboutUnusedEntries(const std::vector<BaseRule*>& rules);

@@ -111,7 +111,11 @@ int App::_listRules() {
         return _reportFileError(e.toString());
     }
     RuleListing listing{rules->getAllRules(), ruleConfiguration->rulesFilePath()};
-    ruleConfiguration->configureRules(listing.rules);
+    try {
+        ruleConfiguration->configureRules(listing.rules);
+    } catch (const RulesFileException& e) {
+        return _reportFileError(e.toString());
+    }
     Console::WriteStdout(_options->Format == "json" ? RuleListingJson(listing)
                                                     : RuleListingText(listing));
     Console::FlushStdout();
@@ -239,7 +243,12 @@ int App::_execute() {
 
     if (_options->RulesFile.empty()) ruleConfiguration->findAndLoadConfiguration(rulesRoot);
     std::vector<BaseRule*> ruleList = rules->getAllRules();
-    ruleConfiguration->configureRules(ruleList);
+    try {
+        ruleConfiguration->configureRules(ruleList);
+    } catch (const RulesFileException& e) {
+        reportFile.reset();
+        return _reportFileError(e.toString());
+    }
     runner.setEnabledRules(ruleList);
     std::vector<std::string> ruleNames;
     for (const BaseRule* rule : ruleList)

@@ -276,18 +276,18 @@ TEST(RulesFileEndToEnd, SwitchingOffAnUnknownRuleEndsTheRun) {
         SCOPED_TRACE(args.back());
         KnurlRun run = knurl.run(project.root(), args);
         EXPECT_EQ(run.out, "");
-        // Before the error, a line that names the file and lists the rules there are.
-        EXPECT_EQ(run.err, "Warning: " + project.path("knurl_rules.ini") +
-                               ": [style/no_such] names no rule; the rules are: lint/empty_else, "
+        // One line that names the file, the section and the rules there are.
+        EXPECT_EQ(run.err, project.path("knurl_rules.ini") +
+                               ": [style/no_such] switches off a rule that does not exist; the "
+                               "rules are: lint/empty_else, "
                                "lint/handle_exceptions, metrics/line_length, "
                                "metrics/method_length, metrics/trailing_whitespace, "
                                "metrics/type_function_count, metrics/type_methods_count, "
                                "style/string_exceptions, style/type_name_prefix, "
                                "style/field_name_prefix, style/private_field_name_case_prefix, "
                                "style/space_after_comma, style/space_around_operator, "
-                               "style/type_method_name_case, style/uppercase_constants\n"
-                               "style/no_such => style_nosuchrule");
-        EXPECT_EQ(run.status, 255);
+                               "style/type_method_name_case, style/uppercase_constants\n");
+        EXPECT_EQ(run.status, 2);
     }
 }
 
