@@ -29,3 +29,14 @@ std::unique_ptr<BaseReporter> ReporterService::getReporter(const std::string& na
 bool ReporterService::reporterExists(const std::string& name) const {
     return _availableReporters.count(name) != 0;
 }
+
+std::vector<std::string> ReporterService::reporterNames() const {
+    std::vector<std::string> names;
+    const TTypeId* base = TTypeId::ForName("BaseReporter");
+    if (!base) return names;
+    for (const TTypeId* type : base->DerivedTypes()) {
+        const std::string name = type->MetaData("name");
+        if (reporterExists(name) && _availableReporters.at(name) == type) names.push_back(name);
+    }
+    return names;
+}

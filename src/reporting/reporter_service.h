@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/service_manager.h"
 #include "engine/base_reporter.h"
@@ -25,4 +26,6 @@ class ReporterService : public Service {
     // name.
     std::unique_ptr<BaseReporter> getReporter(const std::string& name) const;
     bool reporterExists(const std::string& name) const;
+    // The reporter names in the order their types were registered.
+    std::vector<std::string> reporterNames() const;
 };

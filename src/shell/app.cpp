@@ -167,8 +167,14 @@ int App::_execute() {
     auto* configuration = _services->get<ConfigurationService>();
     auto* ruleConfiguration = _services->get<RuleConfigurationService>();
 
-    if (!reporters->reporterExists(_options->Format))
-        throw FormatterNotFoundException::Create(_options->Format);
+    if (!reporters->reporterExists(_options->Format)) {
+        const std::vector<std::string> names = reporters->reporterNames();
+        std::string known;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            known += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        throw FormatterNotFoundException::Create("Unknown format \"" + _options->Format +
+                                                 "\": use " + known + "\n");
+    }
     const std::optional<Severity> failLevel = _failLevel();
 
     try {

@@ -158,7 +158,8 @@ const std::vector<Case> kCases = {
      },
      255,
      {},
-     {"Attempted to set option \"_isInitialised\", but failed."},
+     {"Attempted to set option \"_isInitialised\", but failed.\nRun knurl --help for the "
+      "options."},
      {}},
     {"a directory that cannot be read, and a path too long to open, inside a tree",
      [](const ScratchDir& d) {

@@ -56,13 +56,21 @@ TEST(AppRunTest, UnknownFormatAndBadOptionEndWithStatusMinusOne) {
     ScratchDir dir;
     KnurlRun format = runKnurl(dir.root(), {"--format=xml"});
     EXPECT_EQ(format.out, "");
-    EXPECT_EQ(format.err, "xml");
+    EXPECT_EQ(format.err, "Unknown format \"xml\": use simple, gcc, json, sarif or github\n");
     EXPECT_EQ(format.status, 255);
 
     KnurlRun option = runKnurl(dir.root(), {"-h"});
     EXPECT_EQ(option.out, "");
-    EXPECT_EQ(option.err, "Attempted to set option \"h\", but failed.");
+    EXPECT_EQ(option.err,
+              "Attempted to set option \"h\", but failed.\nRun knurl --help for the options.\n");
     EXPECT_EQ(option.status, 255);
+
+    KnurlRun close = runKnurl(dir.root(), {"--formt=json", "a.bmx"});
+    EXPECT_EQ(close.out, "");
+    EXPECT_EQ(close.err,
+              "Attempted to set option \"formt\", but failed.\nDid you mean --format?\n"
+              "Run knurl --help for the options.\n");
+    EXPECT_EQ(close.status, 255);
 }
 
 TEST(AppRunTest, NoArgumentsInspectsTheLaunchDirectory) {
