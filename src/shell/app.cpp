@@ -22,6 +22,7 @@
 #include "platform/path_ops.h"
 #include "platform/platform.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 #include "reporting/report_file.h"
 #include "reporting/reporter_service.h"
 #include "shell/assembly_info.h"
@@ -33,6 +34,21 @@ uint32_t millisecondClock() {
     return static_cast<uint32_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
+// The report's way to standard error, plain, while standard output carries a fixed text.
+class StderrSink : public ConsoleSink {
+  public:
+    StderrSink() : _previous(ConsoleSink::Install(this)) {}
+    ~StderrSink() override { ConsoleSink::Install(_previous); }
+    StderrSink(const StderrSink&) = delete;
+    StderrSink& operator=(const StderrSink&) = delete;
+
+    void write(std::string_view bytes) override { Console::WriteStderr(bytes); }
+    void flush() override {}
+    void setAttribute(int) override {}
+
+  private:
+    ConsoleSink* _previous;
+};
 }  // namespace
 
 int App::run() {
@@ -206,6 +222,11 @@ int App::_execute() {
     // Under --silent nothing but the exit status tells the result; under --diff nothing but the
     // diff reaches standard output.
     const bool diff = _options->Diff != 0;
+    // A text from standard input that is fixed goes back to standard output, fixed, so that an
+    // editor can format through a pipe; the report goes to standard error.
+    const bool fixStdin = !_options->StdinPath.empty() && _options->Fix != 0 && !diff;
+    std::optional<StderrSink> reportToStderr;
+    if (fixStdin && _options->OutputFile.empty()) reportToStderr.emplace();
     if (silent() || diff) ConsoleSetMuted(true);
     // With --output everything the inspection prints goes to the file, which is put in place at
     // the end or, when the run stops early, not at all.
@@ -270,6 +291,11 @@ int App::_execute() {
         runner.addFilter(&baselineFilter.emplace(std::move(*baseline), launch, reporter.get()));
     runner.setJobs(_options->Jobs);
     const int unreadable = runner.execute();
+    if (fixStdin)
+        if (const std::string* fixed = runner.fixedText(_stdinSourcePath())) {
+            Console::WriteStdout(*fixed);
+            Console::FlushStdout();
+        }
     if (diff && !silent()) {
         ConsoleSetMuted(false);
         Console::WriteStdout(runner.diff());
