@@ -14,6 +14,7 @@
 #include "lexer/t_token.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "syntax/parser.h"
 
 BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
     _reporter = reporter;
@@ -27,6 +28,11 @@ BmxParser& BmxParser::addRule(BaseRule* rule) {
 
 BmxParser& BmxParser::addFilter(OffenseFilter* filter) {
     if (filter) _filters.push_back(filter);
+    return *this;
+}
+
+BmxParser& BmxParser::setKeepsWithheld(bool keep) {
+    _keepsWithheld = keep;
     return *this;
 }
 
@@ -97,6 +103,7 @@ ExaminedFile BmxParser::examine(const std::string& path) {
         examined.readable = true;
         const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
         examined.offenses = collect(file);
+        examined.withheld = takeWithheld();
     } catch (const std::bad_alloc&) {
         // Everything made for the file is gone by now, so there is room to say which it was;
         // the other files are still inspected.
@@ -114,6 +121,9 @@ bool BmxParser::deliver(ExaminedFile& examined) {
     if (_reporter)
         for (auto& offense : examined.offenses)
             if (offense) _reporter->addOffense(std::move(offense));
+    if (_reporter)
+        for (auto& offense : examined.withheld)
+            if (offense) _reporter->addWithheldOffense(std::move(offense));
     return examined.readable;
 }
 
@@ -130,13 +140,14 @@ class FileOffenses : public BaseReporter {
 }  // namespace
 
 void BmxParser::inspect(const SourceFile& file) {
-    std::vector<std::unique_ptr<Offense>> offenses = collect(file);
-    if (!_reporter) return;
-    for (auto& offense : offenses)
-        if (offense) _reporter->addOffense(std::move(offense));
+    ExaminedFile examined;
+    examined.offenses = collect(file);
+    examined.withheld = takeWithheld();
+    deliver(examined);
 }
 
 std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file) {
+    _withheld.clear();
     FileOffenses found;
     TLexer lexer;
     lexer.InitWithBuffer(file.source);
@@ -154,10 +165,27 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         found.addOffense(std::move(offense));
     }
 
+    // The tree is made once for the file; its syntax errors are offenses like the lexical one.
+    const syntax::SyntaxTree tree = syntax::Parse(lexer);
+    for (const syntax::SyntaxError& error : tree.errors()) {
+        if (!_reportsSyntaxErrors) break;
+        TokenRef at = lexer.GetToken(error.token);
+        int length = 1;
+        if (at && at->kind != TToken::TOK_NEWLINE && at->_from() && at->_to() > at->_from())
+            length = int(at->_to() - at->_from());
+        SharedText excerpt = file.sharedLine(error.line - 1);
+        auto offense = std::make_unique<Offense>(
+            file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
+            Location{error.line, error.column, length}, excerpt);
+        offense->sourceLine = std::move(excerpt);
+        found.addOffense(std::move(offense));
+    }
+
     for (BaseRule* rule : _enabledRules) {
         if (rule->isDisabled()) continue;
         rule->attach(&found);
         rule->checkFile(file);
+        rule->checkTree(tree, lexer, file);
     }
     const std::size_t fileChecks = found.offenseCount();
     // Each token goes to the rules that look at its kind; a token no rule wants is not made.
@@ -182,6 +210,6 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         for (std::size_t i = fileChecks; i < offenses.size(); ++i)
             offenses[i]->fix.clear();
     for (OffenseFilter* filter : _filters)
-        filter->filter(file, lexer, offenses);
+        filter->filter(file, lexer, offenses, _keepsWithheld ? &_withheld : nullptr);
     return offenses;
 }

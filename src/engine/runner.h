@@ -40,6 +40,8 @@ class Runner : public Object {
     // Off by default. A source given as text is fixed in memory: fixedText() then holds the
     // result (FixMode::Write), or diff() its diff (FixMode::Diff).
     Runner& setFixMode(FixMode mode);
+    // Whether fixing makes the unsafe fixes too; off by default.
+    Runner& setUnsafeFixes(bool on);
     // Inspects every source; the number of files that could not be read or, when fixing, written.
     int execute();
     // Under FixMode::Diff, the diff of every file a fix would change, in source order. Paths
@@ -66,6 +68,7 @@ class Runner : public Object {
 
     BaseReporter* _reporter = nullptr;  // not owned
     FixMode _fixMode = FixMode::Off;
+    bool _unsafeFixes = false;
     std::string _diff;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's

@@ -109,7 +109,7 @@ TEST(StandardInputTest, FixWritesTheFixedTextToStandardOutput) {
     EXPECT_EQ(runWithInput(dir, dir.root(), "Print a\n", {"-n", "--stdin=x.bmx", "--fix"}).out,
               "Print a\n");
     EXPECT_EQ(runWithInput(dir, dir.root(), "x = a+1\n", {"--stdin=x.bmx", "--diff"}).out,
-              "--- x.bmx\n+++ x.bmx\n@@ -1,1 +1,1 @@\n-x = a+1\n+x = a + 1\n");
+              "--- x.bmx\t\n+++ x.bmx\t\n@@ -1,1 +1,1 @@\n-x = a+1\n+x = a + 1\n");
 }
 
 }  // namespace
