@@ -708,8 +708,7 @@ class ScanPass {
             const int32_t remLine = line;
             const int32_t remColumn = column - int(to - start);
             for (;;) {
-                while (*p != '\n' && *p != 0)
-                    ++p;
+                p = LineEnd(p);
                 if (*p == 0) return finish(0);
                 ++p;
                 ++line;
