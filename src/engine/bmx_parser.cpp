@@ -152,14 +152,15 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
     TLexer lexer;
     lexer.InitWithBuffer(file.source);
     const bool scanned = lexer.Run();
+    file.setMultiLineStrings(lexer.MultiLineStrings());
     if (!scanned) {
         // A scan cut short is reported as an error of the file; the rules below still run over
         // the tokens read before it.
         const LexicalError error = parseLexicalError(lexer.GetError());
         SharedText excerpt = error.line >= 1 ? file.sharedLine(error.line - 1) : SharedText();
-        auto offense = std::make_unique<Offense>(file.info(), std::string(SYNTAX_RULE),
-                                                 Severity::Error, error.message,
-                                                 Location{error.line, error.column, 1}, excerpt);
+        auto offense = std::make_unique<Offense>(
+            file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
+            Location{error.line, error.column, lexer.GetErrorLength()}, excerpt);
         offense->sourceLine = std::move(excerpt);
         found.addOffense(std::move(offense));
     }
