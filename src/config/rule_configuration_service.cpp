@@ -73,9 +73,13 @@ int RuleConfigurationService::configureRules(const std::vector<BaseRule*>& rules
 }
 
 bool RuleConfigurationService::isRuleEnabled(const BaseRule& rule,
-                                             const std::vector<const TTypeId*>& disabled) {
+                                             const std::vector<const TTypeId*>& disabled) const {
     const TTypeId* type = TTypeId::ForObject(rule);
-    return std::find(disabled.begin(), disabled.end(), type) == disabled.end();
+    if (std::find(disabled.begin(), disabled.end(), type) != disabled.end()) return false;
+    // A rule that is off by default runs only when its section says `enabled = true`.
+    if (rule.enabledByDefault()) return true;
+    if (!_config || !type) return false;
+    return AsciiLowered(_config->getKey(getRuleNameForTypeId(*type), "enabled", "false")) == "true";
 }
 
 int RuleConfigurationService::configureRule(BaseRule& rule) {

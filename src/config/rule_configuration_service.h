@@ -25,8 +25,9 @@ class RuleConfigurationService : public Service {
     // Switches every rule of the list on or off and configures it. Before any file was loaded
     // every rule is switched on and keeps its parameters.
     virtual int configureRules(const std::vector<BaseRule*>& rules);
-    // True unless the rule's exact type is in the list (a disabled base type disables nothing).
-    static bool isRuleEnabled(const BaseRule& rule, const std::vector<const TTypeId*>& disabled);
+    // True unless the rule's exact type is in the list (a disabled base type disables nothing)
+    // or the rule is off by default and its section does not say `enabled = true`.
+    bool isRuleEnabled(const BaseRule& rule, const std::vector<const TTypeId*>& disabled) const;
     // Copies the keys of the rule's own section (named exactly as getRuleNameForTypeId gives it)
     // into the rule's fields. Keys "enabled" (any case), keys starting with "_" and keys that
     // name no field are skipped. A whole-number field is a limit: a value that is negative or

@@ -13,6 +13,9 @@
 class BaseReporter;
 class SourceFile;
 class TLexer;
+namespace semantic {
+class Analysis;
+}
 
 class BaseRule : public Object {
   public:
@@ -46,6 +49,12 @@ class BaseRule : public Object {
     virtual int checkToken(const TToken& token, const TLexer& lexer, int index,
                            const SourceFile& file);
     virtual int checkFile(const SourceFile& file);
+    // Whether the rule reads the file's syntax tree and semantic model: the parser then makes
+    // them once per file and hands them to checkModel, after the token checks.
+    virtual bool looksAtModel() const { return false; }
+    virtual int checkModel(const SourceFile& file, const semantic::Analysis& analysis);
+    // Whether the rule runs when the rules file says nothing about it.
+    virtual bool enabledByDefault() const { return true; }
 
   protected:
     // Reports one finding of this rule about `file`, with the edits that mend it when the rule

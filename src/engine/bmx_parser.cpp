@@ -14,6 +14,8 @@
 #include "lexer/t_token.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "semantic/analysis.h"
+#include "syntax/parser.h"
 
 BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
     _reporter = reporter;
@@ -171,6 +173,19 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
             if (rule->isDisabled()) continue;
             rule->attach(&found);
             rule->checkToken(token, lexer, i, file);
+        }
+    }
+    // The rules that read the tree and the model get them last, made once for all of them.
+    bool modelWanted = false;
+    for (BaseRule* rule : _enabledRules)
+        modelWanted |= !rule->isDisabled() && rule->looksAtModel();
+    if (modelWanted) {
+        const syntax::SyntaxTree tree = syntax::Parse(lexer);
+        const semantic::Analysis analysis(lexer, tree);
+        for (BaseRule* rule : _enabledRules) {
+            if (rule->isDisabled() || !rule->looksAtModel()) continue;
+            rule->attach(&found);
+            rule->checkModel(file, analysis);
         }
     }
     for (BaseRule* rule : _enabledRules)
