@@ -1,0 +1,10 @@
+// Lint rule: A typed function where some path falls off the end without a Return.
+#pragma once
+
+#include "rules/tree_rule.h"
+
+class Lint_MissingReturnPathRule : public TreeRule {
+  public:
+    bool enabledByDefault() const override { return false; }
+    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+};

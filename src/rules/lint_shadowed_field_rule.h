@@ -1,0 +1,10 @@
+// Lint rule: A local or parameter named like a field of its type.
+#pragma once
+
+#include "rules/tree_rule.h"
+
+class Lint_ShadowedFieldRule : public TreeRule {
+  public:
+    bool enabledByDefault() const override { return false; }
+    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+};

@@ -1,0 +1,108 @@
+#include "rules/lint_unreachable_code_rule.h"
+
+#include <string>
+
+#include "semantic/analysis.h"
+
+using syntax::NodeId;
+using syntax::NodeKind;
+
+namespace {
+// What no path runs into: declarations and markers, which are not executed where they stand.
+bool isExecuted(const syntax::SyntaxTree& tree, NodeId n) {
+    switch (tree.kind(n)) {
+        case NodeKind::FunctionDecl:
+        case NodeKind::TypeDecl:
+        case NodeKind::EnumDecl:
+        case NodeKind::Extern:
+        case NodeKind::Visibility:
+        case NodeKind::Strict:
+        case NodeKind::Framework:
+        case NodeKind::Import:
+        case NodeKind::Include:
+        case NodeKind::Incbin:
+        case NodeKind::Module:
+        case NodeKind::ModuleInfo:
+        case NodeKind::Alias:
+        case NodeKind::DefData:
+        case NodeKind::Metadata:
+        case NodeKind::Label:
+        case NodeKind::Conditional:
+        case NodeKind::Error:
+            return false;
+        case NodeKind::VarDecl: {
+            const uint16_t storage = tree.flags(n) & syntax::flag::kStorageMask;
+            return storage == syntax::flag::kLocal;
+        }
+        default:
+            return syntax::SyntaxTree::IsStatement(tree.kind(n));
+    }
+}
+
+// What makes the statement end its block, for the message.
+std::string cause(const semantic::Analysis& analysis, NodeId n) {
+    const syntax::SyntaxTree& tree = analysis.tree();
+    switch (tree.kind(n)) {
+        case NodeKind::Return:
+            return "a Return";
+        case NodeKind::Throw:
+            return "a Throw";
+        case NodeKind::Exit:
+            return "an Exit";
+        case NodeKind::Continue:
+            return "a Continue";
+        case NodeKind::End:
+            return "an End";
+        case NodeKind::Goto:
+            return "a Goto";
+        case NodeKind::If:
+            return "an If whose every branch ends";
+        case NodeKind::Select:
+            return "a Select whose every branch ends";
+        case NodeKind::Try:
+            return "a Try whose every branch ends";
+        case NodeKind::While:
+        case NodeKind::Repeat:
+            return "a loop that never ends";
+        case NodeKind::ExprStmt: {
+            NodeId callee = n + 1;
+            if (tree.kind(callee) == NodeKind::Call) ++callee;
+            return std::string("a call of `") + std::string(analysis.model().textOf(callee)) +
+                   "`, which always throws";
+        }
+        default:
+            return "a statement that ends the block";
+    }
+}
+}  // namespace
+
+int Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
+                                         const semantic::Analysis& analysis) {
+    const syntax::SyntaxTree& tree = analysis.tree();
+    const semantic::Flow& flow = analysis.flow();
+    for (NodeId block = 0; block < tree.size(); ++block) {
+        if (tree.kind(block) != NodeKind::Block && tree.kind(block) != NodeKind::File) continue;
+        NodeId ender = syntax::kNoNode;
+        bool reported = false;
+        for (NodeId child : tree.children(block)) {
+            const NodeKind kind = tree.kind(child);
+            if (kind == NodeKind::Label || kind == NodeKind::Conditional ||
+                kind == NodeKind::Error) {
+                ender = syntax::kNoNode;
+                reported = false;
+                continue;
+            }
+            if (!isExecuted(tree, child)) continue;
+            if (ender != syntax::kNoNode) {
+                if (!reported)
+                    reportAt(file, analysis, child,
+                             std::string("Unreachable code: it follows ") + cause(analysis, ender) +
+                                 " in the same block");
+                reported = true;
+                continue;
+            }
+            if (!flow.completes(child)) ender = child;
+        }
+    }
+    return 0;
+}

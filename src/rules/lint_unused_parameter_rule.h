@@ -1,0 +1,10 @@
+// Lint rule: A parameter that is never read.
+#pragma once
+
+#include "rules/tree_rule.h"
+
+class Lint_UnusedParameterRule : public TreeRule {
+  public:
+    bool enabledByDefault() const override { return false; }
+    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+};

@@ -1,0 +1,71 @@
+#include "rules/lint_unused_private_rule.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+#include "semantic/analysis.h"
+#include "semantic/names.h"
+
+using syntax::NodeKind;
+
+namespace {
+const char* kindName(const semantic::Declaration& d) {
+    switch (d.kind) {
+        case semantic::DeclKind::Function:
+            return "function";
+        case semantic::DeclKind::Global:
+            return "global";
+        default:
+            return "constant";
+    }
+}
+
+// Whether the file is a part that another file includes: it has none of the lines that begin
+// a program or a module (Strict, SuperStrict, Framework, Module), so what uses its Private
+// declarations may be the file that includes it.
+bool looksIncluded(const syntax::SyntaxTree& tree) {
+    const syntax::NodeId statements = tree.childOfKind(tree.root(), NodeKind::Block);
+    if (statements == syntax::kNoNode) return false;
+    for (syntax::NodeId n : tree.children(statements)) {
+        const NodeKind kind = tree.kind(n);
+        if (kind == NodeKind::Strict || kind == NodeKind::Framework || kind == NodeKind::Module)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+    const semantic::Model& model = analysis.model();
+    const syntax::SyntaxTree& tree = analysis.tree();
+    if (looksIncluded(tree)) return 0;
+
+    // How often each private name is written anywhere in the file: any mention but its own
+    // declaration counts as a use, whatever the model makes of it.
+    std::unordered_map<std::string, int> mentions;
+    for (const semantic::Declaration& d : model.declarations())
+        if (d.scope == 0 && (d.flags & semantic::decl::kPrivate)) mentions.emplace(d.key, 0);
+    if (mentions.empty()) return 0;
+    const TLexer& lexer = analysis.lexer();
+    for (int i = 0; i < lexer.NumTokens(); ++i) {
+        if (lexer.KindOf(i) != TToken::TOK_ID) continue;
+        const auto found = mentions.find(NameKey(lexer.GetToken(i)->ToString()));
+        if (found != mentions.end()) ++found->second;
+    }
+
+    for (const semantic::Declaration& d : model.declarations()) {
+        if (d.scope != 0 || !(d.flags & semantic::decl::kPrivate)) continue;
+        if (d.flags & semantic::decl::kExtern) continue;
+        if (d.kind != semantic::DeclKind::Function && d.kind != semantic::DeclKind::Global &&
+            d.kind != semantic::DeclKind::Const)
+            continue;
+        if (d.name == syntax::kNoNode || mentions[d.key] > 1) continue;
+        if (model.module() && model.module()->uses(d.key)) continue;
+        reportAt(file, analysis, d.name,
+                 std::string("The private ") + std::string(kindName(d)) + " `" +
+                     std::string(model.textOf(d.name)) + "` is never used in its module");
+    }
+    return 0;
+}
