@@ -175,17 +175,21 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
             rule->checkToken(token, lexer, i, file);
         }
     }
-    // The rules that read the tree and the model get them last, made once for all of them.
+    // The rules that read the tree and the model get them last, made once for all of them. A
+    // file that does not scan or parse is not the program the compiler would see: what those
+    // rules concluded from it would be guesses.
     bool modelWanted = false;
     for (BaseRule* rule : _enabledRules)
         modelWanted |= !rule->isDisabled() && rule->looksAtModel();
-    if (modelWanted) {
+    if (modelWanted && scanned) {
         const syntax::SyntaxTree tree = syntax::Parse(lexer);
-        const semantic::Analysis analysis(lexer, tree);
-        for (BaseRule* rule : _enabledRules) {
-            if (rule->isDisabled() || !rule->looksAtModel()) continue;
-            rule->attach(&found);
-            rule->checkModel(file, analysis);
+        if (tree.errors().empty()) {
+            const semantic::Analysis analysis(lexer, tree);
+            for (BaseRule* rule : _enabledRules) {
+                if (rule->isDisabled() || !rule->looksAtModel()) continue;
+                rule->attach(&found);
+                rule->checkModel(file, analysis);
+            }
         }
     }
     for (BaseRule* rule : _enabledRules)

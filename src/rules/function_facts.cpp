@@ -33,6 +33,18 @@ FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node) {
     facts.name = tree.childOfKind(node, NodeKind::Name);
     facts.body = body;
     facts.resultType = written;
+    NodeId lastStatement = syntax::kNoNode;
+    for (NodeId child : tree.children(body))
+        if (tree.kind(child) != NodeKind::Conditional) lastStatement = child;
+    if (lastStatement == syntax::kNoNode) {
+        facts.stub = true;
+    } else if (tree.kind(lastStatement) == NodeKind::ExprStmt) {
+        NodeId callee = lastStatement + 1;
+        if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Call)
+            ++callee;
+        if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Ident)
+            facts.stub = analysis.model().resolved(callee) < 0;
+    }
     for (NodeId n = body + 1; n < tree.subtreeEnd(body); ++n) {
         const NodeKind k = tree.kind(n);
         if (k == NodeKind::FunctionDecl || k == NodeKind::FunctionLit) {
@@ -57,4 +69,24 @@ std::string DefaultResult(const std::string& type) {
         if (lowered == name) return "0";
     if (lowered == "string") return "an empty string";
     return "Null";
+}
+
+bool SignatureFixed(const semantic::Analysis& analysis, NodeId node) {
+    const semantic::Model& model = analysis.model();
+    const syntax::SyntaxTree& tree = analysis.tree();
+    const int d = model.declarationAt(node);
+    if (d < 0) return false;
+    const semantic::Declaration& function = model.declarations()[std::size_t(d)];
+    if (function.flags & semantic::decl::kExtern) return true;
+    if (tree.has(node, syntax::flag::kOverride) || tree.has(node, syntax::flag::kAbstract))
+        return true;
+    if (tree.childOfKind(node, NodeKind::Block) == syntax::kNoNode) return true;
+    const int type = model.enclosingType(function.scope);
+    if (type < 0) return false;
+    const std::string& base = model.types()[std::size_t(type)].baseKey;
+    if (base.empty()) return false;
+    const int baseType = model.typeNamed(base);
+    if (baseType < 0) return true;
+    const semantic::MemberLookup inherited = model.findMember(baseType, function.key);
+    return inherited.found || !inherited.complete;
 }

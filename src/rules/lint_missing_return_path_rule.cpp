@@ -13,7 +13,7 @@ int Lint_MissingReturnPathRule::checkModel(const SourceFile& file,
     for (NodeId n = 0; n < tree.size(); ++n) {
         const FunctionFacts function = TypedFunction(analysis, n);
         // A function that returns nothing at all is the other rule's (missing_return).
-        if (function.node == syntax::kNoNode || !function.returnsValue) continue;
+        if (function.node == syntax::kNoNode || !function.returnsValue || function.stub) continue;
         if (!analysis.flow().completes(function.body)) continue;
         const NodeId at = function.name != syntax::kNoNode ? function.name : n;
         const std::string name = function.name != syntax::kNoNode

@@ -11,7 +11,9 @@ int Lint_MissingReturnRule::checkModel(const SourceFile& file, const semantic::A
     const syntax::SyntaxTree& tree = analysis.tree();
     for (NodeId n = 0; n < tree.size(); ++n) {
         const FunctionFacts function = TypedFunction(analysis, n);
-        if (function.node == syntax::kNoNode || function.returnsValue) continue;
+        if (function.node == syntax::kNoNode || function.returnsValue || function.stub) continue;
+        // An overriding method keeps the result type its base declares.
+        if (SignatureFixed(analysis, n)) continue;
         // A body that never reaches its end (it always throws) has nothing to return.
         if (!analysis.flow().completes(function.body)) continue;
         const NodeId at = function.name != syntax::kNoNode ? function.name : n;

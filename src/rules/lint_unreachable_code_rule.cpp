@@ -87,7 +87,7 @@ int Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
         for (NodeId child : tree.children(block)) {
             const NodeKind kind = tree.kind(child);
             if (kind == NodeKind::Label || kind == NodeKind::Conditional ||
-                kind == NodeKind::Error) {
+                kind == NodeKind::Error || kind == NodeKind::Native) {
                 ender = syntax::kNoNode;
                 reported = false;
                 continue;

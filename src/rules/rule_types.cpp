@@ -2,8 +2,21 @@
 
 #include "core/type_registry.h"
 #include "engine/base_rule.h"
+#include "rules/lint_duplicate_case_rule.h"
+#include "rules/lint_duplicate_condition_rule.h"
 #include "rules/lint_empty_else_rule.h"
 #include "rules/lint_handle_exceptions_rule.h"
+#include "rules/lint_missing_return_path_rule.h"
+#include "rules/lint_missing_return_rule.h"
+#include "rules/lint_not_precedence_rule.h"
+#include "rules/lint_self_assignment_rule.h"
+#include "rules/lint_self_comparison_rule.h"
+#include "rules/lint_shadowed_field_rule.h"
+#include "rules/lint_undefined_name_rule.h"
+#include "rules/lint_unreachable_code_rule.h"
+#include "rules/lint_unused_local_rule.h"
+#include "rules/lint_unused_parameter_rule.h"
+#include "rules/lint_unused_private_rule.h"
 #include "rules/metrics_line_length_rule.h"
 #include "rules/metrics_method_length_rule.h"
 #include "rules/metrics_trailing_whitespace_rule.h"
@@ -77,4 +90,42 @@ void registerRuleTypes(TypeRegistry& registry) {
     registry.add<Style_UppercaseConstantsRule, BaseRule>(
         "Style_UppercaseConstantsRule",
         R"(Description="A constant's name must be written in upper case.")");
+    // The rules that read the syntax tree and the semantic model.
+    registry.add<Lint_SelfAssignmentRule, BaseRule>(
+        "Lint_SelfAssignmentRule",
+        R"(Description="An assignment must not assign a value to itself.")");
+    registry.add<Lint_UnreachableCodeRule, BaseRule>(
+        "Lint_UnreachableCodeRule",
+        R"(Description="No statement may follow one that ends its block.")");
+    registry.add<Lint_MissingReturnRule, BaseRule>(
+        "Lint_MissingReturnRule",
+        R"(Description="A function with a result type must return a value.")");
+    registry.add<Lint_SelfComparisonRule, BaseRule>(
+        "Lint_SelfComparisonRule",
+        R"(Description="A condition must not compare a value with itself.")");
+    registry.add<Lint_NotPrecedenceRule, BaseRule>(
+        "Lint_NotPrecedenceRule",
+        R"(Description="Not at the left of a comparison applies to the left operand alone.")");
+    registry.add<Lint_DuplicateCaseRule, BaseRule>(
+        "Lint_DuplicateCaseRule",
+        R"(Description="A Case value must not repeat one of an earlier Case.")");
+    registry.add<Lint_DuplicateConditionRule, BaseRule>(
+        "Lint_DuplicateConditionRule",
+        R"(Description="An ElseIf condition must not repeat an earlier one of its chain.")");
+    registry.add<Lint_UnusedLocalRule, BaseRule>("Lint_UnusedLocalRule",
+                                                 R"(Description="A local variable must be read.")");
+    registry.add<Lint_UnusedPrivateRule, BaseRule>(
+        "Lint_UnusedPrivateRule",
+        R"(Description="A Private function, global or constant must be used in its module.")");
+    registry.add<Lint_UndefinedNameRule, BaseRule>(
+        "Lint_UndefinedNameRule",
+        R"(Description="Outside Strict, a name that is read must be declared or assigned.")");
+    registry.add<Lint_MissingReturnPathRule, BaseRule>(
+        "Lint_MissingReturnPathRule",
+        R"(Description="Every path of a function with a result type must end in a Return.")");
+    registry.add<Lint_ShadowedFieldRule, BaseRule>(
+        "Lint_ShadowedFieldRule",
+        R"(Description="A local or parameter of a method must not hide a field.")");
+    registry.add<Lint_UnusedParameterRule, BaseRule>("Lint_UnusedParameterRule",
+                                                     R"(Description="A parameter must be read.")");
 }

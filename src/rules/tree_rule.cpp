@@ -72,13 +72,13 @@ bool SameExpression(const semantic::Analysis& analysis, NodeId a, NodeId b) {
         if (kind == NodeKind::Call || kind == NodeKind::New || kind == NodeKind::FunctionLit ||
             kind == NodeKind::Error)
             return false;
+        // A leaf by all its tokens; any other node by its first (the name of an Ident with a
+        // sigil, whose sigil is a child).
         const bool leaf = tree.subtreeEnd(x) == x + 1;
-        if (leaf || kind == NodeKind::Literal) {
-            const int xLast = leaf ? tree.lastToken(x) : tree.firstToken(x);
-            const int yLast = leaf ? tree.lastToken(y) : tree.firstToken(y);
-            if (!sameTokens(analysis.lexer(), tree.firstToken(x), xLast, tree.firstToken(y), yLast))
-                return false;
-        }
+        const int xLast = leaf ? tree.lastToken(x) : tree.firstToken(x);
+        const int yLast = leaf ? tree.lastToken(y) : tree.firstToken(y);
+        if (!sameTokens(analysis.lexer(), tree.firstToken(x), xLast, tree.firstToken(y), yLast))
+            return false;
     }
     return true;
 }

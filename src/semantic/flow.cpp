@@ -46,7 +46,10 @@ uint8_t Flow::blockBits(NodeId block) const {
     bool live = true;
     for (NodeId child : _tree.children(block)) {
         const NodeKind kind = _tree.kind(child);
-        if (kind == NodeKind::Label || kind == NodeKind::Conditional || kind == NodeKind::Error) {
+        // A statement the tree keeps by its tokens (Using ... Do ... End Using) may hold the
+        // end of a block of its own: nothing is concluded across it either.
+        if (kind == NodeKind::Label || kind == NodeKind::Conditional || kind == NodeKind::Error ||
+            kind == NodeKind::Native) {
             live = true;
             continue;
         }

@@ -3,7 +3,8 @@
 // `Throw`, `Exit`, `Continue`, `End` or `Goto`, by a loop that never ends (`Repeat ... Forever`,
 // `While True` without an `Exit`), by an If, Select or Try whose every branch ends, or by a call
 // of a function that always throws. A label makes what follows it reachable again, and a `?`
-// line of conditional compilation is a branch point: nothing is concluded across it.
+// line of conditional compilation is a branch point: nothing is concluded across it (nor across
+// a statement the tree keeps by its tokens alone, such as the parts of a Using).
 #pragma once
 
 #include <cstdint>

@@ -63,6 +63,8 @@ class Builder {
         bool leftProgram = false;  // it made the main program's scope invisible
         bool typeRef = false;      // it is a TypeRef
         bool function = false;     // it counts towards the function depth
+        bool usingHead = false;    // a Block: between a `Using` and its `Do`
+        bool resources = false;    // a VarDecl in the head of a Using
     };
 
     int addScope(ScopeKind kind, int parent, NodeId node) {
@@ -72,35 +74,13 @@ class Builder {
         return int(_m._scopes.size()) - 1;
     }
 
-    // The type a TypeRef stands for, as written.
-    std::string typeText(NodeId typeRef) const {
-        std::string text;
-        for (int i = _tree.firstToken(typeRef); i <= _tree.lastToken(typeRef); ++i) {
-            const TokenRef token = _lexer.GetToken(i);
-            if (!token) break;
-            if (token->kind == TToken::TOK_COLON && text.empty()) continue;
-            const std::string_view word = token->ToString();
-            if (text.empty() && word.size() == 1 && !SigilType(word[0]).empty()) {
-                text = SigilType(word[0]);
-                continue;
-            }
-            const bool joins = word == "[" || word == "]" || word == "," || word == "." ||
-                               word == "<" || word == ">" || (!text.empty() && text.back() == '.');
-            if (!text.empty() && !joins && text.back() != '[' && text.back() != '<') text += ' ';
-            text += word;
-        }
-        return text;
-    }
-
-    // The type of a declaration node from its TypeRef child (for a function: its result).
     void setType(Declaration& d, NodeId node) {
         const NodeId ref = _tree.childOfKind(node, NodeKind::TypeRef);
-        if (ref != syntax::kNoNode) {
-            d.type = typeText(ref);
-            d.typeWritten = true;
-        } else if (_m._mode != FileMode::SuperStrict) {
-            d.type = "Int";
-        }
+        // A function's result type stands before its parameters.
+        const NodeId parameters = _tree.childOfKind(node, NodeKind::ParameterList);
+        if (ref == syntax::kNoNode || (parameters != syntax::kNoNode && ref > parameters)) return;
+        d.typeRef = ref;
+        d.typeWritten = true;
     }
 
     int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
@@ -112,7 +92,6 @@ class Builder {
         if (kind == DeclKind::Implicit) {
             d.name = node;
             d.key = _m.keyOf(node);
-            d.type = "Int";
         } else {
             d.name = _tree.childOfKind(node, NodeKind::Name);
             d.key = d.name == syntax::kNoNode ? std::string() : _m.keyOf(d.name);
@@ -120,7 +99,7 @@ class Builder {
         }
         const int index = int(_m._declarations.size());
         if (type >= 0)
-            _m._memberDecls[std::size_t(type)].emplace(d.key, index);
+            _m._memberDecls[std::size_t(type)].second = index + 1;
         else if (!d.key.empty()) {
             _byKey[d.key].push_back(index);
             if (std::size_t(scope) >= _madeIn.size()) _madeIn.resize(std::size_t(scope) + 1);
@@ -204,7 +183,7 @@ class Builder {
         }
         _m._types.push_back(std::move(facts));
         _m._typeNodes.push_back(node);
-        _m._memberDecls.emplace_back();
+        _m._memberDecls.emplace_back(int(_m._declarations.size()), int(_m._declarations.size()));
         _m._typeByKey.emplace(_m._types.back().key, type);
         const int scope = addScope(ScopeKind::Type, 0, node);
         _m._scopes[std::size_t(scope)].type = type;
@@ -226,9 +205,7 @@ class Builder {
                                                                  : DeclKind::Global;
                 for (NodeId v : _tree.children(n)) {
                     if (_tree.kind(v) != NodeKind::Variable) continue;
-                    const int d = declare(kind, v, scope, 0, type);
-                    _m._types[std::size_t(type)].members.emplace(
-                        _m._declarations[std::size_t(d)].key, kind);
+                    declare(kind, v, scope, 0, type);
                 }
             }
         }
@@ -303,8 +280,24 @@ class Builder {
         }
     }
 
+    // The tree keeps `Using`, `Do` and `End Using` as statements of the block: the locals
+    // between the first two are the resources that the Using closes.
+    void followUsing(NodeId n, Frame& block, Frame& frame) {
+        const NodeKind kind = _tree.kind(n);
+        if (kind == NodeKind::Native) {
+            block.usingHead = _m.keyOf(n) == "using";
+        } else if (kind == NodeKind::ExprStmt && block.usingHead) {
+            NodeId callee = n + 1;
+            if (callee < _tree.subtreeEnd(n) && _tree.kind(callee) == NodeKind::Call) ++callee;
+            if (callee < _tree.subtreeEnd(n) && _m.keyOf(callee) == "do") block.usingHead = false;
+        } else if (kind == NodeKind::VarDecl) {
+            frame.resources = block.usingHead;
+        }
+    }
+
     void visit(NodeId n, NodeId parent, Frame& frame) {
         const NodeKind parentKind = _tree.kind(parent);
+        if (parentKind == NodeKind::Block) followUsing(n, _frames.back(), frame);
         switch (_tree.kind(n)) {
             case NodeKind::TypeRef:
                 frame.typeRef = true;
@@ -376,7 +369,7 @@ class Builder {
                                   : storage == sflag::kConst ? DeclKind::Const
                                   : storage == sflag::kField ? DeclKind::Field
                                                              : DeclKind::Local;
-            declare(kind, n, currentScope(), 0);
+            declare(kind, n, currentScope(), _frames.back().resources ? decl::kResource : 0);
         }
     }
 
@@ -403,6 +396,17 @@ class Builder {
         Declaration& decl = _m._declarations[std::size_t(d)];
         if (use != Use::Write) ++decl.reads;
         if (use != Use::Read) ++decl.writes;
+        // A name declared twice in one scope stands in alternative `?` regions (one build sees
+        // one, another the other): a use counts for each of them.
+        const auto found = _byKey.find(decl.key);
+        if (found == _byKey.end()) return;
+        for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+            if (*it == d) continue;
+            Declaration& other = _m._declarations[std::size_t(*it)];
+            if (other.scope != decl.scope) break;
+            if (use != Use::Write) ++other.reads;
+            if (use != Use::Read) ++other.writes;
+        }
     }
 
     // The innermost type whose scope is open, or -1.
@@ -497,8 +501,8 @@ class Builder {
     std::unordered_map<std::string, std::vector<int>> _byKey;
     std::unordered_map<NodeId, int> _typeScopeOf;
     std::vector<std::vector<int>> _madeIn;  // per scope: the declarations made in it
-    std::vector<int> _active;  // per scope: open (and visible) when > 0
-    std::vector<int> _level;   // per scope: how deep it lies
+    std::vector<int> _active;               // per scope: open (and visible) when > 0
+    std::vector<int> _level;                // per scope: how deep it lies
     std::vector<int> _scopeStack;
     std::vector<Frame> _frames;
     int _typeRefDepth = 0;
@@ -582,10 +586,9 @@ MemberLookup Model::findMember(int type, std::string_view key) const {
     std::string base;
     for (int step = 0; step < kMaxChain; ++step) {
         if (type >= 0) {
-            const auto& members = _memberDecls[std::size_t(type)];
-            const auto found = members.find(k);
-            if (found != members.end()) {
-                result.declaration = found->second;
+            const int member = memberOf(type, k);
+            if (member >= 0) {
+                result.declaration = member;
                 result.found = true;
                 return result;
             }
@@ -610,6 +613,39 @@ MemberLookup Model::findMember(int type, std::string_view key) const {
     return result;
 }
 
+int Model::memberOf(int type, const std::string& key) const {
+    // A type's members are few: a scan beats a table per type, which would cost more memory
+    // than the members themselves.
+    const auto [first, last] = _memberDecls[std::size_t(type)];
+    for (int d = first; d < last; ++d)
+        if (_declarations[std::size_t(d)].key == key) return d;
+    return -1;
+}
+
+std::string Model::typeOf(const Declaration& declaration) const {
+    if (declaration.typeRef == syntax::kNoNode)
+        return _mode == FileMode::SuperStrict && declaration.kind != DeclKind::Implicit
+                   ? std::string()
+                   : std::string("Int");
+    std::string text;
+    for (int i = _tree.firstToken(declaration.typeRef); i <= _tree.lastToken(declaration.typeRef);
+         ++i) {
+        const TokenRef token = _lexer.GetToken(i);
+        if (!token) break;
+        if (token->kind == TToken::TOK_COLON && text.empty()) continue;
+        const std::string_view word = token->ToString();
+        if (text.empty() && word.size() == 1 && !SigilType(word[0]).empty()) {
+            text = SigilType(word[0]);
+            continue;
+        }
+        const bool joins = word == "[" || word == "]" || word == "," || word == "." ||
+                           word == "<" || word == ">" || (!text.empty() && text.back() == '.');
+        if (!text.empty() && !joins && text.back() != '[' && text.back() != '<') text += ' ';
+        text += word;
+    }
+    return text;
+}
+
 std::string Model::keyOf(NodeId node) const {
     const TokenRef token = _lexer.GetToken(_tree.firstToken(node));
     return token ? NameKey(token->ToString()) : std::string();
@@ -630,8 +666,13 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
         if (d.scope == 0) facts.declared.insert(d.key);
         if (d.kind == DeclKind::Implicit) facts.assigned.insert(d.key);
     }
-    for (const TypeFacts& type : _types)
-        facts.types.emplace(type.key, type);
+    for (std::size_t t = 0; t < _types.size(); ++t) {
+        TypeFacts type = _types[t];
+        for (int d = _memberDecls[t].first; d < _memberDecls[t].second; ++d)
+            type.members.emplace(_declarations[std::size_t(d)].key,
+                                 _declarations[std::size_t(d)].kind);
+        facts.types.emplace(type.key, std::move(type));
+    }
     for (int i = 0; i < _lexer.NumTokens(); ++i)
         if (_lexer.KindOf(i) == TToken::TOK_ID)
             facts.used.insert(NameKey(_lexer.GetToken(i)->ToString()));

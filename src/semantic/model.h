@@ -37,11 +37,12 @@ enum class DeclKind : uint8_t {
 };
 
 namespace decl {
-constexpr uint8_t kPrivate = 1 << 0;  // declared at file level after `Private`
-constexpr uint8_t kExtern = 1 << 1;   // inside `Extern ... End Extern`
-constexpr uint8_t kForLoop = 1 << 2;  // the counter of `For Local`
-constexpr uint8_t kCatch = 1 << 3;    // the variable of a Catch
-constexpr uint8_t kMethod = 1 << 4;   // a Function declaration that is a method
+constexpr uint8_t kPrivate = 1 << 0;   // declared at file level after `Private`
+constexpr uint8_t kExtern = 1 << 1;    // inside `Extern ... End Extern`
+constexpr uint8_t kForLoop = 1 << 2;   // the counter of `For Local`
+constexpr uint8_t kCatch = 1 << 3;     // the variable of a Catch
+constexpr uint8_t kMethod = 1 << 4;    // a Function declaration that is a method
+constexpr uint8_t kResource = 1 << 5;  // a Local between `Using` and `Do`, closed at the end
 }  // namespace decl
 
 struct Declaration {
@@ -54,10 +55,9 @@ struct Declaration {
     // Uses that read the value (everything but the target of a plain `=`), and writes.
     int reads = 0;
     int writes = 0;
-    // "Int", "Float", "String", "TList", "Int Ptr", "Int[]"...: as written (a sigil spelt out),
-    // "Int" where the type is left out outside SuperStrict, "" where none was given in
-    // SuperStrict (a function without a result).
-    std::string type;
+    // The TypeRef of a sigil or `:Type`, or kNoNode where the type is left out; Model::typeOf
+    // spells it out.
+    syntax::NodeId typeRef = syntax::kNoNode;
     bool typeWritten = false;  // a sigil or `:Type` was written
 };
 
@@ -76,6 +76,7 @@ struct TypeFacts {
     std::string key;
     std::string baseKey;                                // "" when it extends nothing (Object)
     std::unordered_map<std::string, DeclKind> members;  // fields, methods, constants, globals
+                                                        // (filled in facts() only)
 };
 
 // What one file declares, as far as the lookups of the files that include or import it need.
@@ -149,6 +150,11 @@ class Model {
     // The index in types() of the file's type named `key`, or -1.
     int typeNamed(std::string_view key) const;
 
+    // The type of a declaration: as written, a sigil spelt out ("Int", "Float", "String",
+    // "TList", "Int Ptr", "Int[]"), "Int" where it is left out outside SuperStrict, "" where
+    // it is left out in SuperStrict (a function without a result).
+    std::string typeOf(const Declaration& declaration) const;
+
     // The key of a Name, Ident or any one-token node.
     std::string keyOf(syntax::NodeId node) const;
     // The source text of a node's tokens, as written (blanks between tokens kept).
@@ -170,7 +176,10 @@ class Model {
     std::vector<syntax::NodeId> _typeNodes;  // the TypeDecl of each of _types
     std::unordered_map<std::string, int> _typeByKey;
     // Per type, its members declared here: key -> declaration.
-    std::vector<std::unordered_map<std::string, int>> _memberDecls;
+    // (the declarations [first, last) of the type, made one after the other).
+    std::vector<std::pair<int, int>> _memberDecls;
+    // The member of type `type` declared here under `key`, or -1.
+    int memberOf(int type, const std::string& key) const;
     // Per node: for a declaration node its declaration, for an Ident or Member node the
     // declaration it resolved to (kExternal: found outside this file), else -1.
     std::vector<int32_t> _nodeDecl;

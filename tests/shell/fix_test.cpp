@@ -84,7 +84,7 @@ TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
 
     // A second run finds nothing more to fix and changes nothing.
     const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "."});
-    EXPECT_TRUE(again.out.ends_with("3 files inspected, 5 offenses detected, 0 corrected\n"))
+    EXPECT_TRUE(again.out.ends_with("3 files inspected, 6 offenses detected, 0 corrected\n"))
         << again.out;
     for (const SourceCase& c : kSources)
         EXPECT_EQ(dir.read(c.name), c.after) << c.name;
@@ -166,7 +166,7 @@ TEST(FixRun, SeveralJobsGiveTheSerialResult) {
     }
     EXPECT_EQ(outputs[0], outputs[1]);
     EXPECT_EQ(contents[0], contents[1]);
-    EXPECT_NE(outputs[0].find("18 files inspected, 132 offenses detected, 102 corrected"),
+    EXPECT_NE(outputs[0].find("18 files inspected, 138 offenses detected, 102 corrected"),
               std::string::npos)
         << outputs[0];
 }

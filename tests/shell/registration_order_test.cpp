@@ -23,9 +23,9 @@ TEST(RegistrationOrderTest, RuleTypesComeInRuleOrder) {
     registerAllTypes();
     ASSERT_EQ(TTypeId::ForName("baserule"), TTypeId::ForName("BaseRule"));
     const std::vector<std::string> direct = namesOf(TTypeId::ForName("BaseRule")->DerivedTypes());
-    ASSERT_EQ(direct.size(), 14u);
+    ASSERT_EQ(direct.size(), 27u);
     EXPECT_EQ(direct.front(), "Lint_EmptyElseRule");
-    EXPECT_EQ(direct.back(), "Style_UppercaseConstantsRule");
+    EXPECT_EQ(direct.back(), "Lint_UnusedParameterRule");
     EXPECT_EQ(namesOf(TTypeId::ForName("Metrics_TypeMemberCountRule")->DerivedTypes()),
               (std::vector<std::string>{"Metrics_TypeFunctionCountRule",
                                         "Metrics_TypeMethodsCountRule"}));
@@ -36,7 +36,7 @@ TEST(RegistrationOrderTest, RuleTypesComeInRuleOrder) {
     EXPECT_EQ(TTypeId::ForName("SimpleReporter")->MetaData("name"), "simple");
 }
 
-TEST(RegistrationOrderTest, RuleServiceMakesTheFifteenRulesNamedBySection) {
+TEST(RegistrationOrderTest, RuleServiceMakesEveryRuleNamedBySection) {
     registerAllTypes();
     RuleService service;
     service.initialiseService();
@@ -59,6 +59,19 @@ TEST(RegistrationOrderTest, RuleServiceMakesTheFifteenRulesNamedBySection) {
         "style/space_around_operator",
         "style/type_method_name_case",
         "style/uppercase_constants",
+        "lint/self_assignment",
+        "lint/unreachable_code",
+        "lint/missing_return",
+        "lint/self_comparison",
+        "lint/not_precedence",
+        "lint/duplicate_case",
+        "lint/duplicate_condition",
+        "lint/unused_local",
+        "lint/unused_private",
+        "lint/undefined_name",
+        "lint/missing_return_path",
+        "lint/shadowed_field",
+        "lint/unused_parameter",
     };
     EXPECT_EQ(sections, expected);
     EXPECT_EQ(service.getAllRules().front()->category, "lint");
