@@ -1,6 +1,5 @@
 #include "engine/base_rule.h"
 
-#include "core/type_registry.h"
 #include "engine/base_reporter.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
@@ -21,17 +20,17 @@ int BaseRule::setEnabled(bool flag) {
     return 0;
 }
 
+void BaseRule::setInfo(const RuleInfo& info) {
+    _info = &info;
+    name = info.name;
+    category = info.category;
+}
+
 std::unique_ptr<BaseRule> BaseRule::copyRule() const {
-    const TTypeId* type = TTypeId::ForObject(*this);
-    if (!type) return nullptr;
-    std::unique_ptr<Object> object = type->NewObject();
-    if (!dynamic_cast<BaseRule*>(object.get())) return nullptr;
-    std::unique_ptr<BaseRule> copy(static_cast<BaseRule*>(object.release()));
-    for (const TField* field : type->EnumFields())
-        if (field->Kind() != FieldKind::Object) field->Set(*copy, field->Get(*this));
-    copy->name = name;
-    copy->category = category;
-    copy->_enabled = _enabled;
+    std::unique_ptr<BaseRule> copy = clone();
+    if (!copy) return nullptr;
+    copy->_reporter = nullptr;
+    copy->_offenseName = RuleName();
     return copy;
 }
 
@@ -54,6 +53,8 @@ bool BaseRule::looksAtToken(int) const {
 int BaseRule::checkToken(const TToken&, const TLexer&, int, const SourceFile&) {
     return 0;
 }
+void BaseRule::checkTree(const syntax::SyntaxTree&, const TLexer&, const SourceFile&) {}
+
 int BaseRule::checkFile(const SourceFile&) {
     return 0;
 }
@@ -64,6 +65,7 @@ void BaseRule::report(const SourceFile& file, Severity severity, std::string mes
     if (_offenseName.str() != name) _offenseName = RuleName(name);
     auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity,
                                              std::move(message), at, std::move(excerpt));
+    offense->unsafeFix = !fix.empty() && _info && _info->fix == FixSafety::Unsafe;
     offense->fix = std::move(fix);
     offense->sourceLine = file.sharedLine(at.line - 1);
     _reporter->addOffense(std::move(offense));

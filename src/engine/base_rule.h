@@ -1,5 +1,6 @@
-// The base of every rule: its name, the enabled flag, the two checks a rule overrides (once per
-// file, once per token) and the one call through which a rule reports what it found.
+// The base of every rule: the catalogue entry that names it, the enabled flag, the two checks a
+// rule overrides (once per file, once per token) and the one call through which a rule reports
+// what it found. A rule class derives from RuleOf<itself>, which lets it copy itself.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "core/object.h"
 #include "engine/offense.h"
+#include "engine/rule_info.h"
 #include "lexer/t_token.h"
 
 class BaseReporter;
@@ -16,23 +18,32 @@ class TLexer;
 namespace semantic {
 class Analysis;
 }
+namespace syntax {
+class SyntaxTree;
+}
 
 class BaseRule : public Object {
   public:
-    std::string name;      // the rule section name, e.g. "metrics/line_length"
-    std::string category;  // "style", "metrics" or "lint"
+    std::string name;      // the entry's name, e.g. "metrics/line_length"
+    std::string category;  // the entry's category: "style", "metrics" or "lint"
+
+    // Gives the rule its catalogue entry, which outlives it, and the entry's name and category.
+    void setInfo(const RuleInfo& info);
+    // The entry; nullptr for a rule made outside the catalogue (in a test).
+    const RuleInfo* info() const { return _info; }
 
     bool isDisabled() const { return !_enabled; }
-    // Whether the rule offers safe fixes (edits on its offenses) for what it finds.
-    virtual bool isFixable() const { return false; }
+    // Whether the rule offers fixes (edits on its offenses) for what it finds, as its entry says.
+    bool isFixable() const { return _info && _info->fix != FixSafety::None; }
     int enable();
     int disable();
     int setEnabled(bool flag);
 
-    // A new rule of the same registered type with the same settings (every registered field, the
-    // name, the category and the enabled flag) and no reporter, for a thread of its own; nullptr
-    // for a rule whose type is not registered.
+    // A new rule of the same class with the same settings, entry and enabled flag and no
+    // reporter, for a thread of its own; nullptr for a rule that cannot copy itself.
     std::unique_ptr<BaseRule> copyRule() const;
+    // The copy itself, made by RuleOf; the base cannot copy.
+    virtual std::unique_ptr<BaseRule> clone() const { return nullptr; }
 
     // The reporter that report() hands offenses to; the parser attaches it for one file and lets
     // go of it afterwards.
@@ -49,12 +60,15 @@ class BaseRule : public Object {
     virtual int checkToken(const TToken& token, const TLexer& lexer, int index,
                            const SourceFile& file);
     virtual int checkFile(const SourceFile& file);
-    // Whether the rule reads the file's syntax tree and semantic model: the parser then makes
-    // them once per file and hands them to checkModel, after the token checks.
+    // Once per file, after checkFile, with the file's syntax tree (made once and shared by every
+    // rule; it holds token indexes into `lexer`). The tree of a file with syntax errors holds
+    // what could be read, with Error nodes where the parser skipped tokens.
+    virtual void checkTree(const syntax::SyntaxTree& tree, const TLexer& lexer,
+                           const SourceFile& file);
+    // Whether the rule reads the file's semantic model: the parser then makes it once per file
+    // whose tree has no syntax error and hands it to checkModel, after the tree checks.
     virtual bool looksAtModel() const { return false; }
     virtual int checkModel(const SourceFile& file, const semantic::Analysis& analysis);
-    // Whether the rule runs when the rules file says nothing about it.
-    virtual bool enabledByDefault() const { return true; }
 
   protected:
     // Reports one finding of this rule about `file`, with the edits that mend it when the rule
@@ -63,8 +77,20 @@ class BaseRule : public Object {
                 SharedText excerpt = {}, Fix fix = {});
 
   private:
+    const RuleInfo* _info = nullptr;
     BaseReporter* _reporter = nullptr;
     // `name` as the offenses share it, made again when the name changes.
     RuleName _offenseName;
     bool _enabled = true;
+};
+
+// The base a rule class names itself in: `class Style_SpaceAfterCommaRule : public
+// RuleOf<Style_SpaceAfterCommaRule>`. Its copy is a member-wise copy of the rule.
+template <class Derived, class Base = BaseRule>
+class RuleOf : public Base {
+  public:
+    using Base::Base;
+    std::unique_ptr<BaseRule> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
 };

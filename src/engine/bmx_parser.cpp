@@ -32,6 +32,11 @@ BmxParser& BmxParser::addFilter(OffenseFilter* filter) {
     return *this;
 }
 
+BmxParser& BmxParser::setKeepsWithheld(bool keep) {
+    _keepsWithheld = keep;
+    return *this;
+}
+
 BmxParser& BmxParser::addRules(const std::vector<BaseRule*>& rules) {
     for (BaseRule* rule : rules)
         if (rule) addRule(rule);
@@ -99,6 +104,7 @@ ExaminedFile BmxParser::examine(const std::string& path) {
         examined.readable = true;
         const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
         examined.offenses = collect(file);
+        examined.withheld = takeWithheld();
     } catch (const std::bad_alloc&) {
         // Everything made for the file is gone by now, so there is room to say which it was;
         // the other files are still inspected.
@@ -116,6 +122,9 @@ bool BmxParser::deliver(ExaminedFile& examined) {
     if (_reporter)
         for (auto& offense : examined.offenses)
             if (offense) _reporter->addOffense(std::move(offense));
+    if (_reporter)
+        for (auto& offense : examined.withheld)
+            if (offense) _reporter->addWithheldOffense(std::move(offense));
     return examined.readable;
 }
 
@@ -132,13 +141,14 @@ class FileOffenses : public BaseReporter {
 }  // namespace
 
 void BmxParser::inspect(const SourceFile& file) {
-    std::vector<std::unique_ptr<Offense>> offenses = collect(file);
-    if (!_reporter) return;
-    for (auto& offense : offenses)
-        if (offense) _reporter->addOffense(std::move(offense));
+    ExaminedFile examined;
+    examined.offenses = collect(file);
+    examined.withheld = takeWithheld();
+    deliver(examined);
 }
 
 std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file) {
+    _withheld.clear();
     FileOffenses found;
     TLexer lexer;
     lexer.InitWithBuffer(file.source);
@@ -155,10 +165,27 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         found.addOffense(std::move(offense));
     }
 
+    // The tree is made once for the file; its syntax errors are offenses like the lexical one.
+    const syntax::SyntaxTree tree = syntax::Parse(lexer);
+    for (const syntax::SyntaxError& error : tree.errors()) {
+        if (!_reportsSyntaxErrors) break;
+        TokenRef at = lexer.GetToken(error.token);
+        int length = 1;
+        if (at && at->kind != TToken::TOK_NEWLINE && at->_from() && at->_to() > at->_from())
+            length = int(at->_to() - at->_from());
+        SharedText excerpt = file.sharedLine(error.line - 1);
+        auto offense = std::make_unique<Offense>(
+            file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
+            Location{error.line, error.column, length}, excerpt);
+        offense->sourceLine = std::move(excerpt);
+        found.addOffense(std::move(offense));
+    }
+
     for (BaseRule* rule : _enabledRules) {
         if (rule->isDisabled()) continue;
         rule->attach(&found);
         rule->checkFile(file);
+        rule->checkTree(tree, lexer, file);
     }
     const std::size_t fileChecks = found.offenseCount();
     // Each token goes to the rules that look at its kind; a token no rule wants is not made.
@@ -175,21 +202,18 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
             rule->checkToken(token, lexer, i, file);
         }
     }
-    // The rules that read the tree and the model get them last, made once for all of them. A
-    // file that does not scan or parse is not the program the compiler would see: what those
-    // rules concluded from it would be guesses.
+    // The rules that read the semantic model get it last, made once for all of them. A file
+    // that does not scan or parse is not the program the compiler would see: what those rules
+    // concluded from it would be guesses.
     bool modelWanted = false;
     for (BaseRule* rule : _enabledRules)
         modelWanted |= !rule->isDisabled() && rule->looksAtModel();
-    if (modelWanted && scanned) {
-        const syntax::SyntaxTree tree = syntax::Parse(lexer);
-        if (tree.errors().empty()) {
-            const semantic::Analysis analysis(lexer, tree);
-            for (BaseRule* rule : _enabledRules) {
-                if (rule->isDisabled() || !rule->looksAtModel()) continue;
-                rule->attach(&found);
-                rule->checkModel(file, analysis);
-            }
+    if (modelWanted && scanned && tree.errors().empty()) {
+        const semantic::Analysis analysis(lexer, tree);
+        for (BaseRule* rule : _enabledRules) {
+            if (rule->isDisabled() || !rule->looksAtModel()) continue;
+            rule->attach(&found);
+            rule->checkModel(file, analysis);
         }
     }
     for (BaseRule* rule : _enabledRules)
@@ -200,6 +224,6 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         for (std::size_t i = fileChecks; i < offenses.size(); ++i)
             offenses[i]->fix.clear();
     for (OffenseFilter* filter : _filters)
-        filter->filter(file, lexer, offenses);
+        filter->filter(file, lexer, offenses, _keepsWithheld ? &_withheld : nullptr);
     return offenses;
 }

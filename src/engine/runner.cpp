@@ -15,6 +15,7 @@
 #include "lexer/source_file.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "platform/replace_file.h"
 
 Runner& Runner::setReporter(BaseReporter* reporter) {
     _reporter = reporter;
@@ -42,6 +43,11 @@ Runner& Runner::addFilter(OffenseFilter* filter) {
     return *this;
 }
 
+Runner& Runner::setUnsafeFixes(bool on) {
+    _unsafeFixes = on;
+    return *this;
+}
+
 Runner& Runner::setFixMode(FixMode mode) {
     _fixMode = mode;
     return *this;
@@ -62,7 +68,8 @@ struct Worker {
 
 // One worker per job, or none when a rule cannot be copied (then the run is serial).
 std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs, const std::vector<BaseRule*>& rules,
-                                                 const std::vector<OffenseFilter*>& filters) {
+                                                 const std::vector<OffenseFilter*>& filters,
+                                                 bool keepsWithheld) {
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned n = 0; n < jobs; ++n) {
         auto worker = std::make_unique<Worker>();
@@ -75,6 +82,7 @@ std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs, const std::vecto
         }
         for (OffenseFilter* filter : filters)
             worker->parser.addFilter(filter);
+        worker->parser.setKeepsWithheld(keepsWithheld);
         workers.push_back(std::move(worker));
     }
     return workers;
@@ -153,6 +161,8 @@ bool Runner::deliverFile(BmxParser& parser, FileResult& result) {
 int Runner::execute() {
     BmxParser parser;
     parser.setReporter(_reporter);
+    const bool keepsWithheld = _reporter->listsWithheld();
+    parser.setKeepsWithheld(keepsWithheld);
     int unreadable = 0;
     _reporter->beforeScan(_sources);
     // A text given in place of a file is a single source: it stays on this thread.
@@ -160,7 +170,7 @@ int Runner::execute() {
     const unsigned jobs =
         parallel ? unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size())) : 1;
     std::vector<std::unique_ptr<Worker>> workers;
-    if (jobs > 1) workers = makeWorkers(jobs, _enabledRules, _filters);
+    if (jobs > 1) workers = makeWorkers(jobs, _enabledRules, _filters, keepsWithheld);
     // Fixing keeps the offense objects: what was corrected is decided after the fix.
     const bool listing = _fixMode == FixMode::Off && _reporter->listsFiles();
     const std::vector<std::string> fullPaths =
@@ -242,7 +252,7 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
         return file;
     }
     file.examined.readable = true;
-    FixResult result = FixText(parser, path, *bytes);
+    FixResult result = FixText(parser, path, *bytes, kMaxFixPasses, _unsafeFixes);
     if (std::string warning = outcomeWarning(path, result); !warning.empty())
         file.warnings.push_back(std::move(warning));
 
@@ -251,12 +261,12 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
         file.diff = UnifiedDiff(diffLabel(RealPath(path)), *bytes, result.bytes);
     } else if (result.changed) {
         // Another program may have saved the file meanwhile: its work is never overwritten.
-        if (Platform::ReadFile(fixedPath) != bytes) {
+        const ReplaceResult written = ReplaceFileContents(fixedPath, *bytes, result.bytes);
+        if (written.outcome == ReplaceResult::Outcome::ChangedOnDisk)
             file.warnings.push_back(path + ": changed on disk while being fixed; not overwritten");
-            result.changed = false;
-        } else if (!Platform::ReplaceFileContents(fixedPath, result.bytes, failure)) {
-            result.changed = false;
-        }
+        else if (written.outcome != ReplaceResult::Outcome::Replaced)
+            failure = written.reason;
+        result.changed = written.outcome == ReplaceResult::Outcome::Replaced;
     }
     if (_fixMode == FixMode::Write && !result.changed && result.passes > 0) {
         // Nothing was written: what the file holds is what the listing shows.
@@ -265,6 +275,7 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
     } else {
         file.examined.offenses = std::move(result.offenses);
     }
+    file.examined.withheld = parser.takeWithheld();
     if (failure.empty()) return file;
     file.examined.readable = false;
     file.examined.offenses.push_back(std::make_unique<Offense>(

@@ -39,6 +39,8 @@ class Runner : public Object {
     Runner& setJobs(int jobs);
     // Off by default. A source given as text is inspected, never fixed.
     Runner& setFixMode(FixMode mode);
+    // Whether fixing makes the unsafe fixes too; off by default.
+    Runner& setUnsafeFixes(bool on);
     // Inspects every source; the number of files that could not be read or, when fixing, written.
     int execute();
     // Under FixMode::Diff, the diff of every file a fix would change, in source order. Paths
@@ -60,6 +62,7 @@ class Runner : public Object {
 
     BaseReporter* _reporter = nullptr;  // not owned
     FixMode _fixMode = FixMode::Off;
+    bool _unsafeFixes = false;
     std::string _diff;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's

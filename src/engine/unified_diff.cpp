@@ -50,12 +50,14 @@ std::string UnifiedDiff(std::string_view label, std::string_view before, std::st
         }
     }
 
+    // A tab ends the name, as it does before diff's time stamp, so that patch takes a name with
+    // blanks whole instead of cutting it at the first blank.
     std::string out;
     out += "--- ";
     out += label;
-    out += "\n+++ ";
+    out += "\t\n+++ ";
     out += label;
-    out += '\n';
+    out += "\t\n";
     if (a.size() != b.size()) {
         out += "@@ -" + range(0, a.size()) + " +" + range(0, b.size()) + " @@\n";
         for (std::string_view line : a)

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The hunks that turn `before` into `after`, headed "--- label" and "+++ label", with three lines
-// of context; "" when the two are equal. Lines are split after each line feed and kept byte for
-// byte, carriage returns included; a last line without a line feed is marked as such.
+// The hunks that turn `before` into `after`, headed "--- label<tab>" and "+++ label<tab>", with
+// three lines of context; "" when the two are equal. Lines are split after each line feed and kept
+// byte for byte, carriage returns included; a last line without a line feed is marked as such.
 std::string UnifiedDiff(std::string_view label, std::string_view before, std::string_view after);

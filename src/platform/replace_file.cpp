@@ -1,10 +1,13 @@
-// Platform::ReplaceFileContents: the new contents are written beside the file and renamed over it.
+// ReplaceFileContents: the new contents are written beside the file and renamed over it, or
+// written in place where a new file could not be the same file.
+#include "platform/replace_file.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
-#include "platform/platform.h"
+#include "platform/temporary_file.h"
 
 #ifdef _WIN32
 #include "platform/utf16.h"
@@ -13,114 +16,245 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
 #endif
+#endif
+
+namespace {
+
+using Outcome = ReplaceResult::Outcome;
+
+ReplaceResult failed(int error) {
+    return {Outcome::Failed, std::strerror(error != 0 ? error : EIO)};
+}
+
+ReplaceResult changedOnDisk() {
+    return {Outcome::ChangedOnDisk, {}};
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
+// Windows does less: the file's attributes and security descriptor are kept (ReplaceFileW), a
+// read-only file is Unwritable, and the contents are checked again before the replacement; a
+// file with several hard links is still replaced by a new one, links are not resolved, and there
+// is no test hold.
 namespace {
 std::wstring wideName(std::string_view text) {
     const std::u16string units = Utf8ToUtf16(text);
     return std::wstring(units.begin(), units.end());
 }
 
-std::string systemMessage(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string message = length ? Utf16ToUtf8(std::u16string(text, text + length)) : "error";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == '.' || message.back() == ' '))
-        message.pop_back();
-    return message;
+bool stillHolds(const std::wstring& path, std::string_view expected) {
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) return false;
+    std::string contents;
+    char buffer[65536];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        contents.append(buffer, count);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    return read && contents == expected;
 }
 }  // namespace
 
-bool Platform::ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                   std::string& reason) {
+ReplaceResult ReplaceFileContents(const std::string& path, std::string_view expected,
+                                  std::string_view bytes) {
     const std::wstring target = wideName(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        reason = systemMessage(GetLastError());
-        return false;
-    }
-    const std::wstring temporary = target + L".knurl-new";
-    std::FILE* file = _wfopen(temporary.c_str(), L"wb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) {
-        SetFileAttributesW(temporary.c_str(), attributes);
-        ok = MoveFileExW(temporary.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (!ok) reason = systemMessage(GetLastError());
-    } else {
-        reason = std::strerror(errno);
-    }
-    if (!ok) DeleteFileW(temporary.c_str());
-    return ok;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return changedOnDisk();
+    if (attributes & FILE_ATTRIBUTE_READONLY) return {Outcome::Unwritable, std::strerror(EACCES)};
+    if (!stillHolds(target, expected)) return changedOnDisk();
+    const std::size_t slash = path.rfind('/');
+    const std::string prefix = path.substr(0, slash + 1) + "." +
+                               path.substr(slash == std::string::npos ? 0 : slash + 1) + ".knurl-";
+    std::optional<TemporaryFile> temporary = TemporaryFile::Create(prefix);
+    if (!temporary) return failed(errno);
+    if (!temporary->write(bytes) || !temporary->close()) return failed(errno);
+    if (!stillHolds(target, expected)) return changedOnDisk();
+    if (!temporary->replace(path)) return failed(errno);
+    return {};
 }
 
 #else  // POSIX
 
 namespace {
-bool writeAll(int fd, std::string_view bytes) {
+
+// Waits, when a test asks for it, until a writer has opened and closed the named pipe.
+void holdForTest() {
+    static const char* const pipe = std::getenv("KNURL_HOLD_BEFORE_REPLACE");
+    if (!pipe || !*pipe) return;
+    const int fd = ::open(pipe, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char buffer[64];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0 || (count < 0 && errno == EINTR)) continue;
+        break;
+    }
+    ::close(fd);
+}
+
+bool writeAllAt(int fd, std::string_view bytes) {
+    off_t offset = 0;
     while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t count = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (count < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         bytes.remove_prefix(std::size_t(count));
+        offset += count;
     }
     return true;
 }
+
+// Whether the open file holds exactly `expected`.
+bool holds(int fd, std::string_view expected) {
+    std::string buffer(1 << 16, '\0');
+    std::size_t offset = 0;
+    for (;;) {
+        const ssize_t count = ::pread(fd, buffer.data(), buffer.size(), off_t(offset));
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        if (count == 0) return offset == expected.size();
+        if (offset + std::size_t(count) > expected.size() ||
+            expected.compare(offset, std::size_t(count), buffer.data(), std::size_t(count)) != 0)
+            return false;
+        offset += std::size_t(count);
+    }
+}
+
+// Whether the file at `target` is still the one `before` describes, by its identity, size and
+// modification time, and still holds `expected`.
+bool unchanged(const std::string& target, const struct stat& before, std::string_view expected) {
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat now;
+    const bool same = ::fstat(fd, &now) == 0 && now.st_dev == before.st_dev &&
+                      now.st_ino == before.st_ino && now.st_size == before.st_size &&
+                      now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                      now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && holds(fd, expected);
+    ::close(fd);
+    return same;
+}
+
+// Whether the running user may write the file: as the system decides it, except that root, whom
+// the system lets write anything, writes only a file with a write bit.
+bool mayWrite(const std::string& target, const struct stat& info) {
+    if (::geteuid() == 0) return (info.st_mode & 0222) != 0;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Gives the new file the extended attributes of the file at `target`; false when one of them
+// cannot be read or set.
+bool copyAttributes([[maybe_unused]] const std::string& target, [[maybe_unused]] int to) {
+#ifdef __linux__
+    ssize_t size = ::listxattr(target.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;  // a file system that keeps none
+    if (size == 0) return true;
+    std::string names(std::size_t(size), '\0');
+    size = ::listxattr(target.c_str(), names.data(), names.size());
+    if (size < 0) return false;
+    names.resize(std::size_t(size));
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;
+        at += std::strlen(name) + 1;
+        const ssize_t length = ::getxattr(target.c_str(), name, nullptr, 0);
+        if (length < 0) return false;
+        std::string value(std::size_t(length), '\0');
+        const ssize_t read = ::getxattr(target.c_str(), name, value.data(), value.size());
+        if (read != length || ::fsetxattr(to, name, value.data(), value.size(), 0) != 0)
+            return false;
+    }
+#endif
+    return true;
+}
+
+// Makes the new file what the original is: its owner and group, then (as changing the owner
+// clears the set-user and set-group bits) its permission bits, then its extended attributes.
+// False when any of it cannot be given.
+bool takeIdentity(int fd, const std::string& target, const struct stat& original) {
+    struct stat made;
+    if (::fstat(fd, &made) != 0) return false;
+    if ((made.st_uid != original.st_uid || made.st_gid != original.st_gid) &&
+        ::fchown(fd, original.st_uid, original.st_gid) != 0)
+        return false;
+    if (::fchmod(fd, original.st_mode & 07777) != 0) return false;
+    // The system may drop a set-group bit quietly for a group the user is not in.
+    if (::fstat(fd, &made) != 0 || (made.st_mode & 07777) != (original.st_mode & 07777))
+        return false;
+    return copyAttributes(target, fd);
+}
+
+// The in-place write: every name of the file, and its owner and attributes, stay as they are.
+// What is written cannot be cut short by the ending signals; a write that fails puts the old
+// contents back.
+ReplaceResult writeInPlace(const std::string& target, const struct stat& before,
+                           std::string_view expected, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return failed(errno);
+    holdForTest();
+    if (!unchanged(target, before, expected)) {
+        ::close(fd);
+        return changedOnDisk();
+    }
+    UninterruptedSection section;
+    // Room for a longer text is taken first, so that a full disk fails before a byte changes.
+    if (bytes.size() > expected.size()) {
+        const int error = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        if (error == ENOSPC || error == EFBIG) {
+            ::ftruncate(fd, off_t(expected.size()));
+            ::close(fd);
+            return failed(error);
+        }
+    }
+    const bool written =
+        writeAllAt(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (!written) {
+        writeAllAt(fd, expected);
+        ::ftruncate(fd, off_t(expected.size()));
+        ::fsync(fd);
+    }
+    ::close(fd);
+    return written ? ReplaceResult{} : failed(error);
+}
+
 }  // namespace
 
-bool Platform::ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                   std::string& reason) {
+ReplaceResult ReplaceFileContents(const std::string& path, std::string_view expected,
+                                  std::string_view bytes) {
     // The file a link leads to is the one to replace; the link stays a link.
     char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) {
-        reason = std::strerror(errno);
-        return false;
-    }
+    if (!resolved) return errno == ENOENT ? changedOnDisk() : failed(errno);
     const std::string target = resolved;
     std::free(resolved);
 
-    struct stat original;
-    if (::stat(target.c_str(), &original) != 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
+    struct stat before;
+    if (::stat(target.c_str(), &before) != 0)
+        return errno == ENOENT ? changedOnDisk() : failed(errno);
+    if (!S_ISREG(before.st_mode)) return changedOnDisk();
+    if (!mayWrite(target, before)) return {Outcome::Unwritable, std::strerror(EACCES)};
+    if (!unchanged(target, before, expected)) return changedOnDisk();
+    // A new file would be a new inode: the other names of the file would keep the old text.
+    if (before.st_nlink > 1) return writeInPlace(target, before, expected, bytes);
+
     const std::size_t slash = target.rfind('/');
-    std::string temporary =
-        target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".knurl-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
+    std::optional<TemporaryFile> temporary = TemporaryFile::Create(
+        target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".knurl-");
+    if (!temporary) return failed(errno);
+    if (!takeIdentity(temporary->descriptor(), target, before)) {
+        temporary.reset();
+        return writeInPlace(target, before, expected, bytes);
     }
-    bool ok =
-        ::fchmod(fd, original.st_mode & 07777) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        reason = std::strerror(error);
-    }
-    return ok;
+    if (!temporary->write(bytes) || !temporary->close()) return failed(errno);
+    holdForTest();
+    if (!unchanged(target, before, expected)) return changedOnDisk();
+    if (!temporary->replace(target)) return failed(errno);
+    return {};
 }
 
 #endif

@@ -3,7 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_DuplicateCaseRule : public TreeRule {
+class Lint_DuplicateCaseRule : public RuleOf<Lint_DuplicateCaseRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

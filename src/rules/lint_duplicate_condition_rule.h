@@ -3,7 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_DuplicateConditionRule : public TreeRule {
+class Lint_DuplicateConditionRule : public RuleOf<Lint_DuplicateConditionRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

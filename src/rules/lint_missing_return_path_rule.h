@@ -3,8 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_MissingReturnPathRule : public TreeRule {
+class Lint_MissingReturnPathRule : public RuleOf<Lint_MissingReturnPathRule, TreeRule> {
   public:
-    bool enabledByDefault() const override { return false; }
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -3,7 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_MissingReturnRule : public TreeRule {
+class Lint_MissingReturnRule : public RuleOf<Lint_MissingReturnRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -3,7 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_NotPrecedenceRule : public TreeRule {
+class Lint_NotPrecedenceRule : public RuleOf<Lint_NotPrecedenceRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

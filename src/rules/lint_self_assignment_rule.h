@@ -3,7 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_SelfAssignmentRule : public TreeRule {
+class Lint_SelfAssignmentRule : public RuleOf<Lint_SelfAssignmentRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

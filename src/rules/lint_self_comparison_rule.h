@@ -3,7 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_SelfComparisonRule : public TreeRule {
+class Lint_SelfComparisonRule : public RuleOf<Lint_SelfComparisonRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

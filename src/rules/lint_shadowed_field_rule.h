@@ -3,8 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_ShadowedFieldRule : public TreeRule {
+class Lint_ShadowedFieldRule : public RuleOf<Lint_ShadowedFieldRule, TreeRule> {
   public:
-    bool enabledByDefault() const override { return false; }
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

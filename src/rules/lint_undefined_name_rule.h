@@ -4,7 +4,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_UndefinedNameRule : public TreeRule {
+class Lint_UndefinedNameRule : public RuleOf<Lint_UndefinedNameRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

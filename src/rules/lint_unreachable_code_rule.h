@@ -3,7 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_UnreachableCodeRule : public TreeRule {
+class Lint_UnreachableCodeRule : public RuleOf<Lint_UnreachableCodeRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -3,7 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_UnusedLocalRule : public TreeRule {
+class Lint_UnusedLocalRule : public RuleOf<Lint_UnusedLocalRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

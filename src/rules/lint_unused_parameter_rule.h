@@ -3,8 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_UnusedParameterRule : public TreeRule {
+class Lint_UnusedParameterRule : public RuleOf<Lint_UnusedParameterRule, TreeRule> {
   public:
-    bool enabledByDefault() const override { return false; }
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

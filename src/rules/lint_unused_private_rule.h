@@ -3,7 +3,7 @@
 
 #include "rules/tree_rule.h"
 
-class Lint_UnusedPrivateRule : public TreeRule {
+class Lint_UnusedPrivateRule : public RuleOf<Lint_UnusedPrivateRule, TreeRule> {
   public:
     int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

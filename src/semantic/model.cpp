@@ -49,6 +49,7 @@ class Builder {
     void run() {
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
+        reserve();
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
@@ -56,6 +57,37 @@ class Builder {
     }
 
   private:
+    // Sizes the tables from the tree once, so that they never grow by doubling: a file of a
+    // hundred thousand types would otherwise carry twice the room it needs.
+    void reserve() {
+        std::size_t declarations = 0;
+        std::size_t scopes = 2;
+        std::size_t types = 0;
+        for (NodeId n = 0; n < _tree.size(); ++n) {
+            switch (_tree.kind(n)) {
+            case NodeKind::TypeDecl: ++types, ++scopes, ++declarations; break;
+            case NodeKind::FunctionDecl:
+            case NodeKind::FunctionLit: ++scopes, ++declarations; break;
+            case NodeKind::Variable:
+            case NodeKind::Parameter:
+            case NodeKind::EnumDecl: ++declarations; break;
+            case NodeKind::Block:
+            case NodeKind::For:
+            case NodeKind::Catch: ++scopes; break;
+            default: break;
+            }
+        }
+        _m._declarations.reserve(declarations);
+        _m._scopes.reserve(scopes);
+        _active.reserve(scopes);
+        _level.reserve(scopes);
+        _m._types.reserve(types);
+        _m._typeNodes.reserve(types);
+        _m._memberDecls.reserve(types);
+        _typeScopeOf.reserve(types);
+        _m._typeByKey.reserve(types);
+    }
+
     struct Frame {
         NodeId node;
         NodeId end;
@@ -102,8 +134,8 @@ class Builder {
             _m._memberDecls[std::size_t(type)].second = index + 1;
         else if (!d.key.empty()) {
             _byKey[d.key].push_back(index);
-            if (std::size_t(scope) >= _madeIn.size()) _madeIn.resize(std::size_t(scope) + 1);
-            _madeIn[std::size_t(scope)].push_back(index);
+            const ScopeKind where = _m._scopes[std::size_t(scope)].kind;
+            if (where == ScopeKind::Function || where == ScopeKind::Block) _made.push_back(index);
         }
         _m._nodeDecl[std::size_t(node)] = index;
         _m._declarations.push_back(std::move(d));
@@ -213,24 +245,24 @@ class Builder {
 
     // ---- the second pass
 
-    // Takes the declarations of a scope that has closed out of the lookup, so that a key's list
-    // holds only what is still in scope: a name declared in a thousand functions is looked up
-    // among the few that are open, not among all of them.
-    void forget(int scope) {
-        const ScopeKind kind = _m._scopes[std::size_t(scope)].kind;
-        if (kind != ScopeKind::Function && kind != ScopeKind::Block) return;
-        if (std::size_t(scope) >= _madeIn.size()) return;
-        auto& made = _madeIn[std::size_t(scope)];
-        for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            auto found = _byKey.find(_m._declarations[std::size_t(*it)].key);
-            if (found == _byKey.end()) continue;
-            auto& list = found->second;
-            const auto at = std::find(list.rbegin(), list.rend(), *it);
-            if (at != list.rend()) list.erase(std::next(at).base());
-            if (list.empty()) _byKey.erase(found);
+    // Takes the declarations of the scopes that have closed out of the lookup, so that a key's
+    // list holds only what is still in scope: a name declared in a thousand functions is looked
+    // up among the few that are open, not among all of them. Declarations stand on one stack in
+    // the order they were made; one made later in an outer scope (an implicit variable) keeps
+    // those below it until its own scope closes.
+    void forgetClosed() {
+        while (!_made.empty()) {
+            const Declaration& d = _m._declarations[std::size_t(_made.back())];
+            if (_active[std::size_t(d.scope)] > 0) break;
+            const auto found = _byKey.find(d.key);
+            if (found != _byKey.end()) {
+                auto& list = found->second;
+                const auto at = std::find(list.rbegin(), list.rend(), _made.back());
+                if (at != list.rend()) list.erase(std::next(at).base());
+                if (list.empty()) _byKey.erase(found);
+            }
+            _made.pop_back();
         }
-        made.clear();
-        made.shrink_to_fit();
     }
 
     int currentScope() const { return _scopeStack.back(); }
@@ -252,7 +284,7 @@ class Builder {
             const int scope = _scopeStack.back();
             --_active[std::size_t(scope)];
             _scopeStack.pop_back();
-            if (_active[std::size_t(scope)] == 0) forget(scope);
+            if (_active[std::size_t(scope)] == 0) forgetClosed();
         }
         if (frame.leftProgram) ++_active[1];
         if (frame.typeRef) --_typeRefDepth;
@@ -500,7 +532,7 @@ class Builder {
     // The declarations found by scope (not type members), by key, in order of declaration.
     std::unordered_map<std::string, std::vector<int>> _byKey;
     std::unordered_map<NodeId, int> _typeScopeOf;
-    std::vector<std::vector<int>> _madeIn;  // per scope: the declarations made in it
+    std::vector<int> _made;  // the declarations of open function and block scopes, in order
     std::vector<int> _active;               // per scope: open (and visible) when > 0
     std::vector<int> _level;                // per scope: how deep it lies
     std::vector<int> _scopeStack;

@@ -57,6 +57,8 @@ enum Soft : uint8_t {
     K_FLAGS,
     K_DELETE,
     K_PRIMITIVE,
+    K_ABS,
+    K_SGN,
     K_LAST,
 };
 
@@ -105,6 +107,8 @@ constexpr SoftWord kSoftWords[] = {
     {"endusing", K_ENDUSING, "End Using"},
     {"flags", K_FLAGS, "Flags"},
     {"delete", K_DELETE, "Delete"},
+    {"abs", K_ABS, "Abs"},
+    {"sgn", K_SGN, "Sgn"},
     {"uint", K_PRIMITIVE, "UInt"},
     {"ulong", K_PRIMITIVE, "ULong"},
     {"size_t", K_PRIMITIVE, "Size_T"},
@@ -144,8 +148,9 @@ std::string_view SoftDisplay(int kind) {
 // A significant token: comments, continuations and conditional lines are gone.
 struct Tok {
     int32_t first;  // the lexer's token index
-    int32_t last;   // the same, or the last of a pair joined here ("End  If", "End Interface")
     uint8_t kind;
+    uint8_t joined;  // tokens joined after the first ("End  If", "End Interface")
+    int32_t last() const { return first + joined; }
 };
 
 // A `?` line, and where it stands among the significant tokens.
@@ -157,14 +162,9 @@ struct Marker {
 };
 
 // A node as the parser makes it: children first, each node after its subtree.
-struct PostNode {
-    NodeKind kind;
-    uint8_t op;
-    uint16_t flags;
-    int32_t first;
-    int32_t last;
-    int32_t size;  // nodes in the subtree, itself included
-};
+// A node as the parser makes it: its `end` holds the subtree's size (itself included) until
+// the tree is laid out in preorder.
+using Node = SyntaxTree::Node;
 
 // What a block belongs to, for matching closers.
 enum class Construct : uint8_t {
@@ -201,12 +201,105 @@ bool IsWordKind(int k) {
            (k >= T::TOK_TRUE_KW && k <= T::TOK_ENDTRY_KW) || (k >= K_FIRST && k < K_LAST);
 }
 
+// The symbols one target defines for `?` lines (lower case); the parse of a file whose regions
+// cut through its blocks is retried for each, as its compiler would see the file.
+struct Target {
+    std::vector<std::string_view> symbols;
+    bool defines(std::string_view word) const {
+        for (std::string_view s : symbols)
+            if (EqualsLower(word, s)) return true;
+        return false;
+    }
+};
+
+const Target kTargets[] = {
+    {{"linux", "x64", "ptr64", "littleendian", "bmxng", "threaded", "linuxx64", "opengl"}},
+    {{"win32", "x86", "littleendian", "bmxng", "threaded", "win32x86", "opengl"}},
+    {{"win32", "x64", "ptr64", "littleendian", "bmxng", "threaded", "win32x64", "opengl"}},
+    {{"macos", "osx", "x64", "ptr64", "littleendian", "bmxng", "threaded", "macosx64", "opengl"}},
+    {{"win32", "x86", "littleendian", "win32x86", "opengl"}},
+    {{"linux", "x86", "littleendian", "linuxx86", "opengl"}},
+    {{"macos", "osx", "x86", "littleendian", "macosx86", "opengl"}},
+    {{"macos", "osx", "ppc", "bigendian", "macosppc", "opengl"}},
+};
+
+// Evaluates the tokens of a `?` line (after the `?`) for a target: names, Not, And, Or,
+// brackets and numbers; what it cannot read is false.
+class ConditionEvaluator {
+  public:
+    ConditionEvaluator(const TLexer& lexer, const Target& target, int first, int end)
+        : _lx(lexer), _target(target), _at(first), _end(end) {}
+    bool value() {
+        skip();
+        return _at >= _end || orExpr(0);
+    }
+
+  private:
+    static constexpr int kDeepest = 32;
+    int kind() const { return _at < _end ? _lx.KindOf(_at) : T::TOK_EOF; }
+    void skip() {
+        while (_at < _end &&
+               (_lx.KindOf(_at) == T::TOK_LINE_COMMENT || _lx.KindOf(_at) == T::TOK_BLOCK_COMMENT))
+            ++_at;
+    }
+    void next() {
+        ++_at;
+        skip();
+    }
+    bool orExpr(int depth) {
+        bool v = andExpr(depth);
+        while (kind() == T::TOK_OR_KW) {
+            next();
+            v = andExpr(depth) || v;
+        }
+        return v;
+    }
+    bool andExpr(int depth) {
+        bool v = notExpr(depth);
+        while (kind() == T::TOK_AND_KW) {
+            next();
+            v = notExpr(depth) && v;
+        }
+        return v;
+    }
+    bool notExpr(int depth) {
+        if (depth > kDeepest) return false;
+        if (kind() == T::TOK_NOT_KW) {
+            next();
+            return !notExpr(depth + 1);
+        }
+        if (kind() == T::TOK_OPENPAREN) {
+            next();
+            const bool v = orExpr(depth + 1);
+            if (kind() == T::TOK_CLOSEPAREN) next();
+            return v;
+        }
+        if (kind() == T::TOK_NUMBER_LIT) {
+            const bool v = _lx.GetToken(_at)->ToString() != "0";
+            next();
+            return v;
+        }
+        if (kind() == T::TOK_EOF) return false;
+        const bool v = _target.defines(_lx.GetToken(_at)->ToString());
+        next();
+        return v;
+    }
+    const TLexer& _lx;
+    const Target& _target;
+    int _at;
+    int _end;
+};
+
 class Parser {
   public:
-    explicit Parser(const TLexer& lexer) : _lx(lexer) {}
+    explicit Parser(const TLexer& lexer, const Target* target = nullptr)
+        : _lx(lexer), _target(target) {}
 
     SyntaxTree run() {
         scanTokens();
+        // About one node a significant token: reserved, so that the nodes never take twice
+        // their room while the vector grows.
+        _post.reserve(_sig.size() - _sig.size() / 8 + 16);
         const int m = mark();
         _open.push_back({Construct::File, 0});
         try {
@@ -217,7 +310,7 @@ class Parser {
         flushMarkers(int(_sig.size()));
         _lastTok = _sig.back().first - 1;
         emit(m, NodeKind::File, 0);
-        _post.back().first = 0;
+        std::vector<Tok>().swap(_sig);
         return finish();
     }
 
@@ -226,10 +319,18 @@ class Parser {
 
     void scanTokens() {
         const int n = _lx.NumTokens();
-        _sig.reserve(size_t(n) / 2 + 2);
+        size_t significant = 1;
+        for (int i = 0; i < n; ++i)
+            significant += !IsComment(_lx.KindOf(i));
+        _sig.reserve(significant);
         bool lineStart = true;
+        bool active = true;
         for (int i = 0; i < n; ++i) {
             int k = _lx.KindOf(i);
+            if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
+                lineStart = k == T::TOK_NEWLINE || (lineStart && IsComment(k));
+                continue;
+            }
             switch (k) {
                 case T::TOK_LINE_COMMENT:
                 case T::TOK_BLOCK_COMMENT:
@@ -260,12 +361,14 @@ class Parser {
                         while (last > i && IsComment(_lx.KindOf(last)))
                             --last;
                         _markers.push_back({i, last, int32_t(_sig.size()), bare});
+                        if (_target) active = ConditionEvaluator(_lx, *_target, i + 1, j).value();
                         i = j;  // its line feed goes with it
+                        lineStart = true;
                         continue;
                     }
                     break;
                 case T::TOK_NEWLINE:
-                    _sig.push_back({i, i, uint8_t(k)});
+                    _sig.push_back({i, uint8_t(k), 0});
                     lineStart = true;
                     continue;
                 case T::TOK_ID:
@@ -314,7 +417,7 @@ class Parser {
                                 break;
                         }
                         if (joined) {
-                            _sig.push_back({i, i + 1, uint8_t(joined)});
+                            _sig.push_back({i, uint8_t(joined), 1});
                             ++i;
                             lineStart = false;
                             continue;
@@ -323,16 +426,29 @@ class Parser {
                     break;
                 }
                 case T::TOK_EOF:
-                    _sig.push_back({i, i, uint8_t(k)});
+                    _sig.push_back({i, uint8_t(k), 0});
                     return;
                 case T::TOK_NUMBER_LIT: {
                     // The scanner reads `1..n` as `1.` and `.n`: the compiler reads 1, `..`.
                     TokenRef number = _lx.GetToken(i);
                     TokenRef next = _lx.GetToken(i + 1);
-                    if (next && next->kind == T::TOK_DOT && number->_to() == next->_from() &&
-                        number->ToString().size() > 1 && number->ToString().back() == '.') {
-                        _sig.push_back({i, i, uint8_t(k)});
-                        _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_DOUBLEDOT)});
+                    const bool pointLast =
+                        number->ToString().size() > 1 && number->ToString().back() == '.';
+                    if (pointLast && next && next->kind == T::TOK_DOT &&
+                        number->_to() == next->_from()) {
+                        _sig.push_back({i, uint8_t(k), 0});
+                        _sig.push_back({i + 1, uint8_t(T::TOK_DOUBLEDOT), 0});
+                        ++i;
+                        lineStart = false;
+                        continue;
+                    }
+                    // `0..7` scans as `0.` and `.7`: the second token holds the range's second
+                    // dot and its number.
+                    if (pointLast && next && next->kind == T::TOK_NUMBER_LIT &&
+                        number->_to() == next->_from() && next->ToString().front() == '.') {
+                        _sig.push_back({i, uint8_t(k), 0});
+                        _sig.push_back({i + 1, uint8_t(T::TOK_DOUBLEDOT), 0});
+                        _sig.push_back({i + 1, uint8_t(T::TOK_NUMBER_LIT), 0});
                         ++i;
                         lineStart = false;
                         continue;
@@ -342,11 +458,11 @@ class Parser {
                 default:
                     break;
             }
-            _sig.push_back({i, i, uint8_t(k)});
+            _sig.push_back({i, uint8_t(k), 0});
             lineStart = false;
         }
         // A scan cut short by a lexical error has no end token of its own.
-        _sig.push_back({n, n, uint8_t(T::TOK_EOF)});
+        _sig.push_back({n, uint8_t(T::TOK_EOF), 0});
     }
 
     static bool IsComment(int k) {
@@ -365,7 +481,7 @@ class Parser {
     void advance() {
         if (atEof()) return;
         const bool comma = at(T::TOK_COMMA);
-        _lastTok = _sig[size_t(_p)].last;
+        _lastTok = _sig[size_t(_p)].last();
         ++_p;
         // As the compiler does, line ends (and `;`) after a comma are skipped.
         if (comma)
@@ -388,9 +504,26 @@ class Parser {
 
     int mark() const { return int(_post.size()); }
     void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0) {
-        int last = _lastTok;
-        if (last < firstTok - 1) last = firstTok - 1;
-        _post.push_back({k, uint8_t(op), flags, firstTok, last, int32_t(_post.size()) - m + 1});
+        push(k, op, flags, firstTok, _lastTok, int32_t(_post.size()) - m + 1);
+    }
+    void push(NodeKind k, int op, uint16_t flags, int first, int last, int32_t size) {
+        if (last < first - 1) last = first - 1;
+        const int span = last - first + 1;
+        uint8_t packed = uint8_t(span);
+        if (span >= SyntaxTree::kLongSpan) {
+            packed = SyntaxTree::kLongSpan;
+            _postLong.push_back({int32_t(_post.size()), last});
+        }
+        // Grown by half, not doubled: the nodes are most of the parse's memory.
+        if (_post.size() == _post.capacity())
+            _post.reserve(_post.capacity() + _post.capacity() / 2 + 64);
+        _post.push_back({k, uint8_t(op), uint8_t(flags), packed, first, size});
+    }
+    // Drops the nodes from `m` on (a statement given up after a syntax error).
+    void truncate(int m) {
+        _post.resize(size_t(m));
+        while (!_postLong.empty() && _postLong.back().node >= m)
+            _postLong.pop_back();
     }
     // A node of the one current token.
     void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
@@ -400,28 +533,44 @@ class Parser {
         emit(m, k, first, op, flags);
     }
 
+    // Lays the nodes out in preorder, in place: each node's preorder index follows from its
+    // parent's and from where its subtree starts among the parent's.
     SyntaxTree finish() {
         SyntaxTree tree;
         const size_t n = _post.size();
-        tree._nodes.resize(n);
+        std::vector<int32_t> pre(n);
         struct Up {
-            int32_t post;
             int32_t pre;
             int32_t start;
         };
         std::vector<Up> stack;
         for (size_t i = n; i-- > 0;) {
-            const PostNode& node = _post[i];
-            const int32_t start = int32_t(i) - node.size + 1;
+            Node& node = _post[i];
+            const int32_t start = int32_t(i) - node.end + 1;
             while (!stack.empty() && stack.back().start > start)
                 stack.pop_back();
-            const int32_t pre =
+            const int32_t at =
                 stack.empty() ? 0 : stack.back().pre + 1 + (start - stack.back().start);
-            tree._nodes[size_t(pre)] = {node.kind,  node.op,   node.flags,
-                                        node.first, node.last, pre + node.size};
-            stack.push_back({int32_t(i), pre, start});
+            pre[i] = at;
+            node.end = at + node.end;
+            stack.push_back({at, start});
         }
-        std::vector<PostNode>().swap(_post);
+        for (SyntaxTree::LongSpan& l : _postLong)
+            l.node = pre[size_t(l.node)];
+        std::sort(_postLong.begin(), _postLong.end(),
+                  [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
+                      return a.node < b.node;
+                  });
+        for (size_t i = 0; i < n; ++i) {
+            while (size_t(pre[i]) != i) {
+                const size_t to = size_t(pre[i]);
+                std::swap(_post[i], _post[to]);
+                std::swap(pre[i], pre[to]);
+            }
+        }
+        if (_post.capacity() > n + n / 4) _post.shrink_to_fit();
+        tree._nodes = std::move(_post);
+        tree._longSpans = std::move(_postLong);
         for (int i = 0; i < tree.size(); ++i)
             if (tree.kind(i) == NodeKind::Conditional) tree._conditionals.push_back(i);
         tree._errors = std::move(_errors);
@@ -448,6 +597,7 @@ class Parser {
         // One error a line, and no flood from a file that is not BlitzMax at all.
         if (!_errors.empty() && _errors.back().line == line) return;
         if (_errors.size() >= kMaxErrors) return;
+        if (raw >= _lx.NumTokens()) return;  // a scan cut short: its lexical error says it
         _errors.push_back({raw, line, column, std::move(message)});
     }
 
@@ -492,7 +642,7 @@ class Parser {
             ++_p;
         if (_p > fromSig) {
             const int m = mark();
-            _lastTok = _sig[size_t(_p - 1)].last;
+            _lastTok = _sig[size_t(_p - 1)].last();
             emit(m, NodeKind::Error, _sig[size_t(fromSig)].first);
         }
     }
@@ -519,8 +669,8 @@ class Parser {
     void flushMarkers(int upTo) {
         while (_nextMarker < _markers.size() && _markers[_nextMarker].before <= upTo) {
             const Marker& mk = _markers[_nextMarker++];
-            _post.push_back({NodeKind::Conditional, 0, mk.end ? flag::kConditionalEnd : uint16_t(0),
-                             mk.first, mk.last, 1});
+            push(NodeKind::Conditional, 0, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
+                 mk.last, 1);
         }
     }
 
@@ -736,18 +886,18 @@ class Parser {
         } catch (const Abort&) {
             if (_tooDeep) {
                 if (c != Construct::File) throw;
-                _post.resize(size_t(m));
+                truncate(m);
                 _open.resize(open);
                 _nextMarker = marker;
                 _depth = depth;
                 while (!atEof())
                     ++_p;
                 const int em = mark();
-                _lastTok = _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last;
+                _lastTok = _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last();
                 emit(em, NodeKind::Error, _sig[size_t(from)].first);
                 return;
             }
-            _post.resize(size_t(m));
+            truncate(m);
             _open.resize(open);
             _nextMarker = marker;
             _depth = depth;
@@ -773,7 +923,7 @@ class Parser {
             fn();
         } catch (const Abort&) {
             if (_tooDeep) throw;
-            _post.resize(size_t(m));
+            truncate(m);
             _nextMarker = marker;
             _depth = depth;
             skipLine(from);
@@ -1155,9 +1305,7 @@ class Parser {
         const int m = mark();
         const int first = tokFirst();
         if (sigil) {
-            advance();
-            while (at(T::TOK_PERCENT))
-                advance();
+            parseSigil();
         } else if (accept(T::TOK_COLON)) {
             parseBaseType();
         }
@@ -1165,9 +1313,30 @@ class Parser {
         emit(m, NodeKind::TypeRef, first);
     }
 
-    // A type's name: a primitive or a dotted name with generic arguments.
+    // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
+    void parseSigil() {
+        const bool dollar = at(T::TOK_DOLLAR);
+        advance();
+        while (at(T::TOK_PERCENT))
+            advance();
+        if (dollar && at(T::TOK_ID)) {
+            TokenRef letter = _lx.GetToken(tokFirst());
+            TokenRef dollarToken = _lx.GetToken(_lastTok);
+            const std::string_view text = letter->ToString();
+            if (letter->_from() == dollarToken->_to() && text.size() == 1 &&
+                ((text[0] | 0x20) == 'w' || (text[0] | 0x20) == 'z'))
+                advance();
+        }
+    }
+
+    // A type's name: a primitive or a dotted name with generic arguments, or a function type
+    // without a return type (`Closure<(value:Int)>`).
     void parseBaseType() {
         const int k = kind();
+        if (k == T::TOK_OPENPAREN) {
+            parseParameters();
+            return;
+        }
         if (IsPrimitiveKeyword(k) || k == T::TOK_VAR_KW) {
             advance();
             return;
@@ -1325,16 +1494,15 @@ class Parser {
             // The return type.
             const int k = kind();
             if (k == T::TOK_COLON || k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
-                k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT) {
+                k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT ||
+                k == T::TOK_PTR_KW || atArrayDef()) {
                 Depth typeDepth(*this);
                 const int tm = mark();
                 const int tfirst = tokFirst();
                 if (accept(T::TOK_COLON)) {
                     parseBaseType();
-                } else {
-                    advance();
-                    while (at(T::TOK_PERCENT))
-                        advance();
+                } else if (!at(T::TOK_PTR_KW) && !at(T::TOK_OPENBRACKET)) {
+                    parseSigil();
                 }
                 parseTypeSuffixes(true, true);
                 emit(tm, NodeKind::TypeRef, tfirst);
@@ -1505,7 +1673,7 @@ class Parser {
             parseExpr();
             accept(T::TOK_THEN_KW);
         });
-        if (!at(T::TOK_NEWLINE) && !atEof() && !at(T::TOK_SEMICOLON)) {
+        if (!at(T::TOK_NEWLINE) && !atEof()) {
             parseSingleLineIf();
             emit(m, NodeKind::If, first, 0, flag::kSingleLine);
             return;
@@ -1760,22 +1928,22 @@ class Parser {
         int tokens;
     };
 
-    BinaryOp binaryOp() const {
-        switch (kind()) {
+    BinaryOp binaryOp(int ahead = 0) const {
+        switch (kind(ahead)) {
             case T::TOK_OR_KW:
                 return {1, Op::Or, 1};
             case T::TOK_AND_KW:
                 return {2, Op::And, 1};
             case T::TOK_EQUALS:
-                if (kind(1) == T::TOK_LESSTHAN) return {3, Op::Le, 2};
-                if (kind(1) == T::TOK_GREATERTHAN) return {3, Op::Ge, 2};
+                if (kind(ahead + 1) == T::TOK_LESSTHAN) return {3, Op::Le, 2};
+                if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ge, 2};
                 return {3, Op::Eq, 1};
             case T::TOK_LESSTHAN:
-                if (kind(1) == T::TOK_GREATERTHAN) return {3, Op::Ne, 2};
-                if (kind(1) == T::TOK_EQUALS) return {3, Op::Le, 2};
+                if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ne, 2};
+                if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Le, 2};
                 return {3, Op::Lt, 1};
             case T::TOK_GREATERTHAN:
-                if (kind(1) == T::TOK_EQUALS) return {3, Op::Ge, 2};
+                if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Ge, 2};
                 return {3, Op::Gt, 1};
             case T::TOK_PIPE:
                 return {4, Op::BitOr, 1};
@@ -1837,6 +2005,18 @@ class Parser {
             case T::TOK_NOT_KW:
                 op = Op::Not;
                 break;
+            case K_ABS:
+            case K_SGN: {
+                // Abs and Sgn are operators: `Abs f`, `Sgn (a - b)`.
+                const int next = kind(1);
+                if (!startsExpression(next) ||
+                    (binaryOp(1).prec != 0 && next != T::TOK_MINUS && next != T::TOK_PLUS &&
+                     next != T::TOK_TILDE) ||
+                    next == T::TOK_DOT || next == T::TOK_OPENBRACKET)
+                    return parsePostfix(false);
+                op = kind() == K_ABS ? Op::Abs : Op::Sgn;
+                break;
+            }
             default:
                 return parsePostfix(false);
         }
@@ -1886,6 +2066,12 @@ class Parser {
             if (k == T::TOK_DOT) {
                 advance();
                 parseName();
+                if (atGenericArguments()) {
+                    const int tm = mark();
+                    const int tfirst = tokFirst();
+                    parseTypeArguments();
+                    emit(tm, NodeKind::TypeRef, tfirst);
+                }
                 parseSuffixType();
                 emit(m, NodeKind::Member, first);
             } else if (k == T::TOK_OPENPAREN) {
@@ -2008,7 +2194,8 @@ class Parser {
                 if (--depth == 0) return true;
             } else if (!(IsPrimitiveKeyword(k) || k == T::TOK_ID || k == T::TOK_DOT ||
                          k == T::TOK_COMMA || k == T::TOK_PTR_KW || k == T::TOK_OPENBRACKET ||
-                         k == T::TOK_CLOSEBRACKET))
+                         k == T::TOK_CLOSEBRACKET || k == T::TOK_OPENPAREN ||
+                         k == T::TOK_CLOSEPAREN || k == T::TOK_COLON))
                 return false;
         }
         return false;
@@ -2216,10 +2403,12 @@ class Parser {
     static constexpr size_t kMaxErrors = 50;
 
     const TLexer& _lx;
+    const Target* _target;
     std::vector<Tok> _sig;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
-    std::vector<PostNode> _post;
+    std::vector<Node> _post;
+    std::vector<SyntaxTree::LongSpan> _postLong;  // by index into _post
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
     int _p = 0;
@@ -2231,7 +2420,17 @@ class Parser {
 }  // namespace
 
 SyntaxTree Parse(const TLexer& lexer) {
-    return Parser(lexer).run();
+    SyntaxTree tree = Parser(lexer).run();
+    if (tree.errors().empty() || tree.conditionals().empty()) return tree;
+    // Regions that cut through blocks (`?Win32` opening one header, `?Not Win32` another) read
+    // as one program only for a target: the first target that reads without an error wins, or
+    // else the reading with the fewest errors.
+    for (const Target& target : kTargets) {
+        SyntaxTree candidate = Parser(lexer, &target).run();
+        if (candidate.errors().size() < tree.errors().size()) tree = std::move(candidate);
+        if (tree.errors().empty()) break;
+    }
+    return tree;
 }
 
 }  // namespace syntax

@@ -153,10 +153,19 @@ TEST(BaselineTest, AFileThatIsNoBaselineIsAnErrorNamingIt) {
     const Case cases[] = {
         {"{", "The baseline \"b.json\" is not valid JSON: "},
         {"[]", "The baseline \"b.json\" is no knurl baseline: the document is not a JSON object"},
-        {"{}", "The baseline \"b.json\" is no knurl baseline: it has no \"files\" object"},
-        {"{\"files\": {\"a.bmx\": 3}}",
+        {"{}", "The baseline \"b.json\" is no knurl baseline: it has no \"version\""},
+        {"{\"files\": {}}", "The baseline \"b.json\" is no knurl baseline: it has no \"version\""},
+        {"{\"files\": {}, \"version\": \"1\"}",
+         "The baseline \"b.json\" is no knurl baseline: its \"version\" is not a number"},
+        {"{\"files\": {}, \"version\": 2}",
+         "The baseline \"b.json\" is no knurl baseline: its \"version\" is 2, not 1"},
+        {"{\"files\": {}, \"version\": 1.5}",
+         "The baseline \"b.json\" is no knurl baseline: its \"version\" is 1.5, not 1"},
+        {"{\"version\": 1}",
+         "The baseline \"b.json\" is no knurl baseline: it has no \"files\" object"},
+        {"{\"files\": {\"a.bmx\": 3}, \"version\": 1}",
          "The baseline \"b.json\" is no knurl baseline: the entry of \"a.bmx\" is not an object"},
-        {"{\"files\": {\"a.bmx\": {\"style/x\": -1}}}",
+        {"{\"files\": {\"a.bmx\": {\"style/x\": -1}}, \"version\": 1}",
          "The baseline \"b.json\" is no knurl baseline: the count of \"style/x\" in \"a.bmx\" is "
          "not a whole number"},
     };

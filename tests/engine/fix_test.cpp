@@ -234,9 +234,10 @@ TEST(FixTextTest, TokensCompareWithoutNameCaseAndCommentLineEnds) {
 TEST(UnifiedDiffTest, HunksKeepTheBytesOfEveryLine) {
     EXPECT_EQ(UnifiedDiff("a.bmx", "x\n", "x\n"), "");
     EXPECT_EQ(UnifiedDiff("a.bmx", "1\n2\n3\n4\n5\na,b\r\n7\n", "1\n2\n3\n4\n5\na, b\r\n7\n"),
-              "--- a.bmx\n+++ a.bmx\n@@ -3,5 +3,5 @@\n 3\n 4\n 5\n-a,b\r\n+a, b\r\n 7\n");
-    EXPECT_EQ(UnifiedDiff("a.bmx", "a \nb", "a\nb"),
-              "--- a.bmx\n+++ a.bmx\n@@ -1,2 +1,2 @@\n-a \n+a\n b\n\\ No newline at end of file\n");
+              "--- a.bmx\t\n+++ a.bmx\t\n@@ -3,5 +3,5 @@\n 3\n 4\n 5\n-a,b\r\n+a, b\r\n 7\n");
+    EXPECT_EQ(
+        UnifiedDiff("a.bmx", "a \nb", "a\nb"),
+        "--- a.bmx\t\n+++ a.bmx\t\n@@ -1,2 +1,2 @@\n-a \n+a\n b\n\\ No newline at end of file\n");
     // Changes seven lines apart share a hunk; eight apart they do not.
     std::string before;
     std::string after;
@@ -307,7 +308,7 @@ TEST(RunnerFixTest, DiffModeWritesNothingAndGathersTheDiff) {
     EXPECT_EQ(dir.read("sub/a.bmx"), "f(a,b)\n");
     // Outside the launch directory the full path names the file.
     EXPECT_EQ(runner.diff(),
-              "--- " + path + "\n+++ " + path + "\n@@ -1,1 +1,1 @@\n-f(a,b)\n+f(a, b)\n");
+              "--- " + path + "\t\n+++ " + path + "\t\n@@ -1,1 +1,1 @@\n-f(a,b)\n+f(a, b)\n");
     ASSERT_EQ(reporter.offenseCount(), 1u);
     EXPECT_TRUE(reporter.offenses()[0]->corrected);
 }

@@ -87,7 +87,7 @@ TEST(SuppressionEndToEnd, ASilencedOffenseIsNeverFixed) {
     dir.file("a.bmx", "Print a,b ' knurl:disable-line style/space_after_comma\nPrint c,d\n");
     const KnurlRun diff = runKnurl(dir.root(), {"--nologo", "--diff"});
     EXPECT_EQ(diff.out,
-              "--- a.bmx\n+++ a.bmx\n@@ -1,2 +1,2 @@\n"
+              "--- a.bmx\t\n+++ a.bmx\t\n@@ -1,2 +1,2 @@\n"
               " Print a,b ' knurl:disable-line style/space_after_comma\n"
               "-Print c,d\n+Print c, d\n");
 }
@@ -206,18 +206,23 @@ const char* kDefaultRules =
     "string.\n"
     "style/type_name_prefix                enabled   A type name must start with an upper-case "
     "T.\n"
+    "    prefix = T (default T)\n"
     "style/field_name_prefix               enabled   A field name must not start with m_.\n"
+    "    forbidden_prefix = m_ (default m_)\n"
     "style/private_field_name_case_prefix  enabled   A field name starting with _ must go on in "
     "lower case. [fixable]\n"
+    "    case = camel (default camel)\n"
     "style/space_after_comma               enabled   A comma must be followed by a blank. "
     "[fixable]\n"
     "style/space_around_operator           enabled   The operators + - * / need a blank on both "
     "sides. [fixable]\n"
     "style/type_method_name_case           enabled   A method name (other than New) must start "
     "in lower case. [fixable]\n"
+    "    case = camel (default camel)\n"
     "style/uppercase_constants             enabled   A constant's name must be written in upper "
     "case. [fixable]\n"
-    "lint/self_assignment                  enabled   An assignment must not assign a value to "
+    "    case = upper (default upper)\n"
+    "lint/self_assignment                  enabled   A variable or member must not be assigned to "
     "itself.\n"
     "lint/unreachable_code                 enabled   No statement may follow one that ends its "
     "block.\n"

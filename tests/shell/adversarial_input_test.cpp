@@ -13,10 +13,13 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/bounded_run.h"
+#include "support/other_user.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -76,7 +79,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", "open.bmx"};
      },
      0,
-     {"\n1 file inspected\n"},
+     {"open.bmx:257:1: E: Nesting deeper than 256 levels", "1 file inspected, 1 offense detected"},
      {},
      {}},
     {"200000 Method lines that never close",
@@ -86,7 +89,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", d.root()};
      },
      0,
-     {"\n1 file inspected\n"},
+     {"open.bmx:257:1: E: Nesting deeper than 256 levels", "1 file inspected, 1 offense detected"},
      {},
      {}},
     {"a lattice of 22 folders, each linking twice to the next",
@@ -149,8 +152,30 @@ const std::vector<Case> kCases = {
      0,
      {"long.bmx:1:120: C: Line is too long. [121/120]"},
      {"knurl_rules.ini: [metrics/line_length] max_line_length = 2147483648: a limit is a whole "
-      "number from 0 to 2147483647; the default 120 is kept"},
+      "number from 1 to 2147483647; the default 120 is kept"},
      {"-2147483648"}},
+    {"a line length limit of 0",
+     [](const ScratchDir& d) {
+         d.file("long.bmx", kLine121 + "\n");
+         d.file("knurl_rules.ini", "[metrics/line_length]\nmax_line_length = 0\n");
+         return std::vector<std::string>{"-n", d.root()};
+     },
+     0,
+     {"long.bmx:1:120: C: Line is too long. [121/120]"},
+     {"max_line_length = 0: a limit is a whole number from 1 to 2147483647; the default 120 is "
+      "kept"},
+     {":1:0:", "[121/0]"}},
+    {"a line length limit read as 0",
+     [](const ScratchDir& d) {
+         d.file("long.bmx", kLine121 + "\n");
+         d.file("knurl_rules.ini", "[metrics/line_length]\nmax_line_length = none\n");
+         return std::vector<std::string>{"-n", d.root()};
+     },
+     0,
+     {"long.bmx:1:120: C: Line is too long. [121/120]"},
+     {"max_line_length = none: a limit is a whole number from 1 to 2147483647; the default 120 "
+      "is kept"},
+     {":1:0:", "[121/0]", "read as 0"}},
     {"an internal field named as an option",
      [](const ScratchDir& d) {
          d.file("a.bmx", "Local a:Int\n");
@@ -204,12 +229,23 @@ TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
     if (!BOUNDED_RUNS) GTEST_SKIP() << "the run limits are POSIX resource limits";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        // A run as another user takes place where that user can reach the folder and the program.
+        std::unique_ptr<ScratchDir> dir = std::make_unique<ScratchDir>();
+        std::string program = KNURL_BINARY;
+        if (c.unprivileged) {
+            auto shared = std::make_unique<OtherUserScratch>(KNURL_BINARY);
+            if (!shared->whyNot().empty()) {
+                std::cout << "[  SKIPPED ] " << c.name << ": " << shared->whyNot() << "\n";
+                continue;
+            }
+            program = shared->program();
+            dir = std::move(shared);
+        }
         ScratchDir outputs;
-        const std::vector<std::string> args = c.build(dir);
+        const std::vector<std::string> args = c.build(*dir);
         Bounds bounds;
         bounds.unprivileged = c.unprivileged;
-        const BoundedRun run = RunBounded(KNURL_BINARY, args, dir.root(), outputs.root(), bounds);
+        const BoundedRun run = RunBounded(program, args, dir->root(), outputs.root(), bounds);
         EXPECT_FALSE(run.killed) << "still running at the wall limit";
         EXPECT_EQ(run.signal, 0) << "ended by a signal (SIGXCPU: out of CPU time)";
         EXPECT_EQ(run.status, c.status) << run.out.substr(0, 2000) << run.err.substr(0, 2000);

@@ -51,12 +51,12 @@ const SourceCase kSources[] = {
      "End Type\n"},
     {"win.bmx",
      "\xEF\xBB\xBF' caf\xC3\xA9 \r\n"
-     "Print \"\xC3\xA9\",x+1\t\r\n"
+     "Print \"\xC3\xA9\r\",x+1\t\r\n"
      "Local m:Float[,]\r\n"
      "Method _Draw()\r\n"
      "End Method",
      "\xEF\xBB\xBF' caf\xC3\xA9\r\n"
-     "Print \"\xC3\xA9\", x + 1\r\n"
+     "Print \"\xC3\xA9\r\", x + 1\r\n"
      "Local m:Float[, ]\r\n"
      "Method _draw()\r\n"
      "End Method"},
@@ -74,7 +74,7 @@ const fs::path kFixListing = KNURL_TEST_DIR "/fixtures/fix/listing.txt";
 TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
     ScratchDir dir;
     writeSources(dir);
-    const KnurlRun run = runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    const KnurlRun run = runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     for (const SourceCase& c : kSources)
@@ -83,7 +83,7 @@ TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
     EXPECT_EQ(run.out, readWhole(kFixListing));
 
     // A second run finds nothing more to fix and changes nothing.
-    const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
     EXPECT_TRUE(again.out.ends_with("3 files inspected, 6 offenses detected, 0 corrected\n"))
         << again.out;
     for (const SourceCase& c : kSources)
@@ -95,12 +95,13 @@ TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
 TEST(FixRun, MachineFormatsListOnlyWhatIsLeft) {
     ScratchDir dir;
     dir.file("x.bmx", "Local a = f(1,2) \nType Foo\nEnd Type\n");
-    const KnurlRun gcc = runKnurl(dir.root(), {"--fix", "--format=gcc", "x.bmx"});
+    const KnurlRun gcc = runKnurl(dir.root(), {"--fix", "--unsafe-fixes", "--format=gcc", "x.bmx"});
     EXPECT_EQ(gcc.out,
               "x.bmx:2:6: warning: Type name `Foo` should start with T "
               "[style/type_name_prefix]\n");
     dir.file("y.bmx", "Local a = f(1,2) \n");
-    const KnurlRun json = runKnurl(dir.root(), {"--fix", "--format=json", "y.bmx"});
+    const KnurlRun json =
+        runKnurl(dir.root(), {"--fix", "--unsafe-fixes", "--format=json", "y.bmx"});
     EXPECT_NE(json.out.find("\"offenses\": []"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"corrected\": 2"), std::string::npos) << json.out;
 }
@@ -113,12 +114,15 @@ TEST(FixRun, DiffChangesNothingAndAppliesToGiveTheFixedFiles) {
     if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "the diff is applied by patch and git in sh";
     ScratchDir dir;
     writeSources(dir);
-    const KnurlRun run = runKnurl(dir.root(), {"--diff", "."});
+    // A name with blanks is taken whole: the name ends at a tab.
+    const std::string blank = "with blank.bmx";
+    dir.file(blank, "f(a,b)\n");
+    const KnurlRun run = runKnurl(dir.root(), {"--diff", "--unsafe-fixes", "."});
     EXPECT_EQ(run.status, 0) << run.err;
     for (const SourceCase& c : kSources)
         EXPECT_EQ(dir.read(c.name), c.before) << c.name;
     // Nothing but the diff: no header, no listing.
-    ASSERT_TRUE(run.out.starts_with("--- broken.bmx\n+++ broken.bmx\n@@ -1,2 +1,2 @@\n"))
+    ASSERT_TRUE(run.out.starts_with("--- broken.bmx\t\n+++ broken.bmx\t\n@@ -1,2 +1,2 @@\n"))
         << run.out;
     ScratchDir patchDir;
     patchDir.file("fixes.diff", run.out);
@@ -127,12 +131,14 @@ TEST(FixRun, DiffChangesNothingAndAppliesToGiveTheFixedFiles) {
         if (shell("command -v " + tool.substr(0, tool.find(' ')) + " >/dev/null") != 0) continue;
         ScratchDir target;
         writeSources(target);
+        target.file(blank, "f(a,b)\n");
         EXPECT_EQ(shell("cd " + shellQuote(target.root()) + " && " + tool + " " +
                         shellQuote(patchDir.path("fixes.diff"))),
                   0)
             << tool;
         for (const SourceCase& c : kSources)
             EXPECT_EQ(target.read(c.name), c.after) << tool << " " << c.name;
+        EXPECT_EQ(target.read(blank), "f(a, b)\n") << tool;
     }
 }
 
@@ -155,8 +161,9 @@ TEST(FixRun, SeveralJobsGiveTheSerialResult) {
         for (int copy = 0; copy < 6; ++copy)
             for (const SourceCase& c : kSources)
                 dir.file(copyName(copy, c.name), c.before);
-        const KnurlRun diff = runKnurl(dir.root(), {jobs, "--diff", "."});
-        const KnurlRun fix = runKnurl(dir.root(), {"--nologo", jobs, "--fix", "."});
+        const KnurlRun diff = runKnurl(dir.root(), {jobs, "--diff", "--unsafe-fixes", "."});
+        const KnurlRun fix =
+            runKnurl(dir.root(), {"--nologo", jobs, "--fix", "--unsafe-fixes", "."});
         outputs.push_back(diff.out + fix.out + fix.err);
         std::string all;
         for (int copy = 0; copy < 6; ++copy)
@@ -176,7 +183,7 @@ TEST(FixRun, AFixedFileKeepsItsPermissionBits) {
     ScratchDir dir;
     const std::string file = dir.file("game.bmx", kSources[0].before);
     fs::permissions(file, fs::perms(0751));
-    runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
     EXPECT_EQ(readWhole(file), kSources[0].after);
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0751));
     // No temporary file is left beside it.
@@ -196,8 +203,8 @@ TEST(FixRun, AFileThatCannotBeWrittenIsAnErrorAndTheOthersAreFixed) {
     ScratchDir outDir;
     const std::string out = outDir.path("out.txt");
     shell("cd " + shellQuote(dir.root()) + " && (trap '' XFSZ; ulimit -f 2; " +
-          shellQuote(KNURL_BINARY) + " --nologo --fix . 2>&1; echo \"status $?\") | cat > " +
-          shellQuote(out));
+          shellQuote(KNURL_BINARY) +
+          " --nologo --fix --unsafe-fixes . 2>&1; echo \"status $?\") | cat > " + shellQuote(out));
     const std::string text = readWhole(out);
     EXPECT_EQ(dir.read("big.bmx"), big);
     EXPECT_EQ(dir.read("small.bmx"), "f(a, b)\n");
@@ -209,6 +216,32 @@ TEST(FixRun, AFileThatCannotBeWrittenIsAnErrorAndTheOthersAreFixed) {
         << text;
     EXPECT_TRUE(text.ends_with("status 2\n")) << text;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.root()), fs::directory_iterator()), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Renames are unsafe: --fix makes the safe fixes only and marks what a rename would write;
+// --unsafe-fixes makes them too.
+TEST(FixRun, RenamesWaitForUnsafeFixes) {
+    ScratchDir dir;
+    const std::string source = "Type TShip\n\tMethod Update(a,b)\n\tEnd Method\nEnd Type\n";
+    dir.file("ship.bmx", source);
+    const KnurlRun safe = runKnurl(dir.root(), {"--nologo", "--fix", "ship.bmx"});
+    EXPECT_EQ(dir.read("ship.bmx"), "Type TShip\n\tMethod Update(a, b)\n\tEnd Method\nEnd Type\n");
+    EXPECT_NE(safe.out.find("ship.bmx:2:2: C: First letter of method name `Update` should be "
+                            "lower-case [Unsafe fix: `Update` -> `update`]\n"),
+              std::string::npos)
+        << safe.out;
+    EXPECT_NE(safe.out.find("Space missing after comma [Corrected]"), std::string::npos);
+
+    // Without --fix the listing is as it always was.
+    const KnurlRun plain = runKnurl(dir.root(), {"--nologo", "ship.bmx"});
+    EXPECT_EQ(plain.out.find("Unsafe"), std::string::npos) << plain.out;
+
+    runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "ship.bmx"});
+    EXPECT_EQ(dir.read("ship.bmx"), "Type TShip\n\tMethod update(a, b)\n\tEnd Method\nEnd Type\n");
 }
 
 }  // namespace

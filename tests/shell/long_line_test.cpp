@@ -106,8 +106,9 @@ TEST(LargeFileTest, RunningOutOfMemoryIsAnErrorOfTheFile) {
               std::string::npos);
 }
 
-// A large clean file is inspected in memory proportionate to its size: the tokens are compact
-// records that hold no pointer, the lines offsets, and the rules keep no table per token.
+// A large clean file is inspected in under six times its size: the tokens are compact records
+// that hold no pointer, the lines offsets, and the rules keep no table per token. A token record
+// twice as large, or a second copy of the tokens, breaks the bound.
 TEST(LargeFileTest, MemoryStaysProportionateToTheFile) {
     if (RunsUnderAddressSanitizer()) GTEST_SKIP() << "no address-space limit under the sanitizer";
     if (!BOUNDED_RUNS) GTEST_SKIP() << "no address-space limit here";
@@ -129,10 +130,11 @@ TEST(LargeFileTest, MemoryStaysProportionateToTheFile) {
     }
     dir.file("big.bmx", text);
     Bounds bounds;
-    // Sixteen times the file, plus room for the program itself: the parse into the syntax tree
-    // for the rules that read it peaks at about fifteen times this file (463 MiB for 30 MiB; the
-    // tokens and lines alone take under five), and the semantic model stays below that peak.
-    bounds.memoryMegabytes = int(16 * (text.size() >> 20)) + 64;
+    // Six times the file for the text, its tokens and lines, three more for its syntax tree (a
+    // 12-byte node about every four bytes of code this dense), four more for the semantic model
+    // of code this dense (seven declarations and four scopes for every 210 bytes), plus room
+    // for the program itself.
+    bounds.memoryMegabytes = int(13 * (text.size() >> 20)) + 64;
     const BoundedRun run = RunBounded(KNURL_BINARY, {"--nologo", "--silent", "--jobs=1", "big.bmx"},
                                       dir.root(), dir.root(), bounds);
     EXPECT_EQ(run.status, 0) << run.err << run.out.substr(0, 2000);

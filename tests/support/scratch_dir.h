@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "support/test_os.h"
 
@@ -14,7 +15,7 @@ class ScratchDir {
   public:
     // The canonical form, so expected paths match what the full form of a path gives.
     ScratchDir() : root_(test_os::MakeScratchDirectory("knurl_test_")) {}
-    ~ScratchDir() {
+    virtual ~ScratchDir() {
         std::error_code ignored;
         std::filesystem::remove_all(test_os::PathOf(root_), ignored);
     }
@@ -42,6 +43,10 @@ class ScratchDir {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+  protected:
+    // Takes over a folder made already (its canonical path); it is removed like any other.
+    explicit ScratchDir(std::string root) : root_(std::move(root)) {}
+
   private:
     std::string root_;
 };
@@ -58,6 +63,34 @@ class CurrentDirectoryGuard {
 
   private:
     std::filesystem::path saved_;
+};
+
+// Sets an environment variable (or removes it, for nullptr) for the life of the object and puts
+// the previous value back afterwards. Programs the test starts inherit it.
+class EnvironmentGuard {
+  public:
+    EnvironmentGuard(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (old) saved_ = old;
+        if (value)
+            test_os::SetEnvironment(name, value);
+        else
+            test_os::UnsetEnvironment(name);
+    }
+    ~EnvironmentGuard() {
+        if (had_)
+            test_os::SetEnvironment(name_.c_str(), saved_.c_str());
+        else
+            test_os::UnsetEnvironment(name_.c_str());
+    }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+  private:
+    std::string name_;
+    bool had_ = false;
+    std::string saved_;
 };
 
 // Sets TZ for the life of the object and puts the previous value back afterwards.

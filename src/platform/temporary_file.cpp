@@ -1,0 +1,315 @@
+#include "platform/temporary_file.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include "platform/utf16.h"
+#include "platform/windows_api.h"
+#else
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <mutex>
+#endif
+
+namespace {
+
+// Six letters and digits that differ from call to call and from process to process.
+std::string randomSuffix() {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t mixed =
+        std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull) ^
+        (std::uint64_t(reinterpret_cast<std::uintptr_t>(&counter)) << 16);
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDull;
+    mixed ^= mixed >> 33;
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string suffix(6, 'x');
+    for (char& c : suffix) {
+        c = kLetters[mixed % 62];
+        mixed /= 62;
+    }
+    return suffix;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+namespace {
+std::wstring wideName(const std::string& path) {
+    const std::u16string units = Utf8ToUtf16(path);
+    return std::wstring(units.begin(), units.end());
+}
+}  // namespace
+
+std::optional<TemporaryFile> TemporaryFile::Create(const std::string& prefix) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = prefix + randomSuffix();
+        int descriptor = -1;
+        const errno_t error = _wsopen_s(&descriptor, wideName(path).c_str(),
+                                        _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                        _SH_DENYNO, _S_IREAD | _S_IWRITE);
+        if (error == 0) return TemporaryFile(path, descriptor, -1);
+        errno = error;
+        if (error != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (_descriptor >= 0) _close(_descriptor);
+    if (!_placed && !_path.empty()) _wunlink(wideName(_path).c_str());
+}
+
+bool TemporaryFile::close() {
+    if (_descriptor < 0) return true;
+    const bool committed = _commit(_descriptor) == 0;
+    const int error = errno;
+    const bool closed = _close(_descriptor) == 0;
+    _descriptor = -1;
+    if (!committed) errno = error;
+    return committed && closed;
+}
+
+bool TemporaryFile::replace(const std::string& target) {
+    // ReplaceFileW keeps the replaced file's attributes and security descriptor.
+    const std::wstring from = wideName(_path), to = wideName(target);
+    const bool exists = GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (exists ? !ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                               nullptr, nullptr)
+               : !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        errno = EACCES;
+        return false;
+    }
+    _placed = true;
+    return true;
+}
+
+bool TemporaryFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const unsigned piece = unsigned(std::min<std::size_t>(bytes.size(), 1u << 30));
+        const int count = _write(_descriptor, bytes.data(), piece);
+        if (count < 0) return false;
+        bytes.remove_prefix(std::size_t(count));
+    }
+    return true;
+}
+
+UninterruptedSection::UninterruptedSection() = default;
+UninterruptedSection::~UninterruptedSection() = default;
+
+#else  // POSIX
+
+namespace {
+
+// The handler reads these and nothing else: lock-free atomics and fixed arrays, so that it never
+// allocates, locks or waits for a thread it interrupted.
+constexpr int kSlots = 1024;
+constexpr std::size_t kPathBytes = 4096;
+enum SlotState : int {
+    kFree = 0,
+    kChanging = 1,  // its path or its file is being made, renamed or removed
+    kLive = 2,      // a temporary file of this path exists
+};
+struct Slot {
+    std::atomic<int> state{kFree};
+    char path[kPathBytes];
+};
+Slot g_slots[kSlots];
+std::atomic<int> g_sections{0};
+std::atomic<bool> g_ending{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t endingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kEndingSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+extern "C" void onEndingSignal(int signal) {
+    const int savedErrno = errno;
+    g_ending.store(true);
+    // A slot is changing only on a thread that holds the signals back, never this one, and only
+    // for the length of one system call.
+    for (Slot& slot : g_slots) {
+        int state = slot.state.load();
+        while (state == kChanging)
+            state = slot.state.load();
+        if (state == kLive) ::unlink(slot.path);
+    }
+    while (g_sections.load() > 0) {
+    }
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(signal, &plain, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    errno = savedErrno;
+    ::raise(signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);  // the signal now ends the process
+}
+
+void installHandlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int signal : kEndingSignals) {
+            struct sigaction previous {};
+            if (::sigaction(signal, nullptr, &previous) != 0) continue;
+            // A signal the run was started to ignore (nohup) stays ignored.
+            if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;
+            struct sigaction action {};
+            action.sa_handler = onEndingSignal;
+            action.sa_mask = endingSignals();
+            action.sa_flags = SA_RESTART;
+            ::sigaction(signal, &action, nullptr);
+        }
+    });
+}
+
+// Holds the ending signals back on this thread while it lives.
+class HeldSignals {
+  public:
+    HeldSignals() {
+        const sigset_t set = endingSignals();
+        ::pthread_sigmask(SIG_BLOCK, &set, &_saved);
+    }
+    ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &_saved, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+  private:
+    sigset_t _saved;
+};
+
+// Once the handler has begun, nothing new may start that it would not see: the thread waits,
+// its signals held back, for the handler on another thread to end the process.
+[[noreturn]] void waitForTheEnd() {
+    for (;;)
+        ::pause();
+}
+
+int claimSlot() {
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = kFree;
+        if (g_slots[i].state.compare_exchange_strong(expected, kChanging)) {
+            if (!g_ending.load()) return i;
+            g_slots[i].state.store(kFree);
+            waitForTheEnd();
+        }
+    }
+    return -1;  // more temporary files at once than slots: this one goes unregistered
+}
+
+}  // namespace
+
+std::optional<TemporaryFile> TemporaryFile::Create(const std::string& prefix) {
+    installHandlers();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = prefix + randomSuffix();
+        if (path.size() >= kPathBytes) {
+            errno = ENAMETOOLONG;
+            return std::nullopt;
+        }
+        HeldSignals held;
+        const int slot = claimSlot();
+        if (slot >= 0) std::memcpy(g_slots[slot].path, path.c_str(), path.size() + 1);
+        const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int error = errno;
+        if (slot >= 0) g_slots[slot].state.store(descriptor >= 0 ? kLive : kFree);
+        if (descriptor >= 0) return TemporaryFile(path, descriptor, slot);
+        errno = error;
+        if (error != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (_descriptor >= 0) ::close(_descriptor);
+    if (_placed || _path.empty()) return;
+    HeldSignals held;
+    if (_slot >= 0) g_slots[_slot].state.store(kChanging);
+    ::unlink(_path.c_str());
+    if (_slot >= 0) g_slots[_slot].state.store(kFree);
+}
+
+bool TemporaryFile::close() {
+    if (_descriptor < 0) return true;
+    const bool synced = ::fsync(_descriptor) == 0;
+    const int error = errno;
+    const bool closed = ::close(_descriptor) == 0;
+    _descriptor = -1;
+    if (!synced) errno = error;
+    return synced && closed;
+}
+
+bool TemporaryFile::replace(const std::string& target) {
+    HeldSignals held;
+    if (_slot >= 0) g_slots[_slot].state.store(kChanging);
+    const bool renamed = ::rename(_path.c_str(), target.c_str()) == 0;
+    const int error = errno;
+    if (_slot >= 0) g_slots[_slot].state.store(renamed ? kFree : kLive);
+    _placed = renamed;
+    errno = error;
+    return renamed;
+}
+
+bool TemporaryFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(_descriptor, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(count));
+    }
+    return true;
+}
+
+UninterruptedSection::UninterruptedSection() {
+    const sigset_t set = endingSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, &_saved);
+    g_sections.fetch_add(1);
+    if (g_ending.load()) {
+        g_sections.fetch_sub(1);
+        waitForTheEnd();
+    }
+}
+
+UninterruptedSection::~UninterruptedSection() {
+    g_sections.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &_saved, nullptr);
+}
+
+#endif
+
+TemporaryFile::TemporaryFile(std::string path, int descriptor, int slot)
+    : _path(std::move(path)), _descriptor(descriptor), _slot(slot) {}
+
+TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
+    : _path(std::move(other._path)),
+      _descriptor(other._descriptor),
+      _slot(other._slot),
+      _placed(other._placed) {
+    other._path.clear();
+    other._descriptor = -1;
+    other._slot = -1;
+    other._placed = true;
+}
