@@ -15,10 +15,11 @@ using syntax::NodeKind;
 namespace {
 // A number's value as text, so that 10, 010 and $A are one value.
 std::string numberKey(int tokenKind, std::string_view text) {
-    if (tokenKind == TToken::TOK_HEX_LIT || tokenKind == TToken::TOK_BIN_LIT) {
+    const bool hex = tokenKind == TToken::TOK_HEX_LIT || (!text.empty() && text[0] == '$');
+    const bool binary = tokenKind == TToken::TOK_BIN_LIT || (!text.empty() && text[0] == '%');
+    if (hex || binary) {
         const std::string digits(text.substr(1));
-        return std::to_string(
-            std::strtoull(digits.c_str(), nullptr, tokenKind == TToken::TOK_HEX_LIT ? 16 : 2));
+        return std::to_string(std::strtoull(digits.c_str(), nullptr, hex ? 16 : 2));
     }
     if (text.find_first_not_of("0123456789") == std::string_view::npos) {
         const std::size_t start = text.find_first_not_of('0');

@@ -1,6 +1,9 @@
 #include "rules/lint_unreachable_code_rule.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "semantic/analysis.h"
 
@@ -80,6 +83,9 @@ int Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
                                          const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     const semantic::Flow& flow = analysis.flow();
+    // What is unreachable and what ends the block before it, reported in source order once
+    // every block has been looked at.
+    std::vector<std::pair<NodeId, NodeId>> found;
     for (NodeId block = 0; block < tree.size(); ++block) {
         if (tree.kind(block) != NodeKind::Block && tree.kind(block) != NodeKind::File) continue;
         NodeId ender = syntax::kNoNode;
@@ -94,15 +100,17 @@ int Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
             }
             if (!isExecuted(tree, child)) continue;
             if (ender != syntax::kNoNode) {
-                if (!reported)
-                    reportAt(file, analysis, child,
-                             std::string("Unreachable code: it follows ") + cause(analysis, ender) +
-                                 " in the same block");
+                if (!reported) found.emplace_back(child, ender);
                 reported = true;
                 continue;
             }
             if (!flow.completes(child)) ender = child;
         }
     }
+    std::sort(found.begin(), found.end());
+    for (const auto& [statement, ender] : found)
+        reportAt(file, analysis, statement,
+                 std::string("Unreachable code: it follows ") + cause(analysis, ender) +
+                     " in the same block");
     return 0;
 }

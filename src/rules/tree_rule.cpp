@@ -57,30 +57,56 @@ bool sameTokens(const TLexer& lexer, int a, int aLast, int b, int bLast) {
 }
 }  // namespace
 
+namespace {
+// Whether node `n` is the sigil of an Ident (`n%`): no part of the name, as the compiler sees it.
+bool isSigil(const syntax::SyntaxTree& tree, NodeId n) {
+    return n > 0 && tree.kind(n) == NodeKind::TypeRef && tree.kind(n - 1) == NodeKind::Ident &&
+           tree.subtreeEnd(n - 1) > n;
+}
+
+// The next node of a preorder walk of a subtree that passes over the sigils of names.
+NodeId nextNode(const syntax::SyntaxTree& tree, NodeId n) {
+    ++n;
+    while (n < tree.size() && isSigil(tree, n))
+        n = tree.subtreeEnd(n);
+    return n;
+}
+
+// How many children a node has, sigils left out.
+int childrenOf(const syntax::SyntaxTree& tree, NodeId n) {
+    int count = 0;
+    for (NodeId child : tree.children(n))
+        count += isSigil(tree, child) ? 0 : 1;
+    return count;
+}
+}  // namespace
+
 bool SameExpression(const semantic::Analysis& analysis, NodeId a, NodeId b) {
     const syntax::SyntaxTree& tree = analysis.tree();
     if (a == syntax::kNoNode || b == syntax::kNoNode) return false;
-    const int size = tree.subtreeEnd(a) - a;
-    if (tree.subtreeEnd(b) - b != size) return false;
-    for (int i = 0; i < size; ++i) {
-        const NodeId x = a + i;
-        const NodeId y = b + i;
+    const NodeId aEnd = tree.subtreeEnd(a);
+    const NodeId bEnd = tree.subtreeEnd(b);
+    NodeId x = a;
+    NodeId y = b;
+    // Both walks in step: the same kinds, operators, flags and numbers of children in preorder
+    // give the same shape.
+    for (; x < aEnd && y < bEnd; x = nextNode(tree, x), y = nextNode(tree, y)) {
         const NodeKind kind = tree.kind(x);
         if (kind != tree.kind(y) || tree.op(x) != tree.op(y) || tree.flags(x) != tree.flags(y))
             return false;
-        if (tree.subtreeEnd(x) - x != tree.subtreeEnd(y) - y) return false;
         if (kind == NodeKind::Call || kind == NodeKind::New || kind == NodeKind::FunctionLit ||
             kind == NodeKind::Error)
             return false;
-        // A leaf by all its tokens; any other node by its first (the name of an Ident with a
-        // sigil, whose sigil is a child).
-        const bool leaf = tree.subtreeEnd(x) == x + 1;
+        const int xChildren = childrenOf(tree, x);
+        if (xChildren != childrenOf(tree, y)) return false;
+        // A leaf by all its tokens; any other node by its first (the name of an Ident).
+        const bool leaf = xChildren == 0 && kind != NodeKind::Ident;
         const int xLast = leaf ? tree.lastToken(x) : tree.firstToken(x);
         const int yLast = leaf ? tree.lastToken(y) : tree.firstToken(y);
         if (!sameTokens(analysis.lexer(), tree.firstToken(x), xLast, tree.firstToken(y), yLast))
             return false;
     }
-    return true;
+    return x >= aEnd && y >= bEnd;
 }
 
 bool ConditionalBetween(const syntax::SyntaxTree& tree, NodeId a, NodeId b) {
