@@ -82,8 +82,7 @@ std::string valueKey(const semantic::Analysis& analysis, NodeId e) {
 int Lint_DuplicateCaseRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     std::unordered_map<std::string, NodeId> seen;
-    for (NodeId select = 0; select < tree.size(); ++select) {
-        if (tree.kind(select) != NodeKind::Select) continue;
+    for (NodeId select : analysis.model().nodes(NodeKind::Select)) {
         seen.clear();
         for (NodeId c : tree.children(select)) {
             if (tree.kind(c) != NodeKind::Case) continue;

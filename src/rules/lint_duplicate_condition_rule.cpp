@@ -13,8 +13,7 @@ int Lint_DuplicateConditionRule::checkModel(const SourceFile& file,
                                             const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     std::vector<NodeId> conditions;
-    for (NodeId n = 0; n < tree.size(); ++n) {
-        if (tree.kind(n) != NodeKind::If) continue;
+    for (NodeId n : analysis.model().nodes(NodeKind::If)) {
         conditions.clear();
         conditions.push_back(tree.firstExpression(n));
         for (NodeId branch : tree.children(n)) {

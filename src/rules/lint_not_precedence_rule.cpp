@@ -32,8 +32,7 @@ std::string_view comparisonText(Op op) {
 
 int Lint_NotPrecedenceRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
-    for (NodeId n = 0; n < tree.size(); ++n) {
-        if (tree.kind(n) != NodeKind::Binary) continue;
+    for (NodeId n : analysis.model().nodes(NodeKind::Binary)) {
         const std::string_view op = comparisonText(tree.op(n));
         if (op.empty()) continue;
         const NodeId left = n + 1;

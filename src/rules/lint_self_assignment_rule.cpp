@@ -46,8 +46,8 @@ int Lint_SelfAssignmentRule::checkModel(const SourceFile& file,
                                         const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     const semantic::Model& model = analysis.model();
-    for (NodeId n = 0; n < tree.size(); ++n) {
-        if (tree.kind(n) != NodeKind::Assign || tree.op(n) != syntax::Op::Assign) continue;
+    for (NodeId n : model.nodes(NodeKind::Assign)) {
+        if (tree.op(n) != syntax::Op::Assign) continue;
         const NodeId target = n + 1;
         if (target >= tree.subtreeEnd(n)) continue;
         const NodeId value = tree.subtreeEnd(target);

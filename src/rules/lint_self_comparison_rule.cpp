@@ -1,6 +1,8 @@
 #include "rules/lint_self_comparison_rule.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "semantic/analysis.h"
 
@@ -32,9 +34,15 @@ NodeId conditionOf(const syntax::SyntaxTree& tree, NodeId n) {
 int Lint_SelfComparisonRule::checkModel(const SourceFile& file,
                                         const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
-    for (NodeId n = 0; n < tree.size(); ++n) {
-        const NodeId condition = conditionOf(tree, n);
-        if (condition == syntax::kNoNode) continue;
+    std::vector<NodeId> conditions;
+    for (const NodeKind kind :
+         {NodeKind::If, NodeKind::ElseIf, NodeKind::While, NodeKind::Repeat, NodeKind::Assert})
+        for (NodeId n : analysis.model().nodes(kind)) {
+            const NodeId condition = conditionOf(tree, n);
+            if (condition != syntax::kNoNode) conditions.push_back(condition);
+        }
+    std::sort(conditions.begin(), conditions.end());
+    for (const NodeId condition : conditions) {
         for (NodeId e = condition; e < tree.subtreeEnd(condition); ++e) {
             if (tree.kind(e) == NodeKind::FunctionLit) {
                 e = tree.subtreeEnd(e) - 1;

@@ -86,8 +86,7 @@ int Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
     // What is unreachable and what ends the block before it, reported in source order once
     // every block has been looked at.
     std::vector<std::pair<NodeId, NodeId>> found;
-    for (NodeId block = 0; block < tree.size(); ++block) {
-        if (tree.kind(block) != NodeKind::Block && tree.kind(block) != NodeKind::File) continue;
+    for (NodeId block : analysis.model().nodes(NodeKind::Block)) {
         NodeId ender = syntax::kNoNode;
         bool reported = false;
         for (NodeId child : tree.children(block)) {

@@ -42,11 +42,13 @@ int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::A
     const syntax::SyntaxTree& tree = analysis.tree();
     if (looksIncluded(tree)) return 0;
 
-    // How often each private name is written anywhere in the file: any mention but its own
-    // declaration counts as a use, whatever the model makes of it.
+    // The private declarations that no resolved name uses; for them, any mention of the name
+    // in the file but the declaration itself counts as a use, whatever the model made of it (a
+    // qualified name, a name in metadata). The tokens are read only when there is such a one.
     std::unordered_map<std::string, int> mentions;
     for (const semantic::Declaration& d : model.declarations())
-        if (d.scope == 0 && (d.flags & semantic::decl::kPrivate)) mentions.emplace(d.key, 0);
+        if (d.scope == 0 && (d.flags & semantic::decl::kPrivate) && d.reads + d.writes == 0)
+            mentions.emplace(d.key, 0);
     if (mentions.empty()) return 0;
     const TLexer& lexer = analysis.lexer();
     for (int i = 0; i < lexer.NumTokens(); ++i) {
@@ -61,7 +63,7 @@ int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::A
         if (d.kind != semantic::DeclKind::Function && d.kind != semantic::DeclKind::Global &&
             d.kind != semantic::DeclKind::Const)
             continue;
-        if (d.name == syntax::kNoNode || mentions[d.key] > 1) continue;
+        if (d.name == syntax::kNoNode || d.reads + d.writes > 0 || mentions[d.key] > 1) continue;
         if (model.module() && model.module()->uses(d.key)) continue;
         reportAt(file, analysis, d.name,
                  std::string("The private ") + std::string(kindName(d)) + " `" +

@@ -65,16 +65,25 @@ class Builder {
         std::size_t types = 0;
         for (NodeId n = 0; n < _tree.size(); ++n) {
             switch (_tree.kind(n)) {
-            case NodeKind::TypeDecl: ++types, ++scopes, ++declarations; break;
-            case NodeKind::FunctionDecl:
-            case NodeKind::FunctionLit: ++scopes, ++declarations; break;
-            case NodeKind::Variable:
-            case NodeKind::Parameter:
-            case NodeKind::EnumDecl: ++declarations; break;
-            case NodeKind::Block:
-            case NodeKind::For:
-            case NodeKind::Catch: ++scopes; break;
-            default: break;
+                case NodeKind::TypeDecl:
+                    ++types, ++scopes, ++declarations;
+                    break;
+                case NodeKind::FunctionDecl:
+                case NodeKind::FunctionLit:
+                    ++scopes, ++declarations;
+                    break;
+                case NodeKind::Variable:
+                case NodeKind::Parameter:
+                case NodeKind::EnumDecl:
+                    ++declarations;
+                    break;
+                case NodeKind::Block:
+                case NodeKind::For:
+                case NodeKind::Catch:
+                    ++scopes;
+                    break;
+                default:
+                    break;
             }
         }
         _m._declarations.reserve(declarations);
@@ -133,7 +142,12 @@ class Builder {
         if (type >= 0)
             _m._memberDecls[std::size_t(type)].second = index + 1;
         else if (!d.key.empty()) {
-            _byKey[d.key].push_back(index);
+            auto& list = _byKey[d.key];
+            if (!list.empty() && _m._declarations[std::size_t(list.back())].scope == scope) {
+                _m._declarations[std::size_t(list.back())].flags |= decl::kTwin;
+                d.flags |= decl::kTwin;
+            }
+            list.push_back(index);
             const ScopeKind where = _m._scopes[std::size_t(scope)].kind;
             if (where == ScopeKind::Function || where == ScopeKind::Block) _made.push_back(index);
         }
@@ -258,8 +272,10 @@ class Builder {
             if (found != _byKey.end()) {
                 auto& list = found->second;
                 const auto at = std::find(list.rbegin(), list.rend(), _made.back());
+                // An emptied list stays for the next function that declares the name: most
+                // names come back (i, x, result), and making and dropping the entry each time
+                // costs more than keeping it.
                 if (at != list.rend()) list.erase(std::next(at).base());
-                if (list.empty()) _byKey.erase(found);
             }
             _made.pop_back();
         }
@@ -303,8 +319,14 @@ class Builder {
                 _frames.pop_back();
             }
             Frame frame{n, _tree.subtreeEnd(n)};
+            const int indexed = Model::indexOf(_tree.kind(n));
+            if (indexed >= 0) _m._byKind[std::size_t(indexed)].push_back(n);
             visit(n, _frames.back().node, frame);
-            _frames.push_back(frame);
+            // A node without children is closed at once: no frame needs to wait for its end.
+            if (frame.end == n + 1)
+                close(frame);
+            else
+                _frames.push_back(frame);
         }
         while (!_frames.empty()) {
             close(_frames.back());
@@ -430,6 +452,7 @@ class Builder {
         if (use != Use::Read) ++decl.writes;
         // A name declared twice in one scope stands in alternative `?` regions (one build sees
         // one, another the other): a use counts for each of them.
+        if (!(decl.flags & decl::kTwin)) return;
         const auto found = _byKey.find(decl.key);
         if (found == _byKey.end()) return;
         for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
@@ -532,9 +555,9 @@ class Builder {
     // The declarations found by scope (not type members), by key, in order of declaration.
     std::unordered_map<std::string, std::vector<int>> _byKey;
     std::unordered_map<NodeId, int> _typeScopeOf;
-    std::vector<int> _made;  // the declarations of open function and block scopes, in order
-    std::vector<int> _active;               // per scope: open (and visible) when > 0
-    std::vector<int> _level;                // per scope: how deep it lies
+    std::vector<int> _made;    // the declarations of open function and block scopes, in order
+    std::vector<int> _active;  // per scope: open (and visible) when > 0
+    std::vector<int> _level;   // per scope: how deep it lies
     std::vector<int> _scopeStack;
     std::vector<Frame> _frames;
     int _typeRefDepth = 0;
@@ -578,6 +601,24 @@ Model::Model(const TLexer& lexer, const SyntaxTree& tree, std::shared_ptr<const 
     Builder(*this).run();
 }
 
+int Model::indexOf(NodeKind kind) {
+    // A table by kind, made once: the walk asks for every node.
+    static const std::array<int8_t, std::size_t(NodeKind::Count_) + 1> table = [] {
+        std::array<int8_t, std::size_t(NodeKind::Count_) + 1> places{};
+        places.fill(-1);
+        for (std::size_t i = 0; i < kIndexed.size(); ++i)
+            places[std::size_t(kIndexed[i])] = int8_t(i);
+        return places;
+    }();
+    return std::size_t(kind) < table.size() ? table[std::size_t(kind)] : -1;
+}
+
+std::span<const NodeId> Model::nodes(NodeKind kind) const {
+    const int indexed = indexOf(kind);
+    if (indexed < 0) return {};
+    return _byKind[std::size_t(indexed)];
+}
+
 int Model::resolved(NodeId node) const {
     if (node < 0 || std::size_t(node) >= _nodeDecl.size()) return -1;
     const NodeKind kind = _tree.kind(node);
@@ -612,9 +653,8 @@ int Model::typeNamed(std::string_view key) const {
     return found == _typeByKey.end() ? -1 : found->second;
 }
 
-MemberLookup Model::findMember(int type, std::string_view key) const {
+MemberLookup Model::findMember(int type, const std::string& k) const {
     MemberLookup result;
-    const std::string k(key);
     std::string base;
     for (int step = 0; step < kMaxChain; ++step) {
         if (type >= 0) {
@@ -646,12 +686,20 @@ MemberLookup Model::findMember(int type, std::string_view key) const {
 }
 
 int Model::memberOf(int type, const std::string& key) const {
-    // A type's members are few: a scan beats a table per type, which would cost more memory
-    // than the members themselves.
+    // Most types have few members, which a scan finds faster than a table that would cost more
+    // memory than they do; a type with many gets a table on first use.
     const auto [first, last] = _memberDecls[std::size_t(type)];
-    for (int d = first; d < last; ++d)
-        if (_declarations[std::size_t(d)].key == key) return d;
-    return -1;
+    if (last - first <= kScannedMembers) {
+        for (int d = first; d < last; ++d)
+            if (_declarations[std::size_t(d)].key == key) return d;
+        return -1;
+    }
+    auto& table = _memberTables[type];
+    if (table.empty())
+        for (int d = last - 1; d >= first; --d)
+            table[_declarations[std::size_t(d)].key] = d;
+    const auto found = table.find(key);
+    return found == table.end() ? -1 : found->second;
 }
 
 std::string Model::typeOf(const Declaration& declaration) const {

@@ -9,8 +9,10 @@
 // is called.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +45,7 @@ constexpr uint8_t kForLoop = 1 << 2;   // the counter of `For Local`
 constexpr uint8_t kCatch = 1 << 3;     // the variable of a Catch
 constexpr uint8_t kMethod = 1 << 4;    // a Function declaration that is a method
 constexpr uint8_t kResource = 1 << 5;  // a Local between `Using` and `Do`, closed at the end
+constexpr uint8_t kTwin = 1 << 6;      // its name is declared again in its scope (`?` regions)
 }  // namespace decl
 
 struct Declaration {
@@ -146,7 +149,7 @@ class Model {
     // The innermost Function (or Program) scope at or above `scope`.
     int enclosingFunction(int scope) const;
     // Looks `key` up among the members of type `type` and its Extends chain.
-    MemberLookup findMember(int type, std::string_view key) const;
+    MemberLookup findMember(int type, const std::string& key) const;
     // The index in types() of the file's type named `key`, or -1.
     int typeNamed(std::string_view key) const;
 
@@ -154,6 +157,11 @@ class Model {
     // "TList", "Int Ptr", "Int[]"), "Int" where it is left out outside SuperStrict, "" where
     // it is left out in SuperStrict (a function without a result).
     std::string typeOf(const Declaration& declaration) const;
+
+    // The nodes of one kind, in source order, for the kinds the rules look for: Block, Assign,
+    // Binary, If, ElseIf, While, Repeat, Select, Assert, FunctionDecl and FunctionLit (empty for
+    // any other kind). A rule walks these instead of the whole tree.
+    std::span<const syntax::NodeId> nodes(syntax::NodeKind kind) const;
 
     // The key of a Name, Ident or any one-token node.
     std::string keyOf(syntax::NodeId node) const;
@@ -180,10 +188,21 @@ class Model {
     std::vector<std::pair<int, int>> _memberDecls;
     // The member of type `type` declared here under `key`, or -1.
     int memberOf(int type, const std::string& key) const;
+    static constexpr int kScannedMembers = 16;
+    // For the types with more members than that, key -> member, made on first use.
+    mutable std::unordered_map<int, std::unordered_map<std::string, int>> _memberTables;
     // Per node: for a declaration node its declaration, for an Ident or Member node the
     // declaration it resolved to (kExternal: found outside this file), else -1.
     std::vector<int32_t> _nodeDecl;
     std::vector<Unresolved> _unresolved;
+    static constexpr std::array<syntax::NodeKind, 11> kIndexed = {
+        syntax::NodeKind::Block,        syntax::NodeKind::Assign,     syntax::NodeKind::Binary,
+        syntax::NodeKind::If,           syntax::NodeKind::ElseIf,     syntax::NodeKind::While,
+        syntax::NodeKind::Repeat,       syntax::NodeKind::Select,     syntax::NodeKind::Assert,
+        syntax::NodeKind::FunctionDecl, syntax::NodeKind::FunctionLit};
+    // Per node kind, its place in kIndexed, or -1.
+    static int indexOf(syntax::NodeKind kind);
+    std::array<std::vector<syntax::NodeId>, kIndexed.size()> _byKind;
 };
 
 // The type a sigil stands for: Int, Float, Double, String; "" for no sigil.
