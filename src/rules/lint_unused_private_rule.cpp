@@ -22,6 +22,15 @@ const char* kindName(const semantic::Declaration& d) {
     }
 }
 
+// A private function, global or constant of the file, not an Extern one.
+bool judged(const semantic::Declaration& d) {
+    if (d.scope != 0 || !(d.flags & semantic::decl::kPrivate) ||
+        (d.flags & semantic::decl::kExtern))
+        return false;
+    return d.kind == semantic::DeclKind::Function || d.kind == semantic::DeclKind::Global ||
+           d.kind == semantic::DeclKind::Const;
+}
+
 // Whether the file is a part that another file includes: it has none of the lines that begin
 // a program or a module (Strict, SuperStrict, Framework, Module), so what uses its Private
 // declarations may be the file that includes it.
@@ -47,8 +56,7 @@ int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::A
     // qualified name, a name in metadata). The tokens are read only when there is such a one.
     std::unordered_map<std::string, int> mentions;
     for (const semantic::Declaration& d : model.declarations())
-        if (d.scope == 0 && (d.flags & semantic::decl::kPrivate) && d.reads + d.writes == 0)
-            mentions.emplace(d.key, 0);
+        if (judged(d) && d.reads + d.writes == 0) mentions.emplace(d.key, 0);
     if (mentions.empty()) return 0;
     const TLexer& lexer = analysis.lexer();
     for (int i = 0; i < lexer.NumTokens(); ++i) {
@@ -58,11 +66,7 @@ int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::A
     }
 
     for (const semantic::Declaration& d : model.declarations()) {
-        if (d.scope != 0 || !(d.flags & semantic::decl::kPrivate)) continue;
-        if (d.flags & semantic::decl::kExtern) continue;
-        if (d.kind != semantic::DeclKind::Function && d.kind != semantic::DeclKind::Global &&
-            d.kind != semantic::DeclKind::Const)
-            continue;
+        if (!judged(d)) continue;
         if (d.name == syntax::kNoNode || d.reads + d.writes > 0 || mentions[d.key] > 1) continue;
         if (model.module() && model.module()->uses(d.key)) continue;
         reportAt(file, analysis, d.name,

@@ -1,5 +1,7 @@
 #include "semantic/flow.h"
 
+#include <array>
+
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "semantic/model.h"
@@ -35,8 +37,19 @@ Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
 void Flow::compute() {
     // Children come after their parent in preorder, so one pass from the end sees every child
     // before its parent.
+    // Only statements and blocks carry bits: the expressions, names and types (most of the
+    // nodes) are passed over by kind alone.
+    static const std::array<bool, std::size_t(NodeKind::Count_) + 1> carries = [] {
+        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
+        for (const NodeKind kind :
+             {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
+              NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
+              NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
+            kinds[std::size_t(kind)] = true;
+        return kinds;
+    }();
     for (NodeId n = _tree.size() - 1; n >= 0; --n)
-        _bits[std::size_t(n)] = bitsOf(n);
+        if (carries[std::size_t(_tree.kind(n))]) _bits[std::size_t(n)] = bitsOf(n);
 }
 
 uint8_t Flow::blockBits(NodeId block) const {

@@ -49,7 +49,6 @@ class Builder {
     void run() {
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
-        reserve();
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
@@ -57,46 +56,6 @@ class Builder {
     }
 
   private:
-    // Sizes the tables from the tree once, so that they never grow by doubling: a file of a
-    // hundred thousand types would otherwise carry twice the room it needs.
-    void reserve() {
-        std::size_t declarations = 0;
-        std::size_t scopes = 2;
-        std::size_t types = 0;
-        for (NodeId n = 0; n < _tree.size(); ++n) {
-            switch (_tree.kind(n)) {
-                case NodeKind::TypeDecl:
-                    ++types, ++scopes, ++declarations;
-                    break;
-                case NodeKind::FunctionDecl:
-                case NodeKind::FunctionLit:
-                    ++scopes, ++declarations;
-                    break;
-                case NodeKind::Variable:
-                case NodeKind::Parameter:
-                case NodeKind::EnumDecl:
-                    ++declarations;
-                    break;
-                case NodeKind::Block:
-                case NodeKind::For:
-                case NodeKind::Catch:
-                    ++scopes;
-                    break;
-                default:
-                    break;
-            }
-        }
-        _m._declarations.reserve(declarations);
-        _m._scopes.reserve(scopes);
-        _active.reserve(scopes);
-        _level.reserve(scopes);
-        _m._types.reserve(types);
-        _m._typeNodes.reserve(types);
-        _m._memberDecls.reserve(types);
-        _typeScopeOf.reserve(types);
-        _m._typeByKey.reserve(types);
-    }
-
     struct Frame {
         NodeId node;
         NodeId end;
@@ -500,9 +459,11 @@ class Builder {
     }
 
     void resolveIdent(NodeId n, NodeId parent) {
-        const std::string key = _m.keyOf(n);
+        const TokenRef token = _lexer.GetToken(_tree.firstToken(n));
+        if (!token) return;
+        FoldName(_key, token->ToString());
         const Use use = useOf(n, parent);
-        int d = lookup(key);
+        int d = lookup(_key);
         if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
             d = declare(DeclKind::Implicit, n, _m.enclosingFunction(currentScope()), 0);
         else if (d == -1 && _m._mode == FileMode::None)
@@ -553,7 +514,15 @@ class Builder {
     const SyntaxTree& _tree;
     const TLexer& _lexer;
     // The declarations found by scope (not type members), by key, in order of declaration.
-    std::unordered_map<std::string, std::vector<int>> _byKey;
+    // Looked up by a view of a reused buffer, so that a lookup makes no string.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    std::unordered_map<std::string, std::vector<int>, KeyHash, std::equal_to<>> _byKey;
+    std::string _key;  // the key of the identifier being resolved
     std::unordered_map<NodeId, int> _typeScopeOf;
     std::vector<int> _made;    // the declarations of open function and block scopes, in order
     std::vector<int> _active;  // per scope: open (and visible) when > 0

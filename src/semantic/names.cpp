@@ -2,6 +2,16 @@
 
 #include <cstddef>
 
+void FoldName(std::string& out, std::string_view name) {
+    if (!name.empty()) {
+        const char last = name.back();
+        if (last == '%' || last == '#' || last == '!' || last == '$') name.remove_suffix(1);
+    }
+    out.assign(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+}
+
 std::string NameKey(std::string_view name) {
     if (!name.empty()) {
         const char last = name.back();
