@@ -16,7 +16,8 @@ struct Finding {
     std::size_t offset = 0;  // where the mark starts, in bytes of the inspected text
     std::size_t length = 0;  // bytes to mark, within the line
     std::string message;
-    std::vector<ByteEdit> fix;  // empty when the rule has no safe fix for it
+    std::vector<ByteEdit> fix;  // empty when the rule has no fix for it
+    bool unsafeFix = false;     // the fix may leave the code inconsistent (a rename)
 };
 
 // One inspection: the first findings by position, at most the limit asked for, and how many more
@@ -45,7 +46,7 @@ class DocumentLinter {
     // under the rules file that applies to that path; the first `limit` of them by position.
     virtual Inspection inspect(const std::string& path, const std::string& text,
                                std::size_t limit) = 0;
-    // `text` with every safe fix applied.
+    // `text` with every safe fix applied, and the unsafe ones too under `unsafeFixes`.
     virtual std::string fixAll(const std::string& path, const std::string& text) = 0;
     // What names the rules that apply to `path` as they are on disk now (the rules file's path,
     // identity, size and times): it changes when that file is written, replaced or removed, or a

@@ -185,6 +185,7 @@ Inspection KnurlLinter::inspect(const std::string& path, const std::string& text
         finding.length =
             std::max(lines.offset(offense.line, offense.byteEndColumn), offset) - offset;
         finding.message = offense.message;
+        finding.unsafeFix = offense.unsafeFix;
         for (const Edit& edit : offense.fix) {
             const std::size_t start = lines.offset(edit.line, edit.column);
             const std::size_t end = lines.offset(edit.line, edit.column + std::max(edit.length, 0));
@@ -200,5 +201,5 @@ std::string KnurlLinter::fixAll(const std::string& path, const std::string& text
     RuleSet& set = rulesFor(path, stamp);
     BmxParser parser;
     parser.addRules(set.rules.getAllRules()).addFilter(set.suppression.get());
-    return FixText(parser, path, text).bytes;
+    return FixText(parser, path, text, kMaxFixPasses, _settings.unsafeFixes).bytes;
 }

@@ -512,25 +512,28 @@ void LanguageServer::applySettings(const Json& given) {
     }
     _run = run;
     if (!warnings.empty()) {
-        std::string text = "knurl: ";
+        std::string text;
         for (std::size_t i = 0; i < warnings.size(); ++i) {
             if (i) text += "; ";
             text += warnings[i];
         }
-        _log(text);
-        notify("window/showMessage", {{"type", 2}, {"message", text}});
+        log(text);
+        notify("window/showMessage", {{"type", 2}, {"message", "knurl: " + text}});
     }
     if (lintChanged) inspectAllAgain();
 }
 
 // The rules of every open document may be others now.
 void LanguageServer::inspectAllAgain() {
+    bool any = false;
     for (auto& [key, open] : _documents) {
         if (!open.linted) continue;
         open.stale = true;
+        any = true;
         if (!_pulls) _pending.insert(key);
     }
-    if (_refreshesPulled) sendRequest("workspace/diagnostic/refresh", nullptr);
+    // Never before the answer to initialize, when no document is open yet.
+    if (any && _refreshesPulled) sendRequest("workspace/diagnostic/refresh", nullptr);
 }
 
 // A rules file may have changed: each inspected document whose rules are no longer those it was
@@ -571,7 +574,7 @@ void LanguageServer::refresh(OpenDocument& open) {
         open.rulesStamp = std::move(inspection.rulesStamp);
         _shownFailure.clear();
     } catch (const std::exception& e) {
-        _log("inspecting " + open.document.uri() + " failed: " + e.what());
+        log("inspecting " + open.document.uri() + " failed: " + e.what());
         open.findings.clear();
         open.leftOut = 0;
         open.rulesStamp = _linter.rulesStamp(open.document.path());
@@ -743,16 +746,19 @@ Json LanguageServer::codeActions(const Json& params) {
     std::set<std::string> disabledInFile;
     bool anyFix = false;
     for (const Finding& finding : open.findings) {
-        anyFix = anyFix || !finding.fix.empty();
+        // "Fix all" makes the unsafe fixes only under the unsafeFixes setting, as --fix does.
+        anyFix = anyFix || (!finding.fix.empty() && (!finding.unsafeFix || _settings.unsafeFixes));
         const LspRange where = findingRange(open, finding);
         if (where.start.line < wanted.start.line || where.start.line > wanted.end.line) continue;
         const Json diagnostics = Json::array({diagnostic(open, finding)});
+        // One fix the user picks is made whatever the setting; an unsafe one says so.
         if (!finding.fix.empty() && kindWanted(only, "quickfix")) {
-            fixes.push_back({{"title", "Fix: " + finding.message},
-                             {"kind", "quickfix"},
-                             {"diagnostics", diagnostics},
-                             {"isPreferred", true},
-                             {"edit", workspaceEdit(document, finding.fix)}});
+            fixes.push_back(
+                {{"title", (finding.unsafeFix ? "Fix (unsafe): " : "Fix: ") + finding.message},
+                 {"kind", "quickfix"},
+                 {"diagnostics", diagnostics},
+                 {"isPreferred", !finding.unsafeFix},
+                 {"edit", workspaceEdit(document, finding.fix)}});
         }
         if (finding.rule.empty() || !kindWanted(only, "quickfix")) continue;
         const std::size_t lineStart = lineAround(document.text(), finding.offset).first;

@@ -420,7 +420,7 @@ int App::_execute() {
         for (const auto& offense : reporter->offenses())
             if (offense) counts.add(*offense);
         ConsoleSetMuted(false);
-        ConsoleWrite(EscapeMarkup(counts.text()));
+        ConsoleWrite(EscapeMarkup(_options->Format == "json" ? counts.json() : counts.text()));
     }
     if (diff && !silent()) {
         ConsoleSetMuted(false);

@@ -111,7 +111,7 @@ void registerOptionTypes(TypeRegistry& registry) {
             R"(Description="Leaves out these rules, comma-separated rule names, categories or all; a narrower --select name wins" LongName="ignore")")
         .field(
             "Statistics", &ConsoleOptions::Statistics,
-            R"(Description="Lists, instead of the offenses, one line per rule with its count and how many a fix would mend, most first" LongName="statistics")")
+            R"(Description="Lists, instead of the offenses, one line per rule with its count and how many a fix would mend, most first; with --format=json as one JSON document" LongName="statistics")")
         .field(
             "Exclude", &ConsoleOptions::Exclude,
             R"(Description="Leaves out of directory scans the files matching GLOB, taken against the launch directory; may be repeated" LongName="exclude" Repeatable="1")")

@@ -41,7 +41,7 @@ class ConsoleOptions : public CommandLineOptions {
     int32_t Verbose = 0;
     int32_t UnsafeFixes = 0;
     int32_t Init = 0;
-    std::string PrintTreeFile;       // --print-tree FILE: prints the syntax tree and exits
+    std::string PrintTreeFile;  // --print-tree FILE: prints the syntax tree and exits
     int32_t Help = 0;
 
     // Parses the process's arguments (ProcessPaths::arguments()).

@@ -192,4 +192,23 @@ TEST_F(KnurlLinterTest, FixesAreEditsOfTheBuffer) {
     EXPECT_EQ(linter.fixAll(path, "Local a, b\n"), "Local a, b\n");
 }
 
+// Renames are unsafe: marked so, and made by fixAll only under the unsafeFixes setting.
+TEST_F(KnurlLinterTest, UnsafeFixesAreMarkedAndMadeOnlyWhenAskedFor) {
+    ScratchDir tree;
+    KnurlLinter linter;
+    const std::string path = tree.path("main.bmx");
+    const std::string text = "Type TPlayer\n\tMethod Jump()\n\tEnd Method\nEnd Type\nLocal a,b\n";
+    std::vector<std::pair<std::string, bool>> fixes;
+    for (const Finding& f : linter.inspect(path, text, 100).findings)
+        fixes.emplace_back(f.rule, f.unsafeFix);
+    EXPECT_EQ(fixes,
+              (std::vector<std::pair<std::string, bool>>{{"style/type_method_name_case", true},
+                                                         {"style/space_after_comma", false}}));
+    EXPECT_EQ(linter.fixAll(path, text),
+              "Type TPlayer\n\tMethod Jump()\n\tEnd Method\nEnd Type\nLocal a, b\n");
+    linter.configure({"", std::nullopt, "", true});
+    EXPECT_EQ(linter.fixAll(path, text),
+              "Type TPlayer\n\tMethod jump()\n\tEnd Method\nEnd Type\nLocal a, b\n");
+}
+
 }  // namespace

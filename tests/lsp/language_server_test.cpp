@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lsp/file_uri.h"
 #include "lsp_test_support.h"
+#include "platform/path_ops.h"
 
 namespace {
 
@@ -522,7 +524,10 @@ TEST(LanguageServer, AFailedInspectionIsShownOnceAndClearsTheDiagnostics) {
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(h.published().size(), 2u);
     EXPECT_EQ(h.published().back()["diagnostics"], Json::array());
-    EXPECT_FALSE(h.logged.empty());
+    // Each failure is in the logs, the editor's too.
+    ASSERT_EQ(h.logged.size(), 2u);
+    EXPECT_EQ(h.clientLog,
+              (std::vector<std::string>{"knurl: " + h.logged[0], "knurl: " + h.logged[1]}));
 }
 
 TEST(LanguageServer, WatchesRulesFilesWhenTheClientLetsIt) {
@@ -700,8 +705,9 @@ TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
                  {"colour", "red"},
                  {"ignore2", 1}}}});
     ASSERT_EQ(s.linter.configured.size(), 1u);
-    EXPECT_EQ(s.linter.configured[0],
-              (LintSettings{"/work/game/rules.ini", "style,style/nope", "lint/x", true}));
+    // The file as the system spells the workspace's path (with a drive on Windows).
+    const std::string rules = RealPath(PathFromFileUri("file:///work/game") + "/rules.ini");
+    EXPECT_EQ(s.linter.configured[0], (LintSettings{rules, "style,style/nope", "lint/x", true}));
     // One warning for what was not understood.
     const std::vector<Json> shown = s.notifications("window/showMessage");
     ASSERT_EQ(shown.size(), 1u);
@@ -732,8 +738,7 @@ TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
         "workspace/didChangeConfiguration",
         {{"settings", {{"knurl", {{"select", nullptr}, {"run", "onType"}, {"unsafeFixes", 3}}}}}});
     ASSERT_EQ(s.linter.configured.size(), 2u);
-    EXPECT_EQ(s.linter.configured[1],
-              (LintSettings{"/work/game/rules.ini", std::nullopt, "lint/x", true}));
+    EXPECT_EQ(s.linter.configured[1], (LintSettings{rules, std::nullopt, "lint/x", true}));
     EXPECT_EQ(s.notifications("window/showMessage").at(0)["message"],
               "knurl: setting \"unsafeFixes\" must be true or false");
     s.server.publishPending();
@@ -751,8 +756,17 @@ TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
 
 TEST(LanguageServer, ClientsThatPullGetDiagnosticsOnRequest) {
     ServerHarness h;
-    const Json init = h.initialize({{"textDocument", {{"diagnostic", Json::object()}}},
-                                    {"workspace", {{"diagnostics", {{"refreshSupport", true}}}}}});
+    h.server.handle(
+        ServerHarness::message(0, "initialize",
+                               {{"capabilities",
+                                 {{"textDocument", {{"diagnostic", Json::object()}}},
+                                  {"workspace", {{"diagnostics", {{"refreshSupport", true}}}}}}},
+                                {"initializationOptions", {{"ignore", "style"}}}}));
+    // The answer to initialize comes first: no request of the server's before it.
+    ASSERT_FALSE(h.sent.empty());
+    EXPECT_EQ(h.sent[0]["id"], 0);
+    const Json init = h.sent[0];
+    h.notify("initialized");
     const Json& provider = init["result"]["capabilities"]["diagnosticProvider"];
     EXPECT_EQ(provider["interFileDependencies"], false);
     EXPECT_EQ(provider["workspaceDiagnostics"], true);
@@ -821,6 +835,28 @@ TEST(LanguageServer, CommandsFixAllAndDisableARuleInTheFile) {
     EXPECT_EQ(errorCode(command("knurl.nothing", {kUri}).first), LanguageServer::INVALID_PARAMS);
     EXPECT_EQ(errorCode(command("knurl.fixAll", {"file:///not/open.bmx"}).first),
               LanguageServer::INVALID_PARAMS);
+}
+
+// An unsafe fix is offered as such one at a time; "Fix all" and formatting make it only under the
+// unsafeFixes setting, as --fix makes it only with --unsafe-fixes.
+TEST(LanguageServer, UnsafeFixesWaitForTheSetting) {
+    ServerHarness h;
+    h.initialize();
+    const std::string text = "so ugly\n";
+    h.open(kUri, text);
+    const Json actions = codeActions(h, range(0, 0, 0, 0));
+    EXPECT_EQ(titles(actions), (std::vector<std::string>{"Fix (unsafe): Ugly word",
+                                                         "Disable test/ugly for this line",
+                                                         "Disable test/ugly for this file"}));
+    EXPECT_EQ(actions[0]["isPreferred"], false);
+    const Json where = {{"textDocument", {{"uri", kUri}}}};
+    EXPECT_TRUE(h.request(13, "textDocument/formatting", where)["result"].empty());
+
+    h.notify("workspace/didChangeConfiguration", {{"settings", {{"unsafeFixes", true}}}});
+    EXPECT_EQ(titles(codeActions(h, range(0, 0, 0, 0))).back(), "Fix all knurl offenses");
+    EXPECT_EQ(applyEdits(text, h.request(14, "textDocument/formatting", where)["result"],
+                         PositionEncoding::Utf16),
+              "so nice\n");
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class WordLinter : public DocumentLinter {
     std::vector<std::string> warnings;  // what configure answers
     std::string badRule = "test/bad";   // the rule of "bad"
     int fixes = 0;                      // fixAll calls
+    bool unsafeFixes = false;           // as configured: "ugly" is fixed to "nice" unsafely
 
     Inspection inspect(const std::string& path, const std::string& text,
                        std::size_t limit) override {
@@ -47,6 +48,8 @@ class WordLinter : public DocumentLinter {
             Finding found;
             if (text.compare(i, 3, "bad") == 0)
                 found = {badRule, false, i, 3, "Bad word" + extraMessage, {ByteEdit{i, 3, "good"}}};
+            else if (text.compare(i, 4, "ugly") == 0)
+                found = {"test/ugly", false, i, 4, "Ugly word", {ByteEdit{i, 4, "nice"}}, true};
             else if (text.compare(i, 3, "ERR") == 0)
                 found = {"lint/syntax", true, i, 3, "Error" + extraMessage, {}};
             else
@@ -65,6 +68,9 @@ class WordLinter : public DocumentLinter {
             if (text.compare(i, 3, "bad") == 0) {
                 out += "good";
                 i += 2;
+            } else if (unsafeFixes && text.compare(i, 4, "ugly") == 0) {
+                out += "nice";
+                i += 3;
             } else {
                 out += text[i];
             }
@@ -77,6 +83,7 @@ class WordLinter : public DocumentLinter {
     }
     std::vector<std::string> configure(const LintSettings& settings) override {
         configured.push_back(settings);
+        unsafeFixes = settings.unsafeFixes;
         return warnings;
     }
 

@@ -99,7 +99,9 @@ TEST(TextEdits, DisableInFileGoesOnTheFirstLine) {
         SCOPED_TRACE(c.text);
         const std::optional<ByteEdit> edit = DisableInFileEdit(c.text, c.rule);
         ASSERT_EQ(edit.has_value(), c.expected != nullptr);
-        if (edit) EXPECT_EQ(applied(c.text, *edit), c.expected);
+        if (edit) {
+            EXPECT_EQ(applied(c.text, *edit), c.expected);
+        }
     }
 }
 

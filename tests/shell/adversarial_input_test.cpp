@@ -13,7 +13,6 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,21 +224,21 @@ const std::vector<Case> kCases = {
      {"should start with T", "ng.bmx:"}},
 };
 
-TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
-    if (!BOUNDED_RUNS) GTEST_SKIP() << "the run limits are POSIX resource limits";
+// Runs the cases whose `unprivileged` is as given. A run as another user takes place where that
+// user can reach the folder and the program (OtherUserScratch).
+void runCases(bool unprivileged) {
     for (const Case& c : kCases) {
+        if (c.unprivileged != unprivileged) continue;
         SCOPED_TRACE(c.name);
-        // A run as another user takes place where that user can reach the folder and the program.
-        std::unique_ptr<ScratchDir> dir = std::make_unique<ScratchDir>();
+        std::unique_ptr<ScratchDir> dir;
         std::string program = KNURL_BINARY;
-        if (c.unprivileged) {
+        if (unprivileged) {
             auto shared = std::make_unique<OtherUserScratch>(KNURL_BINARY);
-            if (!shared->whyNot().empty()) {
-                std::cout << "[  SKIPPED ] " << c.name << ": " << shared->whyNot() << "\n";
-                continue;
-            }
+            ASSERT_EQ(shared->whyNot(), "");
             program = shared->program();
             dir = std::move(shared);
+        } else {
+            dir = std::make_unique<ScratchDir>();
         }
         ScratchDir outputs;
         const std::vector<std::string> args = c.build(*dir);
@@ -259,6 +258,19 @@ TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
             EXPECT_EQ(run.err.find(text), std::string::npos) << text;
         }
     }
+}
+
+TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
+    if (!BOUNDED_RUNS) GTEST_SKIP() << "the run limits are POSIX resource limits";
+    runCases(false);
+}
+
+// As root these runs drop to the user nobody, so that the permissions bind.
+TEST(AdversarialInputTest, RunsThatPermissionsBindEndWithinTheirLimitsToo) {
+    if (!BOUNDED_RUNS) GTEST_SKIP() << "the run limits are POSIX resource limits";
+    const std::string whyNot = OtherUserScratch(KNURL_BINARY).whyNot();
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    runCases(true);
 }
 
 }  // namespace

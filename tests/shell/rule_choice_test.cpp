@@ -83,6 +83,15 @@ TEST(RuleChoice, StatisticsCountPerRuleMostFirst) {
                                                   "--select=style/type_method_name_case", "."});
     EXPECT_EQ(unsafe.out,
               "  count  fixable  rule\n      1        1  style/type_method_name_case\n");
+    const KnurlRun json = runKnurl(dir.root(), {"--statistics", "--format=json", "."});
+    EXPECT_EQ(json.out,
+              "{\n  \"statistics\": [\n"
+              "    {\n      \"rule\": \"style/space_after_comma\",\n      \"count\": 2,\n"
+              "      \"fixable\": 2,\n      \"unsafeFixable\": 0\n    },\n"
+              "    {\n      \"rule\": \"metrics/trailing_whitespace\",\n      \"count\": 1,\n"
+              "      \"fixable\": 1,\n      \"unsafeFixable\": 0\n    },\n"
+              "    {\n      \"rule\": \"style/type_method_name_case\",\n      \"count\": 1,\n"
+              "      \"fixable\": 0,\n      \"unsafeFixable\": 1\n    }\n  ]\n}\n");
     // A fixing run inspects a file again after each pass; each offense still counts once.
     const KnurlRun fixing = runKnurl(dir.root(), {"--nologo", "--statistics", "--fix", "."});
     EXPECT_EQ(fixing.out, run.out);
@@ -117,6 +126,9 @@ TEST(RuleChoice, ExcludePatternsFromTheCommandLineTheRulesFileAndBuiltIn) {
                                         "tests/t.bmx", "vendor/lib.bmx"}));
     EXPECT_EQ(files({"--exclude=vendor", "--exclude", "src/gen_*"}),
               (std::vector<std::string>{"src/main.bmx", "src/old/legacy.bmx"}));
+    // An absolute pattern is matched against the full path.
+    EXPECT_EQ(files({"--exclude=" + dir.path("src") + "/*"}),
+              (std::vector<std::string>{"vendor/lib.bmx"}));
     // A pattern without "/" names a folder or file anywhere; a file named as an input stays.
     EXPECT_EQ(
         files({"--exclude=old", "--exclude=vendor", "src/old/legacy.bmx", "src"}),
