@@ -14,6 +14,7 @@
 #include "lexer/t_token.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "semantic/analysis.h"
 #include "syntax/parser.h"
 
 BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
@@ -200,6 +201,20 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
             if (rule->isDisabled()) continue;
             rule->attach(&found);
             rule->checkToken(token, lexer, i, file);
+        }
+    }
+    // The rules that read the semantic model get it last, made once for all of them. A file
+    // that does not scan or parse is not the program the compiler would see: what those rules
+    // concluded from it would be guesses.
+    bool modelWanted = false;
+    for (BaseRule* rule : _enabledRules)
+        modelWanted |= !rule->isDisabled() && rule->looksAtModel();
+    if (modelWanted && scanned && tree.errors().empty()) {
+        const semantic::Analysis analysis(lexer, tree);
+        for (BaseRule* rule : _enabledRules) {
+            if (rule->isDisabled() || !rule->looksAtModel()) continue;
+            rule->attach(&found);
+            rule->checkModel(file, analysis);
         }
     }
     for (BaseRule* rule : _enabledRules)

@@ -351,7 +351,13 @@ TEST(RulesFileEndToEnd, SwitchingOffAnUnknownRuleEndsTheRun) {
                                "style/string_exceptions, style/type_name_prefix, "
                                "style/field_name_prefix, style/private_field_name_case_prefix, "
                                "style/space_after_comma, style/space_around_operator, "
-                               "style/type_method_name_case, style/uppercase_constants\n");
+                               "style/type_method_name_case, style/uppercase_constants, "
+                               "lint/self_assignment, lint/unreachable_code, "
+                               "lint/missing_return, lint/self_comparison, lint/not_precedence, "
+                               "lint/duplicate_case, lint/duplicate_condition, "
+                               "lint/unused_local, lint/unused_private, lint/undefined_name, "
+                               "lint/missing_return_path, lint/shadowed_field, "
+                               "lint/unused_parameter\n");
         EXPECT_EQ(run.status, 2);
     }
 }

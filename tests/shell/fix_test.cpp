@@ -84,7 +84,7 @@ TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
 
     // A second run finds nothing more to fix and changes nothing.
     const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
-    EXPECT_TRUE(again.out.ends_with("3 files inspected, 3 offenses detected, 0 corrected\n"))
+    EXPECT_TRUE(again.out.ends_with("3 files inspected, 4 offenses detected, 0 corrected\n"))
         << again.out;
     for (const SourceCase& c : kSources)
         EXPECT_EQ(dir.read(c.name), c.after) << c.name;
@@ -173,7 +173,7 @@ TEST(FixRun, SeveralJobsGiveTheSerialResult) {
     }
     EXPECT_EQ(outputs[0], outputs[1]);
     EXPECT_EQ(contents[0], contents[1]);
-    EXPECT_NE(outputs[0].find("18 files inspected, 120 offenses detected, 102 corrected"),
+    EXPECT_NE(outputs[0].find("18 files inspected, 126 offenses detected, 102 corrected"),
               std::string::npos)
         << outputs[0];
 }
