@@ -44,8 +44,9 @@ struct RunResult {
     std::size_t unreadable = 0;  // files that could not be read or, when fixing, written
     std::size_t offenses = 0;    // offenses reported, corrected ones included
     std::size_t corrected = 0;   // offenses that a fix corrected
-    // Offenses that no fix corrected, by severity.
+    // Offenses that no fix corrected, by severity, and all of them by severity.
     std::array<std::size_t, 2> uncorrected{};
+    std::array<std::size_t, 2> bySeverity{};
     // How many offenses a baseline left out; none when the run uses no baseline.
     std::optional<std::size_t> leftOutByBaseline;
     // Whether the run fixed files (the listing then tells what was corrected).
@@ -54,10 +55,12 @@ struct RunResult {
     std::string diff;
 
     std::size_t uncorrectedCount() const { return uncorrected[0] + uncorrected[1]; }
-    // Whether an offense at `level` or above is left uncorrected.
-    bool uncorrectedAtOrAbove(Severity level) const {
-        for (std::size_t s = std::size_t(level); s < uncorrected.size(); ++s)
-            if (uncorrected[s] != 0) return true;
+    // Whether an offense at `level` or above is left in the files: one that --fix corrected is
+    // gone, one that --diff only shows is not.
+    bool leftAtOrAbove(Severity level) const {
+        const std::array<std::size_t, 2>& left = correcting ? uncorrected : bySeverity;
+        for (std::size_t s = std::size_t(level); s < left.size(); ++s)
+            if (left[s] != 0) return true;
         return false;
     }
 };

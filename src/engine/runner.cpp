@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "collect/text_file.h"
 #include "core/ordered_work.h"
@@ -136,15 +137,19 @@ struct Runner::Examined {
     std::string rendered;
     std::string diff;
     std::vector<std::string> warnings;
+    // A text given in place of a file, as its fixes left it.
+    std::optional<std::string> fixedText;
     std::size_t offenses = 0;
     std::size_t corrected = 0;
     std::array<std::size_t, 2> uncorrected{};
+    std::array<std::size_t, 2> bySeverity{};
 };
 
 Runner::Examined Runner::examineFile(BmxParser& parser, std::size_t index,
                                      const std::string& fullPath) const {
     const std::string& path = _sources[index];
     if (const auto given = _texts.find(path); given != _texts.end()) {
+        if (_fixMode != FixMode::Off) return fixText(parser, path, given->second);
         ExaminedFile examined = parser.examineText(path, given->second);
         Examined result;
         result.report.offenses = std::move(examined.offenses);
@@ -201,6 +206,7 @@ RunResult Runner::execute() {
                 ++result.corrected;
             else
                 ++result.uncorrected[std::size_t(offense->severity)];
+            ++result.bySeverity[std::size_t(offense->severity)];
         }
         report.hasOffenses = result.offenses != 0;
         SortByLine(report.offenses);
@@ -222,12 +228,15 @@ RunResult Runner::execute() {
         for (const std::string& warning : result.warnings)
             Warn(warning);
         run.diff += result.diff;
+        if (result.fixedText) _fixedTexts[_sources[index]] = std::move(*result.fixedText);
         FileReport& report = result.report;
         if (!report.readable) ++run.unreadable;
         run.offenses += result.offenses;
         run.corrected += result.corrected;
-        for (std::size_t s = 0; s < run.uncorrected.size(); ++s)
+        for (std::size_t s = 0; s < run.uncorrected.size(); ++s) {
             run.uncorrected[s] += result.uncorrected[s];
+            run.bySeverity[s] += result.bySeverity[s];
+        }
         if (places.shared[index]) {
             FileReport& gathered = sharedPaths[report.fullPath];
             for (auto& offense : report.offenses)
@@ -280,6 +289,32 @@ std::string outcomeWarning(const std::string& path, const FixResult& result) {
 }
 }  // namespace
 
+const std::string* Runner::fixedText(const std::string& path) const {
+    const auto fixed = _fixedTexts.find(path);
+    return fixed == _fixedTexts.end() ? nullptr : &fixed->second;
+}
+
+Runner::Examined Runner::fixText(BmxParser& parser, const std::string& path,
+                                 const std::string& text) const {
+    Examined file;
+    if (HasUtf16ByteOrderMark(text)) {
+        file.warnings.push_back(path + ": UTF-16 text is not fixed; the text is left as it is");
+        file.report.offenses =
+            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
+        file.fixedText = text;
+        return file;
+    }
+    FixResult result = FixText(parser, path, text, kMaxFixPasses, _unsafeFixes);
+    if (std::string warning = outcomeWarning(path, result); !warning.empty())
+        file.warnings.push_back(std::move(warning));
+    if (_fixMode == FixMode::Diff && result.changed)
+        file.diff = UnifiedDiff(diffLabel(RealPath(path)), text, result.bytes);
+    file.fixedText = _fixMode == FixMode::Write ? std::move(result.bytes) : text;
+    file.report.offenses = std::move(result.offenses);
+    file.report.withheld = parser.takeWithheld();
+    return file;
+}
+
 Runner::Examined Runner::fixFile(BmxParser& parser, const std::string& path) const {
     Examined file;
     const std::string fixedPath = FixPath(path);
@@ -287,6 +322,13 @@ Runner::Examined Runner::fixFile(BmxParser& parser, const std::string& path) con
     if (!bytes) {
         file.report.readable = false;
         file.report.offenses.push_back(BmxParser::unreadableOffense(path));
+        return file;
+    }
+    if (HasUtf16ByteOrderMark(*bytes)) {
+        // Fixes are made in the file's own bytes, which for UTF-16 text are not those inspected.
+        file.warnings.push_back(path + ": UTF-16 text is not fixed; the file is left as it is");
+        file.report.offenses =
+            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
         return file;
     }
     FixResult result = FixText(parser, path, *bytes, kMaxFixPasses, _unsafeFixes);

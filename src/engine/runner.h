@@ -39,7 +39,8 @@ class Runner : public Object {
     // hardware thread. Each thread checks with its own copies of the rules. Texts given in place
     // of files are inspected on one thread.
     Runner& setJobs(int jobs);
-    // Off by default. A source given as text is inspected, never fixed.
+    // Off by default. A source given as text is fixed in memory: fixedText() then holds the
+    // result (FixMode::Write), or the result's diff its diff (FixMode::Diff).
     Runner& setFixMode(FixMode mode);
     // Whether fixing makes the unsafe fixes too; off by default.
     Runner& setUnsafeFixes(bool on);
@@ -47,6 +48,9 @@ class Runner : public Object {
     // counts, and the diff under FixMode::Diff. The reporter's afterScan is the caller's, once
     // it has added what only it knows (what a baseline left out).
     RunResult execute();
+    // Under FixMode::Write, the text given for `path` as its fixes left it (the given text when
+    // there was nothing to fix); nullptr for a path given no text.
+    const std::string* fixedText(const std::string& path) const;
 
   private:
     struct Examined;
@@ -54,13 +58,16 @@ class Runner : public Object {
     // shared: what it found, its diff and its warnings wait in the result to be delivered.
     Examined examineFile(BmxParser& parser, std::size_t index, const std::string& fullPath) const;
     Examined fixFile(BmxParser& parser, const std::string& path) const;
+    // Fixes the text given for `path` in memory; the fixed text waits in the result.
+    Examined fixText(BmxParser& parser, const std::string& path, const std::string& text) const;
 
     BaseReporter* _reporter = nullptr;  // not owned
     FixMode _fixMode = FixMode::Off;
     bool _unsafeFixes = false;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
-    std::vector<BaseRule*> _rules;              // not owned
-    std::vector<OffenseFilter*> _filters;       // not owned
+    std::map<std::string, std::string> _fixedTexts;  // path -> its given text as fixed
+    std::vector<BaseRule*> _rules;                   // not owned
+    std::vector<OffenseFilter*> _filters;            // not owned
     int _jobs = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "reporting/console.h"
 #include "reporting/console_sink.h"
+#include "reporting/report_listing.h"
 
 namespace {
 // What a fix that --fix leaves alone would do: " [Unsafe fix: `Update` -> `update`]", the
@@ -202,7 +203,8 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
     for (const auto& offense : file.offenses) {
         if (!named || offense->file.get() != named) {
             named = offense->file.get();
-            name = shown(named ? named->name : std::string());
+            // The path the machine formats print, so that file:line:column opens in an editor.
+            name = shown(named ? ReportPath(offense->path()) : std::string());
             if (_markup) name = "%C" + name + "%n";
         }
         text.append(name).push_back(':');

@@ -24,6 +24,7 @@
 #include "platform/path_ops.h"
 #include "platform/platform.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 #include "reporting/report_file.h"
 #include "reporting/reporter_service.h"
 #include "reporting/rule_statistics.h"
@@ -56,6 +57,22 @@ class StatisticsSink : public BaseReporter {
 
   private:
     RuleStatistics& _counts;
+};
+
+// The report's way to standard error, plain, while standard output carries a fixed text.
+class StderrSink : public ConsoleSink {
+  public:
+    StderrSink() : _previous(ConsoleSink::Install(this)) {}
+    ~StderrSink() override { ConsoleSink::Install(_previous); }
+    StderrSink(const StderrSink&) = delete;
+    StderrSink& operator=(const StderrSink&) = delete;
+
+    void write(std::string_view bytes) override { Console::WriteStderr(bytes); }
+    void flush() override {}
+    void setAttribute(int) override {}
+
+  private:
+    ConsoleSink* _previous;
 };
 }  // namespace
 
@@ -144,7 +161,11 @@ int App::_listRules() {
         return _reportFileError(e.toString());
     }
     RuleListing listing{rules->getAllRules(), ruleConfiguration->rulesFilePath()};
-    ruleConfiguration->configureRules(listing.rules);
+    try {
+        ruleConfiguration->configureRules(listing.rules);
+    } catch (const RulesFileException& e) {
+        return _reportFileError(e.toString());
+    }
     _applySelection(listing.rules);
     Console::WriteStdout(_options->Format == "json" ? RuleListingJson(listing)
                                                     : RuleListingText(listing));
@@ -307,8 +328,17 @@ int App::_execute() {
     auto* configuration = _services->get<ConfigurationService>();
     auto* ruleConfiguration = _services->get<RuleConfigurationService>();
 
-    if (!reporters->reporterExists(_options->Format))
-        throw FormatterNotFoundException::Create(_options->Format);
+    if (!reporters->reporterExists(_options->Format)) {
+        const std::vector<ReporterFormat>& formats = ReporterService::formats();
+        std::string known;
+        for (std::size_t i = 0; i < formats.size(); ++i)
+            known += std::string(i == 0                    ? ""
+                                 : i + 1 == formats.size() ? " or "
+                                                           : ", ") +
+                     formats[i].name;
+        throw FormatterNotFoundException::Create("Unknown format \"" + _options->Format +
+                                                 "\": use " + known + "\n");
+    }
     const std::optional<Severity> failLevel = _options->failLevel();
 
     try {
@@ -340,6 +370,11 @@ int App::_execute() {
     // Under --silent nothing but the exit status tells the result; under --diff nothing but the
     // diff reaches standard output.
     const bool diff = _options->Diff != 0;
+    // A text from standard input that is fixed goes back to standard output, fixed, so that an
+    // editor can format through a pipe; the report goes to standard error.
+    const bool fixStdin = !_options->StdinPath.empty() && _options->Fix != 0 && !diff;
+    std::optional<StderrSink> reportToStderr;
+    if (fixStdin && _options->OutputFile.empty()) reportToStderr.emplace();
     if (silent() || diff) ConsoleSetMuted(true);
     // With --output everything the inspection prints goes to the file, which is put in place at
     // the end or, when the run stops early, not at all.
@@ -404,7 +439,12 @@ int App::_execute() {
     }
 
     std::vector<BaseRule*> ruleList = rules->getAllRules();
-    ruleConfiguration->configureRules(ruleList);
+    try {
+        ruleConfiguration->configureRules(ruleList);
+    } catch (const RulesFileException& e) {
+        reportFile.reset();
+        return _reportFileError(e.toString());
+    }
     _applySelection(ruleList);
     runner.setRules(ruleList);
     std::vector<std::string> ruleNames;
@@ -422,6 +462,11 @@ int App::_execute() {
     runner.setJobs(_options->Jobs);
     RunResult result = runner.execute();
     if (baselineFilter) result.leftOutByBaseline = baselineFilter->leftOut();
+    if (fixStdin)
+        if (const std::string* fixed = runner.fixedText(_stdinSourcePath())) {
+            Console::WriteStdout(*fixed);
+            Console::FlushStdout();
+        }
     if (statistics && !silent() && !diff)
         ConsoleWrite(EscapeMarkup(_options->Format == "json" ? counts.json() : counts.text()));
     else if (!silent() && !diff)
@@ -456,7 +501,7 @@ int App::ExitStatus(const RunResult& result, std::optional<Severity> failLevel, 
     // A file that could not be read leaves the inspection incomplete, which no result may hide.
     if (result.unreadable > 0) return 2;
     // What a fix corrected no longer counts against the run.
-    if (failLevel) return result.uncorrectedAtOrAbove(*failLevel) ? 1 : 0;
+    if (failLevel) return result.leftAtOrAbove(*failLevel) ? 1 : 0;
     return silent && result.uncorrectedCount() != 0 ? 1 : 0;
 }
 
