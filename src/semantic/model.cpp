@@ -635,7 +635,7 @@ int Model::typeNamed(std::string_view key) const {
 
 MemberLookup Model::findMember(int type, const std::string& k) const {
     MemberLookup result;
-    std::string base;
+    const std::string* base = nullptr;
     for (int step = 0; step < kMaxChain; ++step) {
         if (type >= 0) {
             const int member = memberOf(type, k);
@@ -644,13 +644,14 @@ MemberLookup Model::findMember(int type, const std::string& k) const {
                 result.found = true;
                 return result;
             }
-            base = _types[std::size_t(type)].baseKey;
+            base = &_types[std::size_t(type)].baseKey;
         }
-        if (base.empty()) return result;
-        type = typeNamed(base);
+        if (!base || base->empty()) return result;
+        const auto local = _typeByKey.find(*base);
+        type = local == _typeByKey.end() ? -1 : local->second;
         if (type >= 0) continue;
         // A base from the module's other files: its members, then its own base.
-        const TypeFacts* facts = _module ? _module->type(base) : nullptr;
+        const TypeFacts* facts = _module ? _module->type(*base) : nullptr;
         if (!facts) {
             result.complete = false;
             return result;
@@ -659,7 +660,7 @@ MemberLookup Model::findMember(int type, const std::string& k) const {
             result.found = true;
             return result;
         }
-        base = facts->baseKey;
+        base = &facts->baseKey;
     }
     result.complete = false;
     return result;
