@@ -70,3 +70,6 @@ void BaseRule::report(const SourceFile& file, Severity severity, std::string mes
     offense->sourceLine = file.sharedLine(at.line - 1);
     _reporter->addOffense(std::move(offense));
 }
+int BaseRule::checkModel(const SourceFile&, const semantic::Analysis&) {
+    return 0;
+}

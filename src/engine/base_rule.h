@@ -15,6 +15,9 @@
 class BaseReporter;
 class SourceFile;
 class TLexer;
+namespace semantic {
+class Analysis;
+}
 namespace syntax {
 class SyntaxTree;
 }
@@ -62,6 +65,10 @@ class BaseRule : public Object {
     // what could be read, with Error nodes where the parser skipped tokens.
     virtual void checkTree(const syntax::SyntaxTree& tree, const TLexer& lexer,
                            const SourceFile& file);
+    // Whether the rule reads the file's semantic model: the parser then makes it once per file
+    // whose tree has no syntax error and hands it to checkModel, after the tree checks.
+    virtual bool looksAtModel() const { return false; }
+    virtual int checkModel(const SourceFile& file, const semantic::Analysis& analysis);
 
   protected:
     // Reports one finding of this rule about `file`, with the edits that mend it when the rule

@@ -14,6 +14,7 @@
 #include "lexer/t_token.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "semantic/analysis.h"
 #include "syntax/parser.h"
 
 BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
@@ -152,14 +153,15 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
     TLexer lexer;
     lexer.InitWithBuffer(file.source);
     const bool scanned = lexer.Run();
+    file.setMultiLineStrings(lexer.MultiLineStrings());
     if (!scanned) {
         // A scan cut short is reported as an error of the file; the rules below still run over
         // the tokens read before it.
         const LexicalError error = parseLexicalError(lexer.GetError());
         SharedText excerpt = error.line >= 1 ? file.sharedLine(error.line - 1) : SharedText();
-        auto offense = std::make_unique<Offense>(file.info(), std::string(SYNTAX_RULE),
-                                                 Severity::Error, error.message,
-                                                 Location{error.line, error.column, 1}, excerpt);
+        auto offense = std::make_unique<Offense>(
+            file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
+            Location{error.line, error.column, lexer.GetErrorLength()}, excerpt);
         offense->sourceLine = std::move(excerpt);
         found.addOffense(std::move(offense));
     }
@@ -199,6 +201,20 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
             if (rule->isDisabled()) continue;
             rule->attach(&found);
             rule->checkToken(token, lexer, i, file);
+        }
+    }
+    // The rules that read the semantic model get it last, made once for all of them. A file
+    // that does not scan or parse is not the program the compiler would see: what those rules
+    // concluded from it would be guesses.
+    bool modelWanted = false;
+    for (BaseRule* rule : _enabledRules)
+        modelWanted |= !rule->isDisabled() && rule->looksAtModel();
+    if (modelWanted && scanned && tree.errors().empty()) {
+        const semantic::Analysis analysis(lexer, tree);
+        for (BaseRule* rule : _enabledRules) {
+            if (rule->isDisabled() || !rule->looksAtModel()) continue;
+            rule->attach(&found);
+            rule->checkModel(file, analysis);
         }
     }
     for (BaseRule* rule : _enabledRules)

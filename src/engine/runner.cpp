@@ -207,7 +207,12 @@ int Runner::execute() {
         const std::string& path = _sources[index];
         _reporter->beforeFileScan(path);
         if (const auto given = _texts.find(path); given != _texts.end()) {
-            parser.inspectText(path, given->second);
+            if (_fixMode == FixMode::Off) {
+                parser.inspectText(path, given->second);
+            } else {
+                FileResult result = fixText(parser, path, given->second);
+                deliverFile(parser, result);
+            }
         } else {
             FileResult result = examineFile(parser, path);
             if (listing) listFile(result, fullPaths[index]);
@@ -243,6 +248,32 @@ std::string outcomeWarning(const std::string& path, const FixResult& result) {
 }
 }  // namespace
 
+const std::string* Runner::fixedText(const std::string& path) const {
+    const auto fixed = _fixedTexts.find(path);
+    return fixed == _fixedTexts.end() ? nullptr : &fixed->second;
+}
+
+Runner::FileResult Runner::fixText(BmxParser& parser, const std::string& path,
+                                   const std::string& text) {
+    FileResult file;
+    file.examined.readable = true;
+    if (HasUtf16ByteOrderMark(text)) {
+        file.warnings.push_back(path + ": UTF-16 text is not fixed; the text is left as it is");
+        file.examined.offenses =
+            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
+        _fixedTexts[path] = text;
+        return file;
+    }
+    FixResult result = FixText(parser, path, text, kMaxFixPasses, _unsafeFixes);
+    if (std::string warning = outcomeWarning(path, result); !warning.empty())
+        file.warnings.push_back(std::move(warning));
+    if (_fixMode == FixMode::Diff && result.changed)
+        file.diff = UnifiedDiff(diffLabel(RealPath(path)), text, result.bytes);
+    _fixedTexts[path] = _fixMode == FixMode::Write ? std::move(result.bytes) : text;
+    file.examined.offenses = std::move(result.offenses);
+    return file;
+}
+
 Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) const {
     FileResult file;
     const std::string fixedPath = FixPath(path);
@@ -252,6 +283,13 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
         return file;
     }
     file.examined.readable = true;
+    if (HasUtf16ByteOrderMark(*bytes)) {
+        // Fixes are made in the file's own bytes, which for UTF-16 text are not those inspected.
+        file.warnings.push_back(path + ": UTF-16 text is not fixed; the file is left as it is");
+        file.examined.offenses =
+            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
+        return file;
+    }
     FixResult result = FixText(parser, path, *bytes, kMaxFixPasses, _unsafeFixes);
     if (std::string warning = outcomeWarning(path, result); !warning.empty())
         file.warnings.push_back(std::move(warning));

@@ -37,7 +37,8 @@ class Runner : public Object {
     // hardware thread. Each thread checks with its own copies of the rules. Texts given in place
     // of files are inspected on one thread.
     Runner& setJobs(int jobs);
-    // Off by default. A source given as text is inspected, never fixed.
+    // Off by default. A source given as text is fixed in memory: fixedText() then holds the
+    // result (FixMode::Write), or diff() its diff (FixMode::Diff).
     Runner& setFixMode(FixMode mode);
     // Whether fixing makes the unsafe fixes too; off by default.
     Runner& setUnsafeFixes(bool on);
@@ -46,6 +47,9 @@ class Runner : public Object {
     // Under FixMode::Diff, the diff of every file a fix would change, in source order. Paths
     // under the launch directory are named relative to it.
     const std::string& diff() const { return _diff; }
+    // Under FixMode::Write, the text given for `path` as its fixes left it (the given text when
+    // there was nothing to fix); nullptr for a path given no text.
+    const std::string* fixedText(const std::string& path) const;
 
   private:
     struct FileResult;
@@ -59,6 +63,8 @@ class Runner : public Object {
     // file is not listed on its own).
     void listFile(FileResult& result, const std::string& fullPath) const;
     FileResult fixFile(BmxParser& parser, const std::string& path) const;
+    // Fixes the text given for `path` in memory, keeping the fixed text in `_fixedTexts`.
+    FileResult fixText(BmxParser& parser, const std::string& path, const std::string& text);
 
     BaseReporter* _reporter = nullptr;  // not owned
     FixMode _fixMode = FixMode::Off;
@@ -66,7 +72,8 @@ class Runner : public Object {
     std::string _diff;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
-    std::vector<BaseRule*> _enabledRules;       // not owned
-    std::vector<OffenseFilter*> _filters;       // not owned
+    std::map<std::string, std::string> _fixedTexts;  // path -> its given text as fixed
+    std::vector<BaseRule*> _enabledRules;            // not owned
+    std::vector<OffenseFilter*> _filters;            // not owned
     int _jobs = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "reporting/console.h"
 #include "reporting/console_sink.h"
+#include "reporting/report_listing.h"
 
 namespace {
 // What a fix that --fix leaves alone would do: " [Unsafe fix: `Update` -> `update`]", the
@@ -186,7 +187,9 @@ int SimpleReporter::_displayOffenses() {
             // On a terminal, control bytes in names, messages and excerpts are shown escaped.
             if (!namedFile || offense->file.get() != namedFile) {
                 namedFile = offense->file.get();
-                const std::string name = offense->file ? offense->file->name : std::string();
+                // The path the machine formats print, so that file:line:column opens in an editor.
+                const std::string name =
+                    offense->file ? ReportPath(offense->path()) : std::string();
                 nameMarkup = "%C" + EscapeMarkup(TerminalSafe(name)) + "%n:";
             }
             ConsoleWrite(nameMarkup);
@@ -245,9 +248,10 @@ std::string SimpleReporter::listFile(std::vector<std::unique_ptr<Offense>>& offe
     });
     constexpr std::string_view end = Console::LINE_END;
     std::string text;
+    // The runner lists only offenses that lie in a file, one file at a time.
+    const std::string name = offenses.empty() ? std::string() : ReportPath(offenses[0]->path());
     for (const auto& offense : offenses) {
-        // The runner lists only offenses that lie in a file.
-        text.append(offense->file->name).push_back(':');
+        text.append(name).push_back(':');
         text.append(std::to_string(offense->line)).push_back(':');
         text.append(std::to_string(offense->column)).append(": ");
         text.append(offense->severity == Severity::Error ? "E: " : "C: ");

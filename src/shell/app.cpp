@@ -24,6 +24,7 @@
 #include "platform/path_ops.h"
 #include "platform/platform.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 #include "reporting/report_file.h"
 #include "reporting/reporter_service.h"
 #include "reporting/rule_statistics.h"
@@ -43,6 +44,21 @@ uint32_t millisecondClock() {
     return static_cast<uint32_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
+// The report's way to standard error, plain, while standard output carries a fixed text.
+class StderrSink : public ConsoleSink {
+  public:
+    StderrSink() : _previous(ConsoleSink::Install(this)) {}
+    ~StderrSink() override { ConsoleSink::Install(_previous); }
+    StderrSink(const StderrSink&) = delete;
+    StderrSink& operator=(const StderrSink&) = delete;
+
+    void write(std::string_view bytes) override { Console::WriteStderr(bytes); }
+    void flush() override {}
+    void setAttribute(int) override {}
+
+  private:
+    ConsoleSink* _previous;
+};
 }  // namespace
 
 int App::run() {
@@ -130,7 +146,11 @@ int App::_listRules() {
         return _reportFileError(e.toString());
     }
     RuleListing listing{rules->getAllRules(), ruleConfiguration->rulesFilePath()};
-    ruleConfiguration->configureRules(listing.rules);
+    try {
+        ruleConfiguration->configureRules(listing.rules);
+    } catch (const RulesFileException& e) {
+        return _reportFileError(e.toString());
+    }
     _applySelection(listing.rules);
     Console::WriteStdout(_options->Format == "json" ? RuleListingJson(listing)
                                                     : RuleListingText(listing));
@@ -300,8 +320,17 @@ int App::_execute() {
     auto* configuration = _services->get<ConfigurationService>();
     auto* ruleConfiguration = _services->get<RuleConfigurationService>();
 
-    if (!reporters->reporterExists(_options->Format))
-        throw FormatterNotFoundException::Create(_options->Format);
+    if (!reporters->reporterExists(_options->Format)) {
+        const std::vector<ReporterFormat>& formats = ReporterService::formats();
+        std::string known;
+        for (std::size_t i = 0; i < formats.size(); ++i)
+            known += std::string(i == 0                    ? ""
+                                 : i + 1 == formats.size() ? " or "
+                                                           : ", ") +
+                     formats[i].name;
+        throw FormatterNotFoundException::Create("Unknown format \"" + _options->Format +
+                                                 "\": use " + known + "\n");
+    }
     const std::optional<Severity> failLevel = _failLevel();
 
     try {
@@ -333,6 +362,11 @@ int App::_execute() {
     // Under --silent nothing but the exit status tells the result; under --diff nothing but the
     // diff reaches standard output.
     const bool diff = _options->Diff != 0;
+    // A text from standard input that is fixed goes back to standard output, fixed, so that an
+    // editor can format through a pipe; the report goes to standard error.
+    const bool fixStdin = !_options->StdinPath.empty() && _options->Fix != 0 && !diff;
+    std::optional<StderrSink> reportToStderr;
+    if (fixStdin && _options->OutputFile.empty()) reportToStderr.emplace();
     if (silent() || diff) ConsoleSetMuted(true);
     // With --output everything the inspection prints goes to the file, which is put in place at
     // the end or, when the run stops early, not at all.
@@ -348,8 +382,9 @@ int App::_execute() {
     runner.setUnsafeFixes(_options->UnsafeFixes != 0);
     const bool statistics = _options->Statistics != 0;
     reporter->setCorrecting(!diff && _options->Fix != 0);
-    // Nothing will be listed, so the reporter need not keep what it would list.
-    if (silent()) reporter->setCountOnly(true);
+    // Nothing will be listed, so the reporter need not keep what it would list, unless the
+    // status asks for the offenses' levels.
+    if (silent() && !failLevel) reporter->setCountOnly(true);
     // Where nothing after the scan looks at the offenses themselves, each file's part of the
     // listing may be made, and its offenses freed, on the thread that inspected it.
     reporter->setListsOnWorkers(!failLevel && !diff && _options->Fix == 0 && !statistics);
@@ -396,7 +431,12 @@ int App::_execute() {
     }
 
     std::vector<BaseRule*> ruleList = rules->getAllRules();
-    ruleConfiguration->configureRules(ruleList);
+    try {
+        ruleConfiguration->configureRules(ruleList);
+    } catch (const RulesFileException& e) {
+        reportFile.reset();
+        return _reportFileError(e.toString());
+    }
     _applySelection(ruleList);
     runner.setEnabledRules(ruleList);
     std::vector<std::string> ruleNames;
@@ -415,6 +455,11 @@ int App::_execute() {
     // --statistics shows its table in place of the listing.
     if (statistics) ConsoleSetMuted(true);
     const int unreadable = runner.execute();
+    if (fixStdin)
+        if (const std::string* fixed = runner.fixedText(_stdinSourcePath())) {
+            Console::WriteStdout(*fixed);
+            Console::FlushStdout();
+        }
     if (statistics && !silent() && !diff) {
         RuleStatistics counts(_options->UnsafeFixes != 0);
         for (const auto& offense : reporter->offenses())
@@ -450,8 +495,10 @@ int App::_execute() {
     // A file that could not be read leaves the inspection incomplete, which no result may hide.
     if (unreadable > 0) return 2;
     if (failLevel) {
+        // Only what is left in the files counts: an offense --fix corrected is gone.
         for (const auto& offense : reporter->offenses())
-            if (offense->severity >= *failLevel) return 1;
+            if (offense->severity >= *failLevel && !(offense->corrected && reporter->correcting()))
+                return 1;
         return 0;
     }
     return silent() && found ? 1 : 0;

@@ -46,7 +46,7 @@ void registerOptionTypes(TypeRegistry& registry) {
                R"(Description="The input file or module to parse" LongName="input" ShortName="i")")
         .field(
             "StdinPath", &ConsoleOptions::StdinPath,
-            R"(Description="Reads the source from standard input and reports it as the file at this path" LongName="stdin")")
+            R"(Description="Reads the source from standard input and reports it as the file at this path; with --fix, writes the fixed text to standard output and the report to standard error" LongName="stdin")")
         .field("Format", &ConsoleOptions::Format,
                R"(Description="The formatter to use" LongName="format" ShortName="f")")
         .field(

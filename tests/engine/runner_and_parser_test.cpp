@@ -338,8 +338,9 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     EXPECT_EQ(error.severity, Severity::Error);
     EXPECT_EQ(error.message, "String literal does not terminate before newline or EOF");
     EXPECT_EQ(error.line, 2);
-    EXPECT_EQ(error.column, 23);  // where the line ends the literal
-    EXPECT_EQ(error.length, 1);
+    // The literal from its quote to the end of its line, the range the language server marks too.
+    EXPECT_EQ(error.column, 18);
+    EXPECT_EQ(error.length, 5);
     EXPECT_EQ(error.excerpt, "Local s:String = \"open");
     EXPECT_EQ(error.path(), path);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/process_paths.h"
 #include "engine/offense.h"
 #include "lexer/source_file.h"
 #include "reporting/simple_reporter.h"
@@ -29,6 +30,17 @@ struct FileSpec {
 
 class SimpleReporterTest : public ConsoleTest {
   protected:
+    // Files are named by their path from the launch directory.
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        launch = ProcessPaths::launchDirectory();
+        ProcessPaths::setLaunchDirectory("/p");
+    }
+    void TearDown() override {
+        ProcessPaths::setLaunchDirectory(launch);
+        ConsoleTest::TearDown();
+    }
+
     // Runs the reporter through its hooks as the runner does and returns everything it printed.
     std::string run(const std::vector<FileSpec>& files) {
         std::vector<std::string> paths;
@@ -55,6 +67,7 @@ class SimpleReporterTest : public ConsoleTest {
 
     std::deque<SourceFile> sources;  // stable addresses for the offenses that point at them
     SimpleReporter reporter;
+    std::string launch;
 };
 
 TEST_F(SimpleReporterTest, NoFiles) {
@@ -110,13 +123,13 @@ TEST_F(SimpleReporterTest, FilesInPathOrderOffensesByLineKeepingReportOrderOnALi
               "Offenses:\n"
               "\n"
               "Z.bmx:1:0: C: upper case sorts first\n"
-              "x.bmx:1:0: C: one\n"
-              "x.bmx:2:0: C: two\n"
-              "x.bmx:5:0: C: first\n"
-              "x.bmx:5:0: C: second\n"
-              "x.bmx:5:0: C: third\n"
-              "x.bmx:3:0: C: three\n"
-              "x.bmx:7:0: C: seven\n"
+              "lib/x.bmx:1:0: C: one\n"
+              "lib/x.bmx:2:0: C: two\n"
+              "lib/x.bmx:5:0: C: first\n"
+              "lib/x.bmx:5:0: C: second\n"
+              "lib/x.bmx:5:0: C: third\n"
+              "src/x.bmx:3:0: C: three\n"
+              "src/x.bmx:7:0: C: seven\n"
               "\xC3\xA9.bmx:1:0: C: high bytes sort last\n"
               "\n"
               "4 files inspected, 9 offenses detected\n");

@@ -56,13 +56,21 @@ TEST(AppRunTest, UnknownFormatAndBadOptionEndWithStatusMinusOne) {
     ScratchDir dir;
     KnurlRun format = runKnurl(dir.root(), {"--format=xml"});
     EXPECT_EQ(format.out, "");
-    EXPECT_EQ(format.err, "xml");
+    EXPECT_EQ(format.err, "Unknown format \"xml\": use simple, gcc, json, sarif or github\n");
     EXPECT_EQ(format.status, 255);
 
     KnurlRun option = runKnurl(dir.root(), {"-h"});
     EXPECT_EQ(option.out, "");
-    EXPECT_EQ(option.err, "Attempted to set option \"h\", but failed.");
+    EXPECT_EQ(option.err,
+              "Attempted to set option \"h\", but failed.\nRun knurl --help for the options.\n");
     EXPECT_EQ(option.status, 255);
+
+    KnurlRun close = runKnurl(dir.root(), {"--formt=json", "a.bmx"});
+    EXPECT_EQ(close.out, "");
+    EXPECT_EQ(close.err,
+              "Attempted to set option \"formt\", but failed.\nDid you mean --format?\n"
+              "Run knurl --help for the options.\n");
+    EXPECT_EQ(close.status, 255);
 }
 
 TEST(AppRunTest, NoArgumentsInspectsTheLaunchDirectory) {
@@ -94,10 +102,10 @@ TEST(AppRunTest, ListingWithHeaderAndTime) {
         "\n"
         "Offenses:\n"
         "\n"
-        "game.bmx:1:6: C: Type name `Foo` should start with T\n"
+        "src/game.bmx:1:6: C: Type name `Foo` should start with T\n"
         "Type Foo\n"
         "     ^^^\n"
-        "game.bmx:3:16: C: Trailing whitespace at end of line\n"
+        "src/game.bmx:3:16: C: Trailing whitespace at end of line\n"
         "Local x:Int = 1  \n"
         "               ^^\n"
         "\n"
@@ -146,7 +154,7 @@ TEST(AppRunTest, LexicalErrorIsReportedAsAnErrorOffense) {
     ScratchDir dir;
     dir.file("bad.bmx", "Local s:String = \"open\nLocal t:Int\n");
     KnurlRun run = runKnurl(dir.root(), {"--nologo", "bad.bmx"});
-    EXPECT_NE(run.out.find("bad.bmx:1:23: E: String literal does not terminate before newline or "
+    EXPECT_NE(run.out.find("bad.bmx:1:18: E: String literal does not terminate before newline or "
                            "EOF\nLocal s:String = \"open\n"),
               std::string::npos)
         << run.out;

@@ -76,7 +76,7 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
         runKnurl(dir.root(), {"--nologo", "--jobs=8", "tree", "unreadable.bmx"});
     EXPECT_EQ(listing.status, 2);
     EXPECT_NE(listing.out.find("Inspecting 124 files\n"), std::string::npos) << listing.out;
-    EXPECT_NE(listing.out.find("broken.bmx:2:31: E: String literal"), std::string::npos)
+    EXPECT_NE(listing.out.find("broken.bmx:2:18: E: String literal"), std::string::npos)
         << listing.out;
     EXPECT_NE(listing.out.find("unreadable.bmx:1:1: E: Cannot read file"), std::string::npos);
     EXPECT_EQ(listing.out.find("clean.bmx:"), std::string::npos) << listing.out;
