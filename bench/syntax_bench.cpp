@@ -68,7 +68,8 @@ void BM_LexAndParseCorpus(benchmark::State& state) {
             const syntax::SyntaxTree tree = syntax::Parse(lexer);
             treeBytes += tree.byteSize();
             if (text.size() >= 4096)
-                largestRatio = std::max(largestRatio, double(tree.byteSize()) / double(text.size()));
+                largestRatio =
+                    std::max(largestRatio, double(tree.byteSize()) / double(text.size()));
             benchmark::DoNotOptimize(tree.size());
         }
     }

@@ -12,7 +12,7 @@
 #include "engine/rule_info.h"
 #include "lexer/t_token.h"
 
-class BaseReporter;
+class OffenseCollector;
 class SourceFile;
 class TLexer;
 namespace semantic {
@@ -35,9 +35,9 @@ class BaseRule : public Object {
     bool isDisabled() const { return !_enabled; }
     // Whether the rule offers fixes (edits on its offenses) for what it finds, as its entry says.
     bool isFixable() const { return _info && _info->fix != FixSafety::None; }
-    int enable();
-    int disable();
-    int setEnabled(bool flag);
+    void enable();
+    void disable();
+    void setEnabled(bool flag);
 
     // A new rule of the same class with the same settings, entry and enabled flag and no
     // reporter, for a thread of its own; nullptr for a rule that cannot copy itself.
@@ -45,10 +45,10 @@ class BaseRule : public Object {
     // The copy itself, made by RuleOf; the base cannot copy.
     virtual std::unique_ptr<BaseRule> clone() const { return nullptr; }
 
-    // The reporter that report() hands offenses to; the parser attaches it for one file and lets
-    // go of it afterwards.
-    void attach(BaseReporter* reporter) { _reporter = reporter; }
-    BaseReporter* reporter() const { return _reporter; }
+    // Where report() hands offenses to; the parser attaches it for one file and lets go of it
+    // afterwards.
+    void attach(OffenseCollector* reporter) { _reporter = reporter; }
+    OffenseCollector* reporter() const { return _reporter; }
 
     // The first token at or after `index` that is not a newline; nullptr past the end.
     TokenRef getNextNoneEmptyToken(const TLexer& lexer, int index) const;
@@ -78,9 +78,10 @@ class BaseRule : public Object {
 
   private:
     const RuleInfo* _info = nullptr;
-    BaseReporter* _reporter = nullptr;
+    OffenseCollector* _reporter = nullptr;
     // `name` as the offenses share it, made again when the name changes.
     RuleName _offenseName;
+    SharedString _lastMessage;  // the message of the last offense reported
     bool _enabled = true;
 };
 

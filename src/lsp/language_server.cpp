@@ -360,7 +360,15 @@ void LanguageServer::didOpen(const Json& params) {
     const bool linted =
         isBlitzMax(language && language->is_string() ? language->get<std::string>() : "", path);
     const std::string key = keyOf(uri);
-    _documents.erase(key);
+    // Opened again as something else (another language, another spelling): what was published
+    // under the old form goes.
+    if (const auto old = _documents.find(key); old != _documents.end()) {
+        const std::string& spelled = old->second.document.uri();
+        if (old->second.linted && !_pulls && (!linted || spelled != uri))
+            notify("textDocument/publishDiagnostics",
+                   {{"uri", spelled}, {"diagnostics", Json::array()}});
+        _documents.erase(old);
+    }
     OpenDocument& open =
         _documents
             .emplace(key, OpenDocument(TextDocument(std::move(uri), std::move(path),
@@ -880,6 +888,7 @@ Json LanguageServer::executeCommand(const Json& params) {
                         {{"label", "Fix all knurl offenses"}, {"edit", std::move(edit)}});
     } else if (command == DISABLE_IN_FILE_COMMAND) {
         OpenDocument& open = commandDocument(arguments);
+        if (!open.linted) return nullptr;  // no directive in a file that is not BlitzMax
         const Json* rule = arguments.size() > 1 ? &arguments[1] : find(arguments.front(), "rule");
         if (!rule || !rule->is_string())
             throw invalidParams("the command needs the rule's name as its second argument");

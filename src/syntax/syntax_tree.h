@@ -15,7 +15,11 @@
 //
 // Conditional compilation lines (`?Win32`, a bare `?`) are Conditional nodes in the statement
 // list where they stand; they are markers, not statements, and a region may begin in one block
-// and end in another. Every marker is also listed, in order, by `conditionals()`.
+// and end in another. Every marker is also listed, in order, by `conditionals()`. Normally every
+// region is read; only a file that does not parse so (two headers for one body under `?Win32`
+// and `?Not Win32`) is read as one target sees it, and the regions left out have no nodes.
+// The tree of a file with syntax errors holds what could be read, with Error nodes for the
+// tokens skipped.
 #pragma once
 
 #include <cstdint>

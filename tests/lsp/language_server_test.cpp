@@ -583,6 +583,21 @@ TEST(LanguageServer, TwoSpellingsOfOneFileAreOneDocument) {
     h.open("file:///p/%64up.bmx", "so bad\n", 2);  // the same file: replaces the first
     h.server.publishPending();
     EXPECT_EQ(h.linter.inspections, 1);
+    // Opened again under another spelling: what was published under the old one is taken back.
+    h.open("file:///p/du%70.bmx", "so bad\n", 3);
+    EXPECT_EQ(h.published().back(),
+              Json::parse(R"({"uri":"file:///p/%64up.bmx","diagnostics":[]})"));
+    h.open("file:///p/%64up.bmx", "so bad\n", 4);
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.inspections, 2);
+    // Or as a language that is not BlitzMax.
+    h.open("file:///p/notes.txt", "bad\n", 1, "blitzmax");
+    h.server.publishPending();
+    h.open("file:///p/notes.txt", "bad\n", 2, "plaintext");
+    EXPECT_EQ(h.published().back(),
+              Json::parse(R"({"uri":"file:///p/notes.txt","diagnostics":[]})"));
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.inspections, 3);
     h.notify("textDocument/didChange",
              {{"textDocument", {{"uri", "FILE://localhost/p/du%70.bmx"}, {"version", 3}}},
               {"contentChanges", {{{"range", range(0, 0, 0, 0)}, {"text", "ERR "}}}}});
@@ -827,6 +842,11 @@ TEST(LanguageServer, CommandsFixAllAndDisableARuleInTheFile) {
     EXPECT_EQ(
         command("knurl.disableRuleInFile", {kUri, "style"}).second["changes"][kUri][0]["newText"],
         "' knurl:disable style\r\n");
+
+    h.open("file:///work/game/notes.md", "bad\n", 1, "markdown");
+    EXPECT_TRUE(command("knurl.disableRuleInFile", {"file:///work/game/notes.md", "style"})
+                    .second.is_null());  // a file that is not BlitzMax gets no directive
+    EXPECT_TRUE(command("knurl.fixAll", {"file:///work/game/notes.md"}).second.is_null());
 
     EXPECT_EQ(errorCode(command("knurl.fixAll", Json::array()).first),
               LanguageServer::INVALID_PARAMS);

@@ -144,13 +144,13 @@ TEST(BaselineEndToEnd, WrittenThenReadItLeavesOutTodaysOffensesAndReportsNewOnes
     const KnurlRun added = runKnurl(dir.root(), {"--nologo", "--baseline=knurl-baseline.json"});
     EXPECT_EQ(added.out,
               "Inspecting 3 files\n..C\n\nOffenses:\n\n"
-              "player.bmx:2:16: C: Space missing after comma\n"
+              "src/player.bmx:2:16: C: Space missing after comma\n"
               "    Field x:Int,y:Int\n"
               "               ^\n"
-              "player.bmx:4:23: C: Space missing after comma\n"
+              "src/player.bmx:4:23: C: Space missing after comma\n"
               "    Method Move(dx:Int,dy:Int)\n"
               "                      ^\n"
-              "player.bmx:9:8: C: Space missing after comma\n"
+              "src/player.bmx:9:8: C: Space missing after comma\n"
               "Print 1,2\n"
               "       ^\n\n"
               "3 files inspected, 3 offenses detected, 12 offenses left out by the baseline\n");
