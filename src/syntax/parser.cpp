@@ -236,6 +236,20 @@ TokBuffer& ThreadTokBuffer() {
     return buffer;
 }
 
+// The kinds that the first pass keeps as they are: all but comments, line ends, `..`, `?`,
+// identifiers (soft keywords), End (joins), numbers (`1..n`) and the end.
+constexpr std::array<bool, 256> MakePlainKinds() {
+    std::array<bool, 256> plain{};
+    for (int k = 0; k <= T::TOK_MAX_KIND; ++k)
+        plain[size_t(k)] = true;
+    for (int k : {T::TOK_LINE_COMMENT, T::TOK_BLOCK_COMMENT, T::TOK_REM_KW, T::TOK_ENDREM_KW,
+                  T::TOK_DOUBLEDOT, T::TOK_QUESTION, T::TOK_NEWLINE, T::TOK_ID, T::TOK_END_KW,
+                  T::TOK_EOF, T::TOK_NUMBER_LIT})
+        plain[size_t(k)] = false;
+    return plain;
+}
+constexpr std::array<bool, 256> kPlainKinds = MakePlainKinds();
+
 // A `?` line, and where it stands among the significant tokens.
 struct Marker {
     int32_t first;
@@ -391,7 +405,7 @@ class Parser {
             // Only nesting beyond the limit unwinds this far; the rest of the file is left out.
         }
         flushMarkers(int(_sig.size()));
-        _lastTok = _sig.back().first - 1;
+        _lastTok = std::max(_lastTok, _sig.back().first - 1);
         emit(m, NodeKind::File, 0);
         _sig.trim();
         return finish();
@@ -408,6 +422,12 @@ class Parser {
         bool active = true;
         for (int i = 0; i < n; ++i) {
             int k = kindOf(i);
+            // Most tokens pass as they are.
+            if (active && kPlainKinds[size_t(k)]) {
+                _sig.push_back({i, uint8_t(k), 0});
+                lineStart = false;
+                continue;
+            }
             if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
                 lineStart = k == T::TOK_NEWLINE || (lineStart && IsComment(k));
                 continue;
@@ -510,6 +530,9 @@ class Parser {
                     return;
                 case T::TOK_NUMBER_LIT: {
                     // The scanner reads `1..n` as `1.` and `.n`: the compiler reads 1, `..`.
+                    if (i + 1 >= n ||
+                        (kindOf(i + 1) != T::TOK_DOT && kindOf(i + 1) != T::TOK_NUMBER_LIT))
+                        break;
                     TokenRef number = _lx.GetToken(i);
                     TokenRef next = _lx.GetToken(i + 1);
                     const bool pointLast =
@@ -598,7 +621,8 @@ class Parser {
     }
     [[gnu::always_inline]] void push(NodeKind k, int op, uint16_t flags, int first, int last,
                                      int32_t size) {
-        if (last < first - 1) last = first - 1;
+        // A node of no tokens (an empty Block) sits just after the last token read.
+        if (last < first) first = last + 1;
         const int span = last - first + 1;
         uint8_t packed = uint8_t(span);
         if (span >= SyntaxTree::kLongSpan) {
@@ -755,7 +779,7 @@ class Parser {
             ++_p;
         if (_p > fromSig) {
             const int m = mark();
-            _lastTok = _sig[size_t(_p - 1)].last();
+            _lastTok = std::max(_lastTok, _sig[size_t(_p - 1)].last());
             emit(m, NodeKind::Error, _sig[size_t(fromSig)].first);
         }
     }
@@ -942,9 +966,8 @@ class Parser {
     void parseBody(Construct c, bool singleLine = false) {
         const int m = mark();
         const int first = blockFirst();
-        _lastTok = first - 1;
         for (;;) {
-            flushMarkers(_p);
+            if (_nextMarker < _markers.size()) flushMarkers(_p);
             const int k = kind();
             if (k == T::TOK_EOF) break;
             if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
@@ -1016,7 +1039,7 @@ class Parser {
                 while (!atEof())
                     ++_p;
                 const int em = mark();
-                _lastTok = _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last();
+                _lastTok = std::max(_lastTok, _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last());
                 emit(em, NodeKind::Error, _sig[size_t(from)].first);
                 return;
             }
@@ -1753,7 +1776,7 @@ class Parser {
         const int bm = mark();
         const int bfirst = blockFirst();
         for (;;) {
-            flushMarkers(_p);
+            if (_nextMarker < _markers.size()) flushMarkers(_p);
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON) || accept(T::TOK_COMMA))
                 continue;
             if (atEof() || at(K_ENDENUM) || (IsCloser(kind()) && takenByOpen(kind()))) break;
@@ -1968,7 +1991,7 @@ class Parser {
         header([&] { parseExpr(); });
         _open.push_back({Construct::Select, opened});
         for (;;) {
-            flushMarkers(_p);
+            if (_nextMarker < _markers.size()) flushMarkers(_p);
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON)) continue;
             if (at(T::TOK_CASE_KW)) {
                 const int cm = mark();
@@ -2577,6 +2600,7 @@ class Parser {
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
     int _p = 0;
+    // The last token read, or taken in by a marker; it only grows.
     int _lastTok = -1;
     int _depth = 0;
     bool _tooDeep = false;

@@ -167,6 +167,9 @@ TEST(SyntaxTreeLayout, FuzzFindingsStayWellFormed) {
                          .tree);
     ExpectWellFormed(Parsed("If q Vhen b = (1; c\n?Win32\nx ; fhct,\n").tree);
     ExpectWellFormed(Parsed("?Win32\nPrint 1\n").tree);
+    // An Enum whose header breaks inside a single-line If: its empty Block lies after the last
+    // token read, not at the next one.
+    ExpectWellFormed(Parsed(ReadFixture("enum_in_single_line_if.fuzz")).tree);
 }
 
 TEST(SyntaxErrors, AScanCutShortAddsNoErrorOfItsOwnEnd) {
