@@ -9,7 +9,7 @@ WINE       ?= $(firstword $(wildcard /usr/lib/wine/wine64) $(shell command -v wi
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all build test run sanitize tsan windows fuzz bench clean format install uninstall package
+.PHONY: all build test docs run sanitize tsan windows fuzz bench clean format install uninstall package
 
 all: build
 
@@ -19,6 +19,11 @@ build:
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# docs/rules.md, written from the rule catalogue (a test fails while the committed page differs).
+docs:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target docs
 
 run: build
 	./$(BUILD)/knurl examples

@@ -2,6 +2,7 @@
 """Times knurl over a real BlitzMax corpus against cat of the same files.
 
 usage: corpus_bench.py KNURL CORPUS_DIR [RUNS]
+       corpus_bench.py --formats KNURL CORPUS_DIR [ROUNDS]
 
 Runs, each RUNS times after one warm-up (the median wall time is shown):
   knurl --jobs=1 over the corpus, knurl with the default job count, cat of every .bmx file,
@@ -9,7 +10,15 @@ Runs, each RUNS times after one warm-up (the median wall time is shown):
   stress inputs that show how memory grows: one 100 MB file made of one corpus file repeated, and one line
   of 160,000 commas inside a call. Peak memory is the largest resident set of the process (/usr/bin/time).
 A knurl that has no --jobs option runs without it and the row says so.
+
+--formats times the shapes of one run against one cat process given every file knurl inspects
+(the paths its json report names), all in one go and interleaved: each round runs every command
+once, in turn, and each row is the median over ROUNDS rounds (default 7), with the largest peak.
+The commands: the default listing to a file, --silent, --jobs=1, --fail-level=convention, -o FILE,
+and the gcc, github, json and sarif formats over the corpus, then the default listing over the
+corpus copied 16 times. Each row shows its ratio to cat, and the others also to the default run.
 """
+import json
 import os
 import resource
 import shutil
@@ -60,7 +69,66 @@ def bmx_files(root):
     return found
 
 
+def formats(knurl, corpus, rounds):
+    listed = subprocess.run([knurl, "--nologo", "--format=json", "."], cwd=corpus,
+                            capture_output=True).stdout
+    inspected = [os.path.join(corpus, f["path"]) for f in json.loads(listed)["files"]]
+    size = sum(os.path.getsize(f) for f in inspected)
+    work = tempfile.mkdtemp(prefix="knurl-bench-")
+    try:
+        out = os.path.join(work, "out")
+        report = os.path.join(work, "report.txt")
+        base = [knurl, "--nologo"]
+        shapes = [
+            ("cat, every inspected file", ["cat"] + inspected),
+            ("default listing", base + [corpus]),
+            ("--silent", base + ["--silent", corpus]),
+            ("--jobs=1", base + ["--jobs=1", corpus]),
+            ("--fail-level=convention", base + ["--fail-level=convention", corpus]),
+            ("-o FILE", base + ["-o", report, corpus]),
+            ("--format=gcc", base + ["--format=gcc", corpus]),
+            ("--format=github", base + ["--format=github", corpus]),
+            ("--format=json", base + ["--format=json", corpus]),
+            ("--format=sarif", base + ["--format=sarif", corpus]),
+        ]
+        for _, command in shapes:  # warm the file cache and the binary
+            run(command, out)
+        times = {label: [] for label, _ in shapes}
+        peaks = {label: 0.0 for label, _ in shapes}
+        for _ in range(rounds):
+            for label, command in shapes:
+                wall, peak, _ = run(command, out)
+                times[label].append(wall)
+                peaks[label] = max(peaks[label], peak)
+        copies = os.path.join(work, "x16")
+        for i in range(16):
+            shutil.copytree(corpus, os.path.join(copies, "c%02d" % i))
+        os.sync()
+        sixteen = base + [copies]
+        run(sixteen, out)
+        many = [run(sixteen, out) for _ in range(max(1, rounds // 2))]
+        median = {label: statistics.median(walls) for label, walls in times.items()}
+        cat = median[shapes[0][0]]
+        default = median["default listing"]
+        print("%d inspected files, %.1f MB; %d rounds; load average %s" %
+              (len(inspected), size / 1e6, rounds, " ".join("%.2f" % l for l in os.getloadavg())))
+        print("%-28s %9s %9s %8s %10s" % ("run", "wall s", "peak MiB", "x cat", "x default"))
+        for label, _ in shapes:
+            print("%-28s %9.3f %9.1f %8.2f %10.2f" %
+                  (label, median[label], peaks[label], median[label] / cat, median[label] / default))
+        wall16 = statistics.median(r[0] for r in many)
+        print("%-28s %9.3f %9.1f %8.2f %10.2f" % ("default listing, 16 x", wall16,
+                                                   max(r[1] for r in many), wall16 / cat,
+                                                   wall16 / default))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
+    if sys.argv[1] == "--formats":
+        formats(os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]),
+                int(sys.argv[4]) if len(sys.argv) > 4 else 7)
+        return
     knurl, corpus = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     has_jobs = "--jobs" in subprocess.run([knurl, "--help"], capture_output=True,

@@ -7,7 +7,7 @@ _knurl_values() {
         --color) COMPREPLY=($(compgen -W 'auto always never' -- "$2")) ;;
         --fail-level) COMPREPLY=($(compgen -W 'convention error' -- "$2")) ;;
         --mod-path | -m) COMPREPLY=($(compgen -d -- "$2")) ;;
-        --input | -i) _knurl_inputs "$2" ;;
+        --input | -i | --print-tree) _knurl_inputs "$2" ;;
         --jobs | -j) COMPREPLY=() ;;
         *) COMPREPLY=($(compgen -f -- "$2")) ;;
     esac
@@ -22,7 +22,7 @@ _knurl() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
     local valued='--input --output --format --config --mod-path --rules --fail-level --color
-        --baseline --write-baseline --stdin --jobs'
+        --baseline --write-baseline --stdin --jobs --print-tree'
     local flags='--report-unused-directives --list-rules --fix --diff --lsp --nologo --show-time
         --silent --version --verbose-version --help'
     local IFS=$' \t\n'

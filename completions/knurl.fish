@@ -28,6 +28,7 @@ complete -c knurl -l baseline -r -F -d 'Leave out the offenses recorded in a bas
 complete -c knurl -l write-baseline -r -F -d 'Write the offenses found as a baseline'
 complete -c knurl -l report-unused-directives -d 'Report suppression comments that suppress nothing'
 complete -c knurl -l list-rules -d 'Print the rules and exit'
+complete -c knurl -l print-tree -r -F -d 'Print the syntax tree of a file and exit'
 complete -c knurl -l fix -d 'Apply the safe fixes in place'
 complete -c knurl -l diff -d 'Print the fixes as a unified diff'
 complete -c knurl -l stdin -r -F -d 'Read the source from standard input, reported as this path'

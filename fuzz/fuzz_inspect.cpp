@@ -9,6 +9,7 @@
 #include "engine/bmx_parser.h"
 #include "reporting/console_sink.h"
 #include "reporting/simple_reporter.h"
+#include "rules/rule_catalogue.h"
 #include "shell/app_types.h"
 
 namespace {
@@ -31,7 +32,7 @@ class DiscardingSink : public ConsoleSink {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static RuleService* rules = [] {
         registerAllTypes();
-        auto* service = new RuleService();  // lives as long as the fuzzing process
+        auto* service = new RuleService(RuleCatalogue());  // lives as long as the fuzzing process
         service->initialiseService();
         return service;
     }();

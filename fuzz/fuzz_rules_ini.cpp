@@ -13,8 +13,8 @@
 #include "config/rule_configuration_service.h"
 #include "config/rule_service.h"
 #include "core/errors.h"
-#include "core/type_registry.h"
 #include "core/warnings.h"
+#include "rules/rule_catalogue.h"
 #include "shell/app_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    RuleService rules;  // fresh rules with their defaults for every input
+    RuleService rules(RuleCatalogue());  // fresh rules with their defaults for every input
     rules.initialiseService();
     RuleConfigurationService service;
     service.findAndLoadConfiguration(dir);
@@ -39,13 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const PlainTextError&) {
         // A switched-off section that names no rule: the run reports it and ends.
     }
-    for (const BaseRule* rule : rules.getAllRules()) {
-        const TTypeId* type = TTypeId::ForObject(*rule);
-        for (const TTypeId* t = type; t; t = t->SuperType())
-            for (const TField* field : t->EnumFields())
-                if (field->Kind() == FieldKind::Int && field->Name().starts_with("max") &&
-                    field->Get(*rule).starts_with('-'))
-                    std::abort();
-    }
+    for (const BaseRule* rule : rules.getAllRules())
+        for (const RuleParameter& parameter : rule->info()->parameters)
+            if (parameter.type == RuleParameter::Type::Integer &&
+                parameter.get(*rule).starts_with('-'))
+                std::abort();
     return 0;
 }

@@ -193,18 +193,89 @@ std::vector<std::string> BmxCollector::getDirectorySources(const std::string& pa
     // lives under a folder called tests or examples is still inspected.
     std::string root = RealPath(path);
     if (root.ends_with('/')) root.pop_back();
-    auto seen = [&root](const std::string& file) {
-        const bool below = file.size() > root.size() && file.starts_with(root);
-        return below ? file.substr(root.size()) : file;
-    };
-    std::erase_if(files, [&seen](const std::string& file) { return !isBlitzMaxFile(seen(file)); });
+    std::erase_if(files, [this](const std::string& file) { return !isBlitzMaxSourceFile(file); });
+    _applyExclusions(files, root);
     for (const std::string& entry : unreadable) {
         // The named directory itself is always reported; an entry below it is left out where a
         // file inside it would be, so that an ignored folder stays ignored.
         const bool named = entry == root || entry == root + "/";
-        if (named || isBlitzMaxFile(seen(entry) + "/.bmx")) files.push_back(entry);
+        std::vector<std::string> probe{entry + "/.bmx"};
+        const std::vector<Exclusion> counts = _exclusions;
+        _applyExclusions(probe, root);
+        _exclusions = counts;  // what could not be read counts against no pattern
+        if (named || !probe.empty()) files.push_back(entry);
     }
     return files;
+}
+
+std::vector<BmxCollector::Exclusion> BmxCollector::defaultExclusions() {
+    std::vector<Exclusion> exclusions;
+    for (const char* pattern : IGNORE_PATTERNS)
+        exclusions.push_back({pattern, "", 0});
+    return exclusions;
+}
+
+BmxCollector& BmxCollector::setDefaultExcludes(bool on) {
+    std::erase_if(_exclusions, [](const Exclusion& e) { return e.base.empty(); });
+    if (on) {
+        std::vector<Exclusion> all = defaultExclusions();
+        all.insert(all.end(), _exclusions.begin(), _exclusions.end());
+        _exclusions = std::move(all);
+    }
+    return *this;
+}
+
+BmxCollector& BmxCollector::addExclude(std::string pattern, std::string base) {
+    while (base.size() > 1 && base.ends_with('/'))
+        base.pop_back();
+    if (base.empty()) base.assign(1, '/');  // not = "/": gcc 12 warns falsely there
+    _exclusions.push_back({std::move(pattern), std::move(base), 0});
+    return *this;
+}
+
+bool BmxCollector::_excludes(const Exclusion& exclusion, const std::string& full) {
+    const std::string& base = exclusion.base;
+    const std::string prefix = base.ends_with('/') ? base : base + "/";
+    if (!full.starts_with(prefix)) return false;
+    const std::string_view relative = std::string_view(full).substr(prefix.size());
+    std::string_view pattern = exclusion.pattern;
+    while (pattern.starts_with("./"))
+        pattern.remove_prefix(2);
+    while (pattern.size() > 1 && pattern.ends_with('/'))
+        pattern.remove_suffix(1);
+    const bool anyFolder = pattern.find('/') == std::string_view::npos;
+    // The path itself, then each folder it lies in: "old" and "old/*" both leave out old/a.bmx.
+    for (std::size_t end = relative.size(); end != std::string_view::npos && end > 0;
+         end = relative.rfind('/', end - 1)) {
+        const std::string_view head = relative.substr(0, end);
+        if (WildcardMatch(head, pattern)) return true;
+        if (anyFolder) {
+            const std::size_t slash = head.rfind('/');
+            const std::string_view name =
+                slash == std::string_view::npos ? head : head.substr(slash + 1);
+            if (WildcardMatch(name, pattern)) return true;
+        }
+        if (end == 0) break;
+    }
+    return false;
+}
+
+void BmxCollector::_applyExclusions(std::vector<std::string>& files, const std::string& root) {
+    // The built-in patterns look only below the directory the user named.
+    auto below = [&root](const std::string& file) {
+        const bool inside = file.size() > root.size() && file.starts_with(root);
+        return inside ? file.substr(root.size()) : file;
+    };
+    std::erase_if(files, [&](const std::string& file) {
+        for (Exclusion& exclusion : _exclusions) {
+            const bool out = exclusion.base.empty() ? WildcardMatch(below(file), exclusion.pattern)
+                                                    : _excludes(exclusion, file);
+            if (!out) continue;
+            ++exclusion.excluded;
+            return true;
+        }
+        return false;
+    });
 }
 
 struct BmxCollector::DirectoryWalk {

@@ -21,6 +21,23 @@ class BmxCollector : public BaseCollector {
 
     std::string _modPath;  // the module directory; "" until setModPath
 
+    // A pattern that leaves files out of a directory scan, and how many it left out.
+    struct Exclusion {
+        std::string pattern;  // as written: "tests", "old/*.bmx", "*/Copy of*"
+        std::string base;     // the folder a user pattern is taken against; "" for a built-in one
+        int excluded = 0;     // files this pattern left out, the first that matched
+    };
+
+    // Whether the built-in IGNORE_PATTERNS apply (they do unless switched off).
+    BmxCollector& setDefaultExcludes(bool on);
+    // Leaves out of directory scans the BlitzMax files whose path relative to `base` matches the
+    // pattern (WildcardMatch, "*" crossing "/"), or one of whose folders does, or, for a pattern
+    // without "/", whose name or a folder's name does. A file named as an input is always kept.
+    BmxCollector& addExclude(std::string pattern, std::string base);
+    // Every pattern in force, the built-in ones first, with what each left out in the last
+    // collection.
+    const std::vector<Exclusion>& exclusions() const { return _exclusions; }
+
     // The base setters again, typed so that chains can go on with setModPath.
     BmxCollector& setFiles(std::vector<std::string> files) override;
     BmxCollector& setRoot(std::string root) override;
@@ -79,6 +96,14 @@ class BmxCollector : public BaseCollector {
     static bool isBlitzMaxFile(const Object& object) { return isBlitzMaxFile(object.toString()); }
 
   private:
+    // Whether a user pattern leaves out the file at `full`.
+    static bool _excludes(const Exclusion& exclusion, const std::string& full);
+    // Counts and drops what the patterns leave out of a directory scan below `root`.
+    void _applyExclusions(std::vector<std::string>& files, const std::string& root);
+
+    std::vector<Exclusion> _exclusions = defaultExclusions();
+    static std::vector<Exclusion> defaultExclusions();
+
     // The full paths of the BlitzMax sources that the statements of `path` import or include by
     // quoted name, in order; none for an unreadable file. A path that leaves the module directory
     // is warned about and left out.

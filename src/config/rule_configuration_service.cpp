@@ -22,26 +22,6 @@ std::string withoutUnderscores(std::string_view text) {
     return out;
 }
 
-// The largest value a limit of that field kind holds; 0 for fields that are no limits (texts,
-// decimals, and bytes and shorts, which keep their low bits as a fixed-width integer would).
-int64_t largestLimit(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Int:
-            return INT32_MAX;
-        case FieldKind::Long:
-            return INT64_MAX;
-        default:
-            return 0;
-    }
-}
-
-// The smallest value a limit field takes: its "least" metadata (a line length of 0 would report
-// every line at column 0), else 0.
-int64_t leastLimit(const TField& field) {
-    const std::string least = field.MetaData("least");
-    return least.empty() ? 0 : TextToLong(least);
-}
-
 // Whether the whole text, blanks around it aside, is a number as the rules file writes one: a
 // sign, then decimal digits, "$" and hexadecimal digits or "%" and binary digits.
 bool isWholeNumberText(std::string_view text) {
@@ -68,40 +48,99 @@ bool isWholeNumberText(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The name a section is looked up under: "_" removed, "/" made "_", "rule" appended. A switched
+// off section naming no rule is told by it.
+std::string lookupName(std::string_view section) {
+    std::string name = withoutUnderscores(section);
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name + "rule";
+}
+
+std::string joinedChoices(const std::vector<std::string>& choices) {
+    std::string text;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+    return text;
+}
+
+}  // namespace
+
 int RuleConfigurationService::configureRules(const std::vector<BaseRule*>& rules) {
     _warnAboutUnusedEntries(rules);
-    const std::vector<const TTypeId*> disabled = getDisabledRules();
+    if (_config)
+        for (const std::string& section : _config->getSections()) {
+            if (!isRuleBlock(section)) continue;
+            if (AsciiLowered(_config->getKey(section, "enabled", "true")) != "false") continue;
+            const bool named = std::any_of(rules.begin(), rules.end(), [&](const BaseRule* rule) {
+                return rule && sectionNamesRule(section, rule->name);
+            });
+            if (!named) throw PlainTextError(std::string(section) + " => " + lookupName(section));
+        }
     for (BaseRule* rule : rules) {
         if (!rule) continue;
-        rule->setEnabled(isRuleEnabled(*rule, disabled));
+        rule->setEnabled(isRuleEnabled(*rule));
         configureRule(*rule);
     }
     return 0;
 }
 
-bool RuleConfigurationService::isRuleEnabled(const BaseRule& rule,
-                                             const std::vector<const TTypeId*>& disabled) {
-    const TTypeId* type = TTypeId::ForObject(rule);
-    return std::find(disabled.begin(), disabled.end(), type) == disabled.end();
+bool RuleConfigurationService::isRuleEnabled(const BaseRule& rule) const {
+    bool enabled = !rule.info() || rule.info()->enabledByDefault;
+    if (!_config) return enabled;
+    for (const std::string& section : _config->getSections()) {
+        if (!isRuleBlock(section) || !sectionNamesRule(section, rule.name)) continue;
+        const std::string value = AsciiLowered(_config->getKey(section, "enabled", ""));
+        if (value == "false") return false;
+        if (value == "true") enabled = true;
+    }
+    return enabled;
+}
+
+bool RuleConfigurationService::sectionNamesRule(std::string_view section, std::string_view rule) {
+    return EqualsIgnoringCase(withoutUnderscores(section), withoutUnderscores(rule));
 }
 
 int RuleConfigurationService::configureRule(BaseRule& rule) {
-    if (!_config) return 0;
-    const TTypeId* type = TTypeId::ForObject(rule);
-    if (!type) return 0;
-    const std::string section = getRuleNameForTypeId(*type);
+    if (!_config || !rule.info()) return 0;
+    const std::string& section = rule.name;
     const std::optional<std::vector<std::string>> keys = _config->getSectionKeys(section);
     if (!keys) return 0;
     for (const std::string& key : *keys) {
         if (AsciiLowered(key) == "enabled") continue;
         if (key.starts_with('_')) continue;
-        const TField* field = getTypeFieldForConfigurationKey(*type, key);
-        if (!field) continue;
+        const RuleParameter* parameter = rule.info()->findParameter(key);
+        if (!parameter || !parameter->set) continue;
         const std::string value = _config->getKey(section, key, "");
-        if (!_isUsableLimit(*field, rule, section, key, value)) continue;
-        field->Set(rule, value);
+        if (!_isUsableValue(*parameter, rule, section, key, value)) continue;
+        if (parameter->type == RuleParameter::Type::Choice)
+            parameter->set(rule, AsciiLowered(value));
+        else
+            parameter->set(rule, value);
     }
     return 0;
+}
+
+std::vector<std::string> RuleConfigurationService::excludePatterns() const {
+    std::vector<std::string> patterns;
+    if (!_config) return patterns;
+    for (const std::string& section : _config->getSections()) {
+        if (AsciiLowered(section) != "files") continue;
+        const std::string list = _config->getKey(section, "exclude", "");
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            std::size_t end = list.find(',', start);
+            if (end == std::string::npos) end = list.size();
+            std::string pattern = list.substr(start, end - start);
+            const std::size_t first = pattern.find_first_not_of(" \t");
+            const std::size_t last = pattern.find_last_not_of(" \t");
+            if (first != std::string::npos)
+                patterns.push_back(pattern.substr(first, last - first + 1));
+            start = end + 1;
+        }
+    }
+    return patterns;
 }
 
 int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPath) {
@@ -146,94 +185,30 @@ void RuleConfigurationService::loadRulesFile(const std::string& path) {
 }
 
 bool RuleConfigurationService::isRuleBlock(std::string_view section) {
-    return AsciiLowered(section) != "ignored_files";
+    const std::string lowered = AsciiLowered(section);
+    return lowered != "ignored_files" && lowered != "files";
 }
 
-std::vector<const TTypeId*> RuleConfigurationService::getDisabledRules() const {
-    std::vector<const TTypeId*> disabled;
-    if (!_config) return disabled;
-    for (const std::string& section : _config->getSections()) {
-        if (!isRuleBlock(section)) continue;
-        if (AsciiLowered(_config->getKey(section, "enabled", "true")) == "false")
-            disabled.push_back(getTypeIdForRuleName(section));
-    }
-    return disabled;
-}
-
-const TTypeId* RuleConfigurationService::getTypeIdForRuleName(std::string_view section) {
-    std::string name = withoutUnderscores(section);
-    std::replace(name.begin(), name.end(), '/', '_');
-    name += "rule";
-    const TTypeId* type = TTypeId::ForName(name);
-    if (!type) throw PlainTextError(std::string(section) + " => " + name);
-    return type;
-}
-
-std::string RuleConfigurationService::getRuleNameForTypeId(const TTypeId& type) {
-    std::string_view name = type.Name();
-    if (name.ends_with("Rule")) name.remove_suffix(4);
-    const std::size_t split = name.find('_');
-    const std::string_view category = name.substr(0, split);
-    std::string_view ruleName;
-    if (split != std::string_view::npos) {
-        ruleName = name.substr(split + 1);
-        ruleName = ruleName.substr(0, ruleName.find('_'));
-    }
-    return AsciiLowered(std::string(category) + "/" + convertCamelCaseToSnakeCase(ruleName));
-}
-
-std::string RuleConfigurationService::convertCamelCaseToSnakeCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0 && AsciiUpper(text[i]) == text[i]) out += '_';
-        out += text[i];
-    }
-    return out;
-}
-
-const TField* RuleConfigurationService::getTypeFieldForConfigurationKey(const TTypeId& type,
-                                                                        std::string_view key) {
-    return type.FindField(withoutUnderscores(key));
-}
-
-bool RuleConfigurationService::_isUsableLimit(const TField& field, const BaseRule& rule,
+bool RuleConfigurationService::_isUsableValue(const RuleParameter& parameter, const BaseRule& rule,
                                               std::string_view section, std::string_view key,
                                               std::string_view value) const {
-    const int64_t largest = largestLimit(field.Kind());
-    if (largest == 0) return true;
-    const int64_t least = leastLimit(field);
-    const std::optional<int64_t> number = TextToLongExact(value);
-    if (number && *number >= least && *number <= largest) return true;
-    WarnAboutRulesFileEntry(_path, section, key, value,
-                            "a limit is a whole number from " + std::to_string(least) + " to " +
-                                std::to_string(largest) + "; the default " + field.Get(rule) +
-                                " is kept");
-    return false;
-}
-
-std::vector<const TField*> RuleConfigurationService::ruleParameters(const TTypeId& type) {
-    const TTypeId* base = TTypeId::Of<BaseRule>();
-    std::vector<const TField*> owned;  // declared by the rule's own type or a rule base of it
-    for (const TTypeId* t = &type; t && t != base; t = t->SuperType()) {
-        if (!t->MetaData("ignore_type").empty()) continue;
-        // A field whose name holds "_" cannot be reached: keys lose their "_" before the lookup.
-        const std::vector<const TField*> inherited =
-            t->SuperType() ? t->SuperType()->EnumFields() : std::vector<const TField*>();
-        for (const TField* field : t->EnumFields())
-            if (std::find(inherited.begin(), inherited.end(), field) == inherited.end() &&
-                field->Name().find('_') == std::string::npos)
-                owned.push_back(field);
+    const std::string current = parameter.get ? parameter.get(rule) : parameter.defaultValue;
+    if (parameter.type == RuleParameter::Type::Choice) {
+        const std::string lowered = AsciiLowered(value);
+        for (const std::string& choice : parameter.choices)
+            if (choice == lowered) return true;
+        WarnAboutRulesFileEntry(
+            _path, section, key, value,
+            "the value is " + joinedChoices(parameter.choices) + "; " + current + " is kept");
+        return false;
     }
-    std::vector<const TField*> parameters;
-    for (const TField* field : type.EnumFields())
-        if (std::find(owned.begin(), owned.end(), field) != owned.end())
-            parameters.push_back(field);
-    return parameters;
-}
-
-std::string RuleConfigurationService::parameterKey(const TField& field) {
-    return AsciiLowered(convertCamelCaseToSnakeCase(field.Name()));
+    const std::optional<int64_t> number = TextToLongExact(value);
+    if (number && *number >= parameter.minimum && *number <= parameter.maximum) return true;
+    WarnAboutRulesFileEntry(_path, section, key, value,
+                            "a limit is a whole number from " + std::to_string(parameter.minimum) +
+                                " to " + std::to_string(parameter.maximum) + "; the default " +
+                                current + " is kept");
+    return false;
 }
 
 namespace {
@@ -253,20 +228,18 @@ void RuleConfigurationService::_warnAboutUnusedEntries(const std::vector<BaseRul
     std::vector<std::string> ruleNames;
     for (const BaseRule* rule : rules)
         if (rule) ruleNames.push_back(rule->name);
-    const TTypeId* base = TTypeId::Of<BaseRule>();
 
     for (const std::string& section : _config->getSections()) {
         if (!isRuleBlock(section)) continue;
-        std::string lookup = withoutUnderscores(section);
-        std::replace(lookup.begin(), lookup.end(), '/', '_');
-        const TTypeId* type = TTypeId::ForName(lookup + "rule");
-        const bool isRule = type && base && type->ExtendsType(base) && type != base &&
-                            type->MetaData("ignore_type").empty();
-        if (!isRule) {
+        const BaseRule* named = nullptr;
+        for (const BaseRule* rule : rules)
+            if (rule && rule->info() && sectionNamesRule(section, rule->name)) named = rule;
+        if (!named) {
             Warn(_path + ": [" + section + "] names no rule; the rules are: " + joined(ruleNames));
             continue;
         }
-        const std::string name = getRuleNameForTypeId(*type);
+        const RuleInfo& info = *named->info();
+        const std::string& name = info.name;
         const std::vector<std::string> keys =
             _config->getSectionKeys(section).value_or(std::vector<std::string>());
         if (name != section) {
@@ -279,8 +252,8 @@ void RuleConfigurationService::_warnAboutUnusedEntries(const std::vector<BaseRul
                         "parameters are read only from the section [" + name + "]");
         }
         std::vector<std::string> parameterNames;
-        for (const TField* field : ruleParameters(*type))
-            parameterNames.push_back(parameterKey(*field));
+        for (const RuleParameter& parameter : info.parameters)
+            parameterNames.push_back(parameter.key);
         for (const std::string& key : keys) {
             const std::string value = _config->getKey(section, key, "");
             if (key == "enabled") {
@@ -291,14 +264,13 @@ void RuleConfigurationService::_warnAboutUnusedEntries(const std::vector<BaseRul
                 continue;
             }
             if (name != section) continue;
-            const TField* field =
-                key.starts_with('_') ? nullptr : getTypeFieldForConfigurationKey(*type, key);
-            if (field) {
+            const RuleParameter* parameter =
+                key.starts_with('_') ? nullptr : info.findParameter(key);
+            if (parameter) {
                 // The design's reading stays (the leading number, 0 for none); it is only told.
-                // A value read as less than the least limit is warned about where it is
-                // refused, with the default that is kept instead.
-                if (largestLimit(field->Kind()) != 0 && !isWholeNumberText(value) &&
-                    TextToLong(value) >= leastLimit(*field))
+                // A value read as less than the least is warned about where it is refused.
+                if (parameter->type == RuleParameter::Type::Integer && !isWholeNumberText(value) &&
+                    TextToLong(value) >= parameter->minimum)
                     WarnAboutRulesFileEntry(
                         _path, section, key, value,
                         "not a whole number; it is read as " + std::to_string(TextToLong(value)));

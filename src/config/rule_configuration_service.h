@@ -1,7 +1,7 @@
-// The rules file "knurl_rules.ini": finds and loads it, switches every rule on or off and copies
-// parameters into the rules' fields. A section such as [metrics/line_length] names a rule type
-// (Metrics_LineLengthRule); its key "enabled" = false switches the rule off and every other key
-// names a parameter field (max_line_length sets maxLineLength). [ignored_files] is reserved.
+// The rules file "knurl_rules.ini": finds and loads it, switches every rule on or off and sets
+// the rules' parameters. A section such as [metrics/line_length] names a rule by its catalogue
+// name; its key "enabled" = false switches the rule off and every other key names a parameter
+// (max_line_length). [files] holds the exclude patterns; [ignored_files] is reserved.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,6 @@
 #include "config/config.h"
 #include "core/errors.h"
 #include "core/service_manager.h"
-#include "core/type_registry.h"
 #include "engine/base_rule.h"
 
 class RuleConfigurationService : public Service {
@@ -23,15 +22,15 @@ class RuleConfigurationService : public Service {
     int unloadService() override { return 0; }
 
     // Switches every rule of the list on or off and configures it. Before any file was loaded
-    // every rule is switched on and keeps its parameters.
+    // every rule is as its catalogue entry says and keeps its parameters.
     virtual int configureRules(const std::vector<BaseRule*>& rules);
-    // True unless the rule's exact type is in the list (a disabled base type disables nothing).
-    static bool isRuleEnabled(const BaseRule& rule, const std::vector<const TTypeId*>& disabled);
-    // Copies the keys of the rule's own section (named exactly as getRuleNameForTypeId gives it)
-    // into the rule's fields. Keys "enabled" (any case), keys starting with "_" and keys that
-    // name no field are skipped. A whole-number field is a limit: a value that is negative or
-    // does not fit the field is warned about (file, section, key, value) and the field keeps its
-    // value.
+    // Whether the loaded file leaves the rule on: its section (in any spelling) sets "enabled"
+    // to "false" or "true" (any letter case), else the entry's default.
+    bool isRuleEnabled(const BaseRule& rule) const;
+    // Copies the keys of the rule's own section (named exactly as the rule is) into the rule's
+    // parameters. Keys "enabled" (any case), keys starting with "_" and keys that name no
+    // parameter are skipped. A value outside the parameter's range or choices is warned about
+    // (file, section, key, value) and the parameter keeps its value.
     virtual int configureRule(BaseRule& rule);
     // Replaces the configuration with the nearest "knurl_rules.ini": in root, else in its parent
     // directories upwards. None found leaves it empty. With root "" (the run named an input or
@@ -43,28 +42,14 @@ class RuleConfigurationService : public Service {
     // The rules file in use; "" when none was found.
     const std::string& rulesFilePath() const { return _path; }
 
-    // The fields a rule's parameters set, in EnumFields order: those of its own type and of its
-    // bases below BaseRule, leaving out a shared base that is no rule of its own (ignore_type),
-    // whose fields the rule sets itself from its own limits.
-    static std::vector<const TField*> ruleParameters(const TTypeId& type);
-    // The key a field is written under in the rules file: "maxLineLength" gives
-    // "max_line_length".
-    static std::string parameterKey(const TField& field);
-    // False for "ignored_files" in any letter case, true for every other section name.
+    // False for the sections that configure no rule ("ignored_files", "files") in any letter
+    // case, true for every other section name.
     static bool isRuleBlock(std::string_view section);
-    // The types of the rules whose section sets "enabled" to "false" (any letter case), in
-    // section order. Raises PlainTextError when such a section names no type.
-    virtual std::vector<const TTypeId*> getDisabledRules() const;
-    // The type a section names: "_" removed, "/" made "_", "rule" appended, looked up ignoring
-    // letter case. Raises PlainTextError(section + " => " + the name looked up) when none.
-    static const TTypeId* getTypeIdForRuleName(std::string_view section);
-    // "Metrics_LineLengthRule" gives "metrics/line_length".
-    static std::string getRuleNameForTypeId(const TTypeId& type);
-    // Puts "_" before every character after the first that upper-casing leaves unchanged:
-    // "LineLength" gives "Line_Length", "Line2" gives "Line_2".
-    static std::string convertCamelCaseToSnakeCase(std::string_view text);
-    // The field a key sets: the key without "_", looked up ignoring case through the base types.
-    static const TField* getTypeFieldForConfigurationKey(const TTypeId& type, std::string_view key);
+    // Whether a section names the rule: underscores left out and letter case ignored, so that
+    // [Metrics/LineLength] switches metrics/line_length.
+    static bool sectionNamesRule(std::string_view section, std::string_view rule);
+    // The patterns of the "exclude" key of the [files] section, comma-separated, in order.
+    std::vector<std::string> excludePatterns() const;
 
     // The loaded rules file; nullptr before findAndLoadConfiguration.
     const Config* configuration() const { return _config.get(); }
@@ -72,10 +57,12 @@ class RuleConfigurationService : public Service {
   private:
     // Warns about what the loaded file holds that no rule uses: sections that name no rule, keys
     // that name no parameter, "enabled" values other than true or false. Once per file loaded.
+    // Raises PlainTextError for a section switched off that names no rule.
     void _warnAboutUnusedEntries(const std::vector<BaseRule*>& rules);
-    // Whether the value may go into the field; warns when it may not.
-    bool _isUsableLimit(const TField& field, const BaseRule& rule, std::string_view section,
-                        std::string_view key, std::string_view value) const;
+    // Whether the value may go into the parameter; warns when it may not.
+    bool _isUsableValue(const RuleParameter& parameter, const BaseRule& rule,
+                        std::string_view section, std::string_view key,
+                        std::string_view value) const;
 
     std::unique_ptr<Config> _config;
     std::string _path;      // the rules file loaded last; "" when none was found

@@ -27,6 +27,11 @@ int BaseReporter::addOffense(std::unique_ptr<Offense> offense) {
     return 0;
 }
 
+void BaseReporter::addWithheldOffense(std::unique_ptr<Offense> offense) {
+    _withheldByFile[offense->path()].push_back(offense.get());
+    _withheld.push_back(std::move(offense));
+}
+
 std::string BaseReporter::listFile(std::vector<std::unique_ptr<Offense>>&) const {
     return {};
 }

@@ -56,6 +56,15 @@ class BaseReporter : public Object {
     virtual void addListedFile(const std::string& path, std::string text, std::size_t count,
                                std::size_t uncorrected);
 
+    // Whether the reporter lists the offenses the filters withheld (suppressed or covered by the
+    // baseline), marked as such; they count nowhere.
+    virtual bool listsWithheld() const { return false; }
+    void addWithheldOffense(std::unique_ptr<Offense> offense);
+    // The withheld offenses by file path, each list in received order.
+    const std::map<std::string, std::vector<Offense*>>& withheldOffenses() const {
+        return _withheldByFile;
+    }
+
     // Every offense, in the order received.
     const std::vector<std::unique_ptr<Offense>>& offenses() const { return _reportedOffenses; }
     std::size_t offenseCount() const { return _reportedOffenses.size(); }
@@ -80,6 +89,8 @@ class BaseReporter : public Object {
     std::vector<std::unique_ptr<Offense>> _reportedOffenses;
     std::map<std::string, std::vector<Offense*>> _fileOffenses;
     std::optional<std::size_t> _leftOutByBaseline;
+    std::vector<std::unique_ptr<Offense>> _withheld;
+    std::map<std::string, std::vector<Offense*>> _withheldByFile;
 
   private:
     bool _countOnly = false;

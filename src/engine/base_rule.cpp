@@ -1,6 +1,5 @@
 #include "engine/base_rule.h"
 
-#include "core/type_registry.h"
 #include "engine/base_reporter.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
@@ -21,17 +20,17 @@ int BaseRule::setEnabled(bool flag) {
     return 0;
 }
 
+void BaseRule::setInfo(const RuleInfo& info) {
+    _info = &info;
+    name = info.name;
+    category = info.category;
+}
+
 std::unique_ptr<BaseRule> BaseRule::copyRule() const {
-    const TTypeId* type = TTypeId::ForObject(*this);
-    if (!type) return nullptr;
-    std::unique_ptr<Object> object = type->NewObject();
-    if (!dynamic_cast<BaseRule*>(object.get())) return nullptr;
-    std::unique_ptr<BaseRule> copy(static_cast<BaseRule*>(object.release()));
-    for (const TField* field : type->EnumFields())
-        if (field->Kind() != FieldKind::Object) field->Set(*copy, field->Get(*this));
-    copy->name = name;
-    copy->category = category;
-    copy->_enabled = _enabled;
+    std::unique_ptr<BaseRule> copy = clone();
+    if (!copy) return nullptr;
+    copy->_reporter = nullptr;
+    copy->_offenseName = RuleName();
     return copy;
 }
 

@@ -1,5 +1,6 @@
-// The base of every rule: its name, the enabled flag, the two checks a rule overrides (once per
-// file, once per token) and the one call through which a rule reports what it found.
+// The base of every rule: the catalogue entry that names it, the enabled flag, the two checks a
+// rule overrides (once per file, once per token) and the one call through which a rule reports
+// what it found. A rule class derives from RuleOf<itself>, which lets it copy itself.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "core/object.h"
 #include "engine/offense.h"
+#include "engine/rule_info.h"
 #include "lexer/t_token.h"
 
 class BaseReporter;
@@ -16,20 +18,26 @@ class TLexer;
 
 class BaseRule : public Object {
   public:
-    std::string name;      // the rule section name, e.g. "metrics/line_length"
-    std::string category;  // "style", "metrics" or "lint"
+    std::string name;      // the entry's name, e.g. "metrics/line_length"
+    std::string category;  // the entry's category: "style", "metrics" or "lint"
+
+    // Gives the rule its catalogue entry, which outlives it, and the entry's name and category.
+    void setInfo(const RuleInfo& info);
+    // The entry; nullptr for a rule made outside the catalogue (in a test).
+    const RuleInfo* info() const { return _info; }
 
     bool isDisabled() const { return !_enabled; }
-    // Whether the rule offers safe fixes (edits on its offenses) for what it finds.
-    virtual bool isFixable() const { return false; }
+    // Whether the rule offers fixes (edits on its offenses) for what it finds, as its entry says.
+    bool isFixable() const { return _info && _info->fix != FixSafety::None; }
     int enable();
     int disable();
     int setEnabled(bool flag);
 
-    // A new rule of the same registered type with the same settings (every registered field, the
-    // name, the category and the enabled flag) and no reporter, for a thread of its own; nullptr
-    // for a rule whose type is not registered.
+    // A new rule of the same class with the same settings, entry and enabled flag and no
+    // reporter, for a thread of its own; nullptr for a rule that cannot copy itself.
     std::unique_ptr<BaseRule> copyRule() const;
+    // The copy itself, made by RuleOf; the base cannot copy.
+    virtual std::unique_ptr<BaseRule> clone() const { return nullptr; }
 
     // The reporter that report() hands offenses to; the parser attaches it for one file and lets
     // go of it afterwards.
@@ -54,8 +62,20 @@ class BaseRule : public Object {
                 SharedText excerpt = {}, Fix fix = {});
 
   private:
+    const RuleInfo* _info = nullptr;
     BaseReporter* _reporter = nullptr;
     // `name` as the offenses share it, made again when the name changes.
     RuleName _offenseName;
     bool _enabled = true;
+};
+
+// The base a rule class names itself in: `class Style_SpaceAfterCommaRule : public
+// RuleOf<Style_SpaceAfterCommaRule>`. Its copy is a member-wise copy of the rule.
+template <class Derived, class Base = BaseRule>
+class RuleOf : public Base {
+  public:
+    using Base::Base;
+    std::unique_ptr<BaseRule> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
 };

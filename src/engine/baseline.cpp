@@ -101,8 +101,8 @@ std::string Baseline::FileKey(std::string_view fullPath, std::string_view launch
     return std::string(rest.substr(1));
 }
 
-void BaselineRecorder::filter(const SourceFile& file, const TLexer&,
-                              std::vector<std::unique_ptr<Offense>>& offenses) {
+void BaselineRecorder::filter(const SourceFile& file, const TLexer&, OffenseList& offenses,
+                              OffenseList*) {
     std::map<std::string, std::size_t> counts = countByRule(offenses);
     const std::string key = Baseline::FileKey(file.path(), _launchDirectory);
     const std::lock_guard lock(_mutex);
@@ -126,8 +126,8 @@ BaselineFilter::BaselineFilter(Baseline baseline, std::string launchDirectory,
     if (_reporter) _reporter->setLeftOutByBaseline(0);
 }
 
-void BaselineFilter::filter(const SourceFile& file, const TLexer&,
-                            std::vector<std::unique_ptr<Offense>>& offenses) {
+void BaselineFilter::filter(const SourceFile& file, const TLexer&, OffenseList& offenses,
+                            OffenseList* withheld) {
     const std::string key = Baseline::FileKey(file.path(), _launchDirectory);
     const auto recorded = _baseline.counts.find(key);
     if (recorded == _baseline.counts.end()) return;
@@ -136,11 +136,9 @@ void BaselineFilter::filter(const SourceFile& file, const TLexer&,
         const auto limit = recorded->second.find(rule);
         return limit != recorded->second.end() && found.at(rule) <= limit->second;
     };
-    const std::size_t before = offenses.size();
-    std::erase_if(offenses, [&](const std::unique_ptr<Offense>& offense) {
-        return offense && covered(offense->rule);
-    });
-    const std::size_t dropped = before - offenses.size();
+    const std::size_t dropped =
+        withhold(offenses, withheld, Withheld::ByBaseline,
+                 [&](const Offense& offense) { return covered(offense.rule); });
     const std::lock_guard lock(_mutex);
     // A file inspected again (each pass of --fix) counts as it was seen last.
     std::size_t& counted = _leftOutByFile[key];

@@ -53,8 +53,9 @@ class BaselineRecorder : public OffenseFilter {
   public:
     explicit BaselineRecorder(std::string launchDirectory)
         : _launchDirectory(std::move(launchDirectory)) {}
-    void filter(const SourceFile& file, const TLexer& lexer,
-                std::vector<std::unique_ptr<Offense>>& offenses) override;
+    using OffenseFilter::filter;
+    void filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
+                OffenseList* withheld) override;
     Baseline baseline() const;
 
   private:
@@ -68,8 +69,9 @@ class BaselineRecorder : public OffenseFilter {
 class BaselineFilter : public OffenseFilter {
   public:
     BaselineFilter(Baseline baseline, std::string launchDirectory, BaseReporter* reporter);
-    void filter(const SourceFile& file, const TLexer& lexer,
-                std::vector<std::unique_ptr<Offense>>& offenses) override;
+    using OffenseFilter::filter;
+    void filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
+                OffenseList* withheld) override;
     std::size_t leftOut() const;
 
   private:

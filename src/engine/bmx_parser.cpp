@@ -30,6 +30,11 @@ BmxParser& BmxParser::addFilter(OffenseFilter* filter) {
     return *this;
 }
 
+BmxParser& BmxParser::setKeepsWithheld(bool keep) {
+    _keepsWithheld = keep;
+    return *this;
+}
+
 BmxParser& BmxParser::addRules(const std::vector<BaseRule*>& rules) {
     for (BaseRule* rule : rules)
         if (rule) addRule(rule);
@@ -97,6 +102,7 @@ ExaminedFile BmxParser::examine(const std::string& path) {
         examined.readable = true;
         const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
         examined.offenses = collect(file);
+        examined.withheld = takeWithheld();
     } catch (const std::bad_alloc&) {
         // Everything made for the file is gone by now, so there is room to say which it was;
         // the other files are still inspected.
@@ -114,6 +120,9 @@ bool BmxParser::deliver(ExaminedFile& examined) {
     if (_reporter)
         for (auto& offense : examined.offenses)
             if (offense) _reporter->addOffense(std::move(offense));
+    if (_reporter)
+        for (auto& offense : examined.withheld)
+            if (offense) _reporter->addWithheldOffense(std::move(offense));
     return examined.readable;
 }
 
@@ -130,13 +139,14 @@ class FileOffenses : public BaseReporter {
 }  // namespace
 
 void BmxParser::inspect(const SourceFile& file) {
-    std::vector<std::unique_ptr<Offense>> offenses = collect(file);
-    if (!_reporter) return;
-    for (auto& offense : offenses)
-        if (offense) _reporter->addOffense(std::move(offense));
+    ExaminedFile examined;
+    examined.offenses = collect(file);
+    examined.withheld = takeWithheld();
+    deliver(examined);
 }
 
 std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file) {
+    _withheld.clear();
     FileOffenses found;
     TLexer lexer;
     lexer.InitWithBuffer(file.source);
@@ -181,6 +191,6 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         for (std::size_t i = fileChecks; i < offenses.size(); ++i)
             offenses[i]->fix.clear();
     for (OffenseFilter* filter : _filters)
-        filter->filter(file, lexer, offenses);
+        filter->filter(file, lexer, offenses, _keepsWithheld ? &_withheld : nullptr);
     return offenses;
 }

@@ -21,6 +21,8 @@ struct ExaminedFile {
     std::vector<std::unique_ptr<Offense>> offenses;
     // Uncorrected offenses counted in place of `offenses`, for a reporter that only counts.
     std::size_t counted = 0;
+    // The offenses the filters withheld, when the parser keeps them (setKeepsWithheld).
+    std::vector<std::unique_ptr<Offense>> withheld;
 };
 
 class BmxParser : public Object {
@@ -34,6 +36,10 @@ class BmxParser : public Object {
     BmxParser& addRules(const std::vector<BaseRule*>& rules);
     // Filters see each file's offenses, in order of addition, before the reporter does.
     BmxParser& addFilter(OffenseFilter* filter);
+    // Off by default: the offenses the filters withhold are dropped. When on, those of the last
+    // collect() wait for takeWithheld().
+    BmxParser& setKeepsWithheld(bool keep);
+    std::vector<std::unique_ptr<Offense>> takeWithheld() { return std::move(_withheld); }
 
     // Reads and inspects the file at `path`. A file that cannot be read is reported as an error
     // offense of that file (UNREADABLE_RULE, the system's reason in its message) and gives false;
@@ -73,4 +79,6 @@ class BmxParser : public Object {
     std::vector<std::vector<BaseRule*>> _rulesByKind;
     std::vector<BaseRule*> _rulesByKindMadeFor;
     std::vector<OffenseFilter*> _filters;  // not owned
+    bool _keepsWithheld = false;
+    std::vector<std::unique_ptr<Offense>> _withheld;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -79,6 +80,10 @@ class RuleName {
     std::shared_ptr<const std::string> _name;
 };
 
+// Why a found offense is not reported: silenced by a directive in the source, or covered by the
+// baseline. Such offenses count nowhere; the machine formats list them marked as such.
+enum class Withheld : std::uint8_t { No, InSource, ByBaseline };
+
 class Offense : public Object {
   public:
     std::shared_ptr<const SourceInfo> file;
@@ -101,6 +106,7 @@ class Offense : public Object {
     Fix fix;
     // Set when a run that fixes files made this offense's fix.
     bool corrected = false;
+    Withheld withheld = Withheld::No;
 
     Offense() = default;
     Offense(std::shared_ptr<const SourceInfo> file, RuleName rule, Severity severity,

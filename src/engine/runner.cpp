@@ -63,7 +63,8 @@ struct Worker {
 
 // One worker per job, or none when a rule cannot be copied (then the run is serial).
 std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs, const std::vector<BaseRule*>& rules,
-                                                 const std::vector<OffenseFilter*>& filters) {
+                                                 const std::vector<OffenseFilter*>& filters,
+                                                 bool keepsWithheld) {
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned n = 0; n < jobs; ++n) {
         auto worker = std::make_unique<Worker>();
@@ -76,6 +77,7 @@ std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs, const std::vecto
         }
         for (OffenseFilter* filter : filters)
             worker->parser.addFilter(filter);
+        worker->parser.setKeepsWithheld(keepsWithheld);
         workers.push_back(std::move(worker));
     }
     return workers;
@@ -154,6 +156,8 @@ bool Runner::deliverFile(BmxParser& parser, FileResult& result) {
 int Runner::execute() {
     BmxParser parser;
     parser.setReporter(_reporter);
+    const bool keepsWithheld = _reporter->listsWithheld();
+    parser.setKeepsWithheld(keepsWithheld);
     int unreadable = 0;
     _reporter->beforeScan(_sources);
     // A text given in place of a file is a single source: it stays on this thread.
@@ -161,7 +165,7 @@ int Runner::execute() {
     const unsigned jobs =
         parallel ? unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size())) : 1;
     std::vector<std::unique_ptr<Worker>> workers;
-    if (jobs > 1) workers = makeWorkers(jobs, _enabledRules, _filters);
+    if (jobs > 1) workers = makeWorkers(jobs, _enabledRules, _filters, keepsWithheld);
     // Fixing keeps the offense objects: what was corrected is decided after the fix.
     const bool listing = _fixMode == FixMode::Off && _reporter->listsFiles();
     const std::vector<std::string> fullPaths =
@@ -266,6 +270,7 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
     } else {
         file.examined.offenses = std::move(result.offenses);
     }
+    file.examined.withheld = parser.takeWithheld();
     if (failure.empty()) return file;
     file.examined.readable = false;
     file.examined.offenses.push_back(std::make_unique<Offense>(

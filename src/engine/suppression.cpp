@@ -190,8 +190,8 @@ bool SuppressionFilter::isKnownName(std::string_view name) const {
            std::find(_categories.begin(), _categories.end(), low) != _categories.end();
 }
 
-void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer,
-                               std::vector<std::unique_ptr<Offense>>& offenses) {
+void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
+                               OffenseList* withheld) {
     std::vector<FileDirective> directives;
     std::vector<std::unique_ptr<Offense>> own;  // the directives' own offenses
     auto reportAt = [&](std::string_view rule, int line, int column, std::size_t length,
@@ -265,9 +265,7 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer,
         }
         return silent;
     };
-    std::erase_if(offenses, [&](const std::unique_ptr<Offense>& offense) {
-        return offense && silenced(*offense);
-    });
+    withhold(offenses, withheld, Withheld::InSource, silenced);
 
     if (_reportUnused) {
         for (const FileDirective& d : directives) {

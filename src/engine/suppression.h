@@ -66,8 +66,9 @@ class SuppressionFilter : public OffenseFilter {
     explicit SuppressionFilter(std::vector<std::string> ruleNames,
                                bool reportUnusedDirectives = false);
 
-    void filter(const SourceFile& file, const TLexer& lexer,
-                std::vector<std::unique_ptr<Offense>>& offenses) override;
+    using OffenseFilter::filter;
+    void filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
+                OffenseList* withheld) override;
 
     // Whether a name may stand in a directive list: a rule of the run, a category or "all".
     bool isKnownName(std::string_view name) const;

@@ -11,9 +11,10 @@
 #include "engine/offense.h"
 #include "engine/suppression.h"
 #include "platform/path_ops.h"
+#include "rules/rule_catalogue.h"
 
 struct KnurlLinter::RuleSet {
-    RuleService rules;
+    RuleService rules{RuleCatalogue()};
     RuleConfigurationService configuration;
     std::unique_ptr<SuppressionFilter> suppression;
 };

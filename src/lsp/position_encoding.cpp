@@ -1,30 +1,11 @@
 #include "lsp/position_encoding.h"
 
+#include "platform/utf16.h"
+
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when there is none.
 std::size_t sequenceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto continuation = [&](std::size_t i) {
-        return i < text.size() && (byte(i) & 0xC0) == 0x80;
-    };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    if (lead < 0xC2) return 0;
-    if (lead < 0xE0) return continuation(1) ? 2 : 0;
-    if (lead < 0xF0) {
-        if (!continuation(1) || !continuation(2)) return 0;
-        if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
-        if (lead == 0xED && byte(1) >= 0xA0) return 0;  // a surrogate
-        return 3;
-    }
-    if (lead < 0xF5) {
-        if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
-        if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
-        if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // past U+10FFFF
-        return 4;
-    }
-    return 0;
+    return Utf8SequenceLength(text);
 }
 
 // The UTF-16 units of a character whose UTF-8 form has `bytes` bytes.

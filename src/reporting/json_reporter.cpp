@@ -14,11 +14,11 @@ std::string JsonReporter::document() const {
     using nlohmann::ordered_json;
     ordered_json files = ordered_json::array();
     std::size_t offenseCount = 0;
-    const std::vector<FileListing> listing = ListingOrder(*this, _inspected.paths());
+    const std::vector<FileListing> listing = ListingOrder(*this, _inspected.paths(), true);
     for (const FileListing& file : listing) {
         ordered_json offenses = ordered_json::array();
         for (const Offense* offense : file.offenses) {
-            offenses.push_back({
+            ordered_json entry = {
                 {"rule", offense->rule},
                 {"severity", std::string(SeverityName(offense->severity))},
                 {"message", offense->message},
@@ -26,9 +26,16 @@ std::string JsonReporter::document() const {
                 {"column", offense->byteColumn},
                 {"end_column", offense->byteEndColumn},
                 {"source", std::string(SourceLineOf(*offense))},
-            });
+            };
+            // Withheld offenses are listed for tools that show them, and counted nowhere.
+            if (offense->withheld == Withheld::InSource)
+                entry["suppressed"] = true;
+            else if (offense->withheld == Withheld::ByBaseline)
+                entry["baseline"] = true;
+            else
+                ++offenseCount;
+            offenses.push_back(std::move(entry));
         }
-        offenseCount += file.offenses.size();
         files.push_back({{"path", ReportPath(file.path)}, {"offenses", std::move(offenses)}});
     }
     ordered_json summary = {{"files", listing.size()}, {"offenses", offenseCount}};

@@ -17,6 +17,7 @@
 class JsonReporter : public BaseReporter {
   public:
     bool hidesBanner() const override { return true; }
+    bool listsWithheld() const override { return true; }
     int afterFileScan(const std::string& path) override;
     int afterScan() override;
 

@@ -24,12 +24,18 @@ struct FileListing {
 // Every file in ascending byte order of its full path, each with its offenses by line (stable:
 // one line's offenses in reporting order), as the console listing orders them. Offenses that
 // --fix corrected are no longer in the file and are left out. `inspected` adds the files
-// without offenses.
+// without offenses; `withheld` adds the offenses the filters withheld, after the reported ones
+// of their line.
+std::vector<FileListing> ListingOrder(const BaseReporter& reporter,
+                                      const std::set<std::string>& inspected = {},
+                                      bool withheld = false);
+
 // How many offenses --fix corrected.
 std::size_t CorrectedCount(const BaseReporter& reporter);
 
-std::vector<FileListing> ListingOrder(const BaseReporter& reporter,
-                                      const std::set<std::string>& inspected = {});
+// The UTF-16 code units of a line's first `bytes` bytes, as a column counts them in tools that
+// count so (SARIF's default): a byte that is not part of valid UTF-8 is one unit.
+std::size_t Utf16Units(std::string_view line, std::size_t bytes);
 
 // The files a run inspected, by full path, as the runner announces them.
 class InspectedFiles {

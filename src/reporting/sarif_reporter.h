@@ -13,6 +13,7 @@
 class SarifReporter : public BaseReporter {
   public:
     bool hidesBanner() const override { return true; }
+    bool listsWithheld() const override { return true; }
     int afterScan() override;
 
     std::string document() const;

@@ -3,7 +3,7 @@
 
 #include "engine/base_rule.h"
 
-class Lint_EmptyElseRule : public BaseRule {
+class Lint_EmptyElseRule : public RuleOf<Lint_EmptyElseRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,

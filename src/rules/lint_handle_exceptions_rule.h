@@ -3,7 +3,7 @@
 
 #include "engine/base_rule.h"
 
-class Lint_HandleExceptionsRule : public BaseRule {
+class Lint_HandleExceptionsRule : public RuleOf<Lint_HandleExceptionsRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,

@@ -7,7 +7,7 @@
 
 #include "engine/base_rule.h"
 
-class Metrics_LineLengthRule : public BaseRule {
+class Metrics_LineLengthRule : public RuleOf<Metrics_LineLengthRule> {
   public:
     int32_t maxLineLength = 120;
 

@@ -8,7 +8,7 @@
 #include "engine/base_rule.h"
 #include "rules/token_spans.h"
 
-class Metrics_MethodLengthRule : public BaseRule {
+class Metrics_MethodLengthRule : public RuleOf<Metrics_MethodLengthRule> {
   public:
     int32_t maxLineCount = 35;
 

@@ -5,12 +5,10 @@
 
 #include "engine/base_rule.h"
 
-class Metrics_TrailingWhitespaceRule : public BaseRule {
+class Metrics_TrailingWhitespaceRule : public RuleOf<Metrics_TrailingWhitespaceRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkFile(const SourceFile& file) override;
-    // Fixed by dropping the blanks and tabs at the end of the line.
-    bool isFixable() const override { return true; }
 
     // The line without one final carriage return or line feed.
     virtual std::string_view _normalizeLineEndings(std::string_view line) const;

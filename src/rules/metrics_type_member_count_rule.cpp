@@ -14,12 +14,16 @@ bool isMember(int, int kind, int memberType) {
 }
 }  // namespace
 
+Metrics_TypeMemberCountRule::Metrics_TypeMemberCountRule(int memberKind)
+    : _memberKind(memberKind),
+      _memberWord(memberKind == TToken::TOK_FUNCTION_KW ? "function" : "method") {}
+
 std::string Metrics_TypeMemberCountRule::_buildMessageForLine(std::string_view typeName,
                                                               int count) const {
     std::string message(kMessageType);
     message += typeName;
     message += kMessageTooMany;
-    message += memberTypeName;
+    message += _memberWord;
     message += kMessagePlural;
     message += " [" + std::to_string(count) + "/" + std::to_string(maxMemberCount) + "]";
     return message;
@@ -39,11 +43,10 @@ int Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& l
     if (token.kind != TToken::TOK_TYPE_KW) return 0;
     const TokenRef name = lexer.GetToken(index + 1);
     if (!name) return 0;  // the scan stopped right after Type
-    configure();
 
     // Every member token up to the first End Type counts, abstract members and all visibilities
     // included; without an End Type the count runs to the end of the tokens.
-    _spans.prepare(lexer, TToken::TOK_ENDTYPE_KW, isMember, memberType);
+    _spans.prepare(lexer, TToken::TOK_ENDTYPE_KW, isMember, _memberKind);
     const int count = _spans.countBetween(index, _spans.closingAt(index));
     if (count <= maxMemberCount) return 0;
 

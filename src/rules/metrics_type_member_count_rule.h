@@ -1,5 +1,6 @@
-// Common base of the rules that limit how many members of one kind (methods, functions) a type
-// declares: counts the tokens of that kind from Type to the first End Type after it.
+// Metrics rule: a type may declare at most `maxMemberCount` members of one kind (methods or
+// functions, which the catalogue sets): counts the tokens of that kind from Type to the first
+// End Type after it.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,12 @@
 #include "engine/base_rule.h"
 #include "rules/token_spans.h"
 
-class Metrics_TypeMemberCountRule : public BaseRule {
+class Metrics_TypeMemberCountRule : public RuleOf<Metrics_TypeMemberCountRule> {
   public:
+    // Counts the tokens of `memberKind`: TToken::TOK_METHOD_KW or TToken::TOK_FUNCTION_KW.
+    explicit Metrics_TypeMemberCountRule(int memberKind);
+
     int32_t maxMemberCount = 15;
-    int32_t memberType = 0;      // the token kind counted
-    std::string memberTypeName;  // the members' word in the message, e.g. "method"
 
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
@@ -21,11 +23,12 @@ class Metrics_TypeMemberCountRule : public BaseRule {
     // Starts a new file: the spans of the last one are forgotten.
     int checkFile(const SourceFile& file) override;
 
-    // Sets the three fields above from the subclass's own limit, before each type is checked.
-    virtual int configure() = 0;
-    // "Type <typeName> has too many <memberTypeName>s. [<count>/<maxMemberCount>]".
-    virtual std::string _buildMessageForLine(std::string_view typeName, int count) const;
+    int memberKind() const { return _memberKind; }
+    // "Type <typeName> has too many <member word>s. [<count>/<maxMemberCount>]".
+    std::string _buildMessageForLine(std::string_view typeName, int count) const;
 
   private:
-    TokenSpans _spans;  // each type's span, found once per file
+    int _memberKind;
+    std::string_view _memberWord;  // "method" or "function"
+    TokenSpans _spans;             // each type's span, found once per file
 };

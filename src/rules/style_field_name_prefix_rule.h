@@ -5,7 +5,7 @@
 
 #include "engine/base_rule.h"
 
-class Style_FieldNamePrefixRule : public BaseRule {
+class Style_FieldNamePrefixRule : public RuleOf<Style_FieldNamePrefixRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,

@@ -5,13 +5,11 @@
 
 #include "engine/base_rule.h"
 
-class Style_PrivateFieldNameCasePrefixRule : public BaseRule {
+class Style_PrivateFieldNameCasePrefixRule : public RuleOf<Style_PrivateFieldNameCasePrefixRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
-    // Fixed by writing the first letter after the underscore in lower case where it is declared.
-    bool isFixable() const override { return true; }
 
     // "First letter of field name `<name>` should be lower-case".
     virtual std::string _getMessage(const TToken& token) const;

@@ -5,14 +5,11 @@
 
 #include "engine/base_rule.h"
 
-class Style_SpaceAroundOperatorRule : public BaseRule {
+class Style_SpaceAroundOperatorRule : public RuleOf<Style_SpaceAroundOperatorRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
-    // Fixed by a blank on each missing side (a tab there becomes that blank). A sign keeps no fix,
-    // nor does an operator with nothing but blanks and tabs between it and an end of its line.
-    bool isFixable() const override { return true; }
 
     // Whether tokens of this kind are checked: the four one-character arithmetic operators only
     // (compound assignments, "++", "--", comparisons and word operators are not).

@@ -3,7 +3,7 @@
 
 #include "engine/base_rule.h"
 
-class Style_StringExceptionsRule : public BaseRule {
+class Style_StringExceptionsRule : public RuleOf<Style_StringExceptionsRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,

@@ -6,13 +6,11 @@
 
 #include "engine/base_rule.h"
 
-class Style_TypeMethodNameCaseRule : public BaseRule {
+class Style_TypeMethodNameCaseRule : public RuleOf<Style_TypeMethodNameCaseRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
-    // Fixed by writing the first letter of the method name in lower case where it is declared.
-    bool isFixable() const override { return true; }
 
     // "First letter of method name `<name>` should be lower-case".
     virtual std::string _getMessage(const TToken& token) const;

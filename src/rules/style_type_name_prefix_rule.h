@@ -3,7 +3,7 @@
 
 #include "engine/base_rule.h"
 
-class Style_TypeNamePrefixRule : public BaseRule {
+class Style_TypeNamePrefixRule : public RuleOf<Style_TypeNamePrefixRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,

@@ -5,13 +5,11 @@
 
 #include "engine/base_rule.h"
 
-class Style_UppercaseConstantsRule : public BaseRule {
+class Style_UppercaseConstantsRule : public RuleOf<Style_UppercaseConstantsRule> {
   public:
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
-    // Fixed by writing the constant name in upper case where it is declared.
-    bool isFixable() const override { return true; }
 
     // True when upper-casing the token's text changes nothing.
     virtual bool _isTokenUppercase(const TToken& token) const;

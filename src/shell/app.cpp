@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "collect/bmx_collector.h"
+#include "collect/text_file.h"
 #include "config/configuration_service.h"
 #include "config/rule_configuration_service.h"
 #include "config/rule_service.h"
@@ -16,6 +17,7 @@
 #include "engine/baseline.h"
 #include "engine/runner.h"
 #include "engine/suppression.h"
+#include "lexer/t_lexer.h"
 #include "lsp/server_session.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -24,8 +26,11 @@
 #include "reporting/console.h"
 #include "reporting/report_file.h"
 #include "reporting/reporter_service.h"
+#include "rules/rule_catalogue.h"
 #include "shell/assembly_info.h"
 #include "shell/rule_listing.h"
+#include "syntax/parser.h"
+#include "syntax/tree_printer.h"
 
 namespace {
 uint32_t millisecondClock() {
@@ -73,6 +78,7 @@ int App::_run() {
         return _shutdown();
     }
     if (_options->languageServer) return _runLanguageServer();
+    if (!_options->PrintTreeFile.empty()) return _printTree();
     registerServices();
     _services->initaliseServices();
     if (_options->ListRules) return _listRules();
@@ -118,6 +124,28 @@ int App::_listRules() {
     return _shutdown();
 }
 
+// Status 0 for a file that parses, 1 when it has syntax errors (listed on standard error as
+// path:line:column: message), 2 when it cannot be read.
+int App::_printTree() {
+    const std::string path = _launchPath(_options->PrintTreeFile);
+    std::optional<std::string> text = LoadText(path);
+    if (!text) return _reportFileError("Cannot read file: " + _options->PrintTreeFile);
+    TLexer lexer;
+    lexer.InitWithBuffer(*text);
+    const bool scanned = lexer.Run();
+    const syntax::SyntaxTree tree = syntax::Parse(lexer);
+    Console::WriteStdout(syntax::PrintTree(tree, lexer));
+    Console::FlushStdout();
+    std::string errors;
+    if (!scanned) errors += _options->PrintTreeFile + ": " + lexer.GetError();
+    for (const syntax::SyntaxError& error : tree.errors())
+        errors += _options->PrintTreeFile + ":" + std::to_string(error.line) + ":" +
+                  std::to_string(error.column) + ": " + error.message + "\n";
+    if (!errors.empty()) Console::WriteStderr(errors);
+    _shutdown();
+    return errors.empty() ? 0 : 1;
+}
+
 // --color, with NO_COLOR, FORCE_COLOR and TERM: never and always decide alone; auto colours a
 // terminal only, and not at all for NO_COLOR or a dumb terminal, unless FORCE_COLOR asks.
 int App::_configureColour() {
@@ -147,7 +175,7 @@ int App::_setup() {
 
 int App::registerServices() {
     _services->addService(std::make_unique<ReporterService>());
-    _services->addService(std::make_unique<RuleService>());
+    _services->addService(std::make_unique<RuleService>(RuleCatalogue()));
     _services->addService(std::make_unique<RuleConfigurationService>());
     auto configuration = std::make_unique<ConfigurationService>();
     configuration->setConfigurationFilePath(_options->configFile);

@@ -62,6 +62,8 @@ class App : public Object {
     void _loadRulesFile(RuleConfigurationService& service, const std::string& root) const;
     // --list-rules: the rules as this run would configure them.
     int _listRules();
+    // --print-tree: the syntax tree of one file.
+    int _printTree();
     int _runLanguageServer();
     bool silent() const { return _options && _options->Silent != 0; }
     // Prints a configuration error as the run's outcome and gives the status to end with.

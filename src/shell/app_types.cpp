@@ -5,7 +5,6 @@
 #include "core/type_registry.h"
 #include "engine/engine_types.h"
 #include "reporting/reporting_types.h"
-#include "rules/rule_types.h"
 #include "shell/console_options.h"
 
 void registerAllTypes() {
@@ -17,7 +16,6 @@ void registerAllTypes() {
     // Each subsystem after the ones it builds on; derived-type lists follow this order.
     registry.add<Service>("Service");
     registerEngineTypes(registry);
-    registerRuleTypes(registry);
     registerConfigTypes(registry);
     registerReportingTypes(registry);
     registerOptionTypes(registry);

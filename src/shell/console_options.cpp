@@ -88,5 +88,8 @@ void registerOptionTypes(TypeRegistry& registry) {
         .field(
             "ColorMode", &ConsoleOptions::ColorMode,
             R"(Description="Colours the output: auto, the default, colours a terminal unless NO_COLOR is set or TERM is dumb; always colours a pipe too, as FORCE_COLOR does; never" LongName="color")")
+        .field(
+            "PrintTreeFile", &ConsoleOptions::PrintTreeFile,
+            R"(Description="Prints the syntax tree of FILE, one node a line with its kind, line and column, and exits; the syntax errors go to standard error" LongName="print-tree")")
         .field("Help", &ConsoleOptions::Help);
 }

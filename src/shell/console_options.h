@@ -32,6 +32,7 @@ class ConsoleOptions : public CommandLineOptions {
     std::string OutputFile;          // "": the report goes to standard output
     std::string FailLevel;           // "", "convention" or "error" (C, E)
     std::string ColorMode = "auto";  // auto, always or never
+    std::string PrintTreeFile;       // --print-tree FILE: prints the syntax tree and exits
     int32_t Help = 0;
 
     // Parses the process's arguments (ProcessPaths::arguments()).

@@ -4,8 +4,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "config/rule_configuration_service.h"
-#include "core/type_registry.h"
 #include "engine/base_rule.h"
 
 namespace {
@@ -31,19 +29,13 @@ std::vector<RuleEntry> entriesOf(const RuleListing& listing) {
     std::vector<RuleEntry> entries;
     for (const BaseRule* rule : listing.rules) {
         if (!rule) continue;
-        const TTypeId* type = TTypeId::ForObject(*rule);
         RuleEntry entry{rule->name, !rule->isDisabled(), rule->isFixable(), "", {}};
-        if (!type) {
-            entries.push_back(std::move(entry));
-            continue;
-        }
-        entry.description = type->MetaData("Description");
-        // The defaults are those of a rule that no rules file touched.
-        const std::unique_ptr<Object> fresh = type->NewObject();
-        for (const TField* field : RuleConfigurationService::ruleParameters(*type)) {
-            const bool isNumber = field->Kind() != FieldKind::Text;
-            entry.parameters.push_back({RuleConfigurationService::parameterKey(*field),
-                                        field->Get(*rule), field->Get(*fresh), isNumber});
+        if (const RuleInfo* info = rule->info()) {
+            entry.description = info->summary;
+            for (const RuleParameter& parameter : info->parameters)
+                entry.parameters.push_back(
+                    {parameter.key, parameter.get ? parameter.get(*rule) : parameter.defaultValue,
+                     parameter.defaultValue, parameter.type == RuleParameter::Type::Integer});
         }
         entries.push_back(std::move(entry));
     }

@@ -182,8 +182,9 @@ TEST(BmxParserTest, EveryCallHandsInAReporterAndTheRuleIsLetGoAfterwards) {
 struct DroppingFilter : OffenseFilter {
     std::string drop;
     std::vector<std::string> seen;
-    void filter(const SourceFile& file, const TLexer& lexer,
-                std::vector<std::unique_ptr<Offense>>& offenses) override {
+    using OffenseFilter::filter;
+    void filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
+                OffenseList*) override {
         seen.push_back(file.name() + " " + std::to_string(offenses.size()) + " offenses " +
                        std::to_string(lexer.NumTokens() > 0));
         std::erase_if(offenses, [&](const auto& o) { return o->message == drop; });

@@ -9,7 +9,6 @@
 #include "core/service_manager.h"
 #include "core/type_registry.h"
 #include "engine/engine_types.h"
-#include "rules/rule_types.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -21,7 +20,6 @@ class KnurlLinterTest : public ::testing::Test {
         if (TTypeId::Of<Service>()) return;
         registry.add<Service>("Service");
         registerEngineTypes(registry);
-        registerRuleTypes(registry);
         registerConfigTypes(registry);
     }
 
@@ -45,8 +43,10 @@ TEST_F(KnurlLinterTest, MarksPointIntoTheBuffer) {
     const std::string comma = "style/space_after_comma: [,] Space missing after comma";
     const std::string trailing =
         "metrics/trailing_whitespace: [ \t] Trailing whitespace at end of line";
-    const std::string minus =
-        "style/space_around_operator: [-] Space missing from around `-` operator";
+    const auto minusOf = [](const std::string& mark) {
+        return "style/space_around_operator: [" + mark + "] Space missing from around `-` operator";
+    };
+    const std::string minus = minusOf("-");
     const Case cases[] = {
         {"Local a,b\n", {comma}},
         {"Local a,b ' knurl:disable-line style/space_after_comma\n", {}},  // a directive silences
@@ -55,6 +55,8 @@ TEST_F(KnurlLinterTest, MarksPointIntoTheBuffer) {
         {"\t\tSign = -1\n\t\t\tx = a -1 \t\n", {trailing, minus, minus}},
         {"Local s$ = \"\xC3\xA9",
          {"lint/syntax: [] String literal does not terminate before newline or EOF"}},
+        // A lone carriage return inside a line, which the inspection drops, before the marks.
+        {"Local s$ = \"a\rb\", x,y-1\n", {comma, minusOf("-")}},
         {"Type Foo\r\nEnd Type\r\n",
          {"style/type_name_prefix: [Foo] Type name `Foo` should start with T"}},
     };
@@ -101,7 +103,8 @@ TEST_F(KnurlLinterTest, FixesAreEditsOfTheBuffer) {
     ScratchDir tree;
     KnurlLinter linter;
     const std::string path = tree.path("main.bmx");
-    const std::string text = "\xEF\xBB\xBF\tLocal a,b\r\n\tx = a -1\r\n";
+    // The string holds a lone carriage return, which the inspection drops, before the comma.
+    const std::string text = "\xEF\xBB\xBF\tLocal c$ = \"\r\", a,b\r\n\tx = a -1\r\n";
     std::vector<std::string> fixed;
     for (const Finding& f : linter.inspect(path, text)) {
         std::string one = text;
@@ -110,10 +113,13 @@ TEST_F(KnurlLinterTest, FixesAreEditsOfTheBuffer) {
         fixed.push_back(f.rule + ": " + one);
     }
     EXPECT_EQ(fixed, (std::vector<std::string>{
-                         "style/space_after_comma: \xEF\xBB\xBF\tLocal a, b\r\n\tx = a -1\r\n",
-                         "style/space_around_operator: \xEF\xBB\xBF\tLocal a,b\r\n\tx = a - 1\r\n",
+                         "style/space_after_comma: \xEF\xBB\xBF\tLocal c$ = \"\r\", a, b\r\n"
+                         "\tx = a -1\r\n",
+                         "style/space_around_operator: \xEF\xBB\xBF\tLocal c$ = \"\r\", a,b\r\n"
+                         "\tx = a - 1\r\n",
                      }));
-    EXPECT_EQ(linter.fixAll(path, text), "\xEF\xBB\xBF\tLocal a, b\r\n\tx = a - 1\r\n");
+    EXPECT_EQ(linter.fixAll(path, text),
+              "\xEF\xBB\xBF\tLocal c$ = \"\r\", a, b\r\n\tx = a - 1\r\n");
     EXPECT_EQ(linter.fixAll(path, "Local a, b\n"), "Local a, b\n");
 }
 

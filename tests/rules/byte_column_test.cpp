@@ -13,7 +13,7 @@
 #include "rules/metrics_line_length_rule.h"
 #include "rules/metrics_method_length_rule.h"
 #include "rules/metrics_trailing_whitespace_rule.h"
-#include "rules/metrics_type_methods_count_rule.h"
+#include "rules/metrics_type_member_count_rule.h"
 #include "rules/style_field_name_prefix_rule.h"
 #include "rules/style_private_field_name_case_prefix_rule.h"
 #include "rules/style_space_after_comma_rule.h"
@@ -117,7 +117,10 @@ TEST(ByteColumnTest, EveryRuleGivesTheBytePositionInTheStoredLine) {
          {{3, 2, 2, 2, ""}}},
         {"long method", make<Metrics_MethodLengthRule>, methodWithLines(36), {{2, 2, 2, 2, ""}}},
         {"many methods",
-         make<Metrics_TypeMethodsCountRule>,
+         [] {
+             return std::unique_ptr<BaseRule>(
+                 std::make_unique<Metrics_TypeMemberCountRule>(TToken::TOK_METHOD_KW));
+         },
          typeWithMethods(16),
          {{1, 2, 2, 2, ""}}},
         // Rebuilt excerpts: the text before the keyword, then the keyword and the name.

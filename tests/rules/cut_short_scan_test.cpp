@@ -10,7 +10,7 @@
 #include "rules/lint_empty_else_rule.h"
 #include "rules/lint_handle_exceptions_rule.h"
 #include "rules/metrics_method_length_rule.h"
-#include "rules/metrics_type_methods_count_rule.h"
+#include "rules/metrics_type_member_count_rule.h"
 #include "rules/style_field_name_prefix_rule.h"
 #include "rules/style_private_field_name_case_prefix_rule.h"
 #include "rules/style_string_exceptions_rule.h"
@@ -50,8 +50,8 @@ const Case kCases[] = {
      "Method \x01", "Invalid token: \x01:1"},
     {"Type, for its methods",
      [] {
-         auto rule = std::make_unique<Metrics_TypeMethodsCountRule>();
-         rule->maxMethodCount = -1;
+         auto rule = std::make_unique<Metrics_TypeMemberCountRule>(TToken::TOK_METHOD_KW);
+         rule->maxMemberCount = -1;
          return rule;
      },
      "Method m()\nEnd Method\nType \x01", "Invalid token: \x01:1"},

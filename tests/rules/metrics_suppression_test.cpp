@@ -12,7 +12,7 @@
 #include "rules/metrics_line_length_rule.h"
 #include "rules/metrics_method_length_rule.h"
 #include "rules/metrics_trailing_whitespace_rule.h"
-#include "rules/metrics_type_methods_count_rule.h"
+#include "rules/metrics_type_member_count_rule.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ std::vector<std::string> inspect(const std::string& source) {
     Metrics_MethodLengthRule methodLength;
     methodLength.name = "metrics/method_length";
     methodLength.maxLineCount = 2;
-    Metrics_TypeMethodsCountRule methods;
+    Metrics_TypeMemberCountRule methods(TToken::TOK_METHOD_KW);
     methods.name = "metrics/type_methods_count";
-    methods.maxMethodCount = 1;
+    methods.maxMemberCount = 1;
     Metrics_TrailingWhitespaceRule trailing;
     trailing.name = "metrics/trailing_whitespace";
     SuppressionFilter suppression(

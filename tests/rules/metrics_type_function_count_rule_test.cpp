@@ -1,4 +1,6 @@
-#include "rules/metrics_type_function_count_rule.h"
+#include "rules/metrics_type_member_count_rule.h"
+
+#include "lexer/t_token.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +35,15 @@ TEST(TypeFunctionCountRuleTest, CountsFunctionKeywordsOnly) {
         {4, 3, {{1, 1, 0, "Type TFoo has too many functions. [4/3]", ""}}},
     };
     for (const Case& c : cases) {
-        Metrics_TypeFunctionCountRule rule;
-        rule.maxFunctionCount = c.limit;
+        Metrics_TypeMemberCountRule rule(TToken::TOK_FUNCTION_KW);
+        rule.maxMemberCount = c.limit;
         EXPECT_EQ(runRule(typeWithFunctions(c.functions), rule), c.expected) << c.functions;
     }
 }
 
 TEST(TypeFunctionCountRuleTest, FunctionsOutsideTypesAreNotCounted) {
-    Metrics_TypeFunctionCountRule rule;
-    rule.maxFunctionCount = 0;
+    Metrics_TypeMemberCountRule rule(TToken::TOK_FUNCTION_KW);
+    rule.maxMemberCount = 0;
     const char* source =
         "Function main()\nEnd Function\n"
         "Type TEmpty\n\tMethod m()\n\tEnd Method\nEnd Type\n"

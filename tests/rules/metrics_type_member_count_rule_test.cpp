@@ -1,5 +1,4 @@
-// The walk shared by the member-count rules, seen through the methods rule: where counting stops,
-// and that the limit comes from the concrete rule's own field at every check.
+// The walk of the member-count rule, seen through its methods setting: where counting stops.
 #include "rules/metrics_type_member_count_rule.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "rule_harness.h"
-#include "rules/metrics_type_methods_count_rule.h"
 
 namespace {
 
@@ -45,18 +43,10 @@ TEST(TypeMemberCountRuleTest, CountingStopsAtTheFirstJoinedEndType) {
          "Type TOpen Extends TBase\n" + methods(16),
          {{1, 1, 0, tooMany("TOpen", 16, 15), ""}}},
     };
-    ExpectRuleCases<Metrics_TypeMethodsCountRule>(cases);
-}
-
-TEST(TypeMemberCountRuleTest, TheConcreteLimitWinsOverTheSharedField) {
-    Metrics_TypeMethodsCountRule rule;
-    rule.maxMethodCount = 3;
-    rule.maxMemberCount = 100;  // overwritten before every check
-    const std::string source = "Type TFoo\n" + methods(4) + "End Type\n";
-    EXPECT_EQ(runRule(source, rule), (std::vector<Found>{{1, 1, 0, tooMany("TFoo", 4, 3), ""}}));
-    EXPECT_EQ(rule.maxMemberCount, 3);
-    EXPECT_EQ(rule.memberType, TToken::TOK_METHOD_KW);
-    EXPECT_EQ(rule.memberTypeName, "method");
+    for (const RuleCase& c : cases) {
+        Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+        EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
+    }
 }
 
 // The walk as the rule describes it, from every Type to the first End Type after it: what the
@@ -90,8 +80,8 @@ TEST(TypeMemberCountRuleTest, ReportsWhatAWalkFromEveryTypeFinds) {
                                "\n",         "Type"};
     std::mt19937 random(2024);
     std::uniform_int_distribution<size_t> pick(0, std::size(fragments) - 1);
-    Metrics_TypeMethodsCountRule rule;
-    rule.maxMethodCount = 2;
+    Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+    rule.maxMemberCount = 2;
     for (int round = 0; round < 300; ++round) {
         std::string source;
         for (int n = 0; n < 40; ++n)
@@ -107,9 +97,9 @@ TEST(TypeMemberCountRuleTest, TypesThatNeverCloseAreCountedInOnePass) {
     for (int i = 0; i < 200000; ++i)
         source += "Type T\n";
     source += "Method m()\n";
-    Metrics_TypeMethodsCountRule rule;
+    Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
     EXPECT_EQ(runRule(source, rule), std::vector<Found>{});
-    rule.maxMethodCount = 0;
+    rule.maxMemberCount = 0;
     EXPECT_EQ(runRule(source, rule).size(), 200000u);
 }
 

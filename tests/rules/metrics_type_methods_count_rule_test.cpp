@@ -1,6 +1,5 @@
-#include "rules/metrics_type_methods_count_rule.h"
-
 #include <gtest/gtest.h>
+#include "rules/metrics_type_member_count_rule.h"
 
 #include <string>
 #include <vector>
@@ -45,22 +44,22 @@ TEST(TypeMethodsCountRuleTest, LimitOfFifteen) {
         {40, {{3, 1, 0, "Type TFoo has too many methods. [40/15]", ""}}},
     };
     for (const Case& c : cases) {
-        Metrics_TypeMethodsCountRule rule;
+        Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
         EXPECT_EQ(runRule(typeWithMethods(c.methods), rule), c.expected) << c.methods;
     }
 }
 
 TEST(TypeMethodsCountRuleTest, OwnLimitIsUsed) {
-    Metrics_TypeMethodsCountRule rule;
-    rule.maxMethodCount = 3;
+    Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+    rule.maxMemberCount = 3;
     EXPECT_TRUE(runRule(typeWithMethods(3), rule).empty());
     EXPECT_EQ(runRule(typeWithMethods(4), rule),
               (std::vector<Found>{{3, 1, 0, "Type TFoo has too many methods. [4/3]", ""}}));
 }
 
 TEST(TypeMethodsCountRuleTest, ReportedAtTheTypeKeyword) {
-    Metrics_TypeMethodsCountRule rule;
-    rule.maxMethodCount = 1;
+    Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+    rule.maxMemberCount = 1;
     const char* source =
         "?Win32\n"
         "\tType TWin\n"

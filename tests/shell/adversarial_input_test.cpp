@@ -13,10 +13,13 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/bounded_run.h"
+#include "support/other_user.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -226,12 +229,23 @@ TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
     if (!BOUNDED_RUNS) GTEST_SKIP() << "the run limits are POSIX resource limits";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        // A run as another user takes place where that user can reach the folder and the program.
+        std::unique_ptr<ScratchDir> dir = std::make_unique<ScratchDir>();
+        std::string program = KNURL_BINARY;
+        if (c.unprivileged) {
+            auto shared = std::make_unique<OtherUserScratch>(KNURL_BINARY);
+            if (!shared->whyNot().empty()) {
+                std::cout << "[  SKIPPED ] " << c.name << ": " << shared->whyNot() << "\n";
+                continue;
+            }
+            program = shared->program();
+            dir = std::move(shared);
+        }
         ScratchDir outputs;
-        const std::vector<std::string> args = c.build(dir);
+        const std::vector<std::string> args = c.build(*dir);
         Bounds bounds;
         bounds.unprivileged = c.unprivileged;
-        const BoundedRun run = RunBounded(KNURL_BINARY, args, dir.root(), outputs.root(), bounds);
+        const BoundedRun run = RunBounded(program, args, dir->root(), outputs.root(), bounds);
         EXPECT_FALSE(run.killed) << "still running at the wall limit";
         EXPECT_EQ(run.signal, 0) << "ended by a signal (SIGXCPU: out of CPU time)";
         EXPECT_EQ(run.status, c.status) << run.out.substr(0, 2000) << run.err.substr(0, 2000);

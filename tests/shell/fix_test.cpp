@@ -51,12 +51,12 @@ const SourceCase kSources[] = {
      "End Type\n"},
     {"win.bmx",
      "\xEF\xBB\xBF' caf\xC3\xA9 \r\n"
-     "Print \"\xC3\xA9\",x+1\t\r\n"
+     "Print \"\xC3\xA9\r\",x+1\t\r\n"
      "Local m:Float[,]\r\n"
      "Method _Draw()\r\n"
      "End Method",
      "\xEF\xBB\xBF' caf\xC3\xA9\r\n"
-     "Print \"\xC3\xA9\", x + 1\r\n"
+     "Print \"\xC3\xA9\r\", x + 1\r\n"
      "Local m:Float[, ]\r\n"
      "Method _draw()\r\n"
      "End Method"},

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/rule_documentation.h"
 #include "run_knurl.h"
 
 namespace {
@@ -66,6 +67,7 @@ TEST(ReportersTest, WholeOutputsArePinned) {
         // SARIF names the launch directory as the root of its relative URIs.
         std::string expected = readWhole(FIXTURES / ("expected." + format));
         expected = replaceAll(expected, "@ROOT@", SarifPath(TREE));
+        expected = replaceAll(expected, "@DOCS@", RulesDocumentPath());
         EXPECT_EQ(run.out, expected) << format;
     }
 }
@@ -150,20 +152,103 @@ TEST(ReportersTest, MachineFormatsPrintNoHeaderNoMarksAndNoColour) {
     EXPECT_EQ(json.err.rfind("Total time: ", 0), 0u) << json.err;
 }
 
-TEST(ReportersTest, SarifPassesTheValidator) {
-    if (!fs::exists(VALIDATOR)) GTEST_SKIP() << "the SARIF validator is not installed (.ci/run)";
-    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "the validator is installed for Linux";
-    ScratchDir dir;
-    const std::string log = dir.file("knurl.sarif", report("sarif").out);
+// Runs the SARIF validator over `log`; false (and a skip) where it is not installed.
+bool ExpectValidSarif(const ScratchDir& dir, const std::string& log) {
+    if (!fs::exists(VALIDATOR) || !test_os::POSIX_FILE_SYSTEM) return false;
+    const std::string path = dir.file("knurl.sarif", log);
     // The validator is a .NET program; it needs no ICU library in invariant mode.
     test_os::SetEnvironment("DOTNET_SYSTEM_GLOBALIZATION_INVARIANT", "1");
-    const KnurlRun run = runKnurlBinary(VALIDATOR, dir.root(), {"validate", log});
+    const KnurlRun run = runKnurlBinary(VALIDATOR, dir.root(), {"validate", path});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Analysis completed successfully"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find(": error "), std::string::npos) << run.out;
-    const nlohmann::json sarif = nlohmann::json::parse(readWhole(log));
+    return true;
+}
+
+TEST(ReportersTest, SarifPassesTheValidator) {
+    ScratchDir dir;
+    const std::string log = report("sarif").out;
+    if (!ExpectValidSarif(dir, log))
+        GTEST_SKIP() << "the SARIF validator is not installed (.ci/run; Linux only)";
+    const nlohmann::json sarif = nlohmann::json::parse(log);
     EXPECT_EQ(sarif["version"], "2.1.0");
     EXPECT_EQ(sarif["runs"][0]["results"].size(), 11u);
+}
+
+// After an "é" (2 bytes, 1 UTF-16 unit) and an emoji (4 bytes, 2 units), the comma stands at byte
+// 15 and at UTF-16 unit 12: SARIF counts units, as it declares; the others count bytes.
+TEST(ReportersTest, ColumnsAfterWideCharactersCountTheUnitsEachFormatDeclares) {
+    ScratchDir dir;
+    dir.file("a.bmx", "Print \"\xC3\xA9\xF0\x9F\x98\x80\",1\n");
+    const struct {
+        std::string format;
+        std::string expected;
+    } cases[] = {
+        {"simple", "a.bmx:1:15: C: Space missing after comma"},
+        {"gcc", "a.bmx:1:15: warning: Space missing after comma"},
+        {"github", "line=1,col=15,endColumn=15,"},
+        {"json", "\"column\": 15,\n          \"end_column\": 16,"},
+        {"sarif", "\"startColumn\": 12,\n                  \"endColumn\": 13\n"},
+    };
+    for (const auto& c : cases) {
+        const KnurlRun run = runKnurl(dir.root(), {"-n", "-f", c.format, "a.bmx"});
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.format << "\n" << run.out;
+    }
+    const nlohmann::json sarif =
+        nlohmann::json::parse(runKnurl(dir.root(), {"-f", "sarif", "a.bmx"}).out);
+    EXPECT_EQ(sarif["runs"][0]["columnKind"], "utf16CodeUnits");
+}
+
+// Offenses silenced by a directive or covered by the baseline are listed by json and sarif,
+// marked as such, and count nowhere: not in the summary, the listing or the exit status.
+TEST(ReportersTest, WithheldOffensesAreListedMarkedAndCountNowhere) {
+    ScratchDir dir;
+    dir.file("a.bmx", "Print 1,2 ' knurl:disable-line\nPrint 3,4\n");
+    ASSERT_EQ(runKnurl(dir.root(), {"--write-baseline", "base.json", "a.bmx"}).status, 0);
+    const std::vector<std::string> withBaseline{"-n", "--baseline", "base.json",
+                                                "--fail-level=convention", "a.bmx"};
+    auto run = [&](const std::string& format) {
+        std::vector<std::string> arguments{"-f", format};
+        arguments.insert(arguments.end(), withBaseline.begin(), withBaseline.end());
+        return runKnurl(dir.root(), arguments);
+    };
+
+    const KnurlRun json = run("json");
+    EXPECT_EQ(json.status, 0) << json.out;
+    const nlohmann::json document = nlohmann::json::parse(json.out);
+    const auto& offenses = document["files"][0]["offenses"];
+    ASSERT_EQ(offenses.size(), 2u) << json.out;
+    EXPECT_EQ(offenses[0]["line"], 1);
+    EXPECT_EQ(offenses[0]["suppressed"], true);
+    EXPECT_FALSE(offenses[0].contains("baseline"));
+    EXPECT_EQ(offenses[1]["line"], 2);
+    EXPECT_EQ(offenses[1]["baseline"], true);
+    EXPECT_EQ(document["summary"]["offenses"], 0);
+    EXPECT_EQ(document["summary"]["left_out_by_baseline"], 1);
+
+    const KnurlRun sarif = run("sarif");
+    EXPECT_EQ(sarif.status, 0);
+    const nlohmann::json log = nlohmann::json::parse(sarif.out);
+    const auto& results = log["runs"][0]["results"];
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0]["suppressions"], nlohmann::json::parse(R"([{"kind": "inSource"}])"));
+    EXPECT_EQ(results[1]["suppressions"], nlohmann::json::parse(R"([{"kind": "external"}])"));
+    ExpectValidSarif(dir, sarif.out);
+
+    for (const std::string format : {"gcc", "github"}) {
+        const KnurlRun listed = run(format);
+        EXPECT_EQ(listed.out, "") << format;
+        EXPECT_EQ(listed.status, 0) << format;
+    }
+    const KnurlRun simple = run("simple");
+    EXPECT_EQ(simple.status, 0);
+    EXPECT_NE(simple.out.find("1 file inspected, 1 offense left out by the baseline"),
+              std::string::npos)
+        << simple.out;
+    // Without the baseline the line-2 offense is reported again and fails the run.
+    const KnurlRun plain = runKnurl(dir.root(), {"-f", "json", "--fail-level=C", "a.bmx"});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(plain.out)["summary"]["offenses"], 1);
 }
 
 }  // namespace

@@ -17,11 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/line_feeds.h"
+#include "support/other_user.h"
 #include "support/test_os.h"
 
 struct BoundedRun {
@@ -41,7 +43,8 @@ struct Bounds {
     int memoryMegabytes = 1024;
     int wallSeconds = RunsUnderAddressSanitizer() ? 100 : 60;
     // Run as the unprivileged user "nobody" when started as root, so that file permissions
-    // bind the program as they bind a user.
+    // bind the program as they bind a user. That user must reach the program and the folder it
+    // runs in: see OtherUserScratch.
     bool unprivileged = false;
 };
 
@@ -91,6 +94,9 @@ inline BoundedRun RunBounded(const std::string& program, const std::vector<std::
         pointers.push_back(a.data());
     pointers.push_back(nullptr);
 
+    // Looked up before the fork: the child only calls what is safe there.
+    const std::optional<other_user::Account> nobody =
+        bounds.unprivileged ? other_user::Nobody() : std::nullopt;
     const pid_t child = ::fork();
     if (child == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
@@ -108,7 +114,8 @@ inline BoundedRun RunBounded(const std::string& program, const std::vector<std::
             ::setrlimit(RLIMIT_AS, &memory);
         }
         if (bounds.unprivileged && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->gid) != 0 ||
+             ::setuid(nobody->uid) != 0))
             ::_exit(126);
         ::execv(program.c_str(), pointers.data());
         ::_exit(127);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "support/test_os.h"
 
@@ -14,7 +15,7 @@ class ScratchDir {
   public:
     // The canonical form, so expected paths match what the full form of a path gives.
     ScratchDir() : root_(test_os::MakeScratchDirectory("knurl_test_")) {}
-    ~ScratchDir() {
+    virtual ~ScratchDir() {
         std::error_code ignored;
         std::filesystem::remove_all(test_os::PathOf(root_), ignored);
     }
@@ -41,6 +42,10 @@ class ScratchDir {
         std::ifstream in(test_os::PathOf(path(relative)), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+
+  protected:
+    // Takes over a folder made already (its canonical path); it is removed like any other.
+    explicit ScratchDir(std::string root) : root_(std::move(root)) {}
 
   private:
     std::string root_;

@@ -71,11 +71,11 @@ inline std::string Rooted(const std::string& path) {
     return TextOf(fs::current_path().root_name()) + path;
 }
 
-// Makes a fresh directory under the system's temporary directory whose name starts with
-// `prefix`; returns its canonical path as text.
-inline std::string MakeScratchDirectory(const std::string& prefix) {
+// Makes a fresh directory under `base` (by default the system's temporary directory) whose name
+// starts with `prefix`; returns its canonical path as text.
+inline std::string MakeScratchDirectory(const std::string& prefix,
+                                        const fs::path& base = fs::temp_directory_path()) {
     static std::mt19937_64 random{std::random_device{}()};
-    const fs::path base = fs::temp_directory_path();
     for (;;) {
         const fs::path candidate = base / (prefix + std::to_string(random() % 100000000));
         if (fs::create_directory(candidate)) return TextOf(fs::canonical(candidate));

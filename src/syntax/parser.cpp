@@ -1,0 +1,2400 @@
+#include "syntax/parser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+
+namespace syntax {
+namespace {
+
+using T = TToken;
+
+// Words the scanner leaves as identifiers but the compiler reads as keywords, and the compound
+// closers the scanner does not join. They get kinds of their own above the scanner's.
+enum Soft : uint8_t {
+    K_FIRST = 150,
+    K_RETURN = K_FIRST,
+    K_EXIT,
+    K_CONTINUE,
+    K_THROW,
+    K_GOTO,
+    K_STEP,
+    K_FIELD,
+    K_INTERFACE,
+    K_ENDINTERFACE,
+    K_STRUCT,
+    K_ENDSTRUCT,
+    K_ENUM,
+    K_ENDENUM,
+    K_OVERRIDE,
+    K_INLINE,
+    K_EXPORT,
+    K_PROTECTED,
+    K_SIZEOF,
+    K_LEN,
+    K_ASC,
+    K_CHR,
+    K_STACKALLOC,
+    K_FIELDOFFSET,
+    K_OPERATOR,
+    K_READONLY,
+    K_ALIAS,
+    K_INCBIN,
+    K_ASSERT,
+    K_RELEASE,
+    K_DEFDATA,
+    K_READDATA,
+    K_RESTOREDATA,
+    K_THREADEDGLOBAL,
+    K_STATICARRAY,
+    K_USING,
+    K_ENDUSING,
+    K_FLAGS,
+    K_DELETE,
+    K_PRIMITIVE,
+    K_ABS,
+    K_SGN,
+    K_LAST,
+};
+
+struct SoftWord {
+    std::string_view lower;
+    uint8_t kind;
+    std::string_view display;
+};
+
+constexpr SoftWord kSoftWords[] = {
+    {"return", K_RETURN, "Return"},
+    {"exit", K_EXIT, "Exit"},
+    {"continue", K_CONTINUE, "Continue"},
+    {"throw", K_THROW, "Throw"},
+    {"goto", K_GOTO, "Goto"},
+    {"step", K_STEP, "Step"},
+    {"field", K_FIELD, "Field"},
+    {"interface", K_INTERFACE, "Interface"},
+    {"endinterface", K_ENDINTERFACE, "End Interface"},
+    {"struct", K_STRUCT, "Struct"},
+    {"endstruct", K_ENDSTRUCT, "End Struct"},
+    {"enum", K_ENUM, "Enum"},
+    {"endenum", K_ENDENUM, "End Enum"},
+    {"override", K_OVERRIDE, "Override"},
+    {"inline", K_INLINE, "Inline"},
+    {"export", K_EXPORT, "Export"},
+    {"protected", K_PROTECTED, "Protected"},
+    {"sizeof", K_SIZEOF, "SizeOf"},
+    {"len", K_LEN, "Len"},
+    {"asc", K_ASC, "Asc"},
+    {"chr", K_CHR, "Chr"},
+    {"stackalloc", K_STACKALLOC, "StackAlloc"},
+    {"fieldoffset", K_FIELDOFFSET, "FieldOffset"},
+    {"operator", K_OPERATOR, "Operator"},
+    {"readonly", K_READONLY, "ReadOnly"},
+    {"alias", K_ALIAS, "Alias"},
+    {"incbin", K_INCBIN, "Incbin"},
+    {"assert", K_ASSERT, "Assert"},
+    {"release", K_RELEASE, "Release"},
+    {"defdata", K_DEFDATA, "DefData"},
+    {"readdata", K_READDATA, "ReadData"},
+    {"restoredata", K_RESTOREDATA, "RestoreData"},
+    {"threadedglobal", K_THREADEDGLOBAL, "ThreadedGlobal"},
+    {"staticarray", K_STATICARRAY, "StaticArray"},
+    {"using", K_USING, "Using"},
+    {"endusing", K_ENDUSING, "End Using"},
+    {"flags", K_FLAGS, "Flags"},
+    {"delete", K_DELETE, "Delete"},
+    {"abs", K_ABS, "Abs"},
+    {"sgn", K_SGN, "Sgn"},
+    {"uint", K_PRIMITIVE, "UInt"},
+    {"ulong", K_PRIMITIVE, "ULong"},
+    {"size_t", K_PRIMITIVE, "Size_T"},
+    {"longint", K_PRIMITIVE, "LongInt"},
+    {"ulongint", K_PRIMITIVE, "ULongInt"},
+    {"int128", K_PRIMITIVE, "Int128"},
+    {"float64", K_PRIMITIVE, "Float64"},
+    {"float128", K_PRIMITIVE, "Float128"},
+    {"double128", K_PRIMITIVE, "Double128"},
+    {"wparam", K_PRIMITIVE, "WParam"},
+    {"lparam", K_PRIMITIVE, "LParam"},
+};
+
+bool EqualsLower(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if ((static_cast<unsigned char>(word[i]) | 0x20) != static_cast<unsigned char>(lower[i]) &&
+            !(word[i] == '_' && lower[i] == '_'))
+            return false;
+    return true;
+}
+
+uint8_t SoftKind(std::string_view word) {
+    if (word.size() < 3 || word.size() > 14) return T::TOK_ID;
+    const char first = char(word[0] | 0x20);
+    for (const SoftWord& w : kSoftWords)
+        if (w.lower[0] == first && EqualsLower(word, w.lower)) return w.kind;
+    return T::TOK_ID;
+}
+
+std::string_view SoftDisplay(int kind) {
+    for (const SoftWord& w : kSoftWords)
+        if (w.kind == kind) return w.display;
+    return {};
+}
+
+// A significant token: comments, continuations and conditional lines are gone.
+struct Tok {
+    int32_t first;  // the lexer's token index
+    int32_t last;   // the same, or the last of a pair joined here ("End  If", "End Interface")
+    uint8_t kind;
+};
+
+// A `?` line, and where it stands among the significant tokens.
+struct Marker {
+    int32_t first;
+    int32_t last;
+    int32_t before;  // index of the first significant token after it
+    bool end;        // a bare `?`
+};
+
+// A node as the parser makes it: children first, each node after its subtree.
+struct PostNode {
+    NodeKind kind;
+    uint8_t op;
+    uint16_t flags;
+    int32_t first;
+    int32_t last;
+    int32_t size;  // nodes in the subtree, itself included
+};
+
+// What a block belongs to, for matching closers.
+enum class Construct : uint8_t {
+    File,
+    If,
+    For,
+    While,
+    Repeat,
+    Select,
+    Try,
+    Function,
+    Method,
+    Type,
+    Struct,
+    Interface,
+    Enum,
+    Extern,
+};
+
+struct Open {
+    Construct construct;
+    int32_t tok;  // significant index of its keyword
+};
+
+// Thrown to unwind a statement after a syntax error has been recorded.
+struct Abort {};
+
+bool IsPrimitiveKeyword(int k) {
+    return (k >= T::TOK_FLOAT_KW && k <= T::TOK_OBJECT_KW) || k == K_PRIMITIVE;
+}
+
+bool IsWordKind(int k) {
+    return k == T::TOK_ID || (k >= T::TOK_END_KW && k <= T::TOK_IMPLEMENTS_KW) ||
+           (k >= T::TOK_TRUE_KW && k <= T::TOK_ENDTRY_KW) || (k >= K_FIRST && k < K_LAST);
+}
+
+// The symbols one target defines for `?` lines (lower case); the parse of a file whose regions
+// cut through its blocks is retried for each, as its compiler would see the file.
+struct Target {
+    std::vector<std::string_view> symbols;
+    bool defines(std::string_view word) const {
+        for (std::string_view s : symbols)
+            if (EqualsLower(word, s)) return true;
+        return false;
+    }
+};
+
+const Target kTargets[] = {
+    {{"linux", "x64", "ptr64", "littleendian", "bmxng", "threaded", "linuxx64", "opengl"}},
+    {{"win32", "x86", "littleendian", "bmxng", "threaded", "win32x86", "opengl"}},
+    {{"win32", "x64", "ptr64", "littleendian", "bmxng", "threaded", "win32x64", "opengl"}},
+    {{"macos", "osx", "x64", "ptr64", "littleendian", "bmxng", "threaded", "macosx64", "opengl"}},
+    {{"win32", "x86", "littleendian", "win32x86", "opengl"}},
+    {{"linux", "x86", "littleendian", "linuxx86", "opengl"}},
+    {{"macos", "osx", "x86", "littleendian", "macosx86", "opengl"}},
+    {{"macos", "osx", "ppc", "bigendian", "macosppc", "opengl"}},
+};
+
+// Evaluates the tokens of a `?` line (after the `?`) for a target: names, Not, And, Or,
+// brackets and numbers; what it cannot read is false.
+class ConditionEvaluator {
+  public:
+    ConditionEvaluator(const TLexer& lexer, const Target& target, int first, int end)
+        : _lx(lexer), _target(target), _at(first), _end(end) {}
+    bool value() {
+        skip();
+        return _at >= _end || orExpr(0);
+    }
+
+  private:
+    static constexpr int kDeepest = 32;
+    int kind() const { return _at < _end ? _lx.KindOf(_at) : T::TOK_EOF; }
+    void skip() {
+        while (_at < _end &&
+               (_lx.KindOf(_at) == T::TOK_LINE_COMMENT || _lx.KindOf(_at) == T::TOK_BLOCK_COMMENT))
+            ++_at;
+    }
+    void next() {
+        ++_at;
+        skip();
+    }
+    bool orExpr(int depth) {
+        bool v = andExpr(depth);
+        while (kind() == T::TOK_OR_KW) {
+            next();
+            v = andExpr(depth) || v;
+        }
+        return v;
+    }
+    bool andExpr(int depth) {
+        bool v = notExpr(depth);
+        while (kind() == T::TOK_AND_KW) {
+            next();
+            v = notExpr(depth) && v;
+        }
+        return v;
+    }
+    bool notExpr(int depth) {
+        if (depth > kDeepest) return false;
+        if (kind() == T::TOK_NOT_KW) {
+            next();
+            return !notExpr(depth + 1);
+        }
+        if (kind() == T::TOK_OPENPAREN) {
+            next();
+            const bool v = orExpr(depth + 1);
+            if (kind() == T::TOK_CLOSEPAREN) next();
+            return v;
+        }
+        if (kind() == T::TOK_NUMBER_LIT) {
+            const bool v = _lx.GetToken(_at)->ToString() != "0";
+            next();
+            return v;
+        }
+        if (kind() == T::TOK_EOF) return false;
+        const bool v = _target.defines(_lx.GetToken(_at)->ToString());
+        next();
+        return v;
+    }
+    const TLexer& _lx;
+    const Target& _target;
+    int _at;
+    int _end;
+};
+
+class Parser {
+  public:
+    explicit Parser(const TLexer& lexer, const Target* target = nullptr)
+        : _lx(lexer), _target(target) {}
+
+    SyntaxTree run() {
+        scanTokens();
+        const int m = mark();
+        _open.push_back({Construct::File, 0});
+        try {
+            parseBody(Construct::File);
+        } catch (const Abort&) {
+            // Only nesting beyond the limit unwinds this far; the rest of the file is left out.
+        }
+        flushMarkers(int(_sig.size()));
+        _lastTok = _sig.back().first - 1;
+        emit(m, NodeKind::File, 0);
+        _post.back().first = 0;
+        return finish();
+    }
+
+  private:
+    // ---- tokens --------------------------------------------------------------------------
+
+    void scanTokens() {
+        const int n = _lx.NumTokens();
+        _sig.reserve(size_t(n) / 2 + 2);
+        bool lineStart = true;
+        bool active = true;
+        for (int i = 0; i < n; ++i) {
+            int k = _lx.KindOf(i);
+            if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
+                lineStart = k == T::TOK_NEWLINE || (lineStart && IsComment(k));
+                continue;
+            }
+            switch (k) {
+                case T::TOK_LINE_COMMENT:
+                case T::TOK_BLOCK_COMMENT:
+                case T::TOK_REM_KW:
+                case T::TOK_ENDREM_KW:
+                    continue;
+                case T::TOK_DOUBLEDOT: {
+                    // `..` at the end of a line joins the next line to this one.
+                    int j = i + 1;
+                    while (j < n && IsComment(_lx.KindOf(j)))
+                        ++j;
+                    if (j < n && _lx.KindOf(j) == T::TOK_NEWLINE) {
+                        i = j;
+                        continue;
+                    }
+                    break;
+                }
+                case T::TOK_QUESTION:
+                    if (lineStart) {
+                        int j = i + 1;
+                        bool bare = true;
+                        while (j < n && _lx.KindOf(j) != T::TOK_NEWLINE &&
+                               _lx.KindOf(j) != T::TOK_EOF) {
+                            if (!IsComment(_lx.KindOf(j))) bare = false;
+                            ++j;
+                        }
+                        int last = j - 1;
+                        while (last > i && IsComment(_lx.KindOf(last)))
+                            --last;
+                        _markers.push_back({i, last, int32_t(_sig.size()), bare});
+                        if (_target) active = ConditionEvaluator(_lx, *_target, i + 1, j).value();
+                        i = j;  // its line feed goes with it
+                        lineStart = true;
+                        continue;
+                    }
+                    break;
+                case T::TOK_NEWLINE:
+                    _sig.push_back({i, i, uint8_t(k)});
+                    lineStart = true;
+                    continue;
+                case T::TOK_ID:
+                    k = SoftKind(_lx.GetToken(i)->ToString());
+                    break;
+                case T::TOK_END_KW: {
+                    // "End  If" with more than one blank, and the NG blocks the scanner does
+                    // not know, are joined here.
+                    if (i + 1 < n) {
+                        const int next = _lx.KindOf(i + 1);
+                        int joined = 0;
+                        switch (next) {
+                            case T::TOK_IF_KW:
+                                joined = T::TOK_ENDIF_KW;
+                                break;
+                            case T::TOK_FUNCTION_KW:
+                                joined = T::TOK_ENDFUNCTION_KW;
+                                break;
+                            case T::TOK_METHOD_KW:
+                                joined = T::TOK_ENDMETHOD_KW;
+                                break;
+                            case T::TOK_TYPE_KW:
+                                joined = T::TOK_ENDTYPE_KW;
+                                break;
+                            case T::TOK_SELECT_KW:
+                                joined = T::TOK_ENDSELECT_KW;
+                                break;
+                            case T::TOK_WHILE_KW:
+                                joined = T::TOK_ENDWHILE_KW;
+                                break;
+                            case T::TOK_TRY_KW:
+                                joined = T::TOK_ENDTRY_KW;
+                                break;
+                            case T::TOK_EXTERN_KW:
+                                joined = T::TOK_ENDEXTERN_KW;
+                                break;
+                            case T::TOK_ID: {
+                                const int soft = SoftKind(_lx.GetToken(i + 1)->ToString());
+                                if (soft == K_INTERFACE) joined = K_ENDINTERFACE;
+                                if (soft == K_STRUCT) joined = K_ENDSTRUCT;
+                                if (soft == K_ENUM) joined = K_ENDENUM;
+                                if (soft == K_USING) joined = K_ENDUSING;
+                                break;
+                            }
+                            default:
+                                break;
+                        }
+                        if (joined) {
+                            _sig.push_back({i, i + 1, uint8_t(joined)});
+                            ++i;
+                            lineStart = false;
+                            continue;
+                        }
+                    }
+                    break;
+                }
+                case T::TOK_EOF:
+                    _sig.push_back({i, i, uint8_t(k)});
+                    return;
+                case T::TOK_NUMBER_LIT: {
+                    // The scanner reads `1..n` as `1.` and `.n`: the compiler reads 1, `..`.
+                    TokenRef number = _lx.GetToken(i);
+                    TokenRef next = _lx.GetToken(i + 1);
+                    const bool pointLast =
+                        number->ToString().size() > 1 && number->ToString().back() == '.';
+                    if (pointLast && next && next->kind == T::TOK_DOT &&
+                        number->_to() == next->_from()) {
+                        _sig.push_back({i, i, uint8_t(k)});
+                        _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_DOUBLEDOT)});
+                        ++i;
+                        lineStart = false;
+                        continue;
+                    }
+                    // `0..7` scans as `0.` and `.7`: the second token holds the range's second
+                    // dot and its number.
+                    if (pointLast && next && next->kind == T::TOK_NUMBER_LIT &&
+                        number->_to() == next->_from() && next->ToString().front() == '.') {
+                        _sig.push_back({i, i, uint8_t(k)});
+                        _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_DOUBLEDOT)});
+                        _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_NUMBER_LIT)});
+                        ++i;
+                        lineStart = false;
+                        continue;
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+            _sig.push_back({i, i, uint8_t(k)});
+            lineStart = false;
+        }
+        // A scan cut short by a lexical error has no end token of its own.
+        _sig.push_back({n, n, uint8_t(T::TOK_EOF)});
+    }
+
+    static bool IsComment(int k) {
+        return k == T::TOK_LINE_COMMENT || k == T::TOK_BLOCK_COMMENT || k == T::TOK_REM_KW ||
+               k == T::TOK_ENDREM_KW;
+    }
+
+    int kind(int ahead = 0) const {
+        const size_t at = std::min(_sig.size() - 1, size_t(_p + ahead));
+        return _sig[at].kind;
+    }
+    bool at(int k) const { return kind() == k; }
+    bool atEof() const { return kind() == T::TOK_EOF; }
+    int tokFirst() const { return _sig[size_t(_p)].first; }
+
+    void advance() {
+        if (atEof()) return;
+        const bool comma = at(T::TOK_COMMA);
+        _lastTok = _sig[size_t(_p)].last;
+        ++_p;
+        // As the compiler does, line ends (and `;`) after a comma are skipped.
+        if (comma)
+            while (at(T::TOK_NEWLINE) || at(T::TOK_SEMICOLON))
+                ++_p;
+    }
+    bool accept(int k) {
+        if (!at(k)) return false;
+        advance();
+        return true;
+    }
+    // End of a statement: the compiler's AtEos.
+    bool atEos() const {
+        const int k = kind();
+        return k == T::TOK_EOF || k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON ||
+               k == T::TOK_ELSE_KW;
+    }
+
+    // ---- nodes ---------------------------------------------------------------------------
+
+    int mark() const { return int(_post.size()); }
+    void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0) {
+        int last = _lastTok;
+        if (last < firstTok - 1) last = firstTok - 1;
+        _post.push_back({k, uint8_t(op), flags, firstTok, last, int32_t(_post.size()) - m + 1});
+    }
+    // A node of the one current token.
+    void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
+        const int m = mark();
+        const int first = tokFirst();
+        advance();
+        emit(m, k, first, op, flags);
+    }
+
+    SyntaxTree finish() {
+        SyntaxTree tree;
+        const size_t n = _post.size();
+        tree._nodes.resize(n);
+        struct Up {
+            int32_t post;
+            int32_t pre;
+            int32_t start;
+        };
+        std::vector<Up> stack;
+        for (size_t i = n; i-- > 0;) {
+            const PostNode& node = _post[i];
+            const int32_t start = int32_t(i) - node.size + 1;
+            while (!stack.empty() && stack.back().start > start)
+                stack.pop_back();
+            const int32_t pre =
+                stack.empty() ? 0 : stack.back().pre + 1 + (start - stack.back().start);
+            tree._nodes[size_t(pre)] = {node.kind,  node.op,   node.flags,
+                                        node.first, node.last, pre + node.size};
+            stack.push_back({int32_t(i), pre, start});
+        }
+        std::vector<PostNode>().swap(_post);
+        for (int i = 0; i < tree.size(); ++i)
+            if (tree.kind(i) == NodeKind::Conditional) tree._conditionals.push_back(i);
+        tree._errors = std::move(_errors);
+        return tree;
+    }
+
+    // ---- errors --------------------------------------------------------------------------
+
+    int lineOf(int sigIndex) const {
+        const int raw = _sig[size_t(sigIndex)].first;
+        if (TokenRef t = _lx.GetToken(raw); t && t->kind != T::TOK_EOF) return t->line;
+        for (int i = std::min(raw, _lx.NumTokens()) - 1; i >= 0; --i) {
+            TokenRef t = _lx.GetToken(i);
+            if (t && t->kind != T::TOK_EOF) return t->line + (t->kind == T::TOK_NEWLINE ? 1 : 0);
+        }
+        return 1;
+    }
+
+    void report(int sigIndex, std::string message) {
+        const int raw = _sig[size_t(sigIndex)].first;
+        int line = lineOf(sigIndex);
+        int column = 1;
+        if (TokenRef t = _lx.GetToken(raw); t && t->kind != T::TOK_EOF) column = t->column;
+        // One error a line, and no flood from a file that is not BlitzMax at all.
+        if (!_errors.empty() && _errors.back().line == line) return;
+        if (_errors.size() >= kMaxErrors) return;
+        if (raw >= _lx.NumTokens()) return;  // a scan cut short: its lexical error says it
+        _errors.push_back({raw, line, column, std::move(message)});
+    }
+
+    [[noreturn]] void fail(std::string message) {
+        report(_p, std::move(message));
+        throw Abort{};
+    }
+
+    std::string describe(int sigIndex) const {
+        const Tok& t = _sig[size_t(sigIndex)];
+        switch (t.kind) {
+            case T::TOK_EOF:
+                return "end of file";
+            case T::TOK_NEWLINE:
+                return "end of line";
+            default:
+                break;
+        }
+        if (t.kind >= K_FIRST) {
+            if (t.kind == K_PRIMITIVE) return std::string(_lx.GetToken(t.first)->ToString());
+            return std::string(SoftDisplay(t.kind));
+        }
+        if (t.kind == T::TOK_ID || t.kind == T::TOK_NUMBER_LIT || t.kind == T::TOK_STRING_LIT ||
+            t.kind == T::TOK_HEX_LIT || t.kind == T::TOK_BIN_LIT) {
+            std::string_view text = _lx.GetToken(t.first)->ToString();
+            if (text.size() > 40) text = text.substr(0, 40);
+            return "'" + std::string(text) + "'";
+        }
+        if (IsWordKind(t.kind)) return std::string(T::KindName(t.kind));
+        return "'" + std::string(_lx.GetToken(t.first)->ToString()) + "'";
+    }
+    std::string describe() const { return describe(_p); }
+
+    void expect(int k, std::string_view what) {
+        if (accept(k)) return;
+        fail("Expected " + std::string(what) + ", found " + describe());
+    }
+
+    // Skips to the end of the line (not past it), leaving an Error node of what was skipped.
+    void skipLine(int fromSig) {
+        while (!atEof() && !at(T::TOK_NEWLINE))
+            ++_p;
+        if (_p > fromSig) {
+            const int m = mark();
+            _lastTok = _sig[size_t(_p - 1)].last;
+            emit(m, NodeKind::Error, _sig[size_t(fromSig)].first);
+        }
+    }
+
+    // Nesting: blocks, brackets and unary operators count alike.
+    struct Depth {
+        explicit Depth(Parser& parser) : p(parser) {
+            if (++p._depth > kMaxNesting) {
+                if (!p._tooDeep) {
+                    p._tooDeep = true;
+                    p.report(p._p, "Nesting deeper than " + std::to_string(kMaxNesting) +
+                                       " levels: the rest of the file is not read");
+                }
+                --p._depth;
+                throw Abort{};
+            }
+        }
+        ~Depth() { --p._depth; }
+        Parser& p;
+    };
+
+    // ---- conditional compilation ------------------------------------------------------------
+
+    void flushMarkers(int upTo) {
+        while (_nextMarker < _markers.size() && _markers[_nextMarker].before <= upTo) {
+            const Marker& mk = _markers[_nextMarker++];
+            _post.push_back({NodeKind::Conditional, 0, mk.end ? flag::kConditionalEnd : uint16_t(0),
+                             mk.first, mk.last, 1});
+        }
+    }
+
+    // ---- blocks ------------------------------------------------------------------------------
+
+    static std::string_view ConstructName(Construct c) {
+        switch (c) {
+            case Construct::File:
+                return "file";
+            case Construct::If:
+                return "If";
+            case Construct::For:
+                return "For";
+            case Construct::While:
+                return "While";
+            case Construct::Repeat:
+                return "Repeat";
+            case Construct::Select:
+                return "Select";
+            case Construct::Try:
+                return "Try";
+            case Construct::Function:
+                return "Function";
+            case Construct::Method:
+                return "Method";
+            case Construct::Type:
+                return "Type";
+            case Construct::Struct:
+                return "Struct";
+            case Construct::Interface:
+                return "Interface";
+            case Construct::Enum:
+                return "Enum";
+            case Construct::Extern:
+                return "Extern";
+        }
+        return "";
+    }
+    static std::string_view CloserName(Construct c) {
+        switch (c) {
+            case Construct::File:
+                return "end of file";
+            case Construct::If:
+                return "End If";
+            case Construct::For:
+                return "Next";
+            case Construct::While:
+                return "Wend";
+            case Construct::Repeat:
+                return "Until or Forever";
+            case Construct::Select:
+                return "End Select";
+            case Construct::Try:
+                return "End Try";
+            case Construct::Function:
+                return "End Function";
+            case Construct::Method:
+                return "End Method";
+            case Construct::Type:
+                return "End Type";
+            case Construct::Struct:
+                return "End Struct";
+            case Construct::Interface:
+                return "End Interface";
+            case Construct::Enum:
+                return "End Enum";
+            case Construct::Extern:
+                return "End Extern";
+        }
+        return "";
+    }
+
+    // Whether a construct takes token kind `k` at the start of a statement of its body: its
+    // closer, a clause keyword (Else, Case, Catch), or a member (Method in a Type).
+    static bool Takes(Construct c, int k) {
+        switch (c) {
+            case Construct::File:
+                return false;
+            case Construct::If:
+                return k == T::TOK_ENDIF_KW || k == T::TOK_ELSE_KW || k == T::TOK_ELSEIF_KW;
+            case Construct::For:
+                return k == T::TOK_NEXT_KW;
+            case Construct::While:
+                return k == T::TOK_WEND_KW || k == T::TOK_ENDWHILE_KW;
+            case Construct::Repeat:
+                return k == T::TOK_UNTIL_KW || k == T::TOK_FOREVER_KW;
+            case Construct::Select:
+                return k == T::TOK_ENDSELECT_KW || k == T::TOK_CASE_KW || k == T::TOK_DEFAULT_KW;
+            case Construct::Try:
+                return k == T::TOK_ENDTRY_KW || k == T::TOK_CATCH_KW || k == T::TOK_FINALLY_KW;
+            case Construct::Function:
+                return k == T::TOK_ENDFUNCTION_KW;
+            case Construct::Method:
+                return k == T::TOK_ENDMETHOD_KW;
+            case Construct::Type:
+            case Construct::Struct:
+            case Construct::Interface:
+                return k == T::TOK_ENDTYPE_KW || k == K_ENDSTRUCT || k == K_ENDINTERFACE ||
+                       k == T::TOK_METHOD_KW || k == K_FIELD;
+            case Construct::Enum:
+                return k == K_ENDENUM;
+            case Construct::Extern:
+                return k == T::TOK_ENDEXTERN_KW;
+        }
+        return false;
+    }
+    static bool IsCloser(int k) {
+        switch (k) {
+            case T::TOK_ENDIF_KW:
+            case T::TOK_ELSE_KW:
+            case T::TOK_ELSEIF_KW:
+            case T::TOK_NEXT_KW:
+            case T::TOK_WEND_KW:
+            case T::TOK_ENDWHILE_KW:
+            case T::TOK_UNTIL_KW:
+            case T::TOK_FOREVER_KW:
+            case T::TOK_ENDSELECT_KW:
+            case T::TOK_CASE_KW:
+            case T::TOK_DEFAULT_KW:
+            case T::TOK_ENDTRY_KW:
+            case T::TOK_CATCH_KW:
+            case T::TOK_FINALLY_KW:
+            case T::TOK_ENDFUNCTION_KW:
+            case T::TOK_ENDMETHOD_KW:
+            case T::TOK_ENDTYPE_KW:
+            case K_ENDSTRUCT:
+            case K_ENDINTERFACE:
+            case K_ENDENUM:
+            case T::TOK_ENDEXTERN_KW:
+                return true;
+            default:
+                return false;
+        }
+    }
+    static bool IsTypeBody(Construct c) {
+        return c == Construct::Type || c == Construct::Struct || c == Construct::Interface;
+    }
+    bool takenByOpen(int k) const {
+        for (size_t i = _open.size(); i-- > 0;)
+            if (Takes(_open[i].construct, k)) return true;
+        return false;
+    }
+
+    // The statements of a block up to a token that an open construct takes (or the end of the
+    // line, for the body of a single-line If), as a Block node.
+    void parseBody(Construct c, bool singleLine = false) {
+        const int m = mark();
+        const int first = tokFirst();
+        _lastTok = first - 1;
+        for (;;) {
+            flushMarkers(_p);
+            const int k = kind();
+            if (k == T::TOK_EOF) break;
+            if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
+                               k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
+                break;
+            if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
+                ++_p;
+                continue;
+            }
+            const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
+            if (IsCloser(k) || (member && !IsTypeBody(c))) {
+                if (takenByOpen(k)) break;
+                if (IsCloser(k)) {
+                    report(_p, strayMessage(k));
+                    const int from = _p;
+                    ++_p;
+                    skipLine(from);
+                    continue;
+                }
+            }
+            statementGuarded(c);
+        }
+        emit(m, NodeKind::Block, first);
+    }
+
+    std::string strayMessage(int k) const {
+        switch (k) {
+            case T::TOK_ELSE_KW:
+            case T::TOK_ELSEIF_KW:
+            case T::TOK_ENDIF_KW:
+                return describe(_p) + " without an open If";
+            case T::TOK_CASE_KW:
+            case T::TOK_DEFAULT_KW:
+            case T::TOK_ENDSELECT_KW:
+                return describe(_p) + " outside a Select";
+            case T::TOK_CATCH_KW:
+            case T::TOK_FINALLY_KW:
+            case T::TOK_ENDTRY_KW:
+                return describe(_p) + " without an open Try";
+            case T::TOK_NEXT_KW:
+                return "Next without an open For";
+            case T::TOK_WEND_KW:
+            case T::TOK_ENDWHILE_KW:
+                return describe(_p) + " without an open While";
+            case T::TOK_UNTIL_KW:
+            case T::TOK_FOREVER_KW:
+                return describe(_p) + " without an open Repeat";
+            default:
+                return describe(_p) + " without a block to close";
+        }
+    }
+
+    // One statement; after a syntax error the rest of its line is skipped.
+    void statementGuarded(Construct c) {
+        const int m = mark();
+        const size_t open = _open.size();
+        const size_t marker = _nextMarker;
+        const int from = _p;
+        const int depth = _depth;
+        try {
+            parseStatement(c);
+        } catch (const Abort&) {
+            if (_tooDeep) {
+                if (c != Construct::File) throw;
+                _post.resize(size_t(m));
+                _open.resize(open);
+                _nextMarker = marker;
+                _depth = depth;
+                while (!atEof())
+                    ++_p;
+                const int em = mark();
+                _lastTok = _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last;
+                emit(em, NodeKind::Error, _sig[size_t(from)].first);
+                return;
+            }
+            _post.resize(size_t(m));
+            _open.resize(open);
+            _nextMarker = marker;
+            _depth = depth;
+            skipLine(from);
+        }
+        // A statement that took no token would loop forever.
+        if (_p == from) {
+            report(_p, "Unexpected " + describe());
+            ++_p;
+            skipLine(from);
+        }
+    }
+
+    // Runs a construct's header; after an error in it the rest of its line is skipped, so that
+    // its body is still read as its body.
+    template <class Fn>
+    void header(Fn&& fn) {
+        const int m = mark();
+        const size_t marker = _nextMarker;
+        const int from = _p;
+        const int depth = _depth;
+        try {
+            fn();
+        } catch (const Abort&) {
+            if (_tooDeep) throw;
+            _post.resize(size_t(m));
+            _nextMarker = marker;
+            _depth = depth;
+            skipLine(from);
+        }
+    }
+
+    // After a body: its closer, or a syntax error naming what was found instead.
+    bool close(Construct c, int openedAt, std::initializer_list<int> closers) {
+        for (int k : closers)
+            if (accept(k)) return true;
+        report(_p, "Expected " + std::string(CloserName(c)) + " to close the " +
+                       std::string(ConstructName(c)) + " at line " +
+                       std::to_string(lineOf(openedAt)) + ", found " + describe());
+        return false;
+    }
+
+    // ---- statements ----------------------------------------------------------------------------
+
+    // Soft keywords are names when an assignment, a member or an index follows them.
+    bool softUsedAsName() const {
+        const int next = kind(1);
+        return next == T::TOK_EQUALS || next == T::TOK_DOT || next == T::TOK_OPENBRACKET ||
+               (next >= T::TOK_ASSIGN_ADD && next <= T::TOK_ASSIGN_AUTO);
+    }
+
+    void parseStatement(Construct c) {
+        const int k = kind();
+        if (k >= K_FIRST && k < K_LAST && softUsedAsName()) {
+            parseExpressionStatement();
+            return;
+        }
+        switch (k) {
+            case T::TOK_STRICT_KW:
+            case T::TOK_SUPERSTRICT_KW:
+                leaf(NodeKind::Strict, k);
+                return;
+            case T::TOK_FRAMEWORK_KW:
+                return simpleWithName(NodeKind::Framework);
+            case T::TOK_MODULE_KW:
+                return simpleWithName(NodeKind::Module);
+            case T::TOK_IMPORT_KW:
+                return simpleWithName(NodeKind::Import);
+            case T::TOK_INCLUDE_KW:
+                return simpleWithName(NodeKind::Include);
+            case T::TOK_MODULEINFO_KW:
+                return simpleWithName(NodeKind::ModuleInfo);
+            case K_INCBIN:
+                return simpleWithName(NodeKind::Incbin);
+            case T::TOK_PRIVATE_KW:
+                leaf(NodeKind::Visibility, 0, flag::kPrivate);
+                return;
+            case T::TOK_PUBLIC_KW:
+                leaf(NodeKind::Visibility, 0, flag::kPublic);
+                return;
+            case K_PROTECTED:
+                leaf(NodeKind::Visibility, 0, flag::kProtected);
+                return;
+            case T::TOK_LOCAL_KW:
+                return parseVarDecl(flag::kLocal, c);
+            case T::TOK_GLOBAL_KW:
+                return parseVarDecl(flag::kGlobal, c);
+            case K_THREADEDGLOBAL:
+                return parseVarDecl(flag::kGlobal | flag::kThreaded, c);
+            case T::TOK_CONST_KW:
+                return parseVarDecl(flag::kConst, c);
+            case K_FIELD:
+                return parseVarDecl(flag::kField, c);
+            case T::TOK_FUNCTION_KW:
+            case T::TOK_METHOD_KW:
+                return parseFunction(c);
+            case T::TOK_TYPE_KW:
+            case K_STRUCT:
+            case K_INTERFACE:
+                return parseType(c);
+            case K_ENUM:
+                return parseEnum();
+            case T::TOK_EXTERN_KW:
+                return parseExtern();
+            case T::TOK_IF_KW:
+                return parseIf();
+            case T::TOK_FOR_KW:
+                return parseFor();
+            case T::TOK_WHILE_KW:
+                return parseWhile();
+            case T::TOK_REPEAT_KW:
+                return parseRepeat();
+            case T::TOK_SELECT_KW:
+                return parseSelect();
+            case T::TOK_TRY_KW:
+                return parseTry();
+            case K_RETURN:
+                return keywordWithOptionalExpr(NodeKind::Return);
+            case K_EXIT:
+                return keywordWithOptionalName(NodeKind::Exit);
+            case K_CONTINUE:
+                return keywordWithOptionalName(NodeKind::Continue);
+            case K_THROW:
+                return keywordWithExprs(NodeKind::Throw);
+            case K_RELEASE:
+                return keywordWithExprs(NodeKind::Release);
+            case K_DELETE:
+                return keywordWithExprs(NodeKind::Delete);
+            case K_ASSERT:
+                return parseAssert();
+            case K_DEFDATA:
+                return keywordWithExprs(NodeKind::DefData);
+            case K_READDATA:
+                return keywordWithExprs(NodeKind::ReadData);
+            case K_GOTO:
+                return keywordWithOptionalName(NodeKind::Goto);
+            case K_RESTOREDATA:
+                return keywordWithOptionalName(NodeKind::RestoreData);
+            case T::TOK_END_KW:
+                leaf(NodeKind::End);
+                return;
+            case T::TOK_HASH:
+                return parseLabel();
+            case K_ALIAS:
+            case K_USING:
+            case K_ENDUSING:
+            case T::TOK_NODEBUG_KW: {
+                const int m = mark();
+                const int first = tokFirst();
+                while (!atEos())
+                    advance();
+                emit(m, NodeKind::Native, first);
+                return;
+            }
+            default:
+                return parseExpressionStatement();
+        }
+    }
+
+    // Framework brl.max2d, Import "file.bmx", Include "x.bmx", ModuleInfo "...".
+    void simpleWithName(NodeKind k) {
+        const int m = mark();
+        const int first = tokFirst();
+        advance();
+        if (at(T::TOK_STRING_LIT)) {
+            leaf(NodeKind::Literal, T::TOK_STRING_LIT);
+        } else {
+            parseDottedName();
+        }
+        emit(m, k, first);
+    }
+
+    void parseDottedName() {
+        const int m = mark();
+        const int first = tokFirst();
+        if (!IsWordKind(kind())) fail("Expected a name, found " + describe());
+        advance();
+        while (at(T::TOK_DOT) && IsWordKind(kind(1))) {
+            advance();
+            advance();
+        }
+        emit(m, NodeKind::Name, first);
+    }
+
+    void parseName() {
+        if (!IsWordKind(kind())) fail("Expected a name, found " + describe());
+        leaf(NodeKind::Name);
+    }
+
+    void keywordWithOptionalExpr(NodeKind k) {
+        const int m = mark();
+        const int first = tokFirst();
+        advance();
+        if (!atEos() && !IsCloser(kind())) parseExpr();
+        emit(m, k, first);
+    }
+    void keywordWithOptionalName(NodeKind k) {
+        const int m = mark();
+        const int first = tokFirst();
+        advance();
+        accept(T::TOK_HASH);
+        if (!atEos() && IsWordKind(kind()) && !IsCloser(kind())) parseName();
+        emit(m, k, first);
+    }
+    void keywordWithExprs(NodeKind k) {
+        const int m = mark();
+        const int first = tokFirst();
+        advance();
+        if (!atEos()) {
+            parseExpr();
+            while (accept(T::TOK_COMMA))
+                parseExpr();
+        }
+        emit(m, k, first);
+    }
+    void parseAssert() {
+        const int m = mark();
+        const int first = tokFirst();
+        advance();
+        parseExpr();
+        if (accept(T::TOK_COMMA) || accept(T::TOK_ELSE_KW)) parseExpr();
+        emit(m, NodeKind::Assert, first);
+    }
+    void parseLabel() {
+        const int m = mark();
+        const int first = tokFirst();
+        advance();
+        parseName();
+        emit(m, NodeKind::Label, first);
+    }
+
+    static int AssignOp(int k) {
+        switch (k) {
+            case T::TOK_EQUALS:
+                return int(Op::Assign);
+            case T::TOK_ASSIGN_ADD:
+                return int(Op::AddAssign);
+            case T::TOK_ASSIGN_SUBTRACT:
+                return int(Op::SubAssign);
+            case T::TOK_ASSIGN_MULTIPLY:
+                return int(Op::MulAssign);
+            case T::TOK_ASSIGN_DIVIDE:
+                return int(Op::DivAssign);
+            case T::TOK_ASSIGN_POWER:
+                return int(Op::PowAssign);
+            case T::TOK_ASSIGN_SHL:
+                return int(Op::ShlAssign);
+            case T::TOK_ASSIGN_SHR:
+                return int(Op::ShrAssign);
+            case T::TOK_ASSIGN_SAR:
+                return int(Op::SarAssign);
+            case T::TOK_ASSIGN_MOD:
+                return int(Op::ModAssign);
+            case T::TOK_ASSIGN_XOR:
+                return int(Op::XorAssign);
+            case T::TOK_ASSIGN_AND:
+                return int(Op::AndAssign);
+            case T::TOK_ASSIGN_OR:
+                return int(Op::OrAssign);
+            case T::TOK_ASSIGN_AUTO:
+                return int(Op::Assign);
+            default:
+                return 0;
+        }
+    }
+
+    void parseExpressionStatement() {
+        const int m = mark();
+        const int first = tokFirst();
+        if (IsCloser(kind()) || !startsExpression(kind()))
+            fail("Expected a statement, found " + describe());
+        parsePostfix(true);
+        if (const int op = AssignOp(kind())) {
+            advance();
+            parseExpr();
+            emit(m, NodeKind::Assign, first, op);
+            return;
+        }
+        const NodeKind root = _post.back().kind;
+        if (root == NodeKind::Ident || root == NodeKind::Member || root == NodeKind::Index ||
+            root == NodeKind::TypeExpr) {
+            // A call without brackets: `Print "x"`, `obj.Update`.
+            parseStatementArgs(m, first);
+        } else if (root != NodeKind::Call && root != NodeKind::New && root != NodeKind::Super) {
+            fail("Expected a statement, found " + describe());
+        }
+        emit(m, NodeKind::ExprStmt, first);
+    }
+
+    // The arguments of a call statement without brackets, up to the end of the statement.
+    void parseStatementArgs(int m, int first) {
+        if (!atEos()) {
+            for (;;) {
+                if (at(T::TOK_COMMA)) {
+                    emptyArg();
+                } else {
+                    parseExpr();
+                }
+                if (!accept(T::TOK_COMMA)) break;
+                if (atEos()) {
+                    emptyArg();
+                    break;
+                }
+            }
+        }
+        emit(m, NodeKind::Call, first, 0, flag::kNoBrackets);
+    }
+
+    void emptyArg() {
+        const int m = mark();
+        emit(m, NodeKind::Empty, tokFirst());
+    }
+
+    // ---- declarations --------------------------------------------------------------------------
+
+    void parseVarDecl(uint16_t storage, Construct c) {
+        const int m = mark();
+        const int first = tokFirst();
+        advance();
+        uint16_t flags = storage;
+        for (;;) {
+            if (accept(K_READONLY))
+                flags |= flag::kReadOnly;
+            else if (accept(K_STATICARRAY))
+                flags |= flag::kStatic;
+            else
+                break;
+        }
+        const bool inExtern = inExternBlock();
+        (void)c;
+        do {
+            parseVariable(inExtern);
+        } while (accept(T::TOK_COMMA));
+        emit(m, NodeKind::VarDecl, first, 0, flags);
+    }
+
+    bool inExternBlock() const {
+        for (size_t i = _open.size(); i-- > 0;)
+            if (_open[i].construct == Construct::Extern) return true;
+        return false;
+    }
+
+    void parseVariable(bool inExtern) {
+        const int m = mark();
+        const int first = tokFirst();
+        accept(K_STATICARRAY);
+        parseName();
+        parseDeclType(true);
+        if (at(T::TOK_OPENCURL)) parseMetadata();
+        if (accept(T::TOK_EQUALS)) {
+            if (inExtern && at(T::TOK_STRING_LIT)) {
+                leaf(NodeKind::Literal, T::TOK_STRING_LIT);
+            } else {
+                parseExpr();
+            }
+        } else if (at(T::TOK_OPENBRACKET)) {
+            // `Local a[10]`: the dimensions of a new array.
+            const int tm = mark();
+            const int tfirst = tokFirst();
+            parseArrayDims();
+            emit(tm, NodeKind::TypeRef, tfirst);
+        }
+        if (at(T::TOK_OPENCURL)) parseMetadata();
+        emit(m, NodeKind::Variable, first);
+    }
+
+    // `[` expr, ... `]` as the dimensions of a type (commas alone for an array of no size).
+    void parseArrayDims() {
+        const int open = _p;
+        advance();
+        while (!at(T::TOK_CLOSEBRACKET)) {
+            if (accept(T::TOK_COMMA)) continue;
+            if (atEos()) fail(unclosed("]", "[", open));
+            parseExpr();
+            if (!at(T::TOK_CLOSEBRACKET) && !accept(T::TOK_COMMA)) fail(unclosed("]", "[", open));
+        }
+        advance();
+    }
+
+    std::string unclosed(std::string_view closer, std::string_view opener, int openedAt) const {
+        return "Expected " + std::string(closer) + " to close the " + std::string(opener) +
+               " at line " + std::to_string(lineOf(openedAt)) + ", found " + describe();
+    }
+
+    // Whether `[` here opens only commas and `]`: an array type, not an index.
+    bool atArrayDef() const {
+        if (!at(T::TOK_OPENBRACKET)) return false;
+        for (int i = 1;; ++i) {
+            const int k = kind(i);
+            if (k == T::TOK_CLOSEBRACKET) return true;
+            if (k != T::TOK_COMMA) return false;
+        }
+    }
+
+    // The type written after a declared name: a sigil or `:Type`, then Ptr, array marks and a
+    // function pointer's parameters. No node when nothing is written.
+    void parseDeclType(bool allowFunctionPointer) {
+        const int k = kind();
+        const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
+                           k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
+        if (!sigil && k != T::TOK_COLON && !(allowFunctionPointer && k == T::TOK_OPENPAREN) &&
+            !atArrayDef() && k != T::TOK_PTR_KW)
+            return;
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        if (sigil) {
+            parseSigil();
+        } else if (accept(T::TOK_COLON)) {
+            parseBaseType();
+        }
+        parseTypeSuffixes(allowFunctionPointer, false);
+        emit(m, NodeKind::TypeRef, first);
+    }
+
+    // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
+    void parseSigil() {
+        const bool dollar = at(T::TOK_DOLLAR);
+        advance();
+        while (at(T::TOK_PERCENT))
+            advance();
+        if (dollar && at(T::TOK_ID)) {
+            TokenRef letter = _lx.GetToken(tokFirst());
+            TokenRef dollarToken = _lx.GetToken(_lastTok);
+            const std::string_view text = letter->ToString();
+            if (letter->_from() == dollarToken->_to() && text.size() == 1 &&
+                ((text[0] | 0x20) == 'w' || (text[0] | 0x20) == 'z'))
+                advance();
+        }
+    }
+
+    // A type's name: a primitive or a dotted name with generic arguments, or a function type
+    // without a return type (`Closure<(value:Int)>`).
+    void parseBaseType() {
+        const int k = kind();
+        if (k == T::TOK_OPENPAREN) {
+            parseParameters();
+            return;
+        }
+        if (IsPrimitiveKeyword(k) || k == T::TOK_VAR_KW) {
+            advance();
+            return;
+        }
+        if (!IsWordKind(k)) fail("Expected a type, found " + describe());
+        advance();
+        while (at(T::TOK_DOT) && IsWordKind(kind(1))) {
+            advance();
+            advance();
+        }
+        if (at(T::TOK_LESSTHAN)) parseTypeArguments();
+    }
+
+    void parseTypeArguments() {
+        const int open = _p;
+        advance();
+        do {
+            parseTypeRef(true);
+        } while (accept(T::TOK_COMMA));
+        if (!accept(T::TOK_GREATERTHAN)) fail(unclosed(">", "<", open));
+    }
+
+    // A type standing alone (a generic argument, an Extends clause).
+    void parseTypeRef(bool allowFunctionPointer) {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        parseBaseType();
+        parseTypeSuffixes(allowFunctionPointer, false);
+        emit(m, NodeKind::TypeRef, first);
+    }
+
+    void parseTypeSuffixes(bool allowFunctionPointer, bool returnType) {
+        for (;;) {
+            if (accept(T::TOK_PTR_KW)) continue;
+            if (atArrayDef()) {
+                while (!at(T::TOK_CLOSEBRACKET))
+                    advance();
+                advance();
+                continue;
+            }
+            if (allowFunctionPointer && at(T::TOK_OPENPAREN)) {
+                // A function's return type takes a parameter list only when another follows.
+                if (returnType) {
+                    const int close = matchingClose(_p);
+                    if (close < 0 || _sig[size_t(close + 1)].kind != T::TOK_OPENPAREN) return;
+                }
+                parseParameters();
+                while (at(T::TOK_STRING_LIT) || at(T::TOK_NODEBUG_KW))
+                    advance();
+                continue;
+            }
+            if (at(T::TOK_VAR_KW) && !returnType) {
+                advance();
+                continue;
+            }
+            return;
+        }
+    }
+
+    // The significant index of the bracket that closes the one at `open`, or -1.
+    int matchingClose(int open) const {
+        int depth = 0;
+        for (size_t i = size_t(open); i < _sig.size(); ++i) {
+            const int k = _sig[i].kind;
+            if (k == T::TOK_OPENPAREN || k == T::TOK_OPENBRACKET) ++depth;
+            if (k == T::TOK_CLOSEPAREN || k == T::TOK_CLOSEBRACKET) {
+                if (--depth == 0) return int(i);
+            }
+            if (k == T::TOK_EOF) return -1;
+        }
+        return -1;
+    }
+
+    void parseParameters() {
+        const int m = mark();
+        const int first = tokFirst();
+        const int open = _p;
+        advance();
+        while (!at(T::TOK_CLOSEPAREN)) {
+            parseParameter();
+            if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
+        }
+        advance();
+        emit(m, NodeKind::ParameterList, first);
+    }
+
+    void parseParameter() {
+        const int m = mark();
+        const int first = tokFirst();
+        uint16_t flags = 0;
+        if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
+        parseName();
+        parseDeclType(true);
+        if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
+        if (accept(T::TOK_EQUALS)) parseExpr();
+        if (at(T::TOK_OPENCURL)) parseMetadata();
+        emit(m, NodeKind::Parameter, first, 0, flags);
+    }
+
+    void parseMetadata() {
+        const int m = mark();
+        const int first = tokFirst();
+        const int open = _p;
+        advance();
+        while (!at(T::TOK_CLOSECURL)) {
+            if (at(T::TOK_NEWLINE) || atEof()) fail(unclosed("}", "{", open));
+            advance();
+        }
+        advance();
+        emit(m, NodeKind::Metadata, first);
+    }
+
+    void parseTypeParameters() {
+        const int m = mark();
+        const int first = tokFirst();
+        const int open = _p;
+        advance();
+        do {
+            parseName();
+            // A constraint: `<T Extends TBase>`.
+            while (!at(T::TOK_COMMA) && !at(T::TOK_GREATERTHAN) && !atEos())
+                advance();
+        } while (accept(T::TOK_COMMA));
+        if (!accept(T::TOK_GREATERTHAN)) fail(unclosed(">", "<", open));
+        emit(m, NodeKind::TypeParameters, first);
+    }
+
+    void parseFunction(Construct c) {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        const int keyword = kind();
+        const bool isMethod = keyword == T::TOK_METHOD_KW;
+        advance();
+        uint16_t flags = 0;
+        const bool inInterface = c == Construct::Interface;
+        const bool inExtern = inExternBlock();
+        header([&] {
+            // The name: a word, New, Delete, or Operator and its operator.
+            const int nm = mark();
+            const int nfirst = tokFirst();
+            if (at(K_OPERATOR) && !at(T::TOK_OPENPAREN)) {
+                flags |= flag::kOperator;
+                advance();
+                while (!at(T::TOK_OPENPAREN) && !at(T::TOK_COLON) && !atEos())
+                    advance();
+            } else {
+                if (!IsWordKind(kind())) fail("Expected a name, found " + describe());
+                advance();
+            }
+            emit(nm, NodeKind::Name, nfirst);
+            if (at(T::TOK_LESSTHAN)) parseTypeParameters();
+            // The return type.
+            const int k = kind();
+            if (k == T::TOK_COLON || k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
+                k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT ||
+                k == T::TOK_PTR_KW || atArrayDef()) {
+                Depth typeDepth(*this);
+                const int tm = mark();
+                const int tfirst = tokFirst();
+                if (accept(T::TOK_COLON)) {
+                    parseBaseType();
+                } else if (!at(T::TOK_PTR_KW) && !at(T::TOK_OPENBRACKET)) {
+                    parseSigil();
+                }
+                parseTypeSuffixes(true, true);
+                emit(tm, NodeKind::TypeRef, tfirst);
+            }
+            if (at(T::TOK_OPENPAREN)) {
+                parseParameters();
+            } else {
+                fail("Expected ( to open the parameters of the " +
+                     std::string(isMethod ? "Method" : "Function") + ", found " + describe());
+            }
+            for (;;) {
+                const int mk = kind();
+                if (mk == T::TOK_ABSTRACT_KW)
+                    flags |= flag::kAbstract;
+                else if (mk == T::TOK_FINAL_KW)
+                    flags |= flag::kFinal;
+                else if (mk == K_OVERRIDE)
+                    flags |= flag::kOverride;
+                else if (mk == T::TOK_NODEBUG_KW)
+                    flags |= flag::kNoDebug;
+                else if (mk == K_INLINE)
+                    flags |= flag::kInline;
+                else if (mk == K_EXPORT)
+                    flags |= flag::kExport;
+                else if (mk == T::TOK_DEFAULT_KW)
+                    flags |= flag::kDefault;
+                else if (mk == T::TOK_STRING_LIT || mk == K_OPERATOR) {
+                } else if (mk == T::TOK_OPENCURL) {
+                    parseMetadata();
+                    continue;
+                } else if (mk == T::TOK_EQUALS && kind(1) == T::TOK_STRING_LIT) {
+                    advance();
+                    leaf(NodeKind::Literal, T::TOK_STRING_LIT);
+                    continue;
+                } else {
+                    break;
+                }
+                advance();
+            }
+        });
+        const bool prototype = inInterface || inExtern || (flags & flag::kAbstract);
+        if (!prototype) {
+            const Construct self = isMethod ? Construct::Method : Construct::Function;
+            _open.push_back({self, opened});
+            parseBody(self);
+            _open.pop_back();
+            close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
+        }
+        emit(m, NodeKind::FunctionDecl, first, keyword, flags);
+    }
+
+    void parseType(Construct c) {
+        (void)c;
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        const int keyword = kind();
+        Construct self = Construct::Type;
+        uint16_t flags = 0;
+        if (keyword == K_STRUCT) {
+            self = Construct::Struct;
+            flags |= flag::kStruct;
+        } else if (keyword == K_INTERFACE) {
+            self = Construct::Interface;
+            flags |= flag::kInterface;
+        }
+        advance();
+        header([&] {
+            parseName();
+            if (at(T::TOK_LESSTHAN)) parseTypeParameters();
+            for (;;) {
+                const int k = kind();
+                if (k == T::TOK_EXTENDS_KW || k == T::TOK_IMPLEMENTS_KW) {
+                    const int cm = mark();
+                    const int cfirst = tokFirst();
+                    advance();
+                    do {
+                        parseTypeRef(false);
+                    } while (accept(T::TOK_COMMA));
+                    emit(cm, k == T::TOK_EXTENDS_KW ? NodeKind::Extends : NodeKind::Implements,
+                         cfirst);
+                } else if (k == T::TOK_ABSTRACT_KW) {
+                    flags |= flag::kAbstract;
+                    advance();
+                } else if (k == T::TOK_FINAL_KW) {
+                    flags |= flag::kFinal;
+                    advance();
+                } else if (k == T::TOK_NODEBUG_KW || k == K_EXPORT) {
+                    advance();
+                } else if (k == T::TOK_OPENCURL) {
+                    parseMetadata();
+                } else if (k == T::TOK_EQUALS && kind(1) == T::TOK_STRING_LIT) {
+                    advance();
+                    leaf(NodeKind::Literal, T::TOK_STRING_LIT);
+                } else {
+                    break;
+                }
+            }
+        });
+        _open.push_back({self, opened});
+        parseBody(self);
+        _open.pop_back();
+        const int closer = self == Construct::Type     ? T::TOK_ENDTYPE_KW
+                           : self == Construct::Struct ? K_ENDSTRUCT
+                                                       : K_ENDINTERFACE;
+        close(self, opened, {closer});
+        emit(m, NodeKind::TypeDecl, first, keyword, flags);
+    }
+
+    void parseEnum() {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        advance();
+        uint16_t flags = 0;
+        header([&] {
+            parseName();
+            parseDeclType(false);
+            if (accept(K_FLAGS)) flags |= flag::kFlags;
+            if (at(T::TOK_OPENCURL)) parseMetadata();
+        });
+        const int bm = mark();
+        const int bfirst = tokFirst();
+        for (;;) {
+            flushMarkers(_p);
+            if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON) || accept(T::TOK_COMMA))
+                continue;
+            if (atEof() || at(K_ENDENUM) || (IsCloser(kind()) && takenByOpen(kind()))) break;
+            const int em = mark();
+            const int efirst = tokFirst();
+            header([&] {
+                parseName();
+                if (accept(T::TOK_EQUALS)) parseExpr();
+                emit(em, NodeKind::EnumMember, efirst);
+            });
+            if (_p == efirst) ++_p;
+        }
+        emit(bm, NodeKind::Block, bfirst);
+        close(Construct::Enum, opened, {K_ENDENUM});
+        emit(m, NodeKind::EnumDecl, first, 0, flags);
+    }
+
+    void parseExtern() {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        advance();
+        if (at(T::TOK_STRING_LIT)) leaf(NodeKind::Literal, T::TOK_STRING_LIT);
+        _open.push_back({Construct::Extern, opened});
+        parseBody(Construct::Extern);
+        _open.pop_back();
+        close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
+        emit(m, NodeKind::Extern, first);
+    }
+
+    // ---- compound statements -------------------------------------------------------------------
+
+    void parseIf() {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        advance();
+        header([&] {
+            parseExpr();
+            accept(T::TOK_THEN_KW);
+        });
+        if (!at(T::TOK_NEWLINE) && !atEof()) {
+            parseSingleLineIf();
+            emit(m, NodeKind::If, first, 0, flag::kSingleLine);
+            return;
+        }
+        _open.push_back({Construct::If, opened});
+        parseBody(Construct::If);
+        bool hadElse = false;
+        for (;;) {
+            if (at(T::TOK_ELSEIF_KW) || (at(T::TOK_ELSE_KW) && kind(1) == T::TOK_IF_KW)) {
+                const int em = mark();
+                const int efirst = tokFirst();
+                if (hadElse)
+                    report(_p, describe() + " after the Else of the If at line " +
+                                   std::to_string(lineOf(opened)));
+                if (at(T::TOK_ELSE_KW)) advance();
+                advance();
+                header([&] {
+                    parseExpr();
+                    accept(T::TOK_THEN_KW);
+                });
+                parseBody(Construct::If);
+                emit(em, NodeKind::ElseIf, efirst);
+                continue;
+            }
+            if (at(T::TOK_ELSE_KW)) {
+                const int em = mark();
+                const int efirst = tokFirst();
+                if (hadElse)
+                    report(_p, "Else after the Else of the If at line " +
+                                   std::to_string(lineOf(opened)));
+                hadElse = true;
+                advance();
+                parseBody(Construct::If);
+                emit(em, NodeKind::Else, efirst);
+                continue;
+            }
+            break;
+        }
+        _open.pop_back();
+        close(Construct::If, opened, {T::TOK_ENDIF_KW});
+        emit(m, NodeKind::If, first);
+    }
+
+    // The statements after the condition, to the end of the line, with their Else on it.
+    void parseSingleLineIf() {
+        _open.push_back({Construct::If, _p});
+        parseBody(Construct::If, true);
+        for (;;) {
+            if (at(T::TOK_ELSEIF_KW) || (at(T::TOK_ELSE_KW) && kind(1) == T::TOK_IF_KW)) {
+                const int em = mark();
+                const int efirst = tokFirst();
+                if (at(T::TOK_ELSE_KW)) advance();
+                advance();
+                header([&] {
+                    parseExpr();
+                    accept(T::TOK_THEN_KW);
+                });
+                parseBody(Construct::If, true);
+                emit(em, NodeKind::ElseIf, efirst);
+                continue;
+            }
+            if (at(T::TOK_ELSE_KW)) {
+                const int em = mark();
+                const int efirst = tokFirst();
+                advance();
+                parseBody(Construct::If, true);
+                emit(em, NodeKind::Else, efirst);
+                continue;
+            }
+            break;
+        }
+        _open.pop_back();
+        // `If a Then b EndIf` on one line.
+        accept(T::TOK_ENDIF_KW);
+    }
+
+    void parseFor() {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        advance();
+        uint16_t flags = 0;
+        int op = 0;
+        header([&] {
+            if (accept(T::TOK_LOCAL_KW)) {
+                flags |= flag::kForLocal;
+                const int vm = mark();
+                const int vfirst = tokFirst();
+                parseName();
+                parseDeclType(false);
+                emit(vm, NodeKind::Variable, vfirst);
+            } else {
+                parsePostfix(false);
+            }
+            expect(T::TOK_EQUALS, "=");
+            if (accept(T::TOK_EACHIN_KW)) {
+                op = T::TOK_EACHIN_KW;
+                parseExpr();
+            } else {
+                parseExpr();
+                if (at(T::TOK_TO_KW) || at(T::TOK_UNTIL_KW)) {
+                    op = kind();
+                    advance();
+                    parseExpr();
+                } else {
+                    fail("Expected To, Until or EachIn, found " + describe());
+                }
+                if (at(K_STEP)) {
+                    const int sm = mark();
+                    const int sfirst = tokFirst();
+                    advance();
+                    parseExpr();
+                    emit(sm, NodeKind::Step, sfirst);
+                }
+            }
+        });
+        _open.push_back({Construct::For, opened});
+        parseBody(Construct::For);
+        _open.pop_back();
+        close(Construct::For, opened, {T::TOK_NEXT_KW});
+        emit(m, NodeKind::For, first, op, flags);
+    }
+
+    void parseWhile() {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        advance();
+        header([&] { parseExpr(); });
+        _open.push_back({Construct::While, opened});
+        parseBody(Construct::While);
+        _open.pop_back();
+        close(Construct::While, opened, {T::TOK_WEND_KW, T::TOK_ENDWHILE_KW});
+        emit(m, NodeKind::While, first);
+    }
+
+    void parseRepeat() {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        advance();
+        _open.push_back({Construct::Repeat, opened});
+        parseBody(Construct::Repeat);
+        _open.pop_back();
+        int op = 0;
+        if (at(T::TOK_UNTIL_KW)) {
+            op = T::TOK_UNTIL_KW;
+            advance();
+            header([&] { parseExpr(); });
+        } else if (at(T::TOK_FOREVER_KW)) {
+            op = T::TOK_FOREVER_KW;
+            advance();
+        } else {
+            close(Construct::Repeat, opened, {});
+        }
+        emit(m, NodeKind::Repeat, first, op);
+    }
+
+    void parseSelect() {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        advance();
+        header([&] { parseExpr(); });
+        _open.push_back({Construct::Select, opened});
+        for (;;) {
+            flushMarkers(_p);
+            if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON)) continue;
+            if (at(T::TOK_CASE_KW)) {
+                const int cm = mark();
+                const int cfirst = tokFirst();
+                advance();
+                header([&] {
+                    parseExpr();
+                    while (accept(T::TOK_COMMA))
+                        parseExpr();
+                });
+                parseBody(Construct::Select);
+                emit(cm, NodeKind::Case, cfirst);
+                continue;
+            }
+            if (at(T::TOK_DEFAULT_KW)) {
+                const int dm = mark();
+                const int dfirst = tokFirst();
+                advance();
+                parseBody(Construct::Select);
+                emit(dm, NodeKind::Default, dfirst);
+                continue;
+            }
+            if (at(T::TOK_ENDSELECT_KW) || atEof() || (IsCloser(kind()) && takenByOpen(kind())))
+                break;
+            // Statements before the first Case.
+            report(_p, "Expected Case, Default or End Select in the Select at line " +
+                           std::to_string(lineOf(opened)) + ", found " + describe());
+            const int from = _p;
+            ++_p;
+            skipLine(from);
+        }
+        _open.pop_back();
+        close(Construct::Select, opened, {T::TOK_ENDSELECT_KW});
+        emit(m, NodeKind::Select, first);
+    }
+
+    void parseTry() {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        const int opened = _p;
+        advance();
+        _open.push_back({Construct::Try, opened});
+        parseBody(Construct::Try);
+        for (;;) {
+            if (at(T::TOK_CATCH_KW)) {
+                const int cm = mark();
+                const int cfirst = tokFirst();
+                advance();
+                header([&] {
+                    const int vm = mark();
+                    const int vfirst = tokFirst();
+                    parseName();
+                    parseDeclType(false);
+                    emit(vm, NodeKind::Variable, vfirst);
+                });
+                parseBody(Construct::Try);
+                emit(cm, NodeKind::Catch, cfirst);
+                continue;
+            }
+            if (at(T::TOK_FINALLY_KW)) {
+                const int fm = mark();
+                const int ffirst = tokFirst();
+                advance();
+                parseBody(Construct::Try);
+                emit(fm, NodeKind::Finally, ffirst);
+                continue;
+            }
+            break;
+        }
+        _open.pop_back();
+        close(Construct::Try, opened, {T::TOK_ENDTRY_KW});
+        emit(m, NodeKind::Try, first);
+    }
+
+    // ---- expressions ---------------------------------------------------------------------------
+
+    struct BinaryOp {
+        int prec;  // 0: none
+        Op op;
+        int tokens;
+    };
+
+    BinaryOp binaryOp(int ahead = 0) const {
+        switch (kind(ahead)) {
+            case T::TOK_OR_KW:
+                return {1, Op::Or, 1};
+            case T::TOK_AND_KW:
+                return {2, Op::And, 1};
+            case T::TOK_EQUALS:
+                if (kind(ahead + 1) == T::TOK_LESSTHAN) return {3, Op::Le, 2};
+                if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ge, 2};
+                return {3, Op::Eq, 1};
+            case T::TOK_LESSTHAN:
+                if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ne, 2};
+                if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Le, 2};
+                return {3, Op::Lt, 1};
+            case T::TOK_GREATERTHAN:
+                if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Ge, 2};
+                return {3, Op::Gt, 1};
+            case T::TOK_PIPE:
+                return {4, Op::BitOr, 1};
+            case T::TOK_AMPERSAND:
+                return {5, Op::BitAnd, 1};
+            case T::TOK_TILDE:
+                return {5, Op::BitXor, 1};
+            case T::TOK_PLUS:
+                return {6, Op::Add, 1};
+            case T::TOK_MINUS:
+                return {6, Op::Sub, 1};
+            case T::TOK_ASTERISK:
+                return {7, Op::Mul, 1};
+            case T::TOK_SLASH:
+                return {7, Op::Div, 1};
+            case T::TOK_MOD_KW:
+                return {7, Op::Mod, 1};
+            case T::TOK_SHL_KW:
+                return {7, Op::Shl, 1};
+            case T::TOK_SHR_KW:
+                return {7, Op::Shr, 1};
+            case T::TOK_SAR_KW:
+                return {7, Op::Sar, 1};
+            case T::TOK_CARET:
+                return {8, Op::Pow, 1};
+            default:
+                return {0, Op::None, 0};
+        }
+    }
+
+    // Precedence climbing over the compiler's levels; every level is left-associative.
+    void parseExpr(int minPrec = 1) {
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        parseUnary();
+        for (;;) {
+            const BinaryOp b = binaryOp();
+            if (b.prec == 0 || b.prec < minPrec) return;
+            for (int i = 0; i < b.tokens; ++i)
+                advance();
+            parseExpr(b.prec + 1);
+            emit(m, NodeKind::Binary, first, int(b.op));
+        }
+    }
+
+    void parseUnary() {
+        Op op = Op::None;
+        switch (kind()) {
+            case T::TOK_MINUS:
+                op = Op::Negate;
+                break;
+            case T::TOK_PLUS:
+                op = Op::Plus;
+                break;
+            case T::TOK_TILDE:
+                op = Op::BitNot;
+                break;
+            case T::TOK_NOT_KW:
+                op = Op::Not;
+                break;
+            case K_ABS:
+            case K_SGN: {
+                // Abs and Sgn are operators: `Abs f`, `Sgn (a - b)`.
+                const int next = kind(1);
+                if (!startsExpression(next) ||
+                    (binaryOp(1).prec != 0 && next != T::TOK_MINUS && next != T::TOK_PLUS &&
+                     next != T::TOK_TILDE) ||
+                    next == T::TOK_DOT || next == T::TOK_OPENBRACKET)
+                    return parsePostfix(false);
+                op = kind() == K_ABS ? Op::Abs : Op::Sgn;
+                break;
+            }
+            default:
+                return parsePostfix(false);
+        }
+        Depth depth(*this);
+        const int m = mark();
+        const int first = tokFirst();
+        advance();
+        parseUnary();
+        emit(m, NodeKind::Unary, first, int(op));
+    }
+
+    static bool startsExpression(int k) {
+        switch (k) {
+            case T::TOK_EOF:
+            case T::TOK_NEWLINE:
+            case T::TOK_SEMICOLON:
+            case T::TOK_CLOSEPAREN:
+            case T::TOK_CLOSEBRACKET:
+            case T::TOK_COMMA:
+            case T::TOK_EQUALS:
+            case T::TOK_THEN_KW:
+            case T::TOK_ELSE_KW:
+            case T::TOK_CLOSECURL:
+                return false;
+            default:
+                return true;
+        }
+    }
+
+    void parseSuffixType() {
+        // `x%`, `5!`, `x:Int`, after a literal or an identifier.
+        const int k = kind();
+        const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
+                           k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
+        const bool colon =
+            k == T::TOK_COLON && (IsPrimitiveKeyword(kind(1)) || IsWordKind(kind(1)));
+        if (!sigil && !colon && !atArrayDef()) return;
+        parseDeclType(false);
+    }
+
+    void parsePostfix(bool stmt) {
+        const int m = mark();
+        const int first = tokFirst();
+        parsePrimary(stmt);
+        for (;;) {
+            const int k = kind();
+            if (k == T::TOK_DOT) {
+                advance();
+                parseName();
+                if (atGenericArguments()) {
+                    const int tm = mark();
+                    const int tfirst = tokFirst();
+                    parseTypeArguments();
+                    emit(tm, NodeKind::TypeRef, tfirst);
+                }
+                parseSuffixType();
+                emit(m, NodeKind::Member, first);
+            } else if (k == T::TOK_OPENPAREN) {
+                parseCallArgs(stmt);
+                emit(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0);
+            } else if (k == T::TOK_OPENBRACKET) {
+                parseIndex(m, first);
+            } else {
+                return;
+            }
+        }
+    }
+
+    bool _lastCallNoBrackets = false;
+
+    // `(` args `)`; in a statement, brackets that only open the first argument (`Print (a)*2`)
+    // are that argument's, as the compiler decides.
+    void parseCallArgs(bool stmt) {
+        const int open = _p;
+        bool eat = true;
+        if (stmt) {
+            eat = false;
+            int depth = 0;
+            for (size_t i = size_t(_p); i < _sig.size(); ++i) {
+                const int k = _sig[i].kind;
+                if (k == T::TOK_EOF || k == T::TOK_ELSE_KW) break;
+                if (k == T::TOK_OPENPAREN || k == T::TOK_OPENBRACKET)
+                    ++depth;
+                else if (k == T::TOK_CLOSEPAREN || k == T::TOK_CLOSEBRACKET) {
+                    if (--depth == 0) {
+                        const int next = _sig[std::min(i + 1, _sig.size() - 1)].kind;
+                        eat = next == T::TOK_DOT || next == T::TOK_OPENPAREN ||
+                              next == T::TOK_OPENBRACKET || next == T::TOK_EOF ||
+                              next == T::TOK_SEMICOLON || next == T::TOK_NEWLINE ||
+                              next == T::TOK_ELSE_KW;
+                        break;
+                    }
+                } else if (k == T::TOK_COMMA && depth == 1) {
+                    eat = true;
+                    break;
+                }
+            }
+        }
+        _lastCallNoBrackets = !eat;
+        if (!eat) {
+            // The arguments run to the end of the statement, the first starting with `(`.
+            for (;;) {
+                if (at(T::TOK_COMMA))
+                    emptyArg();
+                else
+                    parseExpr();
+                if (!accept(T::TOK_COMMA)) break;
+            }
+            _lastCallNoBrackets = true;
+            return;
+        }
+        advance();
+        if (accept(T::TOK_CLOSEPAREN)) {
+            _lastCallNoBrackets = false;
+            return;
+        }
+        for (;;) {
+            if (at(T::TOK_COMMA) || at(T::TOK_CLOSEPAREN))
+                emptyArg();
+            else
+                parseExpr();
+            if (accept(T::TOK_COMMA)) continue;
+            if (accept(T::TOK_CLOSEPAREN)) break;
+            fail(unclosed(")", "(", open));
+        }
+        _lastCallNoBrackets = false;
+    }
+
+    void parseIndex(int m, int first) {
+        const int open = _p;
+        advance();
+        uint16_t flags = 0;
+        if (accept(T::TOK_DOUBLEDOT)) {
+            if (!at(T::TOK_CLOSEBRACKET)) {
+                parseExpr();
+                flags |= flag::kSliceTo;
+            }
+            if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
+            emit(m, NodeKind::Slice, first, 0, flags);
+            return;
+        }
+        if (at(T::TOK_CLOSEBRACKET)) {
+            advance();
+            emit(m, NodeKind::Index, first);
+            return;
+        }
+        parseExpr();
+        if (accept(T::TOK_DOUBLEDOT)) {
+            flags |= flag::kSliceFrom;
+            if (!at(T::TOK_CLOSEBRACKET)) {
+                parseExpr();
+                flags |= flag::kSliceTo;
+            }
+            if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
+            emit(m, NodeKind::Slice, first, 0, flags);
+            return;
+        }
+        while (accept(T::TOK_COMMA))
+            parseExpr();
+        if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
+        emit(m, NodeKind::Index, first);
+    }
+
+    // Whether `<` at the current token opens generic arguments that a `>` closes: the
+    // compiler tries the same and reads a comparison when it fails.
+    bool atGenericArguments() const {
+        if (!at(T::TOK_LESSTHAN)) return false;
+        if (!IsPrimitiveKeyword(kind(1)) && kind(1) != T::TOK_ID) return false;
+        int depth = 0;
+        for (int i = 0; i < 64; ++i) {
+            const int k = kind(i);
+            if (k == T::TOK_LESSTHAN)
+                ++depth;
+            else if (k == T::TOK_GREATERTHAN) {
+                if (--depth == 0) return true;
+            } else if (!(IsPrimitiveKeyword(k) || k == T::TOK_ID || k == T::TOK_DOT ||
+                         k == T::TOK_COMMA || k == T::TOK_PTR_KW || k == T::TOK_OPENBRACKET ||
+                         k == T::TOK_CLOSEBRACKET || k == T::TOK_OPENPAREN ||
+                         k == T::TOK_CLOSEPAREN || k == T::TOK_COLON))
+                return false;
+        }
+        return false;
+    }
+
+    void parsePrimary(bool stmt) {
+        const int m = mark();
+        const int first = tokFirst();
+        const int k = kind();
+        switch (k) {
+            case T::TOK_OPENPAREN: {
+                const int open = _p;
+                advance();
+                parseExpr();
+                if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
+                emit(m, NodeKind::Paren, first);
+                return;
+            }
+            case T::TOK_OPENBRACKET: {
+                const int open = _p;
+                advance();
+                while (!at(T::TOK_CLOSEBRACKET)) {
+                    parseExpr();
+                    if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEBRACKET))
+                        fail(unclosed("]", "[", open));
+                }
+                advance();
+                emit(m, NodeKind::ArrayLit, first);
+                return;
+            }
+            case T::TOK_DOT:
+                advance();
+                parseName();
+                parseSuffixType();
+                emit(m, NodeKind::Member, first, 0, flag::kLeadingDot);
+                return;
+            case T::TOK_NEW_KW:
+                return parseNew(m, first);
+            case T::TOK_NULL_KW:
+            case T::TOK_TRUE_KW:
+            case T::TOK_FALSE_KW:
+            case T::TOK_PI_KW:
+                advance();
+                parseSuffixType();
+                emit(m, NodeKind::Literal, first, k);
+                return;
+            case T::TOK_NUMBER_LIT:
+            case T::TOK_HEX_LIT:
+            case T::TOK_BIN_LIT:
+            case T::TOK_STRING_LIT:
+                advance();
+                if (k != T::TOK_STRING_LIT) parseSuffixType();
+                emit(m, NodeKind::Literal, first, k);
+                return;
+            case T::TOK_SELF_KW:
+                leaf(NodeKind::Self);
+                return;
+            case T::TOK_SUPER_KW:
+                leaf(NodeKind::Super);
+                return;
+            case T::TOK_VARPTR_KW:
+                advance();
+                parseExpr();
+                emit(m, NodeKind::VarPtr, first);
+                return;
+            case K_SIZEOF:
+                return parseIntrinsic(m, first, Op::SizeOf);
+            case K_LEN:
+                return parseIntrinsic(m, first, Op::Len);
+            case K_ASC:
+                return parseIntrinsic(m, first, Op::Asc);
+            case K_CHR:
+                return parseIntrinsic(m, first, Op::Chr);
+            case K_STACKALLOC:
+                return parseIntrinsic(m, first, Op::StackAlloc);
+            case K_FIELDOFFSET:
+                return parseIntrinsic(m, first, Op::FieldOffset);
+            case T::TOK_FUNCTION_KW:
+                return parseFunctionLiteral(m, first);
+            default:
+                break;
+        }
+        if (IsPrimitiveKeyword(k) && !(k == T::TOK_STRING_KW && kind(1) == T::TOK_DOT))
+            return parseCast(m, first);
+        if (IsWordKind(k) && k != T::TOK_THEN_KW && !IsCloser(k)) {
+            advance();
+            if (at(T::TOK_LESSTHAN) && atGenericArguments()) {
+                const int tm = mark();
+                parseTypeArguments();
+                emit(tm, NodeKind::TypeRef, first);
+                emit(m, NodeKind::TypeExpr, first);
+                return;
+            }
+            parseSuffixType();
+            emit(m, NodeKind::Ident, first);
+            (void)stmt;
+            return;
+        }
+        fail("Expected an expression, found " + describe());
+    }
+
+    void parseIntrinsic(int m, int first, Op op) {
+        // Len, Asc and Chr are names too: an intrinsic only when an operand follows.
+        const int next = kind(1);
+        const bool operand = next == T::TOK_OPENPAREN || next == T::TOK_ID ||
+                             next == T::TOK_STRING_LIT || next == T::TOK_NUMBER_LIT ||
+                             next == T::TOK_SELF_KW || next == T::TOK_COLON ||
+                             IsPrimitiveKeyword(next);
+        if (!operand) {
+            advance();
+            parseSuffixType();
+            emit(m, NodeKind::Ident, first);
+            return;
+        }
+        advance();
+        parseSuffixType();
+        if (op == Op::FieldOffset) {
+            const bool bracket = accept(T::TOK_OPENPAREN);
+            parseExpr();
+            expect(T::TOK_COMMA, ",");
+            parseExpr();
+            if (bracket) expect(T::TOK_CLOSEPAREN, ")");
+        } else {
+            // With or without brackets, the operand is a whole expression.
+            parseExpr();
+        }
+        emit(m, NodeKind::Intrinsic, first, int(op));
+    }
+
+    // `Int(x)`, `Byte Ptr(p)`, `Byte Ptr Varptr x`, `Int x`.
+    void parseCast(int m, int first) {
+        const int tm = mark();
+        advance();
+        parseTypeSuffixes(false, false);
+        emit(tm, NodeKind::TypeRef, first);
+        if (at(T::TOK_OPENPAREN)) {
+            const int open = _p;
+            advance();
+            parseExpr();
+            if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
+            emit(m, NodeKind::Cast, first, 0, flag::kBracketed);
+            return;
+        }
+        if (!startsExpression(kind()) ||
+            (binaryOp().prec != 0 && !at(T::TOK_MINUS) && !at(T::TOK_PLUS) && !at(T::TOK_TILDE))) {
+            // A type as a value (`Int` given to a function that takes a type name).
+            emit(m, NodeKind::TypeExpr, first);
+            return;
+        }
+        parseExpr();
+        emit(m, NodeKind::Cast, first);
+    }
+
+    void parseNew(int m, int first) {
+        advance();
+        uint16_t flags = 0;
+        if (!at(T::TOK_OPENPAREN)) {
+            Depth depth(*this);
+            const int tm = mark();
+            const int tfirst = tokFirst();
+            parseBaseType();
+            parseTypeSuffixes(false, false);
+            if (at(T::TOK_OPENBRACKET)) {
+                flags |= flag::kNewArray;
+                parseArrayDims();
+                while (atArrayDef()) {
+                    while (!at(T::TOK_CLOSEBRACKET))
+                        advance();
+                    advance();
+                }
+            }
+            emit(tm, NodeKind::TypeRef, tfirst);
+        }
+        if (!(flags & flag::kNewArray) && at(T::TOK_OPENPAREN)) {
+            const int open = _p;
+            advance();
+            while (!at(T::TOK_CLOSEPAREN)) {
+                if (at(T::TOK_COMMA))
+                    emptyArg();
+                else
+                    parseExpr();
+                if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
+            }
+            advance();
+        }
+        emit(m, NodeKind::New, first, 0, flags);
+    }
+
+    void parseFunctionLiteral(int m, int first) {
+        Depth depth(*this);
+        const int opened = _p;
+        advance();
+        if (IsWordKind(kind()) && !at(T::TOK_OPENPAREN)) parseName();
+        parseDeclType(false);
+        if (!at(T::TOK_OPENPAREN))
+            fail("Expected ( to open the parameters of the Function, found " + describe());
+        parseParameters();
+        _open.push_back({Construct::Function, opened});
+        parseBody(Construct::Function);
+        _open.pop_back();
+        close(Construct::Function, opened, {T::TOK_ENDFUNCTION_KW});
+        emit(m, NodeKind::FunctionLit, first);
+    }
+
+    static constexpr size_t kMaxErrors = 50;
+
+    const TLexer& _lx;
+    const Target* _target;
+    std::vector<Tok> _sig;
+    std::vector<Marker> _markers;
+    size_t _nextMarker = 0;
+    std::vector<PostNode> _post;
+    std::vector<Open> _open;
+    std::vector<SyntaxError> _errors;
+    int _p = 0;
+    int _lastTok = -1;
+    int _depth = 0;
+    bool _tooDeep = false;
+};
+
+}  // namespace
+
+SyntaxTree Parse(const TLexer& lexer) {
+    SyntaxTree tree = Parser(lexer).run();
+    if (tree.errors().empty() || tree.conditionals().empty()) return tree;
+    // Regions that cut through blocks (`?Win32` opening one header, `?Not Win32` another) read
+    // as one program only for a target: the first target that reads without an error wins, or
+    // else the reading with the fewest errors.
+    for (const Target& target : kTargets) {
+        SyntaxTree candidate = Parser(lexer, &target).run();
+        if (candidate.errors().size() < tree.errors().size()) tree = std::move(candidate);
+        if (tree.errors().empty()) break;
+    }
+    return tree;
+}
+
+}  // namespace syntax

@@ -1,0 +1,347 @@
+// The syntax tree of one BlitzMax file: what the parser makes of the lexer's tokens.
+//
+// How to walk it. A tree is a flat array of nodes in preorder; a node is a NodeId (its index).
+// The root (0) is a File node with one child, the Block of the file's top-level statements. Every
+// node has a kind, a range of tokens (token indexes into the lexer that the tree was made from,
+// both ends inclusive), an operator (`op`, for expressions and assignments) and flags. The tree
+// owns no text: ask the lexer for the tokens of a node (`tree.firstToken(n)`, `lexer.GetToken(i)`).
+//
+//     for (NodeId child : tree.children(node)) ...      // the direct children, in source order
+//     tree.forEach(node, [&](NodeId n, int depth) {})   // a node and every node below it
+//
+// A block's statements are the children of its Block node. The child layout of each kind is
+// described at NodeKind below; optional children are told apart by their kinds (a Name, a
+// TypeRef, a Block are never expressions), so `childOfKind` finds them.
+//
+// Conditional compilation lines (`?Win32`, a bare `?`) are Conditional nodes in the statement
+// list where they stand; they are markers, not statements, and a region may begin in one block
+// and end in another. Every marker is also listed, in order, by `conditionals()`.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TLexer;
+
+namespace syntax {
+
+using NodeId = int32_t;
+constexpr NodeId kNoNode = -1;
+
+// Children listed as "name" are Name nodes, "type" TypeRef nodes, "expr" any expression kind,
+// "[x]" an optional child.
+enum class NodeKind : uint8_t {
+    // ---- structure
+    File,         // Block (the file's statements)
+    Block,        // statements... (the body of every compound statement and declaration)
+    Conditional,  // a `?expr` line (flag kConditionalEnd for a bare `?`); no children
+    Error,        // tokens the parser skipped after a syntax error; no children
+    Name,         // a declared or referenced name: one identifier, a keyword used as a name, or a
+                  // dotted module path (brl.max2d); no children
+    TypeRef,      // a type after `:` or a sigil (`%`, `#`, `!`, `$`, `@`, `@@`), or the type of a
+                  // cast or `New`: tokens only, with children for generic arguments (type...),
+                  // a function pointer's ParameterList, and array dimensions (expr...)
+    Metadata,     // `{key=value ...}`; no children
+
+    // ---- declarations
+    Strict,      // Strict or SuperStrict (op: the keyword's token kind)
+    Framework,   // name
+    Import,      // name, or a string Literal
+    Include,     // string Literal
+    Incbin,      // string Literal
+    Module,      // name
+    ModuleInfo,  // string Literal
+    Visibility,  // Private, Public or Protected (flags kPrivate / kPublic / kProtected)
+    Alias,       // name, expr...
+    TypeDecl,    // name, [TypeParameters], [Extends], [Implements], [Metadata], Block (members);
+                 // flags: kStruct / kInterface, kAbstract, kFinal
+    TypeParameters,  // name... (`<T, U>`)
+    Extends,         // type
+    Implements,      // type...
+    EnumDecl,        // name, [type], [Metadata], Block of EnumMember; flags kFlags
+    EnumMember,      // name, [expr]
+    FunctionDecl,    // name, [TypeParameters], [type (return)], ParameterList, [Metadata],
+                     // [Literal (extern `="c name"`)], [Block (body; none for Abstract and extern
+                     // prototypes)]; op: TOK_FUNCTION_KW or TOK_METHOD_KW; flags kAbstract, kFinal,
+                     // kOverride, kNoDebug, kInline, kExport, kOperator, kDefault
+    ParameterList,   // Parameter...
+    Parameter,       // name, [type], [expr (default)]; flags kVar
+    VarDecl,         // Variable... ; flags: one of kLocal, kGlobal, kField, kConst (kStorageMask),
+                     // kReadOnly, kThreaded, kStatic
+    Variable,        // name, [type], [Metadata], [expr (initial value)]
+    Extern,          // [string Literal (calling convention)], Block
+    Label,           // `#name` (a label for Goto, loops and data); name
+
+    // ---- statements
+    ExprStmt,     // expr (a call, with or without brackets)
+    Assign,       // expr (target), expr (value); op: Op::Assign or a compound Op (AddAssign...)
+    If,           // expr (condition), Block (then), ElseIf..., [Else]; flags kSingleLine
+    ElseIf,       // expr, Block (`ElseIf` or `Else If`)
+    Else,         // Block
+    For,          // Variable (flag kForLocal: `For Local i = ...`) or expr (the counter), expr
+                  // (from, or the collection after EachIn), [expr (to / until)], [Step], Block;
+                  // op: TOK_TO_KW, TOK_UNTIL_KW or TOK_EACHIN_KW
+    Step,         // expr
+    While,        // expr, Block
+    Repeat,       // Block, [expr (Until)]; op: TOK_UNTIL_KW or TOK_FOREVER_KW
+    Select,       // expr (subject), Case..., [Default]
+    Case,         // expr..., Block
+    Default,      // Block
+    Try,          // Block, Catch..., [Finally]
+    Catch,        // Variable, Block
+    Finally,      // Block
+    Return,       // [expr]
+    Exit,         // [name (loop label)]
+    Continue,     // [name (loop label)]
+    Throw,        // expr
+    Goto,         // name
+    End,          // `End` (ends the program); no children
+    Release,      // expr
+    Delete,       // expr
+    Assert,       // expr, [expr (message)]
+    DefData,      // expr...
+    ReadData,     // expr...
+    RestoreData,  // name
+    Native,       // another statement the tree keeps by its tokens only (Using); no children
+
+    // ---- expressions
+    Ident,        // an identifier as a value; [type] when a sigil or `:Type` follows it
+    Member,       // expr (object), name; flag kLeadingDot for `.x` (no object: name only)
+    Call,         // expr (callee), expr... (arguments; an omitted one is an Empty node);
+                  // flag kNoBrackets for a call statement without brackets
+    Index,        // expr (base), expr... (indices)
+    Slice,        // expr (base), [expr (from)], [expr (to)]; flags kSliceFrom, kSliceTo
+    Unary,        // expr; op: Op::Not, Op::Negate, Op::Plus, Op::BitNot, Op::Abs or Op::Sgn
+    Binary,       // expr, expr; op: the operator
+    Paren,        // expr (a bracketed expression)
+    Literal,      // a number, string, True, False, Null or Pi (op: the token kind); [type] for a
+                  // suffix (`5!`, `-2147483648:Long`)
+    Self,         // no children
+    Super,        // no children
+    New,          // [type], expr... (constructor arguments or array dimensions);
+                  // flag kNewArray for `New Int[10]`
+    Cast,         // type, expr; flag kBracketed for `Int(x)`, none for `Byte Ptr Varptr x`
+    VarPtr,       // expr
+    Intrinsic,    // [type], expr...: SizeOf, Len, Asc, Chr, StackAlloc, FieldOffset (op:
+                  // Op::SizeOf...)
+    ArrayLit,     // expr... (`[1, 2]`)
+    TypeExpr,     // type (a generic type used as a value: `TList<Int>.Create()`)
+    Empty,        // an omitted argument (`f(1,,2)`); no children
+    FunctionLit,  // a function written inside an expression: name?, [type], ParameterList, Block
+
+    Count_,
+};
+
+// Operators of Unary, Binary, Assign and Intrinsic nodes.
+enum class Op : uint8_t {
+    None,
+    // unary
+    Not,
+    Negate,
+    Plus,
+    BitNot,
+    // binary, tightest first
+    Pow,
+    Mul,
+    Div,
+    Mod,
+    Shl,
+    Shr,
+    Sar,
+    Add,
+    Sub,
+    BitAnd,
+    BitXor,
+    BitOr,
+    Eq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    And,
+    Or,
+    // assignment
+    Assign,
+    AddAssign,
+    SubAssign,
+    MulAssign,
+    DivAssign,
+    ModAssign,
+    PowAssign,
+    AndAssign,
+    OrAssign,
+    XorAssign,
+    ShlAssign,
+    ShrAssign,
+    SarAssign,
+    // intrinsics
+    SizeOf,
+    Len,
+    Asc,
+    Chr,
+    StackAlloc,
+    FieldOffset,
+    // the unary operators of legacy BlitzMax
+    Abs,
+    Sgn,
+};
+
+// Node flags; each kind uses the ones its comment names.
+namespace flag {
+constexpr uint16_t kSingleLine = 1 << 0;      // If
+constexpr uint16_t kConditionalEnd = 1 << 0;  // Conditional: a bare `?`
+constexpr uint16_t kNoBrackets = 1 << 0;      // Call
+constexpr uint16_t kLeadingDot = 1 << 0;      // Member
+constexpr uint16_t kBracketed = 1 << 0;       // Cast
+constexpr uint16_t kNewArray = 1 << 0;        // New
+constexpr uint16_t kForLocal = 1 << 0;        // For
+constexpr uint16_t kVar = 1 << 0;             // Parameter
+constexpr uint16_t kFlags = 1 << 0;           // EnumDecl
+constexpr uint16_t kSliceFrom = 1 << 0;       // Slice
+constexpr uint16_t kSliceTo = 1 << 1;         // Slice
+// VarDecl storage (a value under kStorageMask), then its other marks.
+constexpr uint16_t kLocal = 1, kGlobal = 2, kField = 3, kConst = 4, kStorageMask = 7;
+constexpr uint16_t kReadOnly = 1 << 3, kThreaded = 1 << 4, kStatic = 1 << 5;
+// Visibility
+constexpr uint16_t kPrivate = 1, kPublic = 2, kProtected = 3;
+// TypeDecl and FunctionDecl
+constexpr uint16_t kStruct = 1 << 0, kInterface = 1 << 1;
+constexpr uint16_t kAbstract = 1 << 2, kFinal = 1 << 3, kOverride = 1 << 4, kNoDebug = 1 << 5;
+constexpr uint16_t kInline = 1 << 6, kExport = 1 << 7, kOperator = 1 << 8, kDefault = 1 << 9;
+}  // namespace flag
+
+// The name a printed tree gives a kind or an operator ("FunctionDecl", "AddAssign").
+std::string_view KindName(NodeKind kind);
+std::string_view OpName(Op op);
+
+// One syntax error: the message and the token where the parse went wrong.
+struct SyntaxError {
+    int token = 0;  // a token index; the EOF token for "found end of file"
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+
+class SyntaxTree {
+  public:
+    struct Node {
+        NodeKind kind;
+        uint8_t op;
+        uint16_t flags;
+        int32_t first;  // first token, inclusive
+        int32_t last;   // last token, inclusive (first - 1 for a node of no tokens)
+        int32_t end;    // one past the node's last descendant
+    };
+    static_assert(sizeof(Node) == 16);
+
+    // Iterates the direct children of a node.
+    class ChildRange {
+      public:
+        class iterator {
+          public:
+            NodeId operator*() const { return _at; }
+            iterator& operator++() {
+                _at = _tree->_nodes[size_t(_at)].end;
+                return *this;
+            }
+            bool operator==(const iterator& other) const { return _at == other._at; }
+
+          private:
+            friend class ChildRange;
+            iterator(const SyntaxTree* tree, NodeId at) : _tree(tree), _at(at) {}
+            const SyntaxTree* _tree;
+            NodeId _at;
+        };
+        iterator begin() const { return {_tree, _first}; }
+        iterator end() const { return {_tree, _end}; }
+        bool empty() const { return _first == _end; }
+
+      private:
+        friend class SyntaxTree;
+        ChildRange(const SyntaxTree* tree, NodeId first, NodeId end)
+            : _tree(tree), _first(first), _end(end) {}
+        const SyntaxTree* _tree;
+        NodeId _first;
+        NodeId _end;
+    };
+
+    NodeId root() const { return 0; }
+    // Nodes in the tree; ids run from 0 to size() - 1 in preorder.
+    int size() const { return int(_nodes.size()); }
+    bool empty() const { return _nodes.empty(); }
+
+    NodeKind kind(NodeId n) const { return _nodes[size_t(n)].kind; }
+    Op op(NodeId n) const { return Op(_nodes[size_t(n)].op); }
+    // The raw operator byte: a token kind for the kinds whose comment says so.
+    int opToken(NodeId n) const { return _nodes[size_t(n)].op; }
+    uint16_t flags(NodeId n) const { return _nodes[size_t(n)].flags; }
+    bool has(NodeId n, uint16_t f) const { return (_nodes[size_t(n)].flags & f) == f; }
+    int firstToken(NodeId n) const { return _nodes[size_t(n)].first; }
+    int lastToken(NodeId n) const { return _nodes[size_t(n)].last; }
+    // One past the node's subtree: the next node that is not below it.
+    NodeId subtreeEnd(NodeId n) const { return _nodes[size_t(n)].end; }
+
+    ChildRange children(NodeId n) const { return ChildRange(this, n + 1, _nodes[size_t(n)].end); }
+    int childCount(NodeId n) const;
+    // The index-th child, or kNoNode.
+    NodeId child(NodeId n, int index) const;
+    // The first child of that kind, or kNoNode.
+    NodeId childOfKind(NodeId n, NodeKind kind) const;
+    // The first child that is an expression, or kNoNode.
+    NodeId firstExpression(NodeId n) const;
+    // The last child, or kNoNode.
+    NodeId lastChild(NodeId n) const;
+    // The parent of every node (kNoNode for the root), made on request in one pass.
+    std::vector<NodeId> parents() const;
+
+    // Calls fn(node, depth) for `n` and every node below it, in preorder; depth 0 for `n`.
+    template <class Fn>
+    void forEach(NodeId n, Fn&& fn) const {
+        std::vector<NodeId> open;  // ends of the nodes enclosing the current one
+        const NodeId stop = _nodes[size_t(n)].end;
+        for (NodeId at = n; at < stop; ++at) {
+            while (!open.empty() && open.back() <= at)
+                open.pop_back();
+            fn(at, int(open.size()));
+            open.push_back(_nodes[size_t(at)].end);
+        }
+    }
+
+    static bool IsExpression(NodeKind kind) {
+        return kind >= NodeKind::Ident && kind < NodeKind::Count_;
+    }
+    static bool IsStatement(NodeKind kind) {
+        return (kind >= NodeKind::ExprStmt && kind <= NodeKind::Native) ||
+               kind == NodeKind::VarDecl || kind == NodeKind::Label ||
+               kind == NodeKind::FunctionDecl || kind == NodeKind::TypeDecl;
+    }
+    // Return, Throw, Exit, Continue, End and Goto: statements after which the block goes no
+    // further.
+    static bool EndsBlock(NodeKind kind) {
+        return kind == NodeKind::Return || kind == NodeKind::Throw || kind == NodeKind::Exit ||
+               kind == NodeKind::Continue || kind == NodeKind::End || kind == NodeKind::Goto;
+    }
+
+    // The text of a Name, Ident or any single-token node: the first token's text (a Name of a
+    // dotted path gives the text from its first to its last token).
+    std::string_view text(const TLexer& lexer, NodeId n) const;
+    // The name of a declaration (TypeDecl, FunctionDecl, Variable, Parameter, EnumDecl,
+    // EnumMember, Label...): the text of its Name child, or "".
+    std::string_view declaredName(const TLexer& lexer, NodeId n) const;
+
+    const std::vector<SyntaxError>& errors() const { return _errors; }
+    // Every Conditional node, in source order.
+    const std::vector<NodeId>& conditionals() const { return _conditionals; }
+    // The bytes the nodes take (the tree's share of a file's memory).
+    size_t byteSize() const { return _nodes.capacity() * sizeof(Node); }
+
+    // For the parser.
+    std::vector<Node> _nodes;
+    std::vector<SyntaxError> _errors;
+    std::vector<NodeId> _conditionals;
+};
+
+}  // namespace syntax

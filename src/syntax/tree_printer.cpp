@@ -1,0 +1,56 @@
+#include "syntax/tree_printer.h"
+
+#include "lexer/t_lexer.h"
+
+namespace syntax {
+namespace {
+
+// A leaf's text is shown up to this many bytes, on one line.
+constexpr size_t kLongestText = 60;
+
+bool HasOperator(NodeKind kind) {
+    return kind == NodeKind::Unary || kind == NodeKind::Binary || kind == NodeKind::Assign ||
+           kind == NodeKind::Intrinsic;
+}
+
+void AppendText(std::string& out, std::string_view text) {
+    out += " `";
+    size_t shown = 0;
+    for (char c : text) {
+        if (shown++ == kLongestText) {
+            out += "...";
+            break;
+        }
+        out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+    }
+    out += '`';
+}
+
+}  // namespace
+
+std::string PrintTree(const SyntaxTree& tree, const TLexer& lexer) {
+    std::string out;
+    if (tree.empty()) return out;
+    tree.forEach(tree.root(), [&](NodeId n, int depth) {
+        out.append(size_t(depth) * 2, ' ');
+        const NodeKind kind = tree.kind(n);
+        out += KindName(kind);
+        if (HasOperator(kind)) {
+            out += ' ';
+            out += OpName(tree.op(n));
+        }
+        TokenRef first = lexer.GetToken(tree.firstToken(n));
+        if (first && first->kind != TToken::TOK_EOF && tree.lastToken(n) >= tree.firstToken(n)) {
+            out += ' ';
+            out += std::to_string(first->line);
+            out += ':';
+            out += std::to_string(first->column);
+            if (tree.subtreeEnd(n) == n + 1 && kind != NodeKind::File && kind != NodeKind::Block)
+                AppendText(out, tree.text(lexer, n));
+        }
+        out += '\n';
+    });
+    return out;
+}
+
+}  // namespace syntax
