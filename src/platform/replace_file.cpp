@@ -214,6 +214,8 @@ ReplaceResult writeInPlace(const std::string& target, const struct stat& before,
     const bool written =
         writeAllAt(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
     const int error = errno;
+    // The write cleared a set-user or set-group bit unless root wrote; the owner may put it back.
+    ::fchmod(fd, before.st_mode & 07777);
     if (!written) {
         writeAllAt(fd, expected);
         ::ftruncate(fd, off_t(expected.size()));
@@ -246,11 +248,13 @@ ReplaceResult ReplaceFileContents(const std::string& path, std::string_view expe
     std::optional<TemporaryFile> temporary = TemporaryFile::Create(
         target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".knurl-");
     if (!temporary) return failed(errno);
+    // Written before its identity is given: a write by anyone but root clears a set-user bit.
+    if (!temporary->write(bytes)) return failed(errno);
     if (!takeIdentity(temporary->descriptor(), target, before)) {
         temporary.reset();
         return writeInPlace(target, before, expected, bytes);
     }
-    if (!temporary->write(bytes) || !temporary->close()) return failed(errno);
+    if (!temporary->close()) return failed(errno);
     holdForTest();
     if (!unchanged(target, before, expected)) return changedOnDisk();
     if (!temporary->replace(target)) return failed(errno);
