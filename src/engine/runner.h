@@ -39,6 +39,9 @@ class Runner : public Object {
     Runner& setJobs(int jobs);
     // Off by default. A source given as text is inspected, never fixed.
     Runner& setFixMode(FixMode mode);
+    // Sources that are inspected but never written, each with the file a link leads to (outside
+    // the tree the user named): a fix of one is warned about, and left out of the diff.
+    Runner& setUnwritableLinks(std::map<std::string, std::string> links);
     // Inspects every source; the number of files that could not be read or, when fixing, written.
     int execute();
     // Under FixMode::Diff, the diff of every file a fix would change, in source order. Paths
@@ -63,7 +66,8 @@ class Runner : public Object {
     std::string _diff;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
-    std::vector<BaseRule*> _enabledRules;       // not owned
-    std::vector<OffenseFilter*> _filters;       // not owned
+    std::map<std::string, std::string> _unwritableLinks;  // path -> the file the link leads to
+    std::vector<BaseRule*> _enabledRules;                 // not owned
+    std::vector<OffenseFilter*> _filters;                 // not owned
     int _jobs = 0;
 };

@@ -257,6 +257,7 @@ int App::_execute() {
         _addFilesToCollector(collector);
         try {
             runner.setSources(collector.getSources());
+            runner.setUnwritableLinks(collector.linksOutside());
         } catch (const ApplicationConfigurationException& e) {
             reportFile.reset();
             return _reportConfigurationError(e.toString());

@@ -264,6 +264,63 @@ std::vector<Case> fixSafetyCases() {
              EXPECT_EQ(statOf(d.path("tree/a.bmx")).st_nlink, 2u);
              EXPECT_EQ(temporaries(d), 0);
          }},
+        {"links in a cloned tree to a file and a folder outside it",
+         [](const ScratchDir& d) {
+             d.file("outside/bashrc", kUnfixed);
+             d.file("outside/lib/x.bmx", kUnfixed);
+             d.file("repo/ok.bmx", kUnfixed);
+             fs::create_symlink("../outside/bashrc", d.path("repo/evil.bmx"));
+             fs::create_directory_symlink("../outside/lib", d.path("repo/lib"));
+             return std::vector<std::string>{"-n", "--fix", "repo"};
+         },
+         0,
+         {"evil.bmx:1:4: C: Space missing after comma\n",
+          "x.bmx:1:4: C: Space missing after comma\n",
+          "ok.bmx:1:4: C: Space missing after comma [Corrected]\n"},
+         {"repo/evil.bmx: a link to ",
+          "/outside/bashrc, outside the directories named; "
+          "inspected, not fixed",
+          "repo/lib/x.bmx: a link to "},
+         {},
+         false,
+         {},
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("outside/bashrc"), kUnfixed);
+             EXPECT_EQ(d.read("outside/lib/x.bmx"), kUnfixed);
+             EXPECT_EQ(d.read("repo/ok.bmx"), kFixed);
+         }},
+        {"a link named on the command line",
+         [](const ScratchDir& d) {
+             d.file("outside/bashrc", kUnfixed);
+             d.dir("repo");
+             fs::create_symlink("../outside/bashrc", d.path("repo/evil.bmx"));
+             return std::vector<std::string>{"-n", "--fix", "repo/evil.bmx"};
+         },
+         0,
+         {"evil.bmx:1:4: C: Space missing after comma [Corrected]\n"},
+         {},
+         {"Warning"},
+         false,
+         {},
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("outside/bashrc"), kFixed);
+             EXPECT_TRUE(fs::is_symlink(d.path("repo/evil.bmx")));
+         }},
+        {"one file under four names in one folder, fixed with four jobs",
+         [](const ScratchDir& d) {
+             d.file("tree/c.bmx", kUnfixed);
+             fs::create_symlink("c.bmx", d.path("tree/a.bmx"));
+             fs::create_symlink(d.path("tree/c.bmx"), d.path("tree/b.bmx"));
+             fs::create_hard_link(d.path("tree/c.bmx"), d.path("tree/d.bmx"));
+             return std::vector<std::string>{"-n", "--fix", "--jobs=4", "tree"};
+         },
+         0,
+         {"Inspecting 1 file\n", "a.bmx:1:4: C: Space missing after comma [Corrected]\n"},
+         {},
+         {"b.bmx", "c.bmx", "d.bmx", "changed on disk"},
+         false,
+         {},
+         [](const ScratchDir& d) { EXPECT_EQ(d.read("tree/d.bmx"), kFixed); }},
         {"a read-only file in a folder its user may write",
          [](const ScratchDir& d) {
              ::chmod(d.file("ro.bmx", kUnfixed).c_str(), 0444);
