@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #include "platform/utf16.h"
+#include "platform/windows_api.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,6 +76,17 @@ bool mayNotWrite(const std::string& path) {
 }
 #endif
 
+bool isDirectory(const std::string& path) {
+#ifdef _WIN32
+    const std::u16string units = Utf8ToUtf16(path);
+    const DWORD attributes = GetFileAttributesW(std::wstring(units.begin(), units.end()).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+#else
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+
 bool exists(const std::string& path) {
 #ifdef _WIN32
     const std::u16string units = Utf8ToUtf16(path);
@@ -113,6 +125,7 @@ bool OutputFile::open() {
         _direct = std::fopen(_destination.c_str(), "wb");
         return _direct ? true : fail(errno);
     }
+    if (isDirectory(_destination)) return fail(EISDIR);
     if (mayNotWrite(_destination)) return fail(EACCES);
     // Beside the file, so that the rename stays on one file system.
     errno = 0;

@@ -9,6 +9,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 
 #include "platform/utf16.h"
@@ -90,7 +91,12 @@ bool TemporaryFile::close() {
 bool TemporaryFile::replace(const std::string& target) {
     // ReplaceFileW keeps the replaced file's attributes and security descriptor.
     const std::wstring from = wideName(_path), to = wideName(target);
-    const bool exists = GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;
+        return false;
+    }
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists ? !ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                                nullptr, nullptr)
                : !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
