@@ -203,6 +203,8 @@ ReplaceResult ReplaceFileContents(const std::string& path, std::string_view expe
     const std::size_t slash = target.rfind('/');
     std::optional<TemporaryFile> temporary = TemporaryFile::Create(
         target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".knurl-");
+    // A folder the user may not write still holds a file the user may: it is written in place.
+    if (!temporary && errno == EACCES) return writeInPlace(target, before, expected, bytes);
     if (!temporary) return failed(errno);
     // Written before its identity is given: a write by anyone but root clears a set-user bit.
     if (!temporary->write(bytes)) return failed(errno);

@@ -321,6 +321,27 @@ std::vector<Case> fixSafetyCases() {
          false,
          {},
          [](const ScratchDir& d) { EXPECT_EQ(d.read("tree/d.bmx"), kFixed); }},
+        {"a file its user may write in a folder that user may not",
+         [](const ScratchDir& d) {
+             const std::string file = d.file("locked/w.bmx", kUnfixed);
+             // Root runs this as nobody, whose file it then is.
+             if (::geteuid() == 0) {
+                 const auto nobody = other_user::Nobody();
+                 EXPECT_EQ(::chown(file.c_str(), nobody->uid, nobody->gid), 0);
+             }
+             ::chmod(d.path("locked").c_str(), 0555);
+             return std::vector<std::string>{"-n", "--fix", "locked/w.bmx"};
+         },
+         0,
+         {"w.bmx:1:4: C: Space missing after comma [Corrected]\n"},
+         {},
+         {},
+         true,
+         {},
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("locked/w.bmx"), kFixed);
+             ::chmod(d.path("locked").c_str(), 0755);
+         }},
         {"a read-only file in a folder its user may write",
          [](const ScratchDir& d) {
              ::chmod(d.file("ro.bmx", kUnfixed).c_str(), 0444);
