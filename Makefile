@@ -49,16 +49,26 @@ tsan:
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target knurl test_core test_engine test_shell test_lsp
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R 'OrderedWork|Jobs|Runner|Engine|RealInput|Baseline|ServerSession|NeovimClient'
 
-# The binary, manual page and shell completions under $(PREFIX); DESTDIR stages them elsewhere.
+# What the last `make install` put in place, DESTDIR included. A list of its own: every
+# `cmake --install`, the one CPack runs for `make package` too, rewrites install_manifest.txt.
+INSTALLED   = $(BUILD)/make_install_files.txt
+
+# The binary, manual page, shell completions and documents under $(PREFIX); DESTDIR stages them
+# elsewhere.
 install:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS) --target knurl knurl_man
+	rm -f $(BUILD)/install_manifest.txt
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED)
 
-# Removes what the last `make install` put in place (give it the same DESTDIR).
+# Removes exactly the files the last `make install` put in place, and the documents' folder when
+# that is left empty.
 uninstall:
-	test -f $(BUILD)/install_manifest.txt
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f
+	@test -f $(INSTALLED) || { echo "make uninstall: $(INSTALLED) is missing: nothing to remove" >&2; exit 1; }
+	xargs -d '\n' rm -f < $(INSTALLED)
+	sed -n 's|/knurl/README.md$$|/knurl|p' $(INSTALLED) | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
+	rm -f $(INSTALLED)
 
 # A Debian package of the same files under /usr: $(BUILD)/knurl_<version>_<arch>.deb.
 package:

@@ -142,7 +142,8 @@ void BM_InspectionOnly(benchmark::State& state) {
     const std::string text = documentText();
     std::size_t findings = 0;
     for (auto _ : state)
-        findings = linter.inspect("/bench/game/main.bmx", text).size();
+        findings = linter.inspect("/bench/game/main.bmx", text, LanguageServer::MAX_DIAGNOSTICS)
+                       .findings.size();
     state.counters["findings"] = double(findings);
 }
 BENCHMARK(BM_InspectionOnly)->Unit(benchmark::kMillisecond);

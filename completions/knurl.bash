@@ -9,6 +9,10 @@ _knurl_values() {
         --mod-path | -m) COMPREPLY=($(compgen -d -- "$2")) ;;
         --input | -i | --print-tree) _knurl_inputs "$2" ;;
         --jobs | -j) COMPREPLY=() ;;
+        --select | --ignore | --explain)
+            COMPREPLY=($(compgen -W "all lint metrics style $(knurl --explain 2>/dev/null |
+                awk '$1 ~ /\// {print $1}')" -- "$2")) ;;
+        --exclude) COMPREPLY=($(compgen -d -- "$2")) ;;
         *) COMPREPLY=($(compgen -f -- "$2")) ;;
     esac
 }
@@ -22,9 +26,10 @@ _knurl() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
     local valued='--input --output --format --config --mod-path --rules --fail-level --color
-        --baseline --write-baseline --stdin --jobs --print-tree'
+        --baseline --write-baseline --stdin --jobs --print-tree --select --ignore --exclude'
     local flags='--report-unused-directives --list-rules --fix --diff --lsp --nologo --show-time
-        --silent --version --verbose-version --help'
+        --silent --version --verbose-version --help --explain --statistics --no-default-excludes
+        --verbose --unsafe-fixes --init'
     local IFS=$' \t\n'
     compopt -o filenames 2>/dev/null
 
@@ -43,7 +48,8 @@ _knurl() {
     fi
     case $prev in
         -i | -o | -f | -c | -m | -j | --input | --output | --format | --config | --mod-path | \
-            --rules | --fail-level | --color | --baseline | --write-baseline | --stdin | --jobs)
+            --rules | --fail-level | --color | --baseline | --write-baseline | --stdin | --jobs | \
+            --select | --ignore | --exclude | --explain)
             _knurl_values "$prev" "$cur"
             return
             ;;

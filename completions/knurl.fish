@@ -14,6 +14,12 @@ function __knurl_inputs
     end
 end
 
+# Rule names, their categories and all, from knurl itself.
+function __knurl_rules
+    echo all; echo lint; echo metrics; echo style
+    knurl --explain 2>/dev/null | string match -r -- '^\S+/\S+'
+end
+
 complete -c knurl -f -a '(__knurl_inputs)'
 
 complete -c knurl -s i -l input -r -f -a '(__knurl_inputs)' -d 'The file, directory or module to inspect'
@@ -28,6 +34,15 @@ complete -c knurl -l baseline -r -F -d 'Leave out the offenses recorded in a bas
 complete -c knurl -l write-baseline -r -F -d 'Write the offenses found as a baseline'
 complete -c knurl -l report-unused-directives -d 'Report suppression comments that suppress nothing'
 complete -c knurl -l list-rules -d 'Print the rules and exit'
+complete -c knurl -l explain -f -a '(__knurl_rules)' -d 'Print what a rule finds, its parameters and fix, or list the rules'
+complete -c knurl -l select -x -a '(__knurl_rules)' -d 'Run only these rules, categories or all'
+complete -c knurl -l ignore -x -a '(__knurl_rules)' -d 'Leave out these rules, categories or all'
+complete -c knurl -l statistics -d 'Print one line per rule with its count instead of the offenses'
+complete -c knurl -l exclude -r -F -d 'Leave out of directory scans the files matching a pattern'
+complete -c knurl -l no-default-excludes -d 'Inspect also tests, test, examples and Copy of files'
+complete -c knurl -l verbose -d 'Say how many files each exclude pattern left out'
+complete -c knurl -l unsafe-fixes -d 'With --fix or --diff, make the unsafe fixes (renames) too'
+complete -c knurl -l init -d 'Write a knurl_rules.ini for the tree as it is and exit'
 complete -c knurl -l print-tree -r -F -d 'Print the syntax tree of a file and exit'
 complete -c knurl -l fix -d 'Apply the safe fixes in place'
 complete -c knurl -l diff -d 'Print the fixes as a unified diff'

@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const PlainTextError&) {
         // A switched-off section that names no rule: the run reports it and ends.
     }
+    // The [files] patterns are read from the same bytes.
+    for (const std::string& pattern : service.excludePatterns())
+        if (pattern.empty()) std::abort();
     for (const BaseRule* rule : rules.getAllRules())
         for (const RuleParameter& parameter : rule->info()->parameters)
             if (parameter.type == RuleParameter::Type::Integer &&

@@ -247,11 +247,13 @@ BmxCollector& BmxCollector::addExclude(std::string pattern, std::string base) {
 }
 
 bool BmxCollector::_excludes(const Exclusion& exclusion, const std::string& full) {
-    const std::string& base = exclusion.base;
-    const std::string prefix = base.ends_with('/') ? base : base + "/";
-    if (!full.starts_with(prefix)) return false;
-    const std::string_view relative = std::string_view(full).substr(prefix.size());
     std::string_view pattern = exclusion.pattern;
+    // An absolute pattern is matched against the full path.
+    const std::string& base = IsAbsolutePath(std::string(pattern)) ? std::string() : exclusion.base;
+    const std::string prefix = base.ends_with('/') ? base : base + "/";
+    if (!base.empty() && !full.starts_with(prefix)) return false;
+    const std::string_view relative =
+        base.empty() ? std::string_view(full) : std::string_view(full).substr(prefix.size());
     while (pattern.starts_with("./"))
         pattern.remove_prefix(2);
     while (pattern.size() > 1 && pattern.ends_with('/'))

@@ -6,10 +6,14 @@
 #include "core/ascii_text.h"
 #include "core/errors.h"
 #include "core/process_paths.h"
+#include "platform/environment.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
 
 namespace {
+// In this order in each folder: a kelp document wins over an INI file.
+constexpr const char* CONFIGURATION_FILE_NAMES[] = {"knurl.kelp", "knurl.ini"};
+
 ApplicationConfigurationException invalidModulePath(const std::string& path) {
     return ApplicationConfigurationException::Create(
         "Invalid module path \"" + path + "\"", "mod_path", ConfigurationService::getPlatform());
@@ -46,11 +50,29 @@ int ConfigurationService::loadConfiguration() {
                 "Configuration file \"" + _configurationFile + "\" not found", "", "");
         return loadConfigurationFile(_configurationFile);
     }
-    for (const char* name : {"knurl.kelp", "knurl.ini"}) {
-        if (configurationFileExists(name))
-            return loadConfigurationFile(configurationFilePath(name));
+    for (const std::string& directory : configurationDirectories()) {
+        for (const char* name : CONFIGURATION_FILE_NAMES) {
+            const std::string path = File_Util::PathCombine(directory, name);
+            if (FileType(path) == FILETYPE_FILE) return loadConfigurationFile(path);
+        }
     }
     return 0;
+}
+
+std::vector<std::string> ConfigurationService::configurationDirectories() {
+    std::vector<std::string> directories = {ProcessPaths::applicationDirectory()};
+    const std::string user = UserConfigurationDirectory();
+    if (!user.empty()) directories.push_back(user + "/knurl");
+    return directories;
+}
+
+std::string ConfigurationService::missingModulePathHint() {
+    std::string places;
+    for (const std::string& directory : configurationDirectories())
+        places += (places.empty() ? "" : " or ") + directory;
+    return std::string("no ") + CONFIGURATION_FILE_NAMES[0] + " or " + CONFIGURATION_FILE_NAMES[1] +
+           " in " + places +
+           "; give the module directory with -m DIR, or a configuration file with -c FILE";
 }
 
 int ConfigurationService::loadConfigurationFile(const std::string& path) {

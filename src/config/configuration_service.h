@@ -1,9 +1,11 @@
-// The application configuration: knurl.kelp or knurl.ini beside the executable (or the file named
-// with --config), whose "mod_path" section tells where the BlitzMax modules live.
+// The application configuration: knurl.kelp or knurl.ini beside the executable, else in the user's
+// configuration folder ($XDG_CONFIG_HOME/knurl, by default ~/.config/knurl), or the file named
+// with --config; its "mod_path" section tells where the BlitzMax modules live.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "core/service_manager.h"
@@ -22,8 +24,8 @@ class ConfigurationService : public Service {
     std::string get(const std::string& section, const std::string& key) const;
     ConfigurationService& setConfigurationFilePath(std::string path);
     ConfigurationService& setModulePathOverride(std::string path);
-    // The --config file, else knurl.kelp, else knurl.ini in the application directory. A --config
-    // file that is not there raises CommandLineArgumentsException.
+    // The --config file, else knurl.kelp, else knurl.ini in the first of configurationDirectories
+    // that holds one. A --config file that is not there raises CommandLineArgumentsException.
     int loadConfiguration();
     // Reads a ".kelp" or ".ini" file (extension in any case); any other file loads nothing.
     int loadConfigurationFile(const std::string& path);
@@ -31,8 +33,16 @@ class ConfigurationService : public Service {
     bool hasModulePathOverride() const { return !_modulePathOverride.empty(); }
     // Raises ApplicationConfigurationException when the module directory is unusable.
     int validateConfiguration() const;
+    // A file of this name in the application directory.
     bool configurationFileExists(const std::string& name) const;
     std::string configurationFilePath(const std::string& name) const;
+    // Where knurl.kelp and knurl.ini are looked for, in order: the application directory, then
+    // the user's configuration folder when the environment names one (an installed knurl lies
+    // where no user may write).
+    static std::vector<std::string> configurationDirectories();
+    // For a module input while no module directory is set: where the files were looked for, and
+    // the options that give one.
+    static std::string missingModulePathHint();
     // The key under "mod_path" for the running platform: "win32", "linux" or "macos".
     static std::string getPlatform();
     // The module directory for the run: the override when given, else the configured one.

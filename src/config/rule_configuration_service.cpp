@@ -143,10 +143,7 @@ std::vector<std::string> RuleConfigurationService::excludePatterns() const {
     return patterns;
 }
 
-int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPath) {
-    _config = std::make_unique<Config>();
-    _path.clear();
-    _checked = false;
+std::string RuleConfigurationService::findRulesFile(const std::string& rootPath) {
     // Without a root the rules file belongs beside where the user started knurl, never at the
     // root of the file system.
     std::string dir = rootPath.empty() ? ProcessPaths::launchDirectory() : rootPath;
@@ -156,15 +153,19 @@ int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPa
         while (dir.size() > 1 && dir.ends_with('/') && !dir.ends_with(":/"))
             dir.pop_back();
         const std::string candidate = dir + (dir.ends_with('/') ? "" : "/") + RULES_FILE_NAME;
-        if (FileType(candidate) == FILETYPE_FILE) {
-            _path = candidate;
-            IniConfigSerializer::Load(*_config, _path);
-            return 0;
-        }
+        if (FileType(candidate) == FILETYPE_FILE) return candidate;
         const std::string parent = ExtractDir(dir);
         if (parent.empty() || parent == dir) break;
         dir = parent;
     }
+    return "";
+}
+
+int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPath) {
+    _config = std::make_unique<Config>();
+    _checked = false;
+    _path = findRulesFile(rootPath);
+    if (!_path.empty()) IniConfigSerializer::Load(*_config, _path);
     return 0;
 }
 
@@ -192,6 +193,7 @@ bool RuleConfigurationService::isRuleBlock(std::string_view section) {
 bool RuleConfigurationService::_isUsableValue(const RuleParameter& parameter, const BaseRule& rule,
                                               std::string_view section, std::string_view key,
                                               std::string_view value) const {
+    if (parameter.type == RuleParameter::Type::Text) return true;
     const std::string current = parameter.get ? parameter.get(rule) : parameter.defaultValue;
     if (parameter.type == RuleParameter::Type::Choice) {
         const std::string lowered = AsciiLowered(value);
@@ -268,7 +270,8 @@ void RuleConfigurationService::_warnAboutUnusedEntries(const std::vector<BaseRul
                 key.starts_with('_') ? nullptr : info.findParameter(key);
             if (parameter) {
                 // The design's reading stays (the leading number, 0 for none); it is only told.
-                // A value read as less than the least is warned about where it is refused.
+                // A value read as less than the least limit is warned about where it is refused,
+                // with the default that is kept instead.
                 if (parameter->type == RuleParameter::Type::Integer && !isWholeNumberText(value) &&
                     TextToLong(value) >= parameter->minimum)
                     WarnAboutRulesFileEntry(

@@ -36,6 +36,8 @@ class RuleConfigurationService : public Service {
     // directories upwards. None found leaves it empty. With root "" (the run named an input or
     // paths) the search starts in the launch directory instead.
     virtual int findAndLoadConfiguration(const std::string& rootPath);
+    // The path of the rules file findAndLoadConfiguration would load for `rootPath`; "" for none.
+    static std::string findRulesFile(const std::string& rootPath);
     // Replaces the configuration with the rules file at `path` (named by the user). Raises
     // RulesFileException when it is not a file that can be read.
     void loadRulesFile(const std::string& path);

@@ -53,6 +53,8 @@ bool BaseRule::looksAtToken(int) const {
 int BaseRule::checkToken(const TToken&, const TLexer&, int, const SourceFile&) {
     return 0;
 }
+void BaseRule::checkTree(const syntax::SyntaxTree&, const TLexer&, const SourceFile&) {}
+
 int BaseRule::checkFile(const SourceFile&) {
     return 0;
 }
@@ -63,6 +65,7 @@ void BaseRule::report(const SourceFile& file, Severity severity, std::string mes
     if (_offenseName.str() != name) _offenseName = RuleName(name);
     auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity,
                                              std::move(message), at, std::move(excerpt));
+    offense->unsafeFix = !fix.empty() && _info && _info->fix == FixSafety::Unsafe;
     offense->fix = std::move(fix);
     offense->sourceLine = file.sharedLine(at.line - 1);
     _reporter->addOffense(std::move(offense));

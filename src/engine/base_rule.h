@@ -15,6 +15,9 @@
 class BaseReporter;
 class SourceFile;
 class TLexer;
+namespace syntax {
+class SyntaxTree;
+}
 
 class BaseRule : public Object {
   public:
@@ -54,6 +57,11 @@ class BaseRule : public Object {
     virtual int checkToken(const TToken& token, const TLexer& lexer, int index,
                            const SourceFile& file);
     virtual int checkFile(const SourceFile& file);
+    // Once per file, after checkFile, with the file's syntax tree (made once and shared by every
+    // rule; it holds token indexes into `lexer`). The tree of a file with syntax errors holds
+    // what could be read, with Error nodes where the parser skipped tokens.
+    virtual void checkTree(const syntax::SyntaxTree& tree, const TLexer& lexer,
+                           const SourceFile& file);
 
   protected:
     // Reports one finding of this rule about `file`, with the edits that mend it when the rule

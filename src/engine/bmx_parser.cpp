@@ -14,6 +14,7 @@
 #include "lexer/t_token.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "syntax/parser.h"
 
 BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
     _reporter = reporter;
@@ -163,10 +164,27 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         found.addOffense(std::move(offense));
     }
 
+    // The tree is made once for the file; its syntax errors are offenses like the lexical one.
+    const syntax::SyntaxTree tree = syntax::Parse(lexer);
+    for (const syntax::SyntaxError& error : tree.errors()) {
+        if (!_reportsSyntaxErrors) break;
+        TokenRef at = lexer.GetToken(error.token);
+        int length = 1;
+        if (at && at->kind != TToken::TOK_NEWLINE && at->_from() && at->_to() > at->_from())
+            length = int(at->_to() - at->_from());
+        SharedText excerpt = file.sharedLine(error.line - 1);
+        auto offense = std::make_unique<Offense>(
+            file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
+            Location{error.line, error.column, length}, excerpt);
+        offense->sourceLine = std::move(excerpt);
+        found.addOffense(std::move(offense));
+    }
+
     for (BaseRule* rule : _enabledRules) {
         if (rule->isDisabled()) continue;
         rule->attach(&found);
         rule->checkFile(file);
+        rule->checkTree(tree, lexer, file);
     }
     const std::size_t fileChecks = found.offenseCount();
     // Each token goes to the rules that look at its kind; a token no rule wants is not made.

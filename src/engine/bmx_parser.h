@@ -36,6 +36,12 @@ class BmxParser : public Object {
     BmxParser& addRules(const std::vector<BaseRule*>& rules);
     // Filters see each file's offenses, in order of addition, before the reporter does.
     BmxParser& addFilter(OffenseFilter* filter);
+    // Whether the syntax tree's errors are reported (SYNTAX_RULE); on by default. The tree is
+    // made and handed to the rules either way.
+    BmxParser& setReportsSyntaxErrors(bool reports) {
+        _reportsSyntaxErrors = reports;
+        return *this;
+    }
     // Off by default: the offenses the filters withhold are dropped. When on, those of the last
     // collect() wait for takeWithheld().
     BmxParser& setKeepsWithheld(bool keep);
@@ -79,6 +85,7 @@ class BmxParser : public Object {
     std::vector<std::vector<BaseRule*>> _rulesByKind;
     std::vector<BaseRule*> _rulesByKindMadeFor;
     std::vector<OffenseFilter*> _filters;  // not owned
+    bool _reportsSyntaxErrors = true;
     bool _keepsWithheld = false;
     std::vector<std::unique_ptr<Offense>> _withheld;
 };

@@ -65,8 +65,11 @@ bool SameTokens(const TLexer& before, const TLexer& after) {
     return true;
 }
 
-FixResult FixText(BmxParser& parser, const std::string& path, std::string_view bytes,
-                  int maxPasses) {
+FixResult FixText(BmxParser& parser, const std::string& path, std::string_view bytes, int maxPasses,
+                  bool unsafeFixes) {
+    const auto offered = [unsafeFixes](const std::unique_ptr<Offense>& offense) {
+        return offense && !offense->fix.empty() && (unsafeFixes || !offense->unsafeFix);
+    };
     FixResult result;
     result.bytes = std::string(bytes);
     const std::string name = StripDir(path);
@@ -80,8 +83,7 @@ FixResult FixText(BmxParser& parser, const std::string& path, std::string_view b
         if (result.passes == maxPasses) {
             for (auto& offense : found) {
                 // Still a fix on offer after the last pass: the text did not settle.
-                if (offense && !offense->fix.empty())
-                    result.outcome = FixResult::Outcome::Unsettled;
+                if (offered(offense)) result.outcome = FixResult::Outcome::Unsettled;
                 result.offenses.push_back(std::move(offense));
             }
             return result;
@@ -90,8 +92,7 @@ FixResult FixText(BmxParser& parser, const std::string& path, std::string_view b
         EditSet edits(result.bytes);
         std::vector<Offense*> fixed;
         for (const auto& offense : found)
-            if (offense && !offense->fix.empty() && edits.add(offense->fix))
-                fixed.push_back(offense.get());
+            if (offered(offense) && edits.add(offense->fix)) fixed.push_back(offense.get());
         std::string changedBytes = edits.apply();
         // Edits that change nothing settle the text as well as no edits do.
         if (changedBytes == result.bytes) {

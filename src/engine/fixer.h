@@ -33,9 +33,10 @@ struct FixResult {
 constexpr int kMaxFixPasses = 10;
 
 // Fixes `bytes`, the contents of the file at `path`, with the parser's rules and filters. A pass
-// is kept only when the changed text reads as the same tokens (see SameTokens).
+// is kept only when the changed text reads as the same tokens (see SameTokens). Unsafe fixes are
+// made only with `unsafeFixes`.
 FixResult FixText(BmxParser& parser, const std::string& path, std::string_view bytes,
-                  int maxPasses = kMaxFixPasses);
+                  int maxPasses = kMaxFixPasses, bool unsafeFixes = false);
 
 // Whether two scans read as the same tokens, as fixes must leave them: the same kinds, the same
 // texts except for the letter case of names and for blanks and tabs at the ends of comment lines,

@@ -102,11 +102,13 @@ class Offense : public Object {
     // The source line the offense lies on as stored (its byte columns count in it); "" when
     // there is none (a file that cannot be read). Shared by the offenses of the line.
     SharedText sourceLine;
-    // The safe fix of this finding, when its rule has one; empty otherwise.
+    // The fix of this finding, when its rule has one; empty otherwise.
     Fix fix;
     // Set when a run that fixes files made this offense's fix.
     bool corrected = false;
     Withheld withheld = Withheld::No;
+    // The fix is unsafe (a rename whose uses keep their spelling): made only when asked for.
+    bool unsafeFix = false;
 
     Offense() = default;
     Offense(std::shared_ptr<const SourceInfo> file, RuleName rule, Severity severity,

@@ -21,7 +21,7 @@ enum class FixSafety { None, Safe, Unsafe };
 const char* FixSafetyName(FixSafety safety);
 
 struct RuleParameter {
-    enum class Type { Integer, Choice };
+    enum class Type { Integer, Choice, Text };
 
     std::string key;  // as the rules file writes it: "max_line_length"
     Type type = Type::Integer;

@@ -43,6 +43,11 @@ Runner& Runner::addFilter(OffenseFilter* filter) {
     return *this;
 }
 
+Runner& Runner::setUnsafeFixes(bool on) {
+    _unsafeFixes = on;
+    return *this;
+}
+
 Runner& Runner::setFixMode(FixMode mode) {
     _fixMode = mode;
     return *this;
@@ -252,7 +257,7 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
         return file;
     }
     file.examined.readable = true;
-    FixResult result = FixText(parser, path, *bytes);
+    FixResult result = FixText(parser, path, *bytes, kMaxFixPasses, _unsafeFixes);
     if (std::string warning = outcomeWarning(path, result); !warning.empty())
         file.warnings.push_back(std::move(warning));
 

@@ -42,6 +42,8 @@ class Runner : public Object {
     // Sources that are inspected but never written, each with the file a link leads to (outside
     // the tree the user named): a fix of one is warned about, and left out of the diff.
     Runner& setUnwritableLinks(std::map<std::string, std::string> links);
+    // Whether fixing makes the unsafe fixes too; off by default.
+    Runner& setUnsafeFixes(bool on);
     // Inspects every source; the number of files that could not be read or, when fixing, written.
     int execute();
     // Under FixMode::Diff, the diff of every file a fix would change, in source order. Paths
@@ -63,6 +65,7 @@ class Runner : public Object {
 
     BaseReporter* _reporter = nullptr;  // not owned
     FixMode _fixMode = FixMode::Off;
+    bool _unsafeFixes = false;
     std::string _diff;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's

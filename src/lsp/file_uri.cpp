@@ -34,6 +34,10 @@ bool isDriveLetterPath(std::string_view path) {
     return path.size() >= 3 && path[0] == '/' && isLetter(path[1]) && path[2] == ':';
 }
 
+bool isUnreserved(char c) {
+    return isLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
 }  // namespace
 
 std::string PathFromFileUri(std::string_view uri) {
@@ -70,4 +74,41 @@ std::string FileUriFromPath(std::string_view path) {
         }
     }
     return uri;
+}
+
+std::string NormalizedFileUri(std::string_view uri, bool windowsDrives) {
+    constexpr std::string_view scheme = "file://";
+    if (uri.size() < scheme.size() || AsciiLowered(uri.substr(0, scheme.size())) != scheme)
+        return std::string(uri);
+    uri.remove_prefix(scheme.size());
+    const std::size_t slash = uri.find('/');
+    std::string host(uri.substr(0, slash));
+    if (AsciiLowered(host) == "localhost") host.clear();
+    const std::string_view rest = slash == std::string_view::npos ? "" : uri.substr(slash);
+
+    std::string path;
+    path.reserve(rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 &&
+            hexValue(rest[i + 2]) >= 0) {
+            const int value = hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2]);
+            if (isUnreserved(static_cast<char>(value))) {
+                path += static_cast<char>(value);
+            } else {
+                static constexpr char hex[] = "0123456789ABCDEF";
+                path += '%';
+                path += hex[value >> 4];
+                path += hex[value & 15];
+            }
+            i += 2;
+            continue;
+        }
+        path += rest[i];
+    }
+    if (windowsDrives && path.size() >= 2 && path[0] == '/' && isLetter(path[1])) {
+        if (path.compare(2, 3, "%3A") == 0) path.replace(2, 3, ":");
+        if (path.size() >= 3 && path[2] == ':' && path[1] <= 'Z')
+            path[1] = char(path[1] - 'A' + 'a');
+    }
+    return "file://" + AsciiLowered(host) + path;
 }

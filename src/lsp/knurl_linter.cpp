@@ -9,14 +9,17 @@
 #include "engine/bmx_parser.h"
 #include "engine/fixer.h"
 #include "engine/offense.h"
+#include "engine/rule_selection.h"
 #include "engine/suppression.h"
 #include "platform/path_ops.h"
+#include "platform/platform.h"
 #include "rules/rule_catalogue.h"
 
 struct KnurlLinter::RuleSet {
     RuleService rules{RuleCatalogue()};
     RuleConfigurationService configuration;
     std::unique_ptr<SuppressionFilter> suppression;
+    std::string stamp;  // of the rules file as it was loaded
 };
 
 namespace {
@@ -67,26 +70,78 @@ class InspectedLines {
 
 }  // namespace
 
-KnurlLinter::KnurlLinter(std::string rulesFile) : _rulesFile(std::move(rulesFile)) {}
+KnurlLinter::KnurlLinter(std::string rulesFile) : _commandLineRulesFile(std::move(rulesFile)) {}
 KnurlLinter::~KnurlLinter() = default;
 
-void KnurlLinter::reloadRules() {
-    _ruleSets.clear();
+std::string KnurlLinter::folderOf(const std::string& path) const {
+    if (!_settings.rulesFile.empty() || !_commandLineRulesFile.empty()) return "";
+    return path.empty() ? ProcessPaths::launchDirectory() : ExtractDir(path);
 }
 
-KnurlLinter::RuleSet& KnurlLinter::rulesFor(const std::string& path) {
-    const std::string folder = !_rulesFile.empty() ? ""
-                               : path.empty()      ? ProcessPaths::launchDirectory()
-                                                   : ExtractDir(path);
+std::string KnurlLinter::rulesFileIn(const std::string& folder) const {
+    if (!_settings.rulesFile.empty()) return _settings.rulesFile;
+    if (!_commandLineRulesFile.empty()) return _commandLineRulesFile;
+    return RuleConfigurationService::findRulesFile(folder);
+}
+
+std::string KnurlLinter::rulesStamp(const std::string& path) {
+    const std::string file = rulesFileIn(folderOf(path));
+    if (file.empty()) return "";
+    const std::optional<Platform::FileStamp> stamp = Platform::Stamp(file);
+    if (!stamp) return file + "\n(missing)";
+    return file + "\n" + std::to_string(stamp->id.device) + ":" + std::to_string(stamp->id.index) +
+           " " + std::to_string(stamp->size) + " " + std::to_string(stamp->modified) + " " +
+           std::to_string(stamp->changed);
+}
+
+std::vector<std::string> KnurlLinter::configure(const LintSettings& settings) {
+    _settings = settings;
+    _ruleSets.clear();
+    RuleService known{RuleCatalogue()};
+    known.initialiseService();
+    std::vector<std::string> ruleNames;
+    for (const BaseRule* rule : known.getAllRules())
+        ruleNames.push_back(rule->name);
+    std::vector<std::string> warnings;
+    const auto check = [&](const std::string& list, const char* setting) {
+        std::vector<std::string> names = SplitRuleNames(list);
+        // Every unknown name is told, not only the first.
+        for (std::string unknown = UnknownRuleName(names, ruleNames); !unknown.empty();
+             unknown = UnknownRuleName(names, ruleNames)) {
+            warnings.push_back(std::string(setting) + " names no rule or category: " + unknown);
+            std::erase(names, unknown);
+        }
+    };
+    if (settings.select) check(*settings.select, "select");
+    check(settings.ignore, "ignore");
+    return warnings;
+}
+
+KnurlLinter::RuleSet& KnurlLinter::rulesFor(const std::string& path, std::string& stamp) {
+    const std::string folder = folderOf(path);
+    stamp = rulesStamp(path);
     std::unique_ptr<RuleSet>& set = _ruleSets[folder];
-    if (set) return *set;
+    if (set && set->stamp == stamp) return *set;
+    set.reset();
     auto fresh = std::make_unique<RuleSet>();
+    fresh->stamp = stamp;
     fresh->rules.initialiseService();
-    if (_rulesFile.empty())
+    const std::string named =
+        !_settings.rulesFile.empty() ? _settings.rulesFile : _commandLineRulesFile;
+    if (named.empty())
         fresh->configuration.findAndLoadConfiguration(folder);
     else
-        fresh->configuration.loadRulesFile(_rulesFile);
+        fresh->configuration.loadRulesFile(named);
     fresh->configuration.configureRules(fresh->rules.getAllRules());
+    RuleSelection selection;
+    if (_settings.select) {
+        selection.select = SplitRuleNames(*_settings.select);
+        // A select setting that names nothing selects nothing, as an empty list means.
+        if (selection.select.empty()) selection.select.push_back("");
+    }
+    selection.ignore = SplitRuleNames(_settings.ignore);
+    for (BaseRule* rule : fresh->rules.getAllRules())
+        rule->setEnabled(IsRuleSelected(rule->name, !rule->isDisabled(), selection));
     std::vector<std::string> names;
     for (const BaseRule* rule : fresh->rules.getAllRules())
         names.push_back(rule->name);
@@ -95,8 +150,10 @@ KnurlLinter::RuleSet& KnurlLinter::rulesFor(const std::string& path) {
     return *set;
 }
 
-std::vector<Finding> KnurlLinter::inspect(const std::string& path, const std::string& text) {
-    RuleSet& set = rulesFor(path);
+Inspection KnurlLinter::inspect(const std::string& path, const std::string& text,
+                                std::size_t limit) {
+    Inspection result;
+    RuleSet& set = rulesFor(path, result.rulesStamp);
     BaseReporter reporter;
     BmxParser parser;
     parser.addRules(set.rules.getAllRules())
@@ -104,31 +161,45 @@ std::vector<Finding> KnurlLinter::inspect(const std::string& path, const std::st
         .setReporter(&reporter);
     parser.inspectText(path, text);
 
+    // The first `limit` offenses by where they start; the rules report them in rule order.
     const InspectedLines lines(text);
-    std::vector<Finding> findings;
-    findings.reserve(reporter.offenseCount());
-    for (const std::unique_ptr<Offense>& offense : reporter.offenses()) {
+    const std::vector<std::unique_ptr<Offense>>& offenses = reporter.offenses();
+    std::vector<std::pair<std::size_t, std::size_t>> order;  // offset, index
+    order.reserve(offenses.size());
+    for (std::size_t i = 0; i < offenses.size(); ++i)
+        order.emplace_back(lines.offset(offenses[i]->line, offenses[i]->byteColumn), i);
+    if (order.size() > limit) {
+        std::nth_element(order.begin(), order.begin() + std::ptrdiff_t(limit), order.end());
+        result.leftOut = order.size() - limit;
+        order.resize(limit);
+    }
+    std::sort(order.begin(), order.end());
+
+    result.findings.reserve(order.size());
+    for (const auto& [offset, index] : order) {
+        const Offense& offense = *offenses[index];
         Finding finding;
-        finding.rule = offense->rule;
-        finding.isError = offense->severity == Severity::Error;
-        finding.offset = lines.offset(offense->line, offense->byteColumn);
+        finding.rule = offense.rule;
+        finding.isError = offense.severity == Severity::Error;
+        finding.offset = offset;
         finding.length =
-            std::max(lines.offset(offense->line, offense->byteEndColumn), finding.offset) -
-            finding.offset;
-        finding.message = offense->message;
-        for (const Edit& edit : offense->fix) {
+            std::max(lines.offset(offense.line, offense.byteEndColumn), offset) - offset;
+        finding.message = offense.message;
+        finding.unsafeFix = offense.unsafeFix;
+        for (const Edit& edit : offense.fix) {
             const std::size_t start = lines.offset(edit.line, edit.column);
             const std::size_t end = lines.offset(edit.line, edit.column + std::max(edit.length, 0));
             finding.fix.push_back({start, end - start, edit.replacement});
         }
-        findings.push_back(std::move(finding));
+        result.findings.push_back(std::move(finding));
     }
-    return findings;
+    return result;
 }
 
 std::string KnurlLinter::fixAll(const std::string& path, const std::string& text) {
-    RuleSet& set = rulesFor(path);
+    std::string stamp;
+    RuleSet& set = rulesFor(path, stamp);
     BmxParser parser;
     parser.addRules(set.rules.getAllRules()).addFilter(set.suppression.get());
-    return FixText(parser, path, text).bytes;
+    return FixText(parser, path, text, kMaxFixPasses, _settings.unsafeFixes).bytes;
 }

@@ -1,7 +1,7 @@
 // The inspection behind the language server: knurl's rules over a text held in memory, each
 // document under the rules file that the command line would use for that document's folder (the
-// nearest knurl_rules.ini upwards).
-// One configured set of rules is kept per folder until the rules files may have changed.
+// nearest knurl_rules.ini upwards), or the one the settings name.
+// One configured set of rules is kept per folder while its rules file stays as it was.
 #pragma once
 
 #include <map>
@@ -14,18 +14,23 @@
 class KnurlLinter : public DocumentLinter {
   public:
     // With a `rulesFile` every document is inspected under that file instead of the nearest
-    // knurl_rules.ini of its folder.
+    // knurl_rules.ini of its folder, unless the settings name another.
     explicit KnurlLinter(std::string rulesFile = "");
     ~KnurlLinter() override;
 
-    std::vector<Finding> inspect(const std::string& path, const std::string& text) override;
+    Inspection inspect(const std::string& path, const std::string& text,
+                       std::size_t limit) override;
     std::string fixAll(const std::string& path, const std::string& text) override;
-    void reloadRules() override;
+    std::string rulesStamp(const std::string& path) override;
+    std::vector<std::string> configure(const LintSettings& settings) override;
 
   private:
     struct RuleSet;
-    RuleSet& rulesFor(const std::string& path);
+    RuleSet& rulesFor(const std::string& path, std::string& stamp);
+    std::string folderOf(const std::string& path) const;
+    std::string rulesFileIn(const std::string& folder) const;
 
-    std::string _rulesFile;
+    std::string _commandLineRulesFile;
+    LintSettings _settings;
     std::map<std::string, std::unique_ptr<RuleSet>> _ruleSets;  // by folder
 };

@@ -1,13 +1,19 @@
 #include "lsp/server_session.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "core/process_paths.h"
+#include "lsp/file_uri.h"
 #include "lsp/knurl_linter.h"
 #include "platform/console.h"
+#include "platform/path_ops.h"
+#include "platform/platform.h"
+#include "rules/rule_documentation.h"
 
 namespace {
 
@@ -45,7 +51,13 @@ void readFrames(const std::shared_ptr<Inbox>& inbox, const std::shared_ptr<Messa
 }  // namespace
 
 int RunServerSession(LanguageServer& server, MessageReader::Source source,
-                     const LanguageServer::Log& log) {
+                     const std::function<bool()>& outputClosed,
+                     std::chrono::milliseconds rulesCheck) {
+    const auto closed = [&] {
+        if (!outputClosed || !outputClosed()) return false;
+        server.log("the standard output was closed; the session ends");
+        return true;
+    };
     auto inbox = std::make_shared<Inbox>();
     auto reader = std::make_shared<MessageReader>(std::move(source));
     // The thread may be left waiting for input after the exit notification; it shares
@@ -54,22 +66,33 @@ int RunServerSession(LanguageServer& server, MessageReader::Source source,
 
     for (;;) {
         std::deque<Frame> frames;
+        bool quiet = false;
         {
             std::unique_lock<std::mutex> lock(inbox->mutex);
-            inbox->arrived.wait(lock, [&] { return !inbox->frames.empty(); });
+            quiet =
+                !inbox->arrived.wait_for(lock, rulesCheck, [&] { return !inbox->frames.empty(); });
             frames.swap(inbox->frames);
+        }
+        if (quiet) {
+            // Nothing from the client for a while: a rules file changed by another program
+            // shows without a keystroke.
+            server.checkRulesFiles();
+            server.publishPending();
+            if (closed()) return 1;
+            continue;
         }
         std::vector<std::string> bodies;
         bool ended = false;
         for (Frame& frame : frames) {
-            if (!frame.problem.empty()) log("input: " + frame.problem);
+            if (!frame.problem.empty()) server.log("input: " + frame.problem);
             if (frame.kind == Frame::Kind::Message) bodies.push_back(std::move(frame.body));
             if (frame.kind == Frame::Kind::End) ended = true;
         }
         server.handleBatch(bodies);
+        if (closed()) return 1;
         if (server.exitRequested()) return server.exitStatus();
         if (ended) {
-            log("the input ended without an exit notification");
+            server.log("the input ended without an exit notification");
             return server.exitStatus();
         }
         bool idle = false;
@@ -78,18 +101,39 @@ int RunServerSession(LanguageServer& server, MessageReader::Source source,
             idle = inbox->frames.empty();
         }
         if (idle) server.publishPending();
+        if (closed()) return 1;
     }
 }
 
+namespace {
+
+// docs/rules.md where an installed knurl has it (beside the binary, wherever the installed tree
+// was moved, or where it was installed), or in the source tree of a build.
+std::string rulesDocument() {
+    const std::string& here = ProcessPaths::applicationDirectory();
+    for (const std::string& path :
+         {RealPath(here + "/../share/doc/knurl/rules.md"), std::string(RulesDocumentPath()),
+          RealPath(here + "/../docs/rules.md")}) {
+        if (FileType(path) == FILETYPE_FILE) return FileUriFromPath(path);
+    }
+    return "";
+}
+
+}  // namespace
+
 int RunLanguageServer(const ServerIdentity& identity, const std::string& rulesFile) {
+    // A client that goes away mid-write ends the session with status 1, not with SIGPIPE.
+    Platform::IgnoreBrokenPipe();
     KnurlLinter linter(rulesFile);
     const LanguageServer::Log log = [](std::string_view line) {
         Console::WriteStderr("knurl: " + std::string(line) + "\n");
     };
-    const LanguageServer::Send send = [](const std::string& body) {
-        Console::WriteStdout(FrameMessage(body));
-        Console::FlushStdout();
+    auto closed = std::make_shared<bool>(false);
+    const LanguageServer::Send send = [closed](const std::string& body) {
+        if (*closed) return;
+        if (!Console::WriteStdout(FrameMessage(body)) || !Console::FlushStdout()) *closed = true;
     };
     LanguageServer server(linter, send, log, identity);
-    return RunServerSession(server, Console::ReadStdin, log);
+    server.setRulesDocument(rulesDocument());
+    return RunServerSession(server, Console::ReadStdin, [closed] { return *closed; });
 }

@@ -3,13 +3,20 @@
 // waiting, inspects what changed. Returns the exit status the session ends with.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <string>
+
 #include "lsp/language_server.h"
 #include "lsp/message_framing.h"
 
-// Runs until the client's exit notification or the end of the input. `log` is called on this
-// thread only.
+// Runs until the client's exit notification, the end of the input, or the output's end (when
+// `outputClosed` says so after a write: the session then ends with status 1). What goes wrong
+// with the input is logged through the server, on this thread only.
+// While the input is quiet, the rules files are looked at every `rulesCheck`.
 int RunServerSession(LanguageServer& server, MessageReader::Source source,
-                     const LanguageServer::Log& log);
+                     const std::function<bool()>& outputClosed = {},
+                     std::chrono::milliseconds rulesCheck = std::chrono::seconds(2));
 
 // knurl's language server on standard input and output, with the real inspection and a log on
 // standard error. A `rulesFile` applies to every document instead of the nearest one.

@@ -49,3 +49,54 @@ ByteEdit DifferenceEdit(std::string_view before, std::string_view after) {
     return ByteEdit{prefix, before.size() - prefix - suffix,
                     std::string(after.substr(prefix, after.size() - prefix - suffix))};
 }
+
+std::optional<ByteEdit> DisableInFileEdit(std::string_view text, std::string_view rule) {
+    const std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const bool crlf = end < text.size() && end > start && text[end - 1] == '\r';
+    const std::string_view first = text.substr(start, end - start);
+    if (const std::optional<SuppressionDirective> directive = FindLineDirective(first);
+        directive && directive->kind == DirectiveKind::Disable) {
+        if (directive->names.empty()) return std::nullopt;  // every rule already
+        for (const SuppressionDirective::Name& name : directive->names)
+            if (DirectiveNameCovers(name.text, rule)) return std::nullopt;
+        return ByteEdit{start + directive->listEnd, 0, ", " + std::string(rule)};
+    }
+    return ByteEdit{
+        start, 0,
+        "' " + std::string(DISABLE_DIRECTIVE) + " " + std::string(rule) + (crlf ? "\r\n" : "\n")};
+}
+
+namespace {
+
+// Where each line starts, and one past the text's end.
+std::vector<std::size_t> lineStarts(std::string_view text) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        starts.push_back(at + 1);
+    starts.push_back(text.size() + 1);
+    return starts;
+}
+
+}  // namespace
+
+std::vector<ByteEdit> LineEdits(std::string_view before, std::string_view after) {
+    if (before == after) return {};
+    const std::vector<std::size_t> old = lineStarts(before);
+    const std::vector<std::size_t> fresh = lineStarts(after);
+    if (old.size() != fresh.size()) return {DifferenceEdit(before, after)};
+    std::vector<ByteEdit> edits;
+    for (std::size_t line = 0; line + 1 < old.size(); ++line) {
+        // Each line with its line end, so that a changed line end is an edit of its line.
+        const std::size_t oldEnd = std::min(old[line + 1], before.size());
+        const std::size_t freshEnd = std::min(fresh[line + 1], after.size());
+        const std::string_view a = before.substr(old[line], oldEnd - old[line]);
+        const std::string_view b = after.substr(fresh[line], freshEnd - fresh[line]);
+        if (a == b) continue;
+        ByteEdit edit = DifferenceEdit(a, b);
+        edit.offset += old[line];
+        edits.push_back(std::move(edit));
+    }
+    return edits;
+}

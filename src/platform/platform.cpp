@@ -20,6 +20,7 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +133,28 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     return id;
 }
 
+std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!ok) return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    FileStamp stamp;
+    stamp.id = {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow)};
+    stamp.size = join(info.nFileSizeHigh, info.nFileSizeLow);
+    stamp.modified = static_cast<std::int64_t>(
+        join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+    return stamp;
+}
+
+void Platform::IgnoreBrokenPipe() {}
+
 bool Platform::IsLink(const std::string& path) {
     if (path.empty()) return false;
     DWORD attributes = GetFileAttributesW(wide(path).c_str());
@@ -210,6 +233,20 @@ bool Platform::WriteFile(const std::string& path, std::string_view bytes) {
     if (!file) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+bool Platform::WriteNewFile(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return false;
+    // CREATE_NEW fails on anything already there.
+    const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = ::WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) != 0 &&
+              written == bytes.size();
+    ok = CloseHandle(file) != 0 && ok;
+    if (!ok) DeleteFileW(wide(path).c_str());
     return ok;
 }
 
@@ -329,6 +366,31 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     return id;
 }
 
+std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+#ifdef __APPLE__
+    const timespec& modified = info.st_mtimespec;
+    const timespec& changed = info.st_ctimespec;
+#else
+    const timespec& modified = info.st_mtim;
+    const timespec& changed = info.st_ctim;
+#endif
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    FileStamp stamp;
+    stamp.id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = nanoseconds(modified);
+    stamp.changed = nanoseconds(changed);
+    return stamp;
+}
+
+void Platform::IgnoreBrokenPipe() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
 bool Platform::IsLink(const std::string& path) {
     struct stat info;
     return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
@@ -425,6 +487,23 @@ bool Platform::WriteFile(const std::string& path, std::string_view bytes) {
     if (!file) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+bool Platform::WriteNewFile(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return false;
+    // O_EXCL fails on anything already there, a dangling link included.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += std::size_t(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(path.c_str());
     return ok;
 }
 

@@ -59,6 +59,21 @@ class Platform {
         auto operator<=>(const FileId&) const = default;
     };
     static std::optional<FileId> Identity(const std::string& path);
+    // What a write or a replacement of a file changes: its identity, size, and modification and
+    // status-change times in the system's finest unit. Two stamps of one path differ when the
+    // file was written in between (unless within the file system's time resolution). None when
+    // the path cannot be examined.
+    struct FileStamp {
+        FileId id;
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+        std::int64_t changed = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> Stamp(const std::string& path);
+    // Makes a write to a closed pipe fail with an error instead of ending the process (SIGPIPE
+    // on POSIX; nothing to do on Windows).
+    static void IgnoreBrokenPipe();
 
     // Whether the path itself is a symbolic link (on Windows any reparse point, junctions
     // included), whatever it leads to.
@@ -82,6 +97,9 @@ class Platform {
     // Writes the bytes as the whole content of the file, creating or truncating it; false when
     // the file cannot be opened or written.
     static bool WriteFile(const std::string& path, std::string_view bytes);
+    // Writes the bytes as a new file, which must not exist yet (not even as a dangling link);
+    // false when it exists or cannot be written, and then nothing of it is left.
+    static bool WriteNewFile(const std::string& path, std::string_view bytes);
     // The process's current directory with "/" separators; "" when the system cannot tell.
     static std::string CurrentDirectory();
     // Makes path the current directory; false when that fails.

@@ -1,31 +1,35 @@
 #include "reporting/reporter_service.h"
 
-#include "core/type_registry.h"
+#include "reporting/gcc_reporter.h"
+#include "reporting/github_reporter.h"
+#include "reporting/json_reporter.h"
+#include "reporting/sarif_reporter.h"
+#include "reporting/simple_reporter.h"
 
-int ReporterService::initialiseService() {
-    const TTypeId* base = TTypeId::ForName("BaseReporter");
-    if (!base) return 0;
-    for (TTypeId* type : base->DerivedTypes()) {
-        std::string name = type->MetaData("name");
-        if (!name.empty()) _availableReporters[std::move(name)] = type;
-    }
-    return 0;
+namespace {
+template <class R>
+std::unique_ptr<BaseReporter> make() {
+    return std::make_unique<R>();
+}
+}  // namespace
+
+const std::vector<ReporterFormat>& ReporterService::formats() {
+    static const std::vector<ReporterFormat> table = {
+        {"simple", make<SimpleReporter>}, {"gcc", make<GccReporter>},
+        {"json", make<JsonReporter>},     {"sarif", make<SarifReporter>},
+        {"github", make<GithubReporter>},
+    };
+    return table;
 }
 
-int ReporterService::unloadService() {
-    return 0;
+std::unique_ptr<BaseReporter> ReporterService::getReporter(std::string_view name) const {
+    for (const ReporterFormat& format : formats())
+        if (name == format.name) return format.make();
+    return nullptr;
 }
 
-std::unique_ptr<BaseReporter> ReporterService::getReporter(const std::string& name) const {
-    const auto found = _availableReporters.find(name);
-    if (found == _availableReporters.end()) return nullptr;
-    std::unique_ptr<Object> object = found->second->NewObject();
-    auto* reporter = dynamic_cast<BaseReporter*>(object.get());
-    if (!reporter) return nullptr;
-    object.release();
-    return std::unique_ptr<BaseReporter>(reporter);
-}
-
-bool ReporterService::reporterExists(const std::string& name) const {
-    return _availableReporters.count(name) != 0;
+bool ReporterService::reporterExists(std::string_view name) const {
+    for (const ReporterFormat& format : formats())
+        if (name == format.name) return true;
+    return false;
 }

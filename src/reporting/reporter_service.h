@@ -1,28 +1,29 @@
-// The reporter registry: knows every reporter type by its metadata name and makes a fresh
-// reporter of the type asked for.
+// The reporter registry: the formats --format names, each with the reporter it makes, in one
+// table (reporter_service.cpp); a fresh reporter of the format asked for on every call.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/service_manager.h"
 #include "engine/base_reporter.h"
 
-class TTypeId;
+struct ReporterFormat {
+    const char* name;  // as --format names it: "simple", "gcc", ...
+    std::unique_ptr<BaseReporter> (*make)();
+};
 
 class ReporterService : public Service {
   public:
-    // Reporter name (exact, letter case included) to its type.
-    std::map<std::string, TTypeId*> _availableReporters;
+    int initialiseService() override { return 0; }
+    int unloadService() override { return 0; }
 
-    // Enters every type derived directly from BaseReporter that has a metadata name; of two types
-    // with the same name the later registered wins.
-    int initialiseService() override;
-    int unloadService() override;
-
-    // A new reporter of the type registered under `name` on every call; nullptr for an unknown
-    // name.
-    std::unique_ptr<BaseReporter> getReporter(const std::string& name) const;
-    bool reporterExists(const std::string& name) const;
+    // Every format, the listing first; the same table on every call.
+    static const std::vector<ReporterFormat>& formats();
+    // A new reporter of the format `name` (exact, letter case included) on every call; nullptr
+    // for an unknown name.
+    std::unique_ptr<BaseReporter> getReporter(std::string_view name) const;
+    bool reporterExists(std::string_view name) const;
 };

@@ -119,7 +119,7 @@ std::string SarifReporter::document() const {
          {{"driver",
            {{"name", "knurl"},
             {"version", KNURL_VERSION},
-            {"semanticVersion", "0.1.0"},
+            {"semanticVersion", KNURL_SEMVER},
             {"rules", std::move(ruleList)}}}}},
     };
     if (!launch.empty())

@@ -11,6 +11,39 @@
 #include "reporting/console_sink.h"
 
 namespace {
+// What a fix that --fix leaves alone would do: " [Unsafe fix: `Update` -> `update`]", the
+// name around each edit of the line before and after it, or what it writes when no name is
+// around it.
+bool isNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string unsafeFixMark(const Offense& offense) {
+    const std::string_view line = offense.sourceLine.view();
+    std::string shown;
+    for (const Edit& edit : offense.fix) {
+        const std::size_t at = edit.column > 0 ? std::size_t(edit.column - 1) : line.size();
+        const std::size_t end = std::min(line.size(), at + std::size_t(std::max(edit.length, 0)));
+        std::string text = "`" + edit.replacement + "`";
+        if (edit.line == offense.line && at < line.size()) {
+            std::size_t from = at;
+            std::size_t to = end;
+            while (from > 0 && isNameByte(line[from - 1]))
+                --from;
+            while (to < line.size() && isNameByte(line[to]))
+                ++to;
+            const std::string before(line.substr(from, to - from));
+            const std::string after = std::string(line.substr(from, at - from)) + edit.replacement +
+                                      std::string(line.substr(end, to - end));
+            text = "`" + before + "` -> `" + after + "`";
+        }
+        shown += (shown.empty() ? "" : ", ") + text;
+    }
+    return " [Unsafe fix: " + shown + "]";
+}
+}  // namespace
+
+namespace {
 
 // The marker and colour of a severity: errors in bright red, conventions in yellow.
 std::string_view severityMark(Severity severity) {
@@ -162,6 +195,8 @@ int SimpleReporter::_displayOffenses() {
             ConsoleWrite(std::string(severityMark(offense->severity)) +
                          EscapeMarkup(TerminalSafe(offense->message)));
             if (offense->corrected) ConsoleWrite(" %G[Corrected]%n");
+            if (_correcting && !offense->corrected && offense->unsafeFix)
+                ConsoleWrite(EscapeMarkup(TerminalSafe(unsafeFixMark(*offense))));
             PrintLine("");
             if (offense->excerpt.empty()) continue;
             if (offense->excerpt.size() > kLongExcerpt) {
@@ -218,6 +253,8 @@ std::string SimpleReporter::listFile(std::vector<std::unique_ptr<Offense>>& offe
         text.append(offense->severity == Severity::Error ? "E: " : "C: ");
         text.append(offense->message);
         if (offense->corrected) text.append(" [Corrected]");
+        if (correcting() && !offense->corrected && offense->unsafeFix)
+            text.append(unsafeFixMark(*offense));
         text.append(end);
         if (offense->excerpt.empty()) continue;
         if (offense->excerpt.size() > kLongExcerpt) {

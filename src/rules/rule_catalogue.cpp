@@ -31,10 +31,10 @@ std::function<std::unique_ptr<BaseRule>()> make() {
 // A whole-number limit from 0 up, held in `member` of rule class R.
 template <class R>
 RuleParameter limit(std::string key, int32_t R::*member, int32_t byDefault, std::string doc,
-                    int32_t minimum = 0) {
+                    int64_t least = 0) {
     RuleParameter parameter;
+    parameter.minimum = least;
     parameter.key = std::move(key);
-    parameter.minimum = minimum;
     parameter.defaultValue = std::to_string(byDefault);
     parameter.doc = std::move(doc);
     // The rules file's reading of a number: its leading number, 0 for none; the range is checked
@@ -45,6 +45,43 @@ RuleParameter limit(std::string key, int32_t R::*member, int32_t byDefault, std:
     parameter.get = [member](const BaseRule& rule) {
         return std::to_string(static_cast<const R&>(rule).*member);
     };
+    return parameter;
+}
+
+// The naming convention of a rule, held in `member` of rule class R: one of `allowed`.
+template <class R>
+RuleParameter convention(NameCase R::*member, std::vector<NameCase> allowed, NameCase byDefault,
+                         std::string doc) {
+    RuleParameter parameter;
+    parameter.key = "case";
+    parameter.type = RuleParameter::Type::Choice;
+    parameter.defaultValue = NameCaseWord(byDefault);
+    for (NameCase choice : allowed)
+        parameter.choices.push_back(NameCaseWord(choice));
+    parameter.doc = std::move(doc);
+    parameter.set = [member, allowed](BaseRule& rule, const std::string& value) {
+        for (NameCase choice : allowed)
+            if (value == NameCaseWord(choice)) static_cast<R&>(rule).*member = choice;
+    };
+    parameter.get = [member](const BaseRule& rule) {
+        return std::string(NameCaseWord(static_cast<const R&>(rule).*member));
+    };
+    return parameter;
+}
+
+// A text held in `member` of rule class R, taken as it is written.
+template <class R>
+RuleParameter text(std::string key, std::string R::*member, std::string byDefault,
+                   std::string doc) {
+    RuleParameter parameter;
+    parameter.key = std::move(key);
+    parameter.type = RuleParameter::Type::Text;
+    parameter.defaultValue = std::move(byDefault);
+    parameter.doc = std::move(doc);
+    parameter.set = [member](BaseRule& rule, const std::string& value) {
+        static_cast<R&>(rule).*member = value;
+    };
+    parameter.get = [member](const BaseRule& rule) { return static_cast<const R&>(rule).*member; };
     return parameter;
 }
 
@@ -79,9 +116,10 @@ std::vector<RuleInfo> makeCatalogue() {
         .name = "metrics/line_length",
         .category = "metrics",
         .summary = "A line, tabs counted as four blanks, may be at most max_line_length long.",
-        // A limit of 0 would report every line at column 0.
         .parameters = {limit("max_line_length", &Metrics_LineLengthRule::maxLineLength, 120,
-                             "The longest line allowed, each tab counted as four characters.", 1)},
+                             "The longest line allowed, each tab counted as four characters.",
+                             // A limit of 0 would report every line at column 0.
+                             1)},
         .finds = "A line longer than `max_line_length` characters, each tab counted as four.",
         .why = "Long lines are read by scrolling sideways or wrap in editors and diffs; a "
                "limit keeps code readable side by side.",
@@ -184,6 +222,9 @@ std::vector<RuleInfo> makeCatalogue() {
         .name = "style/type_name_prefix",
         .category = "style",
         .summary = "A type name must start with an upper-case T.",
+        .parameters = {text("prefix", &Style_TypeNamePrefixRule::prefix, "T",
+                            "What a type name starts with, letter case counting; empty: "
+                            "anything.")},
         .finds = "A `Type` whose name does not start with an upper-case `T`.",
         .why = "BlitzMax names are case-blind and share one space: the T tells a type from a "
                "variable or function of the same word at a glance.",
@@ -195,6 +236,9 @@ std::vector<RuleInfo> makeCatalogue() {
         .name = "style/field_name_prefix",
         .category = "style",
         .summary = "A field name must not start with m_.",
+        .parameters = {text("forbidden_prefix", &Style_FieldNamePrefixRule::forbiddenPrefix, "m_",
+                            "What a field name must not start with, letter case counting; "
+                            "empty: anything goes.")},
         .finds = "A `Field` whose name starts with `m_`.",
         .why = "The house style marks a private field with a plain `_`; two markers for the "
                "same thing make names harder to guess.",
@@ -206,6 +250,10 @@ std::vector<RuleInfo> makeCatalogue() {
         .name = "style/private_field_name_case_prefix",
         .category = "style",
         .summary = "A field name starting with _ must go on in lower case.",
+        .parameters = {convention(&Style_PrivateFieldNameCasePrefixRule::nameCase,
+                                  {NameCase::Camel, NameCase::Pascal}, NameCase::Camel,
+                                  "The case of the letter after the _: camel (lower) or pascal "
+                                  "(upper).")},
         .fix = FixSafety::Unsafe,
         .fixDoc = "Writes the letter after the underscore in lower case where the field is "
                   "declared; its uses keep their spelling.",
@@ -248,6 +296,10 @@ std::vector<RuleInfo> makeCatalogue() {
         .name = "style/type_method_name_case",
         .category = "style",
         .summary = "A method name (other than New) must start in lower case.",
+        .parameters = {convention(&Style_TypeMethodNameCaseRule::nameCase,
+                                  {NameCase::Camel, NameCase::Pascal}, NameCase::Camel,
+                                  "The case of the first letter: camel (lower, jump) or pascal "
+                                  "(upper, Jump, the standard library's style).")},
         .fix = FixSafety::Unsafe,
         .fixDoc = "Writes the first letter of the name in lower case where the method is "
                   "declared; its calls keep their spelling.",
@@ -263,6 +315,11 @@ std::vector<RuleInfo> makeCatalogue() {
         .name = "style/uppercase_constants",
         .category = "style",
         .summary = "A constant's name must be written in upper case.",
+        .parameters = {convention(&Style_UppercaseConstantsRule::nameCase,
+                                  {NameCase::Upper, NameCase::Pascal, NameCase::Camel},
+                                  NameCase::Upper,
+                                  "How a constant's name is written: upper (MAX_LIVES), pascal "
+                                  "(MaxLives) or camel (maxLives).")},
         .fix = FixSafety::Unsafe,
         .fixDoc = "Writes the constant's name in upper case where it is declared; its uses "
                   "keep their spelling.",

@@ -17,11 +17,14 @@ std::string indented(const std::string& text, const std::string& indent) {
     return out;
 }
 
-std::string rangeText(const RuleParameter& parameter) {
+// The values a parameter takes: "0 to 2147483647", "camel | pascal", "text". A table cell of
+// docs/rules.md separates the choices with commas, since "|" would end the cell.
+std::string rangeText(const RuleParameter& parameter, std::string_view separator = " | ") {
+    if (parameter.type == RuleParameter::Type::Text) return "text";
     if (parameter.type == RuleParameter::Type::Choice) {
         std::string text;
         for (const std::string& choice : parameter.choices)
-            text += (text.empty() ? "" : " | ") + choice;
+            text += (text.empty() ? std::string() : std::string(separator)) + choice;
         return text;
     }
     return std::to_string(parameter.minimum) + " to " + std::to_string(parameter.maximum);
@@ -116,7 +119,7 @@ std::string RulesMarkdown() {
         if (!rule.parameters.empty()) {
             text += "| Parameter | Values | Default | Meaning |\n|---|---|---|---|\n";
             for (const RuleParameter& parameter : rule.parameters)
-                text += "| `" + parameter.key + "` | " + rangeText(parameter) + " | `" +
+                text += "| `" + parameter.key + "` | " + rangeText(parameter, ", ") + " | `" +
                         parameter.defaultValue + "` | " + parameter.doc + " |\n";
             text += "\n";
         }

@@ -39,17 +39,44 @@ std::string_view TextBefore(std::string_view line, const TToken& token) {
     return line.substr(0, size_t(std::clamp(token.column - 1, 0, int(line.size()))));
 }
 
-bool StartsUpperCase(std::string_view name) {
-    const size_t first = name.find_first_not_of('_');
-    return first != std::string_view::npos && name[first] >= 'A' && name[first] <= 'Z';
+const char* NameCaseWord(NameCase convention) {
+    switch (convention) {
+        case NameCase::Pascal:
+            return "pascal";
+        case NameCase::Upper:
+            return "upper";
+        default:
+            return "camel";
+    }
 }
 
-Fix LowerFirstLetter(const TToken& name) {
+bool FollowsCase(std::string_view name, NameCase convention) {
+    const auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
+    const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (convention == NameCase::Upper) return std::none_of(name.begin(), name.end(), isLower);
+    const size_t first = name.find_first_not_of('_');
+    if (first == std::string_view::npos) return true;
+    return convention == NameCase::Camel ? !isUpper(name[first]) : !isLower(name[first]);
+}
+
+Fix ToCase(const TToken& name, NameCase convention) {
+    if (name.kind != TToken::TOK_ID) return {};
     const std::string_view text = name.ToString();
+    if (convention == NameCase::Upper) {
+        std::string upper(text);
+        for (char& c : upper)
+            c = AsciiUpper(c);
+        return {{.line = name.line,
+                 .column = name.column,
+                 .length = int(upper.size()),
+                 .replacement = std::move(upper)}};
+    }
     const size_t first = text.find_first_not_of('_');
     if (first == std::string::npos) return {};
+    const char letter =
+        convention == NameCase::Camel ? AsciiLower(text[first]) : AsciiUpper(text[first]);
     return {{.line = name.line,
              .column = name.column + int(first),
              .length = 1,
-             .replacement = std::string(1, AsciiLower(text[first]))}};
+             .replacement = std::string(1, letter)}};
 }

@@ -35,11 +35,18 @@ ByteSpan SpanOfTokens(const TToken& first, const TToken& last);
 // of which an excerpt rebuilt from the keyword and the name stands where the keyword stands.
 std::string_view TextBefore(std::string_view line, const TToken& token);
 
-// The first-letter test of the naming rules: the first character that is not "_" is an
-// upper-case letter.
-bool StartsUpperCase(std::string_view name);
-
-// The fix of the naming rules that want a lower-case first letter: that letter of the name
-// token (the first byte that is not "_") in lower case. Names are not case-sensitive, so every
-// use still refers to the renamed declaration.
-Fix LowerFirstLetter(const TToken& name);
+// The conventions of the naming rules, which take one as their `case` parameter.
+enum class NameCase {
+    Camel,   // the first letter (leading underscores aside) is not upper case: update, _speed
+    Pascal,  // the first letter is not lower case: Update, _Speed
+    Upper,   // no letter is lower case: MAX_SPEED
+};
+// The word the rules file writes: "camel", "pascal" or "upper".
+const char* NameCaseWord(NameCase convention);
+// Whether a name follows the convention. Only ASCII letters have a case.
+bool FollowsCase(std::string_view name, NameCase convention);
+// The fix of a name token that does not follow the convention: its first letter (the first byte
+// that is not "_") in lower or upper case, or every letter in upper case. Names are not
+// case-sensitive, so every use still refers to the renamed declaration; nothing for a token that
+// is no name.
+Fix ToCase(const TToken& name, NameCase convention);

@@ -10,11 +10,10 @@
 
 namespace {
 constexpr std::string_view kMessageStart = "Field name `";
-constexpr std::string_view kMessageEnd = "` should not start with m_, prefer just _";
+constexpr std::string_view kMessageMiddle = "` should not start with ";
+constexpr std::string_view kMessageEnd = ", prefer just _";
 // Field is no keyword of the scanner: it arrives as an identifier in any letter case.
 constexpr std::string_view kFieldWord = "field";
-// Lower-case m only: M_ is left alone.
-constexpr std::string_view kMemberPrefix = "m_";
 // The word Field and the blank after it, which the mark covers along with the name.
 constexpr int kKeywordWidth = 6;
 
@@ -29,7 +28,9 @@ int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lex
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
     // Only the first name of a declaration list is checked.
     const TokenRef next = lexer.GetToken(index + 1);
-    if (!next || !next->ToString().starts_with(kMemberPrefix)) return 0;
+    // Letter case counts: M_ is no m_.
+    if (forbiddenPrefix.empty() || !next || !next->ToString().starts_with(forbiddenPrefix))
+        return 0;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
     report(file, Severity::Convention, _getMessage(*next),
@@ -43,5 +44,9 @@ int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lex
 }
 
 std::string Style_FieldNamePrefixRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart).append(token.ToString()).append(kMessageEnd);
+    return std::string(kMessageStart)
+        .append(token.ToString())
+        .append(kMessageMiddle)
+        .append(forbiddenPrefix)
+        .append(kMessageEnd);
 }

@@ -1,4 +1,5 @@
-// Style rule: a field name must not carry the "m_" prefix; a plain "_" is the house style.
+// Style rule: a field name must not carry the forbidden prefix, "m_" by default; a plain "_" is
+// the house style.
 #pragma once
 
 #include <string>
@@ -7,10 +8,12 @@
 
 class Style_FieldNamePrefixRule : public RuleOf<Style_FieldNamePrefixRule> {
   public:
+    std::string forbiddenPrefix = "m_";  // letter case matters; "" forbids nothing
+
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;
 
-    // "Field name `<name>` should not start with m_, prefer just _".
+    // "Field name `<name>` should not start with <forbiddenPrefix>, prefer just _".
     virtual std::string _getMessage(const TToken& token) const;
 };

@@ -11,6 +11,7 @@
 namespace {
 constexpr std::string_view kMessageStart = "First letter of field name `";
 constexpr std::string_view kMessageEnd = "` should be lower-case";
+constexpr std::string_view kMessageEndPascal = "` should be upper-case";
 // Field is no keyword of the scanner: it arrives as an identifier in any letter case.
 constexpr std::string_view kFieldWord = "field";
 // The word Field and the blank after it, which the mark covers along with the name.
@@ -29,7 +30,7 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const 
     const TokenRef next = lexer.GetToken(index + 1);
     if (!next) return 0;
     const std::string_view name = next->ToString();
-    if (!name.starts_with('_') || !StartsUpperCase(name)) return 0;
+    if (!name.starts_with('_') || FollowsCase(name, nameCase)) return 0;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
     report(file, Severity::Convention, _getMessage(*next),
@@ -38,11 +39,12 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const 
             .length = int(name.size()) + kKeywordWidth,
             .byteColumn = bytes.column,
             .byteLength = bytes.length},
-           file.sharedLine(token.line - 1),
-           next->kind == TToken::TOK_ID ? LowerFirstLetter(*next) : Fix{});
+           file.sharedLine(token.line - 1), ToCase(*next, nameCase));
     return 0;
 }
 
 std::string Style_PrivateFieldNameCasePrefixRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart).append(token.ToString()).append(kMessageEnd);
+    return std::string(kMessageStart)
+        .append(token.ToString())
+        .append(nameCase == NameCase::Pascal ? kMessageEndPascal : kMessageEnd);
 }

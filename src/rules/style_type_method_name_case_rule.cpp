@@ -11,6 +11,7 @@
 namespace {
 constexpr std::string_view kMessageStart = "First letter of method name `";
 constexpr std::string_view kMessageEnd = "` should be lower-case";
+constexpr std::string_view kMessageEndPascal = "` should be upper-case";
 constexpr std::string_view kConstructorName = "new";
 // The keyword and the blank after it, which the mark covers along with the name.
 constexpr int kKeywordWidth = 7;
@@ -27,7 +28,7 @@ int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& 
     const TokenRef next = lexer.GetToken(index + 1);
     if (!next) return 0;
     const std::string_view name = next->ToString();
-    if (EqualsIgnoringCase(name, kConstructorName) || !StartsUpperCase(name)) return 0;
+    if (EqualsIgnoringCase(name, kConstructorName) || FollowsCase(name, nameCase)) return 0;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
     report(file, Severity::Convention, _getMessage(*next),
@@ -36,11 +37,12 @@ int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& 
             .length = int(name.size()) + kKeywordWidth,
             .byteColumn = bytes.column,
             .byteLength = bytes.length},
-           file.sharedLine(token.line - 1),
-           next->kind == TToken::TOK_ID ? LowerFirstLetter(*next) : Fix{});
+           file.sharedLine(token.line - 1), ToCase(*next, nameCase));
     return 0;
 }
 
 std::string Style_TypeMethodNameCaseRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart).append(token.ToString()).append(kMessageEnd);
+    return std::string(kMessageStart)
+        .append(token.ToString())
+        .append(nameCase == NameCase::Pascal ? kMessageEndPascal : kMessageEnd);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr std::string_view kMessageStart = "Type name `";
-constexpr std::string_view kMessageEnd = "` should start with T";
+constexpr std::string_view kMessageEnd = "` should start with ";
 constexpr std::string_view kExcerptStart = "Type ";
 }  // namespace
 
@@ -22,10 +22,11 @@ int Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexe
                                          const SourceFile& file) {
     if (token.kind != TToken::TOK_TYPE_KW) return 0;
     const TokenRef next = lexer.GetToken(index + 1);
-    if (!next || next->ToString().starts_with('T')) return 0;
+    if (!next || next->ToString().starts_with(prefix)) return 0;
 
     const std::string_view name = next->ToString();
-    const std::string message = std::string(kMessageStart).append(name).append(kMessageEnd);
+    const std::string message =
+        std::string(kMessageStart).append(name).append(kMessageEnd).append(prefix);
     // The column assumes the name stands one blank after the keyword; the byte column is where
     // the name really is. The excerpt starts with the text before the keyword, so that the mark
     // stands under the name in an indented line too.

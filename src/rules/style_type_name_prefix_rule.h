@@ -1,10 +1,14 @@
-// Style rule: the name declared by Type must start with an upper-case T.
+// Style rule: the name declared by Type must start with the prefix, an upper-case T by default.
 #pragma once
+
+#include <string>
 
 #include "engine/base_rule.h"
 
 class Style_TypeNamePrefixRule : public RuleOf<Style_TypeNamePrefixRule> {
   public:
+    std::string prefix = "T";  // letter case matters; "" asks for none
+
     bool looksAtToken(int kind) const override;
     int checkToken(const TToken& token, const TLexer& lexer, int index,
                    const SourceFile& file) override;

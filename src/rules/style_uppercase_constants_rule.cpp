@@ -13,22 +13,8 @@ constexpr std::string_view kMessageStart = "Constant name `";
 constexpr std::string_view kMessageEnd = "` should be uppercase";
 constexpr std::string_view kExcerptStart = "Const ";
 
-// Only ASCII letters have a case: a byte above 127 is one byte of a longer character.
-bool isLowerAscii(char c) {
-    return c >= 'a' && c <= 'z';
-}
-
-// The name token in upper case, where it stands.
-Fix upperCased(const TToken& name) {
-    if (name.kind != TToken::TOK_ID) return {};
-    std::string upper(name.ToString());
-    for (char& c : upper)
-        if (isLowerAscii(c)) c = char(c - 'a' + 'A');
-    return {{.line = name.line,
-             .column = name.column,
-             .length = int(upper.size()),
-             .replacement = std::move(upper)}};
-}
+constexpr std::string_view kMessageEndPascal = "` should be PascalCase";
+constexpr std::string_view kMessageEndCamel = "` should be camelCase";
 }  // namespace
 
 bool Style_UppercaseConstantsRule::looksAtToken(int kind) const {
@@ -56,15 +42,18 @@ int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& 
             .length = int(name.size()),
             .byteColumn = nameOnLine ? next->column : token.column + int(kExcerptStart.size()),
             .byteLength = int(name.size())},
-           std::move(excerpt), upperCased(*next));
+           std::move(excerpt), ToCase(*next, nameCase));
     return 0;
 }
 
 bool Style_UppercaseConstantsRule::_isTokenUppercase(const TToken& token) const {
-    const std::string_view text = token.ToString();
-    return std::none_of(text.begin(), text.end(), isLowerAscii);
+    return FollowsCase(token.ToString(), nameCase);
 }
 
 std::string Style_UppercaseConstantsRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart).append(token.ToString()).append(kMessageEnd);
+    return std::string(kMessageStart)
+        .append(token.ToString())
+        .append(nameCase == NameCase::Pascal  ? kMessageEndPascal
+                : nameCase == NameCase::Camel ? kMessageEndCamel
+                                              : kMessageEnd);
 }

@@ -26,11 +26,16 @@
 #include "reporting/console.h"
 #include "reporting/report_file.h"
 #include "reporting/reporter_service.h"
+#include "reporting/rule_statistics.h"
 #include "rules/rule_catalogue.h"
+#include "rules/rule_documentation.h"
 #include "shell/assembly_info.h"
 #include "shell/rule_listing.h"
+#include "shell/rules_file_init.h"
 #include "syntax/parser.h"
 #include "syntax/tree_printer.h"
+
+static std::string resolveUserPath(const std::string& path);
 
 namespace {
 uint32_t millisecondClock() {
@@ -51,7 +56,10 @@ int App::run() {
     // Every write to standard output is checked, the final flush too: a report that did not
     // reach its reader must not pass for a clean run.
     const std::string failure = ConsoleFinishStdout();
-    if (!failure.empty()) return _reportOutputError("Cannot write standard output: " + failure);
+    // The language server ends its session itself (status 1, logged) when its output fails.
+    const bool served = _options && _options->languageServer;
+    if (!failure.empty() && !served)
+        return _reportOutputError("Cannot write standard output: " + failure);
     return status;
 }
 
@@ -79,8 +87,13 @@ int App::_run() {
     }
     if (_options->languageServer) return _runLanguageServer();
     if (!_options->PrintTreeFile.empty()) return _printTree();
+    std::string selectionError;
+    _ruleSelection(selectionError);
+    if (!selectionError.empty()) return _reportFileError(selectionError);
     registerServices();
     _services->initaliseServices();
+    if (!_options->Explain.empty()) return _explain();
+    if (_options->Init != 0) return _init();
     if (_options->ListRules) return _listRules();
     return _execute();
 }
@@ -118,8 +131,104 @@ int App::_listRules() {
     }
     RuleListing listing{rules->getAllRules(), ruleConfiguration->rulesFilePath()};
     ruleConfiguration->configureRules(listing.rules);
+    _applySelection(listing.rules);
     Console::WriteStdout(_options->Format == "json" ? RuleListingJson(listing)
                                                     : RuleListingText(listing));
+    Console::FlushStdout();
+    return _shutdown();
+}
+
+RuleSelection App::_ruleSelection(std::string& error) const {
+    RuleSelection selection{SplitRuleNames(_options->Select), SplitRuleNames(_options->Ignore)};
+    std::vector<std::string> names;
+    for (const RuleInfo& info : RuleCatalogue())
+        names.push_back(info.name);
+    for (const auto& [option, list] :
+         {std::pair{"select", &selection.select}, std::pair{"ignore", &selection.ignore}}) {
+        const std::string unknown = UnknownRuleName(*list, names);
+        if (!unknown.empty() && error.empty())
+            error = std::string("--") + option + ": `" + unknown +
+                    "` is no rule, category or all; knurl --explain lists the rules";
+    }
+    return selection;
+}
+
+void App::_applySelection(const std::vector<BaseRule*>& rules) const {
+    std::string error;
+    const RuleSelection selection = _ruleSelection(error);
+    if (selection.empty()) return;
+    for (BaseRule* rule : rules)
+        if (rule) rule->setEnabled(IsRuleSelected(rule->name, !rule->isDisabled(), selection));
+}
+
+int App::_explain() {
+    auto* rules = _services->get<RuleService>();
+    auto* ruleConfiguration = _services->get<RuleConfigurationService>();
+    try {
+        _loadRulesFile(*ruleConfiguration,
+                       _options->StdinPath.empty() ? "" : ExtractDir(_stdinSourcePath()));
+    } catch (const RulesFileException& e) {
+        return _reportFileError(e.toString());
+    }
+    ruleConfiguration->configureRules(rules->getAllRules());
+    _applySelection(rules->getAllRules());
+    std::string text;
+    if (EqualsIgnoringCase(_options->Explain, "all")) {
+        std::size_t width = 0;
+        for (const RuleInfo& info : RuleCatalogue())
+            width = std::max(width, info.name.size());
+        for (const RuleInfo& info : RuleCatalogue())
+            text +=
+                info.name + std::string(width + 2 - info.name.size(), ' ') + info.summary + "\n";
+        text +=
+            "\nknurl --explain RULE prints what a rule finds, why, its parameters and its fix.\n";
+    } else {
+        const RuleInfo* info = FindRuleInfo(_options->Explain);
+        if (!info)
+            return _reportFileError("--explain: `" + _options->Explain +
+                                    "` is no rule; knurl --explain lists the rules");
+        const BaseRule* current = nullptr;
+        for (const BaseRule* rule : rules->getAllRules())
+            if (rule->info() == info) current = rule;
+        text = ExplainRuleText(*info, current);
+        if (!ruleConfiguration->rulesFilePath().empty())
+            text += "\nRules file: " + ruleConfiguration->rulesFilePath() + "\n";
+    }
+    Console::WriteStdout(text);
+    Console::FlushStdout();
+    return _shutdown();
+}
+
+void App::_addExcludes(BmxCollector& collector) const {
+    collector.setDefaultExcludes(_options->NoDefaultExcludes == 0);
+    for (const std::string& pattern : _options->excludePatterns())
+        collector.addExclude(pattern, ProcessPaths::launchDirectory());
+}
+
+int App::_init() {
+    const std::string& launch = ProcessPaths::launchDirectory();
+    std::vector<std::string> inputs = _options->Arguments;
+    if (!_options->InputFile.empty()) inputs.push_back(_options->InputFile);
+    if (inputs.size() > 1)
+        return _reportFileError("--init: name one directory, or none for the launch directory");
+    const std::string root = inputs.empty() ? launch : resolveUserPath(inputs.front());
+    if (FileType(root) != FILETYPE_DIR)
+        return _reportFileError("--init: " + (inputs.empty() ? root : inputs.front()) +
+                                " is no directory");
+    const std::string target =
+        root + (root.ends_with('/') ? "" : "/") + RuleConfigurationService::RULES_FILE_NAME;
+    if (FileType(target) != FILETYPE_NONE || Platform::Identity(target).has_value())
+        return _reportFileError("--init: " + target +
+                                " already exists; --init never overwrites it");
+    BmxCollector collector;
+    _addExcludes(collector);
+    collector.addPath(root);
+    collector.setRoot(root);
+    const std::string text = InitialRulesFile(RuleCatalogue(), collector.getSources(), root);
+    // Written whole or not at all, and never over a file that appeared meanwhile.
+    if (!Platform::WriteNewFile(target, text))
+        return _reportFileError("--init: cannot write " + target);
+    Console::WriteStdout("Wrote " + target + "\n");
     Console::FlushStdout();
     return _shutdown();
 }
@@ -236,12 +345,14 @@ int App::_execute() {
     std::unique_ptr<BaseReporter> reporter = reporters->getReporter(_options->Format);
     runner.setReporter(reporter.get());
     runner.setFixMode(diff ? FixMode::Diff : _options->Fix != 0 ? FixMode::Write : FixMode::Off);
+    runner.setUnsafeFixes(_options->UnsafeFixes != 0);
+    const bool statistics = _options->Statistics != 0;
     reporter->setCorrecting(!diff && _options->Fix != 0);
     // Nothing will be listed, so the reporter need not keep what it would list.
     if (silent()) reporter->setCountOnly(true);
     // Where nothing after the scan looks at the offenses themselves, each file's part of the
     // listing may be made, and its offenses freed, on the thread that inspected it.
-    reporter->setListsOnWorkers(!failLevel && !diff && _options->Fix == 0);
+    reporter->setListsOnWorkers(!failLevel && !diff && _options->Fix == 0 && !statistics);
     if (_options->NoLogo == 0 && !reporter->hidesBanner()) writeHeader();
 
     // The directory whose rules file applies: the collector's root, or that of the path a text
@@ -251,23 +362,43 @@ int App::_execute() {
         const std::string path = _stdinSourcePath();
         runner.addSourceText(path, readStandardInput());
         rulesRoot = ExtractDir(path);
+        if (_options->RulesFile.empty()) ruleConfiguration->findAndLoadConfiguration(rulesRoot);
     } else {
         BmxCollector collector;
         collector.setModPath(configuration->modulePath());
         _addFilesToCollector(collector);
+        _addExcludes(collector);
+        // The rules file is read before the tree is walked: its [files] patterns leave paths
+        // out, taken against the rules file's folder.
+        rulesRoot = collector.getRootPath();
+        if (_options->RulesFile.empty()) ruleConfiguration->findAndLoadConfiguration(rulesRoot);
+        const std::string& rulesFile = ruleConfiguration->rulesFilePath();
+        if (!rulesFile.empty())
+            for (const std::string& pattern : ruleConfiguration->excludePatterns())
+                collector.addExclude(pattern, ExtractDir(rulesFile));
         try {
             runner.setSources(collector.getSources());
             runner.setUnwritableLinks(collector.linksOutside());
         } catch (const ApplicationConfigurationException& e) {
             reportFile.reset();
+            // Nothing gave a module directory: say where it was looked for and how to give one.
+            if (e.error == BmxCollector::MOD_PATH_NOT_SET_MESSAGE)
+                return _reportConfigurationError(e.toString() + ": " +
+                                                 ConfigurationService::missingModulePathHint());
             return _reportConfigurationError(e.toString());
         }
-        rulesRoot = collector.getRootPath();
+        if (_options->Verbose != 0)
+            for (const BmxCollector::Exclusion& exclusion : collector.exclusions())
+                Console::WriteStderr("Excluded by " + exclusion.pattern +
+                                     (exclusion.base.empty() ? std::string(" (built in)")
+                                                             : " (in " + exclusion.base + ")") +
+                                     ": " + std::to_string(exclusion.excluded) +
+                                     (exclusion.excluded == 1 ? " file\n" : " files\n"));
     }
 
-    if (_options->RulesFile.empty()) ruleConfiguration->findAndLoadConfiguration(rulesRoot);
     std::vector<BaseRule*> ruleList = rules->getAllRules();
     ruleConfiguration->configureRules(ruleList);
+    _applySelection(ruleList);
     runner.setEnabledRules(ruleList);
     std::vector<std::string> ruleNames;
     for (const BaseRule* rule : ruleList)
@@ -282,7 +413,16 @@ int App::_execute() {
     if (baseline)
         runner.addFilter(&baselineFilter.emplace(std::move(*baseline), launch, reporter.get()));
     runner.setJobs(_options->Jobs);
+    // --statistics shows its table in place of the listing.
+    if (statistics) ConsoleSetMuted(true);
     const int unreadable = runner.execute();
+    if (statistics && !silent() && !diff) {
+        RuleStatistics counts(_options->UnsafeFixes != 0);
+        for (const auto& offense : reporter->offenses())
+            if (offense) counts.add(*offense);
+        ConsoleSetMuted(false);
+        ConsoleWrite(EscapeMarkup(counts.text()));
+    }
     if (diff && !silent()) {
         ConsoleSetMuted(false);
         Console::WriteStdout(runner.diff());

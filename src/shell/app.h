@@ -10,9 +10,11 @@
 
 #include "core/object.h"
 #include "core/service_manager.h"
+#include "engine/rule_selection.h"
 #include "engine/severity.h"
 #include "shell/console_options.h"
 
+class BaseRule;
 class BmxCollector;
 class RuleConfigurationService;
 
@@ -62,6 +64,16 @@ class App : public Object {
     void _loadRulesFile(RuleConfigurationService& service, const std::string& root) const;
     // --list-rules: the rules as this run would configure them.
     int _listRules();
+    // --explain: one rule's documentation with the values in force, or the list of rules.
+    int _explain();
+    // --init: writes knurl_rules.ini for the tree, never over an existing file.
+    int _init();
+    // --select and --ignore as lists; "" in `error` unless a name is no rule, category or all.
+    RuleSelection _ruleSelection(std::string& error) const;
+    // Switches the rules on and off as --select and --ignore say, over the rules file.
+    void _applySelection(const std::vector<BaseRule*>& rules) const;
+    // The built-in and the --exclude patterns for a directory scan.
+    void _addExcludes(BmxCollector& collector) const;
     // --print-tree: the syntax tree of one file.
     int _printTree();
     int _runLanguageServer();

@@ -53,13 +53,24 @@ int CommandLineOptions::init(const std::vector<std::string>& arguments) {
         const TField* field =
             name.find(':') == std::string::npos ? _findOptionField(name) : nullptr;
         if (field && field->Kind() == FieldKind::Text &&
+            CommandLineHelpers::GetSeparatorPos(rest) < 0 &&
+            !field->MetaData("ImplicitValue").empty()) {
+            // An option whose value may be left out (--explain, --explain RULE) takes the next
+            // argument only when it is no option.
+            const bool next =
+                i + 1 < arguments.size() &&
+                CommandLineHelpers::GetOptionNamePosition(arguments[i + 1], AllowForwardSlash) == 0;
+            _assign(*field, next ? arguments[++i] : field->MetaData("ImplicitValue"));
+            continue;
+        }
+        if (field && field->Kind() == FieldKind::Text &&
             CommandLineHelpers::GetSeparatorPos(rest) < 0) {
             // A text option written without "=" or ":" takes the next argument as its value
             // (-f json, --input src/a.bmx): "1" is a value that nobody means there.
             if (i + 1 == arguments.size())
                 throw PlainTextError(
                     std::string("Option \"").append(name).append("\" needs a value."));
-            field->Set(*this, arguments[++i]);
+            _assign(*field, arguments[++i]);
             continue;
         }
         if (field && isNumberKind(field->Kind()) && CommandLineHelpers::GetSeparatorPos(rest) < 0 &&
@@ -88,8 +99,15 @@ bool CommandLineOptions::_setOption(const std::string& name, const std::string& 
     if (name.find(':') != std::string::npos) return _setOptionMap(name, value);
     const TField* field = _findOptionField(name);
     if (!field) return false;
-    field->Set(*this, value);
+    _assign(*field, value);
     return true;
+}
+
+void CommandLineOptions::_assign(const TField& field, const std::string& value) {
+    // A repeatable option keeps every value, one a line.
+    const std::string previous =
+        field.MetaData("Repeatable").empty() ? std::string() : field.Get(*this);
+    field.Set(*this, previous.empty() ? value : previous + "\n" + value);
 }
 
 bool CommandLineOptions::_setOptionMap(const std::string&, const std::string&) {

@@ -32,6 +32,8 @@ class CommandLineOptions : public Object {
     std::string getArgument(int index) const;
 
     bool _setOption(const std::string& name, const std::string& value);
+    // Sets the option field from a text; a Repeatable one appends the value on a line of its own.
+    void _assign(const TField& field, const std::string& value);
     bool _setOptionMap(const std::string& name, const std::string& value);
     const TField* _findOptionField(const std::string& name) const;
     std::string _findLongestName() const;

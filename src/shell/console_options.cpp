@@ -10,6 +10,18 @@ ConsoleOptions::ConsoleOptions(const std::vector<std::string>& arguments) {
     init(arguments);
 }
 
+std::vector<std::string> ConsoleOptions::excludePatterns() const {
+    std::vector<std::string> patterns;
+    std::size_t start = 0;
+    while (start < Exclude.size()) {
+        std::size_t end = Exclude.find('\n', start);
+        if (end == std::string::npos) end = Exclude.size();
+        if (end > start) patterns.push_back(Exclude.substr(start, end - start));
+        start = end + 1;
+    }
+    return patterns;
+}
+
 int ConsoleOptions::showHelp() const {
     ConsoleWriteLine("Usage%n: knurl [options] [--input input] [--output output]");
     ConsoleWriteLine("");
@@ -88,6 +100,33 @@ void registerOptionTypes(TypeRegistry& registry) {
         .field(
             "ColorMode", &ConsoleOptions::ColorMode,
             R"(Description="Colours the output: auto, the default, colours a terminal unless NO_COLOR is set or TERM is dumb; always colours a pipe too, as FORCE_COLOR does; never" LongName="color")")
+        .field(
+            "Explain", &ConsoleOptions::Explain,
+            R"(Description="Prints what RULE finds and why, its parameters with their defaults and the values in force here, and its fix, and exits; without a rule, lists the rules" LongName="explain" ImplicitValue="all")")
+        .field(
+            "Select", &ConsoleOptions::Select,
+            R"(Description="Runs only these rules, comma-separated rule names, categories or all, whatever the rules file enables" LongName="select")")
+        .field(
+            "Ignore", &ConsoleOptions::Ignore,
+            R"(Description="Leaves out these rules, comma-separated rule names, categories or all; a narrower --select name wins" LongName="ignore")")
+        .field(
+            "Statistics", &ConsoleOptions::Statistics,
+            R"(Description="Lists, instead of the offenses, one line per rule with its count and how many a fix would mend, most first" LongName="statistics")")
+        .field(
+            "Exclude", &ConsoleOptions::Exclude,
+            R"(Description="Leaves out of directory scans the files matching GLOB, taken against the launch directory; may be repeated" LongName="exclude" Repeatable="1")")
+        .field(
+            "NoDefaultExcludes", &ConsoleOptions::NoDefaultExcludes,
+            R"(Description="Inspects also what the built-in patterns leave out: tests, test and examples folders and Copy of files" LongName="no-default-excludes")")
+        .field(
+            "Verbose", &ConsoleOptions::Verbose,
+            R"(Description="Says on standard error how many files each exclude pattern left out" LongName="verbose")")
+        .field(
+            "UnsafeFixes", &ConsoleOptions::UnsafeFixes,
+            R"(Description="With --fix or --diff, applies the unsafe fixes too: renames of declarations whose uses keep their spelling" LongName="unsafe-fixes")")
+        .field(
+            "Init", &ConsoleOptions::Init,
+            R"(Description="Writes a knurl_rules.ini for the tree inspected, with the conventions and limits it already keeps, and exits; never overwrites one" LongName="init")")
         .field(
             "PrintTreeFile", &ConsoleOptions::PrintTreeFile,
             R"(Description="Prints the syntax tree of FILE, one node a line with its kind, line and column, and exits; the syntax errors go to standard error" LongName="print-tree")")

@@ -32,7 +32,16 @@ class ConsoleOptions : public CommandLineOptions {
     std::string OutputFile;          // "": the report goes to standard output
     std::string FailLevel;           // "", "convention" or "error" (C, E)
     std::string ColorMode = "auto";  // auto, always or never
-    std::string PrintTreeFile;       // --print-tree FILE: prints the syntax tree and exits
+    std::string Explain;             // a rule's name; "all" (or no value) lists every rule
+    std::string Select;              // rules, categories or all, comma-separated
+    std::string Ignore;
+    int32_t Statistics = 0;
+    std::string Exclude;  // the patterns of every --exclude, one a line
+    int32_t NoDefaultExcludes = 0;
+    int32_t Verbose = 0;
+    int32_t UnsafeFixes = 0;
+    int32_t Init = 0;
+    std::string PrintTreeFile;  // --print-tree FILE: prints the syntax tree and exits
     int32_t Help = 0;
 
     // Parses the process's arguments (ProcessPaths::arguments()).
@@ -42,6 +51,8 @@ class ConsoleOptions : public CommandLineOptions {
 
     int showHelp() const;
     bool isEmpty() const { return InputFile.empty() && Arguments.empty(); }
+    // The patterns of every --exclude, in order.
+    std::vector<std::string> excludePatterns() const;
 };
 
 class TypeRegistry;

@@ -148,8 +148,9 @@ std::string_view SoftDisplay(int kind) {
 // A significant token: comments, continuations and conditional lines are gone.
 struct Tok {
     int32_t first;  // the lexer's token index
-    int32_t last;   // the same, or the last of a pair joined here ("End  If", "End Interface")
     uint8_t kind;
+    uint8_t joined;  // tokens joined after the first ("End  If", "End Interface")
+    int32_t last() const { return first + joined; }
 };
 
 // A `?` line, and where it stands among the significant tokens.
@@ -161,14 +162,9 @@ struct Marker {
 };
 
 // A node as the parser makes it: children first, each node after its subtree.
-struct PostNode {
-    NodeKind kind;
-    uint8_t op;
-    uint16_t flags;
-    int32_t first;
-    int32_t last;
-    int32_t size;  // nodes in the subtree, itself included
-};
+// A node as the parser makes it: its `end` holds the subtree's size (itself included) until
+// the tree is laid out in preorder.
+using Node = SyntaxTree::Node;
 
 // What a block belongs to, for matching closers.
 enum class Construct : uint8_t {
@@ -301,6 +297,9 @@ class Parser {
 
     SyntaxTree run() {
         scanTokens();
+        // About one node a significant token: reserved, so that the nodes never take twice
+        // their room while the vector grows.
+        _post.reserve(_sig.size() - _sig.size() / 8 + 16);
         const int m = mark();
         _open.push_back({Construct::File, 0});
         try {
@@ -311,7 +310,7 @@ class Parser {
         flushMarkers(int(_sig.size()));
         _lastTok = _sig.back().first - 1;
         emit(m, NodeKind::File, 0);
-        _post.back().first = 0;
+        std::vector<Tok>().swap(_sig);
         return finish();
     }
 
@@ -320,7 +319,10 @@ class Parser {
 
     void scanTokens() {
         const int n = _lx.NumTokens();
-        _sig.reserve(size_t(n) / 2 + 2);
+        size_t significant = 1;
+        for (int i = 0; i < n; ++i)
+            significant += !IsComment(_lx.KindOf(i));
+        _sig.reserve(significant);
         bool lineStart = true;
         bool active = true;
         for (int i = 0; i < n; ++i) {
@@ -366,7 +368,7 @@ class Parser {
                     }
                     break;
                 case T::TOK_NEWLINE:
-                    _sig.push_back({i, i, uint8_t(k)});
+                    _sig.push_back({i, uint8_t(k), 0});
                     lineStart = true;
                     continue;
                 case T::TOK_ID:
@@ -415,7 +417,7 @@ class Parser {
                                 break;
                         }
                         if (joined) {
-                            _sig.push_back({i, i + 1, uint8_t(joined)});
+                            _sig.push_back({i, uint8_t(joined), 1});
                             ++i;
                             lineStart = false;
                             continue;
@@ -424,7 +426,7 @@ class Parser {
                     break;
                 }
                 case T::TOK_EOF:
-                    _sig.push_back({i, i, uint8_t(k)});
+                    _sig.push_back({i, uint8_t(k), 0});
                     return;
                 case T::TOK_NUMBER_LIT: {
                     // The scanner reads `1..n` as `1.` and `.n`: the compiler reads 1, `..`.
@@ -434,8 +436,8 @@ class Parser {
                         number->ToString().size() > 1 && number->ToString().back() == '.';
                     if (pointLast && next && next->kind == T::TOK_DOT &&
                         number->_to() == next->_from()) {
-                        _sig.push_back({i, i, uint8_t(k)});
-                        _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_DOUBLEDOT)});
+                        _sig.push_back({i, uint8_t(k), 0});
+                        _sig.push_back({i + 1, uint8_t(T::TOK_DOUBLEDOT), 0});
                         ++i;
                         lineStart = false;
                         continue;
@@ -444,9 +446,9 @@ class Parser {
                     // dot and its number.
                     if (pointLast && next && next->kind == T::TOK_NUMBER_LIT &&
                         number->_to() == next->_from() && next->ToString().front() == '.') {
-                        _sig.push_back({i, i, uint8_t(k)});
-                        _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_DOUBLEDOT)});
-                        _sig.push_back({i + 1, i + 1, uint8_t(T::TOK_NUMBER_LIT)});
+                        _sig.push_back({i, uint8_t(k), 0});
+                        _sig.push_back({i + 1, uint8_t(T::TOK_DOUBLEDOT), 0});
+                        _sig.push_back({i + 1, uint8_t(T::TOK_NUMBER_LIT), 0});
                         ++i;
                         lineStart = false;
                         continue;
@@ -456,11 +458,11 @@ class Parser {
                 default:
                     break;
             }
-            _sig.push_back({i, i, uint8_t(k)});
+            _sig.push_back({i, uint8_t(k), 0});
             lineStart = false;
         }
         // A scan cut short by a lexical error has no end token of its own.
-        _sig.push_back({n, n, uint8_t(T::TOK_EOF)});
+        _sig.push_back({n, uint8_t(T::TOK_EOF), 0});
     }
 
     static bool IsComment(int k) {
@@ -479,7 +481,7 @@ class Parser {
     void advance() {
         if (atEof()) return;
         const bool comma = at(T::TOK_COMMA);
-        _lastTok = _sig[size_t(_p)].last;
+        _lastTok = _sig[size_t(_p)].last();
         ++_p;
         // As the compiler does, line ends (and `;`) after a comma are skipped.
         if (comma)
@@ -502,9 +504,26 @@ class Parser {
 
     int mark() const { return int(_post.size()); }
     void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0) {
-        int last = _lastTok;
-        if (last < firstTok - 1) last = firstTok - 1;
-        _post.push_back({k, uint8_t(op), flags, firstTok, last, int32_t(_post.size()) - m + 1});
+        push(k, op, flags, firstTok, _lastTok, int32_t(_post.size()) - m + 1);
+    }
+    void push(NodeKind k, int op, uint16_t flags, int first, int last, int32_t size) {
+        if (last < first - 1) last = first - 1;
+        const int span = last - first + 1;
+        uint8_t packed = uint8_t(span);
+        if (span >= SyntaxTree::kLongSpan) {
+            packed = SyntaxTree::kLongSpan;
+            _postLong.push_back({int32_t(_post.size()), last});
+        }
+        // Grown by half, not doubled: the nodes are most of the parse's memory.
+        if (_post.size() == _post.capacity())
+            _post.reserve(_post.capacity() + _post.capacity() / 2 + 64);
+        _post.push_back({k, uint8_t(op), uint8_t(flags), packed, first, size});
+    }
+    // Drops the nodes from `m` on (a statement given up after a syntax error).
+    void truncate(int m) {
+        _post.resize(size_t(m));
+        while (!_postLong.empty() && _postLong.back().node >= m)
+            _postLong.pop_back();
     }
     // A node of the one current token.
     void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
@@ -514,28 +533,44 @@ class Parser {
         emit(m, k, first, op, flags);
     }
 
+    // Lays the nodes out in preorder, in place: each node's preorder index follows from its
+    // parent's and from where its subtree starts among the parent's.
     SyntaxTree finish() {
         SyntaxTree tree;
         const size_t n = _post.size();
-        tree._nodes.resize(n);
+        std::vector<int32_t> pre(n);
         struct Up {
-            int32_t post;
             int32_t pre;
             int32_t start;
         };
         std::vector<Up> stack;
         for (size_t i = n; i-- > 0;) {
-            const PostNode& node = _post[i];
-            const int32_t start = int32_t(i) - node.size + 1;
+            Node& node = _post[i];
+            const int32_t start = int32_t(i) - node.end + 1;
             while (!stack.empty() && stack.back().start > start)
                 stack.pop_back();
-            const int32_t pre =
+            const int32_t at =
                 stack.empty() ? 0 : stack.back().pre + 1 + (start - stack.back().start);
-            tree._nodes[size_t(pre)] = {node.kind,  node.op,   node.flags,
-                                        node.first, node.last, pre + node.size};
-            stack.push_back({int32_t(i), pre, start});
+            pre[i] = at;
+            node.end = at + node.end;
+            stack.push_back({at, start});
         }
-        std::vector<PostNode>().swap(_post);
+        for (SyntaxTree::LongSpan& l : _postLong)
+            l.node = pre[size_t(l.node)];
+        std::sort(_postLong.begin(), _postLong.end(),
+                  [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
+                      return a.node < b.node;
+                  });
+        for (size_t i = 0; i < n; ++i) {
+            while (size_t(pre[i]) != i) {
+                const size_t to = size_t(pre[i]);
+                std::swap(_post[i], _post[to]);
+                std::swap(pre[i], pre[to]);
+            }
+        }
+        if (_post.capacity() > n + n / 4) _post.shrink_to_fit();
+        tree._nodes = std::move(_post);
+        tree._longSpans = std::move(_postLong);
         for (int i = 0; i < tree.size(); ++i)
             if (tree.kind(i) == NodeKind::Conditional) tree._conditionals.push_back(i);
         tree._errors = std::move(_errors);
@@ -607,7 +642,7 @@ class Parser {
             ++_p;
         if (_p > fromSig) {
             const int m = mark();
-            _lastTok = _sig[size_t(_p - 1)].last;
+            _lastTok = _sig[size_t(_p - 1)].last();
             emit(m, NodeKind::Error, _sig[size_t(fromSig)].first);
         }
     }
@@ -634,8 +669,8 @@ class Parser {
     void flushMarkers(int upTo) {
         while (_nextMarker < _markers.size() && _markers[_nextMarker].before <= upTo) {
             const Marker& mk = _markers[_nextMarker++];
-            _post.push_back({NodeKind::Conditional, 0, mk.end ? flag::kConditionalEnd : uint16_t(0),
-                             mk.first, mk.last, 1});
+            push(NodeKind::Conditional, 0, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
+                 mk.last, 1);
         }
     }
 
@@ -851,18 +886,18 @@ class Parser {
         } catch (const Abort&) {
             if (_tooDeep) {
                 if (c != Construct::File) throw;
-                _post.resize(size_t(m));
+                truncate(m);
                 _open.resize(open);
                 _nextMarker = marker;
                 _depth = depth;
                 while (!atEof())
                     ++_p;
                 const int em = mark();
-                _lastTok = _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last;
+                _lastTok = _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last();
                 emit(em, NodeKind::Error, _sig[size_t(from)].first);
                 return;
             }
-            _post.resize(size_t(m));
+            truncate(m);
             _open.resize(open);
             _nextMarker = marker;
             _depth = depth;
@@ -888,7 +923,7 @@ class Parser {
             fn();
         } catch (const Abort&) {
             if (_tooDeep) throw;
-            _post.resize(size_t(m));
+            truncate(m);
             _nextMarker = marker;
             _depth = depth;
             skipLine(from);
@@ -2372,7 +2407,8 @@ class Parser {
     std::vector<Tok> _sig;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
-    std::vector<PostNode> _post;
+    std::vector<Node> _post;
+    std::vector<SyntaxTree::LongSpan> _postLong;  // by index into _post
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
     int _p = 0;

@@ -1,5 +1,7 @@
 #include "syntax/syntax_tree.h"
 
+#include <algorithm>
+
 #include "lexer/t_lexer.h"
 
 namespace syntax {
@@ -39,6 +41,12 @@ std::string_view KindName(NodeKind kind) {
 
 std::string_view OpName(Op op) {
     return size_t(op) < std::size(kOpNames) ? kOpNames[size_t(op)] : "?";
+}
+
+int SyntaxTree::longLast(NodeId n) const {
+    const auto at = std::lower_bound(_longSpans.begin(), _longSpans.end(), n,
+                                     [](const LongSpan& l, NodeId id) { return l.node < id; });
+    return at != _longSpans.end() && at->node == n ? at->last : _nodes[size_t(n)].first;
 }
 
 int SyntaxTree::childCount(NodeId n) const {
@@ -88,11 +96,10 @@ std::vector<NodeId> SyntaxTree::parents() const {
 }
 
 std::string_view SyntaxTree::text(const TLexer& lexer, NodeId n) const {
-    const Node& node = _nodes[size_t(n)];
-    TokenRef first = lexer.GetToken(node.first);
+    TokenRef first = lexer.GetToken(firstToken(n));
     if (!first) return {};
-    if (node.last <= node.first) return first->ToString();
-    TokenRef last = lexer.GetToken(node.last);
+    if (lastToken(n) <= firstToken(n)) return first->ToString();
+    TokenRef last = lexer.GetToken(lastToken(n));
     if (!last || !first->_from() || !last->_to() || last->_to() < first->_from())
         return first->ToString();
     return std::string_view(first->_from(), size_t(last->_to() - first->_from()));

@@ -207,10 +207,10 @@ constexpr uint16_t kLocal = 1, kGlobal = 2, kField = 3, kConst = 4, kStorageMask
 constexpr uint16_t kReadOnly = 1 << 3, kThreaded = 1 << 4, kStatic = 1 << 5;
 // Visibility
 constexpr uint16_t kPrivate = 1, kPublic = 2, kProtected = 3;
-// TypeDecl and FunctionDecl
-constexpr uint16_t kStruct = 1 << 0, kInterface = 1 << 1;
-constexpr uint16_t kAbstract = 1 << 2, kFinal = 1 << 3, kOverride = 1 << 4, kNoDebug = 1 << 5;
-constexpr uint16_t kInline = 1 << 6, kExport = 1 << 7, kOperator = 1 << 8, kDefault = 1 << 9;
+// FunctionDecl, and TypeDecl (kAbstract, kFinal, kStruct, kInterface); a node keeps 8 bits.
+constexpr uint16_t kAbstract = 1 << 0, kFinal = 1 << 1, kOverride = 1 << 2, kNoDebug = 1 << 3;
+constexpr uint16_t kInline = 1 << 4, kExport = 1 << 5, kOperator = 1 << 6, kDefault = 1 << 7;
+constexpr uint16_t kStruct = 1 << 2, kInterface = 1 << 3;
 }  // namespace flag
 
 // The name a printed tree gives a kind or an operator ("FunctionDecl", "AddAssign").
@@ -227,15 +227,17 @@ struct SyntaxError {
 
 class SyntaxTree {
   public:
+    // 12 bytes: a tree takes little more than its file.
     struct Node {
         NodeKind kind;
         uint8_t op;
-        uint16_t flags;
+        uint8_t flags;
+        uint8_t span;   // tokens from first to last; kLongSpan: see _longSpans
         int32_t first;  // first token, inclusive
-        int32_t last;   // last token, inclusive (first - 1 for a node of no tokens)
         int32_t end;    // one past the node's last descendant
     };
-    static_assert(sizeof(Node) == 16);
+    static_assert(sizeof(Node) == 12);
+    static constexpr uint8_t kLongSpan = 0xFF;
 
     // Iterates the direct children of a node.
     class ChildRange {
@@ -280,7 +282,11 @@ class SyntaxTree {
     uint16_t flags(NodeId n) const { return _nodes[size_t(n)].flags; }
     bool has(NodeId n, uint16_t f) const { return (_nodes[size_t(n)].flags & f) == f; }
     int firstToken(NodeId n) const { return _nodes[size_t(n)].first; }
-    int lastToken(NodeId n) const { return _nodes[size_t(n)].last; }
+    // The last token, inclusive; firstToken - 1 for a node of no tokens (an Empty argument).
+    int lastToken(NodeId n) const {
+        const Node& node = _nodes[size_t(n)];
+        return node.span != kLongSpan ? node.first + node.span - 1 : longLast(n);
+    }
     // One past the node's subtree: the next node that is not below it.
     NodeId subtreeEnd(NodeId n) const { return _nodes[size_t(n)].end; }
 
@@ -336,10 +342,18 @@ class SyntaxTree {
     // Every Conditional node, in source order.
     const std::vector<NodeId>& conditionals() const { return _conditionals; }
     // The bytes the nodes take (the tree's share of a file's memory).
-    size_t byteSize() const { return _nodes.capacity() * sizeof(Node); }
+    size_t byteSize() const {
+        return _nodes.capacity() * sizeof(Node) + _longSpans.capacity() * sizeof(LongSpan);
+    }
 
     // For the parser.
+    struct LongSpan {
+        NodeId node;
+        int32_t last;
+    };
+    int longLast(NodeId n) const;
     std::vector<Node> _nodes;
+    std::vector<LongSpan> _longSpans;  // in order of node
     std::vector<SyntaxError> _errors;
     std::vector<NodeId> _conditionals;
 };

@@ -15,8 +15,9 @@
 
 namespace {
 
-// A service whose application and launch directories are two fresh scratch directories; the
-// process-wide directories are put back afterwards.
+// A service whose application and launch directories and user configuration folder
+// (XDG_CONFIG_HOME) are fresh scratch directories; the process-wide values are put back
+// afterwards.
 class ConfigurationServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,6 +49,8 @@ class ConfigurationServiceTest : public ::testing::Test {
     ScratchDir app;
     ScratchDir launch;
     ScratchDir modules;
+    ScratchDir user;
+    EnvironmentGuard userConfiguration{"XDG_CONFIG_HOME", user.root().c_str()};
     ConfigurationService service;
 
   private:
@@ -91,51 +94,83 @@ TEST_F(ConfigurationServiceTest, ConfigurationFilePathIsBesideTheExecutable) {
 
 // Which file is found when none is named: knurl.kelp, else knurl.ini, only beside the
 // executable. Each file names its own module directory so the one read can be told apart.
-TEST_F(ConfigurationServiceTest, FindsKelpBeforeIniOnlyInTheApplicationDirectory) {
+TEST_F(ConfigurationServiceTest, FindsKelpBeforeIniBesideTheExecutableThenInTheUserFolder) {
+    // The folders: beside the executable, the launch directory, $XDG_CONFIG_HOME/knurl.
+    using Folders = const std::vector<const ScratchDir*>&;
     struct Case {
         const char* name;
-        std::function<void(const ScratchDir& app, const ScratchDir& launch)> setUp;
+        std::function<void(Folders)> setUp;
         bool loaded;
         std::string modPath;
     };
     const std::string kelp = "[mod_path] { " + PLATFORM + " = /from/kelp; }\n";
     const std::string ini = iniModPath(PLATFORM, "/from/ini");
+    const std::string userIni = iniModPath(PLATFORM, "/from/user/ini");
     const std::vector<Case> cases = {
         {"both beside the executable",
-         [&](const ScratchDir& a, const ScratchDir&) {
-             a.file("knurl.kelp", kelp);
-             a.file("knurl.ini", ini);
+         [&](Folders f) {
+             f[0]->file("knurl.kelp", kelp);
+             f[0]->file("knurl.ini", ini);
          },
          true, "/from/kelp"},
-        {"only kelp", [&](const ScratchDir& a, const ScratchDir&) { a.file("knurl.kelp", kelp); },
-         true, "/from/kelp"},
-        {"only ini", [&](const ScratchDir& a, const ScratchDir&) { a.file("knurl.ini", ini); },
-         true, "/from/ini"},
+        {"only kelp", [&](Folders f) { f[0]->file("knurl.kelp", kelp); }, true, "/from/kelp"},
+        {"only ini", [&](Folders f) { f[0]->file("knurl.ini", ini); }, true, "/from/ini"},
         {"kelp name taken by a directory",
-         [&](const ScratchDir& a, const ScratchDir&) {
-             std::filesystem::create_directory(a.path("knurl.kelp"));
-             a.file("knurl.ini", ini);
+         [&](Folders f) {
+             std::filesystem::create_directory(f[0]->path("knurl.kelp"));
+             f[0]->file("knurl.ini", ini);
          },
          true, "/from/ini"},
         {"only in the launch directory",
-         [&](const ScratchDir&, const ScratchDir& l) {
-             l.file("knurl.kelp", kelp);
-             l.file("knurl.ini", ini);
+         [&](Folders f) {
+             f[1]->file("knurl.kelp", kelp);
+             f[1]->file("knurl.ini", ini);
          },
          false, ""},
-        {"nothing anywhere", [](const ScratchDir&, const ScratchDir&) {}, false, ""},
+        {"both in the user folder",
+         [&](Folders f) {
+             f[2]->file("knurl/knurl.ini", userIni);
+             f[2]->file("knurl/knurl.kelp", kelp);
+         },
+         true, "/from/kelp"},
+        {"ini beside the executable wins over kelp in the user folder",
+         [&](Folders f) {
+             f[0]->file("knurl.ini", ini);
+             f[2]->file("knurl/knurl.kelp", kelp);
+         },
+         true, "/from/ini"},
+        {"only ini in the user folder", [&](Folders f) { f[2]->file("knurl/knurl.ini", userIni); },
+         true, "/from/user/ini"},
+        {"in the user folder itself, not in its knurl folder",
+         [&](Folders f) { f[2]->file("knurl.ini", userIni); }, false, ""},
+        {"nothing anywhere", [](Folders) {}, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDir caseApp, caseLaunch;
+        ScratchDir caseApp, caseLaunch, caseUser;
         ProcessPaths::setApplicationDirectory(caseApp.root());
         ProcessPaths::setLaunchDirectory(caseLaunch.root());
-        c.setUp(caseApp, caseLaunch);
+        EnvironmentGuard xdg("XDG_CONFIG_HOME", caseUser.root().c_str());
+        c.setUp({&caseApp, &caseLaunch, &caseUser});
         ConfigurationService fresh;
         EXPECT_EQ(fresh.initialiseService(), 0);
         EXPECT_EQ(fresh.hasConfiguration(), c.loaded);
         EXPECT_EQ(fresh.get("mod_path", PLATFORM), c.modPath);
     }
+}
+
+TEST_F(ConfigurationServiceTest, MissingModulePathHintNamesThePlacesAndTheOptions) {
+    EXPECT_EQ(ConfigurationService::missingModulePathHint(),
+              "no knurl.kelp or knurl.ini in " + app.root() + " or " + user.root() +
+                  "/knurl; give the module directory with -m DIR, or a configuration file with "
+                  "-c FILE");
+    // Without a user folder only the application directory is searched, and named.
+    EnvironmentGuard xdg("XDG_CONFIG_HOME", nullptr);
+    EnvironmentGuard home("HOME", nullptr);
+    EXPECT_EQ(ConfigurationService::configurationDirectories(), std::vector{app.root()});
+    EXPECT_EQ(ConfigurationService::missingModulePathHint(),
+              "no knurl.kelp or knurl.ini in " + app.root() +
+                  "; give the module directory with -m DIR, or a configuration file with -c FILE");
 }
 
 TEST_F(ConfigurationServiceTest, MissingConfigOptionFileIsACommandLineError) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ class KnurlLinterTest : public ::testing::Test {
     static std::vector<std::string> marks(KnurlLinter& linter, const std::string& path,
                                           const std::string& text) {
         std::vector<std::string> out;
-        for (const Finding& f : linter.inspect(path, text))
+        for (const Finding& f : linter.inspect(path, text, 100).findings)
             out.push_back(f.rule + ": [" + text.substr(f.offset, f.length) + "] " + f.message);
         return out;
     }
@@ -51,12 +53,14 @@ TEST_F(KnurlLinterTest, MarksPointIntoTheBuffer) {
         {"Local a,b\n", {comma}},
         {"Local a,b ' knurl:disable-line style/space_after_comma\n", {}},  // a directive silences
         {"\xEF\xBB\xBFLocal a,b\r\n", {comma}},
-        {"x = 1\r\n\tLocal a,b \t\r\n", {trailing, comma}},
-        {"\t\tSign = -1\n\t\t\tx = a -1 \t\n", {trailing, minus, minus}},
+        {"x = 1\r\n\tLocal a,b \t\r\n", {comma, trailing}},  // in order of position
+        {"\t\tSign = -1\n\t\t\tx = a -1 \t\n", {minus, minus, trailing}},
         {"Local s$ = \"\xC3\xA9",
          {"lint/syntax: [] String literal does not terminate before newline or EOF"}},
         // A lone carriage return inside a line, which the inspection drops, before the marks.
-        {"Local s$ = \"a\rb\", x,y-1\n", {comma, minusOf("-")}},
+        // `y-1` is no name to declare: a syntax error too.
+        {"Local s$ = \"a\rb\", x,y-1\n",
+         {comma, "lint/syntax: [-] Expected an expression, found '-'", minusOf("-")}},
         {"Type Foo\r\nEnd Type\r\n",
          {"style/type_name_prefix: [Foo] Type name `Foo` should start with T"}},
     };
@@ -68,20 +72,85 @@ TEST_F(KnurlLinterTest, MarksPointIntoTheBuffer) {
     }
 }
 
-TEST_F(KnurlLinterTest, TheRulesFileOfTheDocumentsFolderApplies) {
+TEST_F(KnurlLinterTest, TheRulesFileOfTheDocumentsFolderAppliesAsItIsNow) {
     ScratchDir tree;
     tree.file("strict/knurl_rules.ini", "[style/space_after_comma]\nenabled = false\n");
-    tree.dir("plain");
+    tree.dir("plain/deep");
     KnurlLinter linter;
     const std::string text = "Local a,b\n";
-    EXPECT_TRUE(linter.inspect(tree.path("strict/main.bmx"), text).empty());
-    EXPECT_EQ(linter.inspect(tree.path("plain/main.bmx"), text).size(), 1u);
+    const auto count = [&](const std::string& file) {
+        return linter.inspect(tree.path(file), text, 100).findings.size();
+    };
+    EXPECT_EQ(count("strict/main.bmx"), 0u);
+    EXPECT_EQ(count("plain/deep/main.bmx"), 1u);
+    const std::string before = linter.rulesStamp(tree.path("plain/deep/main.bmx"));
+    EXPECT_EQ(before, "");
 
-    // A changed rules file counts once the linter is told to read the rules again.
+    // A rules file that appears, is rewritten (same size, same second) or goes away counts at
+    // the next inspection, and its stamp tells so without one.
     tree.file("plain/knurl_rules.ini", "[style/space_after_comma]\nenabled = false\n");
-    EXPECT_EQ(linter.inspect(tree.path("plain/main.bmx"), text).size(), 1u);
-    linter.reloadRules();
-    EXPECT_TRUE(linter.inspect(tree.path("plain/main.bmx"), text).empty());
+    const std::string made = linter.rulesStamp(tree.path("plain/deep/main.bmx"));
+    EXPECT_NE(made, before);
+    EXPECT_EQ(count("plain/deep/main.bmx"), 0u);
+    tree.file("plain/knurl_rules.ini", "[style/space_after_comma]\nenabled = true \n");
+    EXPECT_NE(linter.rulesStamp(tree.path("plain/deep/main.bmx")), made);
+    EXPECT_EQ(count("plain/deep/main.bmx"), 1u);
+    tree.file("plain/deep/knurl_rules.ini", "[style/space_after_comma]\nenabled = false\n");
+    EXPECT_EQ(count("plain/deep/main.bmx"), 0u);
+    std::filesystem::remove(tree.path("plain/deep/knurl_rules.ini"));
+    EXPECT_EQ(count("plain/deep/main.bmx"), 1u);
+    EXPECT_EQ(linter.inspect(tree.path("plain/deep/main.bmx"), text, 100).rulesStamp,
+              linter.rulesStamp(tree.path("plain/deep/main.bmx")));
+}
+
+// The settings choose rules as --select and --ignore do, over the rules file.
+TEST_F(KnurlLinterTest, SelectAndIgnoreChooseTheRules) {
+    ScratchDir tree;
+    tree.file("knurl_rules.ini", "[style/type_name_prefix]\nenabled = false\n");
+    const std::string text = "Type Foo\nEnd Type\nLocal a,b\nx = a -1   \n";
+    struct Case {
+        std::optional<std::string> select;
+        std::string ignore;
+        std::vector<std::string> rules;
+    };
+    const Case cases[] = {
+        {std::nullopt,
+         "",
+         {"style/space_after_comma", "style/space_around_operator", "metrics/trailing_whitespace"}},
+        {std::nullopt, "STYLE", {"metrics/trailing_whitespace"}},
+        {"style/type_name_prefix, metrics",
+         "",
+         {"style/type_name_prefix", "metrics/trailing_whitespace"}},
+        {"all",
+         "style/space_around_operator,metrics/trailing_whitespace",
+         {"style/type_name_prefix", "style/space_after_comma"}},
+        {"", "", {}},
+    };
+    KnurlLinter linter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.select.value_or("(none)") + " / " + c.ignore);
+        EXPECT_TRUE(linter.configure({"", c.select, c.ignore, false}).empty());
+        std::vector<std::string> rules;
+        for (const Finding& f : linter.inspect(tree.path("main.bmx"), text, 100).findings)
+            rules.push_back(f.rule);
+        EXPECT_EQ(rules, c.rules);
+    }
+    EXPECT_EQ(linter.configure({"", "style/nope", "lint", false}),
+              std::vector<std::string>{"select names no rule or category: style/nope"});
+}
+
+// Past the limit only the first offenses by position are kept, and the rest counted.
+TEST_F(KnurlLinterTest, TheFirstOffensesUpToTheLimit) {
+    ScratchDir tree;
+    KnurlLinter linter;
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "Local a,b   \n";  // a comma and trailing blanks on each line
+    const Inspection inspection = linter.inspect(tree.path("main.bmx"), text, 7);
+    ASSERT_EQ(inspection.findings.size(), 7u);
+    EXPECT_EQ(inspection.leftOut, 93u);
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(inspection.findings[i].offset, (i / 2) * 13 + (i % 2 ? 9 : 7)) << i;
 }
 
 TEST_F(KnurlLinterTest, ARulesFileNamedForTheSessionAppliesEverywhere) {
@@ -106,7 +175,7 @@ TEST_F(KnurlLinterTest, FixesAreEditsOfTheBuffer) {
     // The string holds a lone carriage return, which the inspection drops, before the comma.
     const std::string text = "\xEF\xBB\xBF\tLocal c$ = \"\r\", a,b\r\n\tx = a -1\r\n";
     std::vector<std::string> fixed;
-    for (const Finding& f : linter.inspect(path, text)) {
+    for (const Finding& f : linter.inspect(path, text, 100).findings) {
         std::string one = text;
         for (auto e = f.fix.rbegin(); e != f.fix.rend(); ++e)
             one.replace(e->offset, e->length, e->replacement);
@@ -121,6 +190,25 @@ TEST_F(KnurlLinterTest, FixesAreEditsOfTheBuffer) {
     EXPECT_EQ(linter.fixAll(path, text),
               "\xEF\xBB\xBF\tLocal c$ = \"\r\", a, b\r\n\tx = a - 1\r\n");
     EXPECT_EQ(linter.fixAll(path, "Local a, b\n"), "Local a, b\n");
+}
+
+// Renames are unsafe: marked so, and made by fixAll only under the unsafeFixes setting.
+TEST_F(KnurlLinterTest, UnsafeFixesAreMarkedAndMadeOnlyWhenAskedFor) {
+    ScratchDir tree;
+    KnurlLinter linter;
+    const std::string path = tree.path("main.bmx");
+    const std::string text = "Type TPlayer\n\tMethod Jump()\n\tEnd Method\nEnd Type\nLocal a,b\n";
+    std::vector<std::pair<std::string, bool>> fixes;
+    for (const Finding& f : linter.inspect(path, text, 100).findings)
+        fixes.emplace_back(f.rule, f.unsafeFix);
+    EXPECT_EQ(fixes,
+              (std::vector<std::pair<std::string, bool>>{{"style/type_method_name_case", true},
+                                                         {"style/space_after_comma", false}}));
+    EXPECT_EQ(linter.fixAll(path, text),
+              "Type TPlayer\n\tMethod Jump()\n\tEnd Method\nEnd Type\nLocal a, b\n");
+    linter.configure({"", std::nullopt, "", true});
+    EXPECT_EQ(linter.fixAll(path, text),
+              "Type TPlayer\n\tMethod jump()\n\tEnd Method\nEnd Type\nLocal a, b\n");
 }
 
 }  // namespace

@@ -161,8 +161,10 @@ TEST(LanguageServer, MalformedNotificationsAreIgnored) {
         h.clear();
         h.notify(method, params);
         h.server.publishPending();
+        // Logged, and the same line in the client's log: nothing else is sent.
         EXPECT_TRUE(h.sent.empty());
-        EXPECT_FALSE(h.logged.empty());
+        ASSERT_EQ(h.logged.size(), 1u);
+        EXPECT_EQ(h.clientLog, std::vector<std::string>{"knurl: " + h.logged[0]});
     }
     EXPECT_EQ(h.linter.lastText, "fine\n");
 }
@@ -328,9 +330,9 @@ TEST(LanguageServer, CodeActions) {
     h.open(kUri, text);
 
     const Json first = codeActions(h, range(0, 0, 0, 0));
-    EXPECT_EQ(titles(first),
-              (std::vector<std::string>{"Fix: Bad word", "Disable test/bad for this line",
-                                        "Fix all knurl offenses"}));
+    EXPECT_EQ(titles(first), (std::vector<std::string>{
+                                 "Fix: Bad word", "Disable test/bad for this line",
+                                 "Disable test/bad for this file", "Fix all knurl offenses"}));
     EXPECT_EQ(first[0]["kind"], "quickfix");
     EXPECT_EQ(first[0]["diagnostics"][0]["code"], "test/bad");
     const auto applied = [&](const Json& action) {
@@ -340,14 +342,23 @@ TEST(LanguageServer, CodeActions) {
     EXPECT_EQ(applied(first[1]),
               "Print bad ' knurl:disable-line test/bad\nPrint 1 ' knurl:disable-line "
               "lint/other\nERR bad\n");
-    EXPECT_EQ(first[2]["kind"], "source.fixAll.knurl");
-    EXPECT_EQ(applied(first[2]), "Print good\nPrint 1 ' knurl:disable-line lint/other\nERR good\n");
+    EXPECT_EQ(applied(first[2]),
+              "' knurl:disable test/bad\nPrint bad\nPrint 1 ' knurl:disable-line "
+              "lint/other\nERR bad\n");
+    // "Fix all" is a command: the text is fixed only when it is chosen.
+    EXPECT_EQ(first[3]["kind"], "source.fixAll.knurl");
+    EXPECT_FALSE(first[3].contains("edit"));
+    EXPECT_EQ(first[3]["command"]["command"], "knurl.fixAll");
+    EXPECT_EQ(first[3]["command"]["arguments"], Json::array({kUri}));
+    EXPECT_EQ(h.linter.fixes, 0);
 
     // A range over lines 1 and 2: the lexical error gets a disable action but no fix.
     const Json later = codeActions(h, range(1, 3, 2, 1));
-    EXPECT_EQ(titles(later), (std::vector<std::string>{
-                                 "Fix: Bad word", "Disable lint/syntax for this line",
-                                 "Disable test/bad for this line", "Fix all knurl offenses"}));
+    EXPECT_EQ(titles(later),
+              (std::vector<std::string>{
+                  "Fix: Bad word", "Disable lint/syntax for this line",
+                  "Disable test/bad for this line", "Disable lint/syntax for this file",
+                  "Disable test/bad for this file", "Fix all knurl offenses"}));
     EXPECT_EQ(applied(later[2]),
               "Print bad\nPrint 1 ' knurl:disable-line lint/other\nERR bad ' knurl:disable-line "
               "test/bad\n");
@@ -359,7 +370,8 @@ TEST(LanguageServer, CodeActions) {
     EXPECT_EQ(titles(codeActions(h, range(0, 0, 0, 0), {"source"})),
               std::vector<std::string>{"Fix all knurl offenses"});
     EXPECT_EQ(titles(codeActions(h, range(0, 0, 0, 0), {"quickfix"})),
-              (std::vector<std::string>{"Fix: Bad word", "Disable test/bad for this line"}));
+              (std::vector<std::string>{"Fix: Bad word", "Disable test/bad for this line",
+                                        "Disable test/bad for this file"}));
     EXPECT_TRUE(codeActions(h, range(0, 0, 0, 0), {"refactor"}).empty());
 }
 
@@ -374,10 +386,16 @@ TEST(LanguageServer, FixAllIsResolvedLaterWhenTheClientCan) {
     ASSERT_EQ(titles(actions).back(), "Fix all knurl offenses");
     const Json offered = actions.back();
     EXPECT_FALSE(offered.contains("edit"));
+    EXPECT_FALSE(offered.contains("command"));
+    EXPECT_EQ(h.linter.fixes, 0);
 
     const Json resolved = h.request(40, "codeAction/resolve", offered)["result"];
-    EXPECT_EQ(applyEdits(text, resolved["edit"]["changes"][kUri], PositionEncoding::Utf16),
-              "a good\nb good\n");
+    // One edit per fixed line, each within its line.
+    const Json& edits = resolved["edit"]["changes"][kUri];
+    EXPECT_EQ(edits, Json::parse(R"([{"range":{"start":{"line":0,"character":2},
+        "end":{"line":0,"character":4}},"newText":"goo"},{"range":{"start":{"line":1,
+        "character":2},"end":{"line":1,"character":4}},"newText":"goo"}])"));
+    EXPECT_EQ(applyEdits(text, edits, PositionEncoding::Utf16), "a good\nb good\n");
     EXPECT_EQ(errorCode(h.request(41, "codeAction/resolve", actions[0])),
               LanguageServer::INVALID_PARAMS);
     EXPECT_EQ(errorCode(h.request(42, "codeAction/resolve", Json::array({1}))),
@@ -410,7 +428,10 @@ TEST(LanguageServer, FormattingAppliesEverySafeFix) {
     const Json edits =
         h.request(30, "textDocument/formatting",
                   {{"textDocument", {{"uri", kUri}}}, {"options", {{"tabSize", 4}}}})["result"];
-    ASSERT_EQ(edits.size(), 1u);
+    // One small edit per changed line; the line between is untouched.
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_EQ(edits[0]["range"], range(0, 2, 0, 4));  // "ba" of "bad" becomes "goo"
+    EXPECT_EQ(edits[1]["range"], range(2, 3, 2, 5));
     EXPECT_EQ(applyEdits(text, edits, PositionEncoding::Utf16),
               "a good\nb\n\xF0\x9F\x98\x80 good\n");
     h.open(kUri, "nothing to fix\n");
@@ -419,30 +440,69 @@ TEST(LanguageServer, FormattingAppliesEverySafeFix) {
         Json::array());
 }
 
-TEST(LanguageServer, RulesFileChangesInspectOpenDocumentsAgain) {
+// The rules file is checked whenever a document is inspected; when it changed, the other open
+// documents under it are inspected again, whether or not the client said so. A saved document is
+// inspected again alone.
+TEST(LanguageServer, ChangedRulesFilesInspectTheDocumentsUnderThem) {
     ServerHarness h;
     h.initialize();
-    h.open(kUri, "bad\n");
-    h.open("file:///work/game/other.bmx", "ERR\n");
+    const std::string main = "/work/game/main.bmx", other = "/work/game/other.bmx",
+                      tool = "/work/tools/tool.bmx";
+    for (const std::string& path : {main, other})
+        h.linter.stamps[path] = "game v1";
+    h.open("file://" + main, "bad\n");
+    h.open("file://" + other, "ERR\n");
+    h.open("file://" + tool, "bad\n");
     h.server.publishPending();
-    ASSERT_EQ(h.linter.inspections, 2);
+    ASSERT_EQ(h.linter.inspections, 3);
+    const auto inspected = [&] {
+        std::vector<std::string> uris;
+        for (const Json& p : h.published())
+            uris.push_back(p["uri"]);
+        h.clear();
+        return uris;
+    };
+    inspected();
 
+    // Unrelated files, and a keystroke under unchanged rules, inspect only what they must.
     h.notify("workspace/didChangeWatchedFiles",
              {{"changes", {{{"uri", "file:///work/game/notes.txt"}, {"type", 2}}}}});
     h.server.publishPending();
-    EXPECT_EQ(h.linter.reloads, 0);
-    EXPECT_EQ(h.linter.inspections, 2);
+    EXPECT_TRUE(inspected().empty());
+    h.notify("textDocument/didChange",
+             {{"textDocument", {{"uri", "file://" + tool}, {"version", 2}}},
+              {"contentChanges", {{{"text", "bad bad\n"}}}}});
+    h.server.publishPending();
+    EXPECT_EQ(inspected(), std::vector<std::string>{"file://" + tool});
 
+    // The game's rules file changed on disk without a word: the next keystroke in main.bmx
+    // brings other.bmx along.
+    for (const std::string& path : {main, other})
+        h.linter.stamps[path] = "game v2";
+    h.notify("textDocument/didChange",
+             {{"textDocument", {{"uri", "file://" + main}, {"version", 2}}},
+              {"contentChanges", {{{"text", "bad!\n"}}}}});
+    h.server.publishPending();
+    EXPECT_EQ(inspected(), (std::vector<std::string>{"file://" + main, "file://" + other}));
+
+    // Saving a document inspects it alone.
+    h.notify("textDocument/didSave", {{"textDocument", {{"uri", "file://" + other}}}});
+    h.server.publishPending();
+    EXPECT_EQ(inspected(), std::vector<std::string>{"file://" + other});
+
+    // Saving a rules file (or the client's word that one changed) inspects the documents whose
+    // rules it changed.
+    h.linter.stamps[tool] = "tools v1";
+    h.notify("textDocument/didSave",
+             {{"textDocument", {{"uri", "file:///work/tools/knurl_rules.ini"}}}});
+    h.server.publishPending();
+    EXPECT_EQ(inspected(), std::vector<std::string>{"file://" + tool});
+    h.linter.stamps[main] = "game v3";
+    h.linter.stamps[other] = "game v3";
     h.notify("workspace/didChangeWatchedFiles",
              {{"changes", {{{"uri", "file:///work/game/KNURL_RULES.ini"}, {"type", 2}}}}});
     h.server.publishPending();
-    EXPECT_EQ(h.linter.reloads, 1);
-    EXPECT_EQ(h.linter.inspections, 4);
-
-    h.notify("textDocument/didSave", {{"textDocument", {{"uri", kUri}}}});
-    h.server.publishPending();
-    EXPECT_EQ(h.linter.reloads, 2);
-    EXPECT_EQ(h.linter.inspections, 6);
+    EXPECT_EQ(inspected(), (std::vector<std::string>{"file://" + main, "file://" + other}));
 }
 
 TEST(LanguageServer, AFailedInspectionIsShownOnceAndClearsTheDiagnostics) {
@@ -480,6 +540,309 @@ TEST(LanguageServer, WatchesRulesFilesWhenTheClientLetsIt) {
     plain.initialize();
     for (const Json& m : plain.sent)
         EXPECT_NE(m.value("method", ""), "client/registerCapability");
+}
+
+TEST(LanguageServer, OnlyBlitzMaxDocumentsAreInspected) {
+    struct Case {
+        const char* language;
+        const char* uri;
+        bool inspected;
+    };
+    const Case cases[] = {
+        {"blitzmax", "file:///w/main.bmx", true},    {"BMX", "untitled:Untitled-1", true},
+        {"plaintext", "file:///w/other.BMX", true},  // a client that knows no BlitzMax
+        {"", "file:///w/third.bmx", true},           {"markdown", "file:///w/README.md", false},
+        {"python", "file:///w/bad.py", false},       {"ini", "file:///w/knurl_rules.ini", false},
+        {"plaintext", "file:///w/notes.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.uri);
+        ServerHarness h;
+        h.initialize();
+        h.open(c.uri, "bad\n", 1, c.language);
+        h.server.publishPending();
+        EXPECT_EQ(h.linter.inspections, c.inspected ? 1 : 0);
+        EXPECT_EQ(h.published().size(), c.inspected ? 1u : 0u);
+        const Json where = {{"textDocument", {{"uri", c.uri}}}};
+        EXPECT_EQ(h.request(5, "textDocument/formatting", where)["result"].empty(), !c.inspected);
+        h.clear();
+        h.notify("textDocument/didClose", where);
+        EXPECT_EQ(h.published().size(), c.inspected ? 1u : 0u);  // the diagnostics cleared
+    }
+}
+
+TEST(LanguageServer, TwoSpellingsOfOneFileAreOneDocument) {
+    ServerHarness h;
+    h.initialize();
+    h.open("file:///p/dup.bmx", "fine\n");
+    h.open("file:///p/%64up.bmx", "so bad\n", 2);  // the same file: replaces the first
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.inspections, 1);
+    h.notify("textDocument/didChange",
+             {{"textDocument", {{"uri", "FILE://localhost/p/du%70.bmx"}, {"version", 3}}},
+              {"contentChanges", {{{"range", range(0, 0, 0, 0)}, {"text", "ERR "}}}}});
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.lastText, "ERR so bad\n");
+    // Answers name the file as the client opened it.
+    EXPECT_EQ(h.published().back()["uri"], "file:///p/%64up.bmx");
+    const Json actions = h.request(6, "textDocument/codeAction",
+                                   {{"textDocument", {{"uri", "file:///p/dup.bmx"}}},
+                                    {"range", range(0, 0, 0, 0)},
+                                    {"context", Json::object()}})["result"];
+    ASSERT_FALSE(actions.empty());
+    EXPECT_TRUE(actions[0]["edit"]["changes"].contains("file:///p/%64up.bmx"));
+    h.notify("textDocument/didClose", {{"textDocument", {{"uri", "file:///p/dup.bmx"}}}});
+    EXPECT_EQ(errorCode(h.request(7, "textDocument/formatting",
+                                  {{"textDocument", {{"uri", "file:///p/%64up.bmx"}}}})),
+              LanguageServer::INVALID_PARAMS);
+}
+
+// Past the limit the last diagnostic says how many offenses were left out.
+TEST(LanguageServer, DiagnosticsStopAtTheLimit) {
+    struct Case {
+        int bad;  // "bad" words, one a line
+        std::size_t sent;
+        const char* last;
+    };
+    const Case cases[] = {
+        {3, 3, "Bad word"},
+        {4, 3, "2 more offenses in this file are not shown (knurl sends at most 3 per document)"},
+        {9, 3, "7 more offenses in this file are not shown (knurl sends at most 3 per document)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        WordLinter linter;
+        std::vector<Json> sent;
+        LanguageServer server(
+            linter, [&](const std::string& body) { sent.push_back(Json::parse(body)); },
+            [](std::string_view) {}, {"knurl", ""}, 3);
+        server.handle(ServerHarness::message(1, "initialize", {{"capabilities", Json::object()}}));
+        std::string text;
+        for (int i = 0; i < c.bad; ++i)
+            text += "x bad\n";
+        server.handle(ServerHarness::message(
+            nullptr, "textDocument/didOpen",
+            {{"textDocument", {{"uri", kUri}, {"languageId", "blitzmax"}, {"text", text}}}}));
+        server.publishPending();
+        const Json& diagnostics = sent.back()["params"]["diagnostics"];
+        ASSERT_EQ(diagnostics.size(), c.sent);
+        EXPECT_EQ(diagnostics.back()["message"], c.last);
+        if (c.bad > 3) {
+            EXPECT_EQ(diagnostics.back()["severity"], 3);
+            EXPECT_EQ(diagnostics.back()["range"], range(2, 2, 2, 2));  // the first left out
+        }
+    }
+}
+
+TEST(LanguageServer, HoverShowsTheRulesDocumentationAndDiagnosticsLinkToIt) {
+    ServerHarness h;
+    h.linter.badRule = "style/type_name_prefix";
+    h.server.setRulesDocument("file:///usr/share/doc/knurl/rules.md");
+    const Json init = h.initialize();
+    EXPECT_EQ(init["result"]["capabilities"]["hoverProvider"], true);
+    h.open(kUri, "Type bad\nEnd Type ERR\n");
+    h.server.publishPending();
+    const Json diagnostics = h.published().back()["diagnostics"];
+    EXPECT_EQ(diagnostics[0]["codeDescription"]["href"],
+              "file:///usr/share/doc/knurl/rules.md#style-type_name_prefix");
+    // A lexical error is no rule's: it has no section to link to.
+    EXPECT_FALSE(diagnostics[1].contains("codeDescription"));
+
+    const auto hover = [&](int line, int character) {
+        return h.request(
+            8, "textDocument/hover",
+            {{"textDocument", {{"uri", kUri}}}, {"position", position(line, character)}})["result"];
+    };
+    for (const int character : {5, 7, 8}) {  // the start, the middle and the end of the mark
+        const Json shown = hover(0, character);
+        ASSERT_TRUE(shown.is_object()) << character;
+        EXPECT_EQ(shown["contents"]["kind"], "markdown");
+        const std::string text = shown["contents"]["value"];
+        // What it finds, why, and the example pair.
+        EXPECT_TRUE(
+            text.starts_with("**style/type_name_prefix**: A type name must start with an "
+                             "upper-case T.\n\nA `Type` whose name"))
+            << text;
+        EXPECT_NE(text.find("\n\nBlitzMax names are case-blind"), std::string::npos) << text;
+        EXPECT_NE(text.find("```blitzmax\nType Player\nEnd Type\n```"), std::string::npos);
+        EXPECT_NE(text.find("```blitzmax\nType TPlayer\nEnd Type\n```"), std::string::npos);
+        EXPECT_NE(text.find("(file:///usr/share/doc/knurl/rules.md#style-type_name_prefix)"),
+                  std::string::npos);
+        EXPECT_EQ(shown["range"], range(0, 5, 0, 8));
+    }
+    EXPECT_TRUE(hover(0, 2).is_null());
+    EXPECT_TRUE(hover(1, 2).is_null());
+    EXPECT_NE(hover(1, 10)["contents"]["value"].get<std::string>().find("lint/syntax"),
+              std::string::npos);
+
+    ServerHarness plain;  // no docs found: no links
+    plain.initialize();
+    plain.open(kUri, "ERR\n");
+    plain.server.publishPending();
+    EXPECT_FALSE(plain.published().back()["diagnostics"][0].contains("codeDescription"));
+}
+
+TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
+    ServerHarness h;
+    h.initialize();
+    EXPECT_TRUE(h.linter.configured.empty());  // none given, none applied
+    ServerHarness s;
+    s.linter.warnings = {"select names no rule or category: style/nope"};
+    s.request(0, "initialize",
+              {{"rootUri", "file:///work/game"},
+               {"capabilities", Json::object()},
+               {"initializationOptions",
+                {{"rulesFile", "cfg/../rules.ini"},
+                 {"select", {"style", "style/nope"}},
+                 {"ignore", "lint/x"},
+                 {"unsafeFixes", true},
+                 {"run", "onSave"},
+                 {"colour", "red"},
+                 {"ignore2", 1}}}});
+    ASSERT_EQ(s.linter.configured.size(), 1u);
+    EXPECT_EQ(s.linter.configured[0],
+              (LintSettings{"/work/game/rules.ini", "style,style/nope", "lint/x", true}));
+    // One warning for what was not understood.
+    const std::vector<Json> shown = s.notifications("window/showMessage");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["type"], 2);
+    EXPECT_EQ(shown[0]["message"],
+              "knurl: unknown setting \"colour\"; unknown setting \"ignore2\"; select names no "
+              "rule or category: style/nope");
+
+    // On save only: typing publishes nothing, a save does.
+    s.notify("initialized");
+    s.open(kUri, "bad\n");
+    s.server.publishPending();
+    ASSERT_EQ(s.published().size(), 1u);
+    s.notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                        {"contentChanges", {{{"text", "bad bad\n"}}}}});
+    s.server.publishPending();
+    EXPECT_EQ(s.published().size(), 1u);
+    s.notify("textDocument/didSave", {{"textDocument", {{"uri", kUri}}}});
+    s.server.publishPending();
+    ASSERT_EQ(s.published().size(), 2u);
+    EXPECT_EQ(s.published().back()["diagnostics"].size(), 2u);
+
+    // A change of settings (under "knurl", as VS Code sends them) applies to the open documents:
+    // null gives a key its default back, and a value of the wrong type is a warning.
+    s.clear();
+    s.linter.warnings.clear();
+    s.notify(
+        "workspace/didChangeConfiguration",
+        {{"settings", {{"knurl", {{"select", nullptr}, {"run", "onType"}, {"unsafeFixes", 3}}}}}});
+    ASSERT_EQ(s.linter.configured.size(), 2u);
+    EXPECT_EQ(s.linter.configured[1],
+              (LintSettings{"/work/game/rules.ini", std::nullopt, "lint/x", true}));
+    EXPECT_EQ(s.notifications("window/showMessage").at(0)["message"],
+              "knurl: setting \"unsafeFixes\" must be true or false");
+    s.server.publishPending();
+    EXPECT_EQ(s.published().size(), 1u);  // inspected again under the new settings
+    s.notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 3}}},
+                                        {"contentChanges", {{{"text", "bad\n"}}}}});
+    s.server.publishPending();
+    EXPECT_EQ(s.published().size(), 2u);  // on type again
+    // Settings that change nothing inspect nothing.
+    s.notify("workspace/didChangeConfiguration", {{"settings", {{"ignore", "lint/x"}}}});
+    s.server.publishPending();
+    EXPECT_EQ(s.published().size(), 2u);
+    EXPECT_EQ(s.linter.configured.size(), 2u);
+}
+
+TEST(LanguageServer, ClientsThatPullGetDiagnosticsOnRequest) {
+    ServerHarness h;
+    const Json init = h.initialize({{"textDocument", {{"diagnostic", Json::object()}}},
+                                    {"workspace", {{"diagnostics", {{"refreshSupport", true}}}}}});
+    const Json& provider = init["result"]["capabilities"]["diagnosticProvider"];
+    EXPECT_EQ(provider["interFileDependencies"], false);
+    EXPECT_EQ(provider["workspaceDiagnostics"], true);
+    h.linter.stamps["/work/game/main.bmx"] = "v1";
+    h.open(kUri, "bad ERR\n");
+    h.open("file:///work/game/notes.md", "bad\n", 1, "markdown");
+    h.server.publishPending();
+    EXPECT_TRUE(h.published().empty());  // nothing pushed to a client that pulls
+    EXPECT_EQ(h.linter.inspections, 0);
+
+    const Json report =
+        h.request(9, "textDocument/diagnostic", {{"textDocument", {{"uri", kUri}}}})["result"];
+    EXPECT_EQ(report["kind"], "full");
+    ASSERT_EQ(report["items"].size(), 2u);
+    EXPECT_EQ(report["items"][1]["code"], "lint/syntax");
+    h.request(10, "textDocument/diagnostic", {{"textDocument", {{"uri", kUri}}}});
+    EXPECT_EQ(h.linter.inspections, 1);  // the text had not changed
+
+    h.notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                        {"contentChanges", {{{"text", "bad\n"}}}}});
+    const Json all =
+        h.request(11, "workspace/diagnostic", {{"previousResultIds", Json::array()}})["result"];
+    ASSERT_EQ(all["items"].size(), 1u);  // the Markdown file is not BlitzMax
+    EXPECT_EQ(all["items"][0]["uri"], kUri);
+    EXPECT_EQ(all["items"][0]["version"], 2);
+    EXPECT_EQ(all["items"][0]["items"].size(), 1u);
+
+    // A changed rules file asks the client to pull again.
+    h.linter.stamps["/work/game/main.bmx"] = "v2";
+    h.notify("textDocument/didSave", {{"textDocument", {{"uri", "file:///work/knurl_rules.ini"}}}});
+    EXPECT_EQ(h.serverRequests("workspace/diagnostic/refresh").size(), 1u);
+}
+
+TEST(LanguageServer, CommandsFixAllAndDisableARuleInTheFile) {
+    ServerHarness h;
+    const Json init = h.initialize();
+    EXPECT_EQ(init["result"]["capabilities"]["executeCommandProvider"]["commands"],
+              Json::array({"knurl.fixAll", "knurl.disableRuleInFile"}));
+    const std::string text = "a bad\r\nb\r\nc bad\r\n";
+    h.open(kUri, text);
+    const auto command = [&](const std::string& name, const Json& arguments) {
+        h.clear();
+        const Json response = h.request(12, "workspace/executeCommand",
+                                        {{"command", name}, {"arguments", arguments}});
+        const std::vector<Json> applied = h.serverRequests("workspace/applyEdit");
+        return std::make_pair(response, applied.empty() ? Json() : applied[0]["edit"]);
+    };
+    const auto [fixed, fixes] = command("knurl.fixAll", {kUri});
+    EXPECT_TRUE(fixed.contains("result"));
+    ASSERT_EQ(fixes["changes"][kUri].size(), 2u);
+    EXPECT_EQ(applyEdits(text, fixes["changes"][kUri], PositionEncoding::Utf16),
+              "a good\r\nb\r\nc good\r\n");
+
+    const auto [disabled, directive] =
+        command("knurl.disableRuleInFile", {{{"uri", kUri}, {"rule", "test/bad"}}});
+    EXPECT_EQ(applyEdits(text, directive["changes"][kUri], PositionEncoding::Utf16),
+              "' knurl:disable test/bad\r\n" + text);
+    EXPECT_EQ(
+        command("knurl.disableRuleInFile", {kUri, "style"}).second["changes"][kUri][0]["newText"],
+        "' knurl:disable style\r\n");
+
+    EXPECT_EQ(errorCode(command("knurl.fixAll", Json::array()).first),
+              LanguageServer::INVALID_PARAMS);
+    EXPECT_EQ(errorCode(command("knurl.disableRuleInFile", {kUri}).first),
+              LanguageServer::INVALID_PARAMS);
+    EXPECT_EQ(errorCode(command("knurl.nothing", {kUri}).first), LanguageServer::INVALID_PARAMS);
+    EXPECT_EQ(errorCode(command("knurl.fixAll", {"file:///not/open.bmx"}).first),
+              LanguageServer::INVALID_PARAMS);
+}
+
+// An unsafe fix is offered as such one at a time; "Fix all" and formatting make it only under the
+// unsafeFixes setting, as --fix makes it only with --unsafe-fixes.
+TEST(LanguageServer, UnsafeFixesWaitForTheSetting) {
+    ServerHarness h;
+    h.initialize();
+    const std::string text = "so ugly\n";
+    h.open(kUri, text);
+    const Json actions = codeActions(h, range(0, 0, 0, 0));
+    EXPECT_EQ(titles(actions), (std::vector<std::string>{"Fix (unsafe): Ugly word",
+                                                         "Disable test/ugly for this line",
+                                                         "Disable test/ugly for this file"}));
+    EXPECT_EQ(actions[0]["isPreferred"], false);
+    const Json where = {{"textDocument", {{"uri", kUri}}}};
+    EXPECT_TRUE(h.request(13, "textDocument/formatting", where)["result"].empty());
+
+    h.notify("workspace/didChangeConfiguration", {{"settings", {{"unsafeFixes", true}}}});
+    EXPECT_EQ(titles(codeActions(h, range(0, 0, 0, 0))).back(), "Fix all knurl offenses");
+    EXPECT_EQ(applyEdits(text, h.request(14, "textDocument/formatting", where)["result"],
+                         PositionEncoding::Utf16),
+              "so nice\n");
 }
 
 }  // namespace

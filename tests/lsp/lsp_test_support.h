@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,49 +23,91 @@ using Json = nlohmann::json;
 class WordLinter : public DocumentLinter {
   public:
     int inspections = 0;
-    int reloads = 0;
     std::string lastPath;
     std::string lastText;
-    std::string extraMessage;  // appended to every message
-    std::string failure;       // when set, inspect throws it
+    std::string extraMessage;                   // appended to every message
+    std::string failure;                        // when set, inspect throws it
+    std::map<std::string, std::string> stamps;  // rulesStamp by path, "" for others
+    std::atomic<int> stampVersion{0};           // a change of every stamp, from any thread
+    int stampChecks = 0;
+    std::vector<LintSettings> configured;
+    std::vector<std::string> warnings;  // what configure answers
+    std::string badRule = "test/bad";   // the rule of "bad"
+    int fixes = 0;                      // fixAll calls
+    bool unsafeFixes = false;           // as configured: "ugly" is fixed to "nice" unsafely
 
-    std::vector<Finding> inspect(const std::string& path, const std::string& text) override {
+    Inspection inspect(const std::string& path, const std::string& text,
+                       std::size_t limit) override {
         ++inspections;
         if (!failure.empty()) throw std::runtime_error(failure);
         lastPath = path;
         lastText = text;
-        std::vector<Finding> findings;
+        Inspection result;
+        result.rulesStamp = stampOf(path);
         for (std::size_t i = 0; i < text.size(); ++i) {
+            Finding found;
             if (text.compare(i, 3, "bad") == 0)
-                findings.push_back(
-                    {"test/bad", false, i, 3, "Bad word" + extraMessage, {ByteEdit{i, 3, "good"}}});
-            if (text.compare(i, 3, "ERR") == 0)
-                findings.push_back({"lint/syntax", true, i, 3, "Error" + extraMessage, {}});
+                found = {badRule, false, i, 3, "Bad word" + extraMessage, {ByteEdit{i, 3, "good"}}};
+            else if (text.compare(i, 4, "ugly") == 0)
+                found = {"test/ugly", false, i, 4, "Ugly word", {ByteEdit{i, 4, "nice"}}, true};
+            else if (text.compare(i, 3, "ERR") == 0)
+                found = {"lint/syntax", true, i, 3, "Error" + extraMessage, {}};
+            else
+                continue;
+            if (result.findings.size() < limit)
+                result.findings.push_back(std::move(found));
+            else
+                ++result.leftOut;
         }
-        return findings;
+        return result;
     }
     std::string fixAll(const std::string&, const std::string& text) override {
+        ++fixes;
         std::string out;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text.compare(i, 3, "bad") == 0) {
                 out += "good";
                 i += 2;
+            } else if (unsafeFixes && text.compare(i, 4, "ugly") == 0) {
+                out += "nice";
+                i += 3;
             } else {
                 out += text[i];
             }
         }
         return out;
     }
-    void reloadRules() override { ++reloads; }
+    std::string rulesStamp(const std::string& path) override {
+        ++stampChecks;
+        return stampOf(path);
+    }
+    std::vector<std::string> configure(const LintSettings& settings) override {
+        configured.push_back(settings);
+        unsafeFixes = settings.unsafeFixes;
+        return warnings;
+    }
+
+  private:
+    std::string stampOf(const std::string& path) const {
+        const auto it = stamps.find(path);
+        return (it == stamps.end() ? "" : it->second) + "#" + std::to_string(stampVersion.load());
+    }
 };
 
 class ServerHarness {
   public:
     WordLinter linter;
-    std::vector<Json> sent;
-    std::vector<std::string> logged;
+    std::vector<Json> sent;              // all but the client's log
+    std::vector<std::string> clientLog;  // the messages of window/logMessage
+    std::vector<std::string> logged;     // for standard error
     LanguageServer server{linter,
-                          [this](const std::string& body) { sent.push_back(Json::parse(body)); },
+                          [this](const std::string& body) {
+                              Json message = Json::parse(body);
+                              if (message.value("method", "") == "window/logMessage")
+                                  clientLog.push_back(message["params"]["message"]);
+                              else
+                                  sent.push_back(std::move(message));
+                          },
                           [this](std::string_view line) { logged.emplace_back(line); }};
 
     static std::string message(const Json& id, const std::string& method, const Json& params) {
@@ -91,11 +135,25 @@ class ServerHarness {
         notify("initialized");
         return response;
     }
-    void open(const std::string& uri, const std::string& text, int version = 1) {
-        notify(
-            "textDocument/didOpen",
-            {{"textDocument",
-              {{"uri", uri}, {"languageId", "blitzmax"}, {"version", version}, {"text", text}}}});
+    void open(const std::string& uri, const std::string& text, int version = 1,
+              const std::string& language = "blitzmax") {
+        notify("textDocument/didOpen",
+               {{"textDocument",
+                 {{"uri", uri}, {"languageId", language}, {"version", version}, {"text", text}}}});
+    }
+    // The notifications of `method` sent so far, their params.
+    std::vector<Json> notifications(const std::string& method) const {
+        std::vector<Json> out;
+        for (const Json& m : sent)
+            if (m.value("method", "") == method && !m.contains("id")) out.push_back(m["params"]);
+        return out;
+    }
+    // The requests of the server's of `method`, their params.
+    std::vector<Json> serverRequests(const std::string& method) const {
+        std::vector<Json> out;
+        for (const Json& m : sent)
+            if (m.value("method", "") == method && m.contains("id")) out.push_back(m["params"]);
+        return out;
     }
     // The diagnostics notifications sent so far (all documents), in order.
     std::vector<Json> published() const {
@@ -108,6 +166,7 @@ class ServerHarness {
     void clear() {
         sent.clear();
         logged.clear();
+        clientLog.clear();
     }
 };
 

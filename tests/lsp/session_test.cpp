@@ -39,7 +39,8 @@ std::vector<Json> messagesOf(const std::string& output) {
     });
     for (Frame f = reader.next(); f.kind != Frame::Kind::End; f = reader.next()) {
         EXPECT_EQ(f.kind, Frame::Kind::Message) << f.problem;
-        out.push_back(Json::parse(f.body));
+        Json message = Json::parse(f.body);
+        if (message.value("method", "") != "window/logMessage") out.push_back(std::move(message));
     }
     return out;
 }
@@ -95,9 +96,7 @@ TEST(ServerSession, DiagnosticsArePublishedOnceTheInputIsQuiet) {
         std::copy_n(piece.data(), count, buffer);
         return count;
     };
-    EXPECT_EQ(
-        RunServerSession(server, source, [&](std::string_view line) { logged.emplace_back(line); }),
-        0);
+    EXPECT_EQ(RunServerSession(server, source), 0);
 
     std::lock_guard<std::mutex> lock(outbox->mutex);
     std::vector<Json> published;
@@ -109,6 +108,68 @@ TEST(ServerSession, DiagnosticsArePublishedOnceTheInputIsQuiet) {
     EXPECT_EQ(linter.inspections, 1);
     EXPECT_EQ(linter.lastText, "so bad\n");
     EXPECT_FALSE(logged.empty());  // the bad header
+    bool toldTheClient = false;
+    for (const Json& m : outbox->sent)
+        toldTheClient =
+            toldTheClient ||
+            (m.value("method", "") == "window/logMessage" &&
+             m["params"]["message"].get<std::string>().find("Content-Length") != std::string::npos);
+    EXPECT_TRUE(toldTheClient);
+}
+
+// A rules file written by another program, with no word from the client, shows while the input
+// is quiet.
+TEST(ServerSession, ARulesFileChangedOnDiskShowsWithoutAKeystroke) {
+    auto outbox = std::make_shared<Outbox>();
+    WordLinter linter;
+    LanguageServer server(
+        linter,
+        [outbox](const std::string& body) {
+            std::lock_guard<std::mutex> lock(outbox->mutex);
+            outbox->sent.push_back(Json::parse(body));
+            outbox->changed.notify_all();
+        },
+        [](std::string_view) {});
+    const auto published = [&] {
+        std::lock_guard<std::mutex> lock(outbox->mutex);
+        int count = 0;
+        for (const Json& m : outbox->sent)
+            count += m.value("method", "") == "textDocument/publishDiagnostics";
+        return count;
+    };
+    std::vector<std::string> pieces = {
+        framed({request(1, "initialize", {{"capabilities", Json::object()}}),
+                notification(
+                    "textDocument/didOpen",
+                    {{"textDocument",
+                      {{"uri", "file:///game/main.bmx"}, {"version", 1}, {"text", "bad\n"}}}})}),
+        framed({request(2, "shutdown"), notification("exit")}),
+    };
+    // The stamp changes once the document was published; the end comes once it was published
+    // again.
+    // The reading thread outlives the session: what it reads after the end must be its own.
+    auto source = [outbox, pieces, &linter, next = std::size_t(0)](char* buffer,
+                                                                   std::size_t size) mutable {
+        if (next == 1) {
+            if (!outbox->waitForDiagnostics()) return std::size_t(0);
+            ++linter.stampVersion;
+            std::unique_lock<std::mutex> lock(outbox->mutex);
+            outbox->changed.wait_for(lock, std::chrono::seconds(20), [&] {
+                int count = 0;
+                for (const Json& m : outbox->sent)
+                    count += m.value("method", "") == "textDocument/publishDiagnostics";
+                return count == 2;
+            });
+        }
+        if (next >= pieces.size()) return std::size_t(0);
+        const std::string& piece = pieces[next++];
+        const std::size_t count = std::min(size, piece.size());
+        std::copy_n(piece.data(), count, buffer);
+        return count;
+    };
+    EXPECT_EQ(RunServerSession(server, source, {}, std::chrono::milliseconds(20)), 0);
+    EXPECT_EQ(published(), 2);
+    EXPECT_EQ(linter.inspections, 2);
 }
 
 // The real binary, its input through a pipe.
@@ -169,6 +230,22 @@ TEST(ServerSession, BadInputIsAnsweredAndTheServerGoesOn) {
     // The log is on standard error, one line per problem.
     EXPECT_NE(run.err.find("Content-Length"), std::string::npos);
     EXPECT_NE(run.err.find("not JSON"), std::string::npos);
+}
+
+// A client that closes the server's output: the server notices at its next write and ends with
+// status 1, not by SIGPIPE, even though the input asks for a clean shutdown.
+TEST(ServerSession, AClosedOutputEndsTheSessionWithStatusOne) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "needs sh and pipes";
+    ScratchDir dir;
+    dir.file("input", framed({request(1, "initialize", {{"capabilities", Json::object()}}),
+                              request(2, "shutdown"), notification("exit")}));
+    // The reader of the output ends at once; the input comes once it has gone.
+    const KnurlRun run = runKnurlBinary(
+        "sh", dir.root(),
+        {"-c", "{ { sleep 1; cat input; } | \"$0\" --lsp; echo \"status $?\" >&2; } | true",
+         KNURL_BINARY});
+    EXPECT_NE(run.err.find("status 1\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("standard output was closed"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,59 @@ TEST(TextEdits, DifferenceEditCoversOnlyWhatChanged) {
         EXPECT_EQ(edit.offset, c.offset);
         EXPECT_EQ(edit.length, c.length);
         EXPECT_EQ(applied(c.before, edit), c.after);
+    }
+}
+
+TEST(TextEdits, DisableInFileGoesOnTheFirstLine) {
+    struct Case {
+        const char* text;
+        const char* rule;
+        const char* expected;  // nullptr: no edit
+    };
+    const Case cases[] = {
+        {"Local a\n", "style/x", "' knurl:disable style/x\nLocal a\n"},
+        {"Local a\r\nb\r\n", "style/x", "' knurl:disable style/x\r\nLocal a\r\nb\r\n"},
+        {"", "style/x", "' knurl:disable style/x\n"},
+        {"\xEF\xBB\xBFLocal a\n", "style/x", "\xEF\xBB\xBF' knurl:disable style/x\nLocal a\n"},
+        {"' knurl:disable lint/a\nx\n", "style/x", "' knurl:disable lint/a, style/x\nx\n"},
+        {"' knurl:disable style\nx\n", "style/x", nullptr},
+        {"' knurl:disable\nx\n", "style/x", nullptr},
+        // A directive of another kind stays as it is, the new one goes above it.
+        {"' knurl:disable-line style/x\n", "style/x",
+         "' knurl:disable style/x\n' knurl:disable-line style/x\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<ByteEdit> edit = DisableInFileEdit(c.text, c.rule);
+        ASSERT_EQ(edit.has_value(), c.expected != nullptr);
+        if (edit) {
+            EXPECT_EQ(applied(c.text, *edit), c.expected);
+        }
+    }
+}
+
+TEST(TextEdits, LineEditsTouchOnlyTheChangedLines) {
+    struct Case {
+        const char* before;
+        const char* after;
+        std::vector<ByteEdit> edits;
+    };
+    const Case cases[] = {
+        {"same\n", "same\n", {}},
+        {"a,b\nkeep\nc,d\n", "a, b\nkeep\nc, d\n", {{2, 0, " "}, {11, 0, " "}}},
+        {"x  \r\ny\r\n", "x\r\ny\r\n", {{1, 2, ""}}},
+        {"x", "y", {{0, 1, "y"}}},  // no final line end
+        // Another number of lines: one edit over what differs.
+        {"a\nb\nc\n", "a\nc\n", {{2, 2, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        const std::vector<ByteEdit> edits = LineEdits(c.before, c.after);
+        EXPECT_EQ(edits, c.edits);
+        std::string text = c.before;
+        for (auto e = edits.rbegin(); e != edits.rend(); ++e)
+            text = applied(text, *e);
+        EXPECT_EQ(text, c.after);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -245,5 +246,29 @@ TEST(PlatformLocalTime, FollowsTheTimeZone) {
     else {
         test_os::UnsetEnvironment("TZ");
         test_os::ReadTimeZone();
+    }
+}
+
+TEST(PlatformEnvironment, UserConfigurationDirectoryFollowsXdgThenHome) {
+    struct Case {
+        const char* xdg;  // nullptr: not set
+        const char* home;
+        std::string expected;
+    };
+    const Case kCases[] = {
+        {"/x/cfg", "/home/u", "/x/cfg"},
+        {"/x/cfg//", "/home/u", "/x/cfg"},
+        {"cfg", "/home/u", "/home/u/.config"},  // a relative XDG_CONFIG_HOME is ignored
+        {"", "/home/u/", "/home/u/.config"},
+        {nullptr, "/home/u", "/home/u/.config"},
+        {nullptr, "/", "/.config"},
+        {nullptr, "home", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        EnvironmentGuard xdg("XDG_CONFIG_HOME", c.xdg);
+        EnvironmentGuard home("HOME", c.home);
+        EXPECT_EQ(UserConfigurationDirectory(), c.expected);
     }
 }

@@ -1,4 +1,4 @@
-// The reporter registry: reporters found through the type registry by their metadata name.
+// The reporter registry: the formats --format names, each making a fresh reporter.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,29 +10,10 @@
 
 namespace {
 
-// Reporters that only these tests register: two under one name, one without a name and one
-// derived from SimpleReporter (not a direct BaseReporter type).
-class FirstDupReporter : public BaseReporter {};
-class SecondDupReporter : public BaseReporter {};
-class NamelessReporter : public BaseReporter {};
-class GrandchildReporter : public SimpleReporter {};
-
-void registerTestReporters() {
-    registerReportingTestTypes();
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    TypeRegistry& registry = TypeRegistry::instance();
-    registry.add<FirstDupReporter, BaseReporter>("FirstDupReporter", "name=dup");
-    registry.add<SecondDupReporter, BaseReporter>("SecondDupReporter", "kind=x name=\"dup\"");
-    registry.add<NamelessReporter, BaseReporter>("NamelessReporter");
-    registry.add<GrandchildReporter, SimpleReporter>("GrandchildReporter", "name=grandchild");
-}
-
 class ReporterServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerTestReporters();
+        registerReportingTestTypes();
         service.initialiseService();
     }
     ReporterService service;
@@ -59,24 +40,17 @@ TEST_F(ReporterServiceTest, EveryCallMakesANewReporter) {
     EXPECT_EQ(service.getReporter(""), nullptr);
 }
 
-TEST_F(ReporterServiceTest, LastRegisteredWinsAndOnlyNamedDirectTypesAreOffered) {
-    ASSERT_TRUE(service.reporterExists("dup"));
-    EXPECT_NE(dynamic_cast<SecondDupReporter*>(service.getReporter("dup").get()), nullptr);
-    EXPECT_FALSE(service.reporterExists("grandchild"));
-    // knurl's own five and "dup".
+TEST_F(ReporterServiceTest, TheFormatsInTheirOrder) {
     std::vector<std::string> names;
-    for (const auto& [name, type] : service._availableReporters)
-        names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"dup", "gcc", "github", "json", "sarif", "simple"}));
+    for (const ReporterFormat& format : ReporterService::formats())
+        names.push_back(format.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"simple", "gcc", "json", "sarif", "github"}));
+    for (const ReporterFormat& format : ReporterService::formats())
+        EXPECT_NE(service.getReporter(format.name), nullptr) << format.name;
     EXPECT_EQ(service.unloadService(), 0);
 }
 
-TEST_F(ReporterServiceTest, RegisteredTypes) {
-    TTypeId* simple = TTypeId::ForName("simplereporter");
-    ASSERT_NE(simple, nullptr);
-    EXPECT_EQ(simple->MetaData("name"), "simple");
-    EXPECT_EQ(simple->SuperType(), TTypeId::ForName("BaseReporter"));
-
+TEST_F(ReporterServiceTest, IsAService) {
     // The service manager finds the service under its own type name, letter case ignored.
     ServiceManager manager;
     manager.addService(std::make_unique<ReporterService>());

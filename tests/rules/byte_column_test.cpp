@@ -39,7 +39,7 @@ std::ostream& operator<<(std::ostream& out, const Bytes& b) {
 std::vector<Bytes> bytesOf(const std::string& source, BaseRule& rule) {
     BaseReporter reporter;
     BmxParser parser;
-    parser.addRules({&rule}).setReporter(&reporter);
+    parser.addRules({&rule}).setReporter(&reporter).setReportsSyntaxErrors(false);
     parser.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
     std::vector<Bytes> found;
     for (const auto& o : reporter.offenses())

@@ -64,9 +64,10 @@ TEST(RuleCatalogueTest, RuleCopiesCarryEverySetting) {
         BaseRule* rule = made.get();
         ASSERT_EQ(rule->info(), &info);
         for (const RuleParameter& parameter : rule->info()->parameters)
-            parameter.set(*rule, parameter.type == RuleParameter::Type::Integer
-                                     ? "4242"
-                                     : parameter.choices.back());
+            parameter.set(*rule, parameter.type == RuleParameter::Type::Integer ? "4242"
+                                 : parameter.type == RuleParameter::Type::Choice
+                                     ? parameter.choices.back()
+                                     : "Xy_");
         rule->setEnabled(rule->name != "metrics/line_length");
         const std::unique_ptr<BaseRule> copy = rule->copyRule();
         ASSERT_NE(copy, nullptr) << rule->name;

@@ -28,11 +28,12 @@ inline std::ostream& operator<<(std::ostream& out, const Found& f) {
                << "\", \"" << f.excerpt << "\"}";
 }
 
-// Inspects `source` with the given rules and returns every offense in reporting order.
+// Inspects `source` with the given rules and returns every offense in reporting order. The
+// sources are fragments, so the syntax tree's errors are left out; a lexical error stays.
 inline std::vector<Found> runRules(const std::string& source, std::vector<BaseRule*> rules) {
     BaseReporter reporter;
     BmxParser parser;
-    parser.addRules(rules).setReporter(&reporter);
+    parser.addRules(rules).setReporter(&reporter).setReportsSyntaxErrors(false);
     parser.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
     std::vector<Found> found;
     for (const auto& o : reporter.offenses())

@@ -207,17 +207,22 @@ const char* kDefaultRules =
     "string.\n"
     "style/type_name_prefix                enabled   A type name must start with an upper-case "
     "T.\n"
+    "    prefix = T (default T)\n"
     "style/field_name_prefix               enabled   A field name must not start with m_.\n"
+    "    forbidden_prefix = m_ (default m_)\n"
     "style/private_field_name_case_prefix  enabled   A field name starting with _ must go on in "
     "lower case. [fixable]\n"
+    "    case = camel (default camel)\n"
     "style/space_after_comma               enabled   A comma must be followed by a blank. "
     "[fixable]\n"
     "style/space_around_operator           enabled   The operators + - * / need a blank on both "
     "sides. [fixable]\n"
     "style/type_method_name_case           enabled   A method name (other than New) must start "
     "in lower case. [fixable]\n"
+    "    case = camel (default camel)\n"
     "style/uppercase_constants             enabled   A constant's name must be written in upper "
-    "case. [fixable]\n";
+    "case. [fixable]\n"
+    "    case = upper (default upper)\n";
 
 TEST(ListRulesEndToEnd, WithoutARulesFileEveryRuleHasItsDefaults) {
     ScratchDir dir;

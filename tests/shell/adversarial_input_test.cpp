@@ -376,7 +376,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", "open.bmx"};
      },
      0,
-     {"\n1 file inspected\n"},
+     {"open.bmx:257:1: E: Nesting deeper than 256 levels", "1 file inspected, 1 offense detected"},
      {},
      {}},
     {"200000 Method lines that never close",
@@ -386,7 +386,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", d.root()};
      },
      0,
-     {"\n1 file inspected\n"},
+     {"open.bmx:257:1: E: Nesting deeper than 256 levels", "1 file inspected, 1 offense detected"},
      {},
      {}},
     {"a lattice of 22 folders, each linking twice to the next",
@@ -522,24 +522,24 @@ const std::vector<Case> kCases = {
      {"should start with T", "ng.bmx:"}},
 };
 
-TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
-    if (!BOUNDED_RUNS) GTEST_SKIP() << "the run limits are POSIX resource limits";
+// Runs the cases whose `unprivileged` is as given. A run as another user takes place where that
+// user can reach the folder and the program (OtherUserScratch).
+void runCases(bool unprivileged) {
     std::vector<Case> cases = kCases;
     for (Case& c : fixSafetyCases())
         cases.push_back(std::move(c));
     for (const Case& c : cases) {
+        if (c.unprivileged != unprivileged) continue;
         SCOPED_TRACE(c.name);
-        // A run as another user takes place where that user can reach the folder and the program.
-        std::unique_ptr<ScratchDir> dir = std::make_unique<ScratchDir>();
+        std::unique_ptr<ScratchDir> dir;
         std::string program = KNURL_BINARY;
-        if (c.unprivileged) {
+        if (unprivileged) {
             auto shared = std::make_unique<OtherUserScratch>(KNURL_BINARY);
-            if (!shared->whyNot().empty()) {
-                std::cout << "[  SKIPPED ] " << c.name << ": " << shared->whyNot() << "\n";
-                continue;
-            }
+            ASSERT_EQ(shared->whyNot(), "");
             program = shared->program();
             dir = std::move(shared);
+        } else {
+            dir = std::make_unique<ScratchDir>();
         }
         ScratchDir outputs;
         const std::vector<std::string> args = c.build(*dir);
@@ -566,6 +566,19 @@ TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
         }
         if (c.after) c.after(*dir);
     }
+}
+
+TEST(AdversarialInputTest, EveryRunEndsWithinItsLimitsAndTellsWhatHappened) {
+    if (!BOUNDED_RUNS) GTEST_SKIP() << "the run limits are POSIX resource limits";
+    runCases(false);
+}
+
+// As root these runs drop to the user nobody, so that the permissions bind.
+TEST(AdversarialInputTest, RunsThatPermissionsBindEndWithinTheirLimitsToo) {
+    if (!BOUNDED_RUNS) GTEST_SKIP() << "the run limits are POSIX resource limits";
+    const std::string whyNot = OtherUserScratch(KNURL_BINARY).whyNot();
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    runCases(true);
 }
 
 }  // namespace

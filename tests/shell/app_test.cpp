@@ -128,14 +128,17 @@ TEST(AppRunTest, SilentTellsTheResultByStatusOnly) {
 
 TEST(AppRunTest, ModuleInputWithoutModuleDirectoryIsAConfigurationError) {
     ScratchDir dir;
+    // An empty user configuration folder, whatever the user running the tests keeps in theirs.
+    EnvironmentGuard xdg("XDG_CONFIG_HOME", dir.root().c_str());
+    const std::string error =
+        "Configuration Error: Cannot scan module - mod_path is not set for this platform: no "
+        "knurl.kelp or knurl.ini in ";
     KnurlRun run = runKnurl(dir.root(), {"--nologo", "brl.linkedlist"});
-    EXPECT_EQ(run.out,
-              "Configuration Error: Cannot scan module - mod_path is not set for this platform\n");
+    EXPECT_TRUE(run.out.starts_with(error)) << run.out;
     EXPECT_EQ(run.status, 2) << "a broken configuration must not pass";
     KnurlRun silent = runKnurl(dir.root(), {"--silent", "brl.linkedlist"});
     EXPECT_EQ(silent.out, "");
-    EXPECT_EQ(silent.err,
-              "Configuration Error: Cannot scan module - mod_path is not set for this platform\n");
+    EXPECT_EQ(silent.err, run.out);
     EXPECT_EQ(silent.status, 2);
 }
 

@@ -161,6 +161,28 @@ TEST_F(OptionsTest, ReinitialisingEmptiesPositionalArgumentsOnly) {
     EXPECT_EQ(o.NoLogo, 1);
 }
 
+TEST_F(OptionsTest, ExplainMayGoWithoutARuleAndExcludeRepeats) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string explain;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {{"--explain"}, "all", {}},
+        {{"--explain", "style/space_after_comma"}, "style/space_after_comma", {}},
+        {{"--explain=lint"}, "lint", {}},
+        {{"--explain", "--nologo", "src"}, "all", {"src"}},  // an option after it is no rule
+    };
+    for (const Case& c : cases) {
+        const ConsoleOptions o = parse(c.args);
+        EXPECT_EQ(o.Explain, c.explain) << c.args.size();
+        EXPECT_EQ(o.Arguments, c.arguments);
+    }
+    const ConsoleOptions o = parse({"--exclude", "tests/*", "--exclude=old", "--exclude:x y"});
+    EXPECT_EQ(o.excludePatterns(), (std::vector<std::string>{"tests/*", "old", "x y"}));
+    EXPECT_EQ(parse({}).excludePatterns(), std::vector<std::string>{});
+}
+
 TEST_F(OptionsTest, HelpTableIsExact) {
     // The name column is as wide as the longest long name; an option without a short name has
     // blanks in the short-name column.
@@ -174,11 +196,25 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "  -c  --config                       Path of configuration file to use \n"
         "      --diff                         Shows the fixes as a unified diff, changes \n"
         "                                     nothing \n"
+        "      --exclude                      Leaves out of directory scans the files \n"
+        "                                     matching GLOB, taken against the launch \n"
+        "                                     directory; may be repeated \n"
+        "      --explain                      Prints what RULE finds and why, its \n"
+        "                                     parameters with their defaults and the \n"
+        "                                     values in force here, and its fix, and \n"
+        "                                     exits; without a rule, lists the rules \n"
         "      --fail-level                   Ends with status 1 when an offense at or \n"
         "                                     above this level was reported: convention \n"
         "                                     or error, or their letters C and E \n"
         "      --fix                          Fixes in place what has a safe fix \n"
         "  -f  --format                       The formatter to use \n"
+        "      --ignore                       Leaves out these rules, comma-separated rule \n"
+        "                                     names, categories or all; a narrower \n"
+        "                                     --select name wins \n"
+        "      --init                         Writes a knurl_rules.ini for the tree \n"
+        "                                     inspected, with the conventions and limits \n"
+        "                                     it already keeps, and exits; never \n"
+        "                                     overwrites one \n"
         "  -i  --input                        The input file or module to parse \n"
         "  -j  --jobs                         Files inspected at once; default: one per \n"
         "                                     core \n"
@@ -188,6 +224,9 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "                                     and description, and exits. \n"
         "  -m  --mod-path                     The full path to the blitzmax module \n"
         "                                     directory \n"
+        "      --no-default-excludes          Inspects also what the built-in patterns \n"
+        "                                     leave out: tests, test and examples folders \n"
+        "                                     and Copy of files \n"
         "  -n  --nologo                       Hides the copyright notice and header \n"
         "                                     information \n"
         "  -o  --output                       Writes the report to this file, completely \n"
@@ -200,14 +239,25 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "                                     silenced no offense. \n"
         "      --rules                        The rules file to use instead of the nearest \n"
         "                                     knurl_rules.ini. \n"
+        "      --select                       Runs only these rules, comma-separated rule \n"
+        "                                     names, categories or all, whatever the \n"
+        "                                     rules file enables \n"
         "  -t  --show-time                    Displays the total execution time at the end \n"
         "                                     of the scan. \n"
         "  -V  --verbose-version              Displays more detailed version info and \n"
         "                                     exits. \n"
         "  -v  --version                      Displays the current version and exits. \n"
         "  -s  --silent                       Supresses output to the console \n"
+        "      --statistics                   Lists, instead of the offenses, one line per \n"
+        "                                     rule with its count and how many a fix \n"
+        "                                     would mend, most first \n"
         "      --stdin                        Reads the source from standard input and \n"
         "                                     reports it as the file at this path \n"
+        "      --unsafe-fixes                 With --fix or --diff, applies the unsafe \n"
+        "                                     fixes too: renames of declarations whose \n"
+        "                                     uses keep their spelling \n"
+        "      --verbose                      Says on standard error how many files each \n"
+        "                                     exclude pattern left out \n"
         "      --write-baseline               Writes the offenses found, counted per file \n"
         "                                     and rule, as a baseline to FILE. \n";
     EXPECT_EQ(parse({}).createHelp(80, true), expected);

@@ -79,6 +79,71 @@ TEST(ConfigEndToEnd, ModuleDirectoryFromTheConfigurationFile) {
     }
 }
 
+// An installed knurl lies where no user may write: the user's configuration folder is searched
+// after the directory of the executable.
+TEST(ConfigEndToEnd, ModuleDirectoryFromTheUserConfigurationFolder) {
+    struct Case {
+        const char* name;
+        bool throughHome;  // XDG_CONFIG_HOME unset: the folder is $HOME/.config
+        std::vector<std::pair<std::string, std::string>> files;  // below the user's folder
+        std::string besideBinary;                                // knurl.ini beside the binary
+    };
+    const std::vector<Case> cases = {
+        {"$XDG_CONFIG_HOME/knurl/knurl.ini",
+         false,
+         {{"knurl/knurl.ini", iniModPath(MOD_TREE)}},
+         ""},
+        {"~/.config/knurl/knurl.kelp",
+         true,
+         {{".config/knurl/knurl.kelp", kelpModPath(MOD_TREE)}},
+         ""},
+        // The file beside the executable comes first; the user's is never read.
+        {"beside the binary and in the user folder",
+         false,
+         {{"knurl/knurl.ini", iniModPath("/no/such")}},
+         iniModPath(MOD_TREE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KnurlCopy knurl;
+        if (!c.besideBinary.empty()) knurl.appDir.file("knurl.ini", c.besideBinary);
+        ScratchDir user;
+        for (const auto& [fileName, text] : c.files)
+            user.file(fileName, text);
+        EnvironmentGuard xdg("XDG_CONFIG_HOME", c.throughHome ? nullptr : user.root().c_str());
+        EnvironmentGuard home("HOME", c.throughHome ? user.root().c_str() : "/nonexistent");
+        ScratchDir launch;
+        KnurlRun run = knurl.run(launch.root(), {"--nologo", "brl.linkedlist"});
+        EXPECT_EQ(run.out, MODULE_LISTING);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+// Nothing names a module directory: the error says where knurl looked and how to give one.
+TEST(ConfigEndToEnd, MissingModuleDirectoryNamesThePlacesLookedIn) {
+    KnurlCopy knurl;
+    ScratchDir user, launch;
+    const std::string hint =
+        "; give the module directory with -m DIR, or a configuration file "
+        "with -c FILE\n";
+    const std::string error =
+        "Configuration Error: Cannot scan module - mod_path is not set for this platform: no "
+        "knurl.kelp or knurl.ini in " +
+        knurl.appDir.root();
+    {
+        EnvironmentGuard xdg("XDG_CONFIG_HOME", user.root().c_str());
+        const KnurlRun run = knurl.run(launch.root(), {"--nologo", "brl.linkedlist"});
+        EXPECT_EQ(run.out, error + " or " + user.root() + "/knurl" + hint);
+        EXPECT_EQ(run.status, 2);
+    }
+    EnvironmentGuard xdg("XDG_CONFIG_HOME", nullptr);
+    EnvironmentGuard home("HOME", nullptr);
+    const KnurlRun run = knurl.run(launch.root(), {"--silent", "brl.linkedlist"});
+    EXPECT_EQ(run.err, error + hint);
+    EXPECT_EQ(run.status, 2);
+}
+
 TEST(ConfigEndToEnd, ModPathOptionNeedsNoConfigurationFile) {
     KnurlCopy knurl;
     ScratchDir launch;

@@ -241,7 +241,7 @@ TEST(CorpusFix, FixesWhatIsSafeAndNeverChangesWhatTheCodeSays) {
     const std::vector<std::string> files = copySources(corpus, dir.root());
     const std::map<std::string, std::string> before = readAll(dir, files);
 
-    const KnurlRun fix = runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    const KnurlRun fix = runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
     EXPECT_EQ(fix.status, 0) << fix.err;
     EXPECT_EQ(fix.err, "");
     const auto [detected, corrected] = summaryCounts(fix.out);
@@ -281,7 +281,7 @@ TEST(CorpusFix, FixesWhatIsSafeAndNeverChangesWhatTheCodeSays) {
         std::printf("left alone: %d (%s)\n", count, why.c_str());
 
     // A second --fix finds nothing more to change.
-    const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
     EXPECT_EQ(summaryCounts(again.out).second, 0);
     EXPECT_TRUE(readAll(dir, files) == after);
 }

@@ -155,6 +155,22 @@ TEST(DocumentationTest, ManPageFormatsWithoutWarnings) {
     if (ran == 0) GTEST_SKIP() << "neither groff nor mandoc is installed";
 }
 
+// The version is written once, in CMakeLists.txt; the changelog is history written by hand, so its
+// newest entry must be caught when a release forgets it.
+TEST(DocumentationTest, ChangelogAndManPageNameTheVersionThatKnurlPrints) {
+    const KnurlRun version = runKnurl(kSourceDir.string(), {"--version"});
+    ASSERT_EQ(version.status, 0);
+    const std::string printed = version.out.substr(0, version.out.find_first_of("\r\n"));
+    const std::string changelog = readWhole(kSourceDir / "packaging/changelog");
+    EXPECT_EQ(changelog.substr(0, changelog.find('\n')),
+              "knurl (" + printed + ") unstable; urgency=medium");
+    const std::string page =
+        readWhole(std::filesystem::path(KNURL_BINARY).parent_path() / "man/knurl.1");
+    const std::string title = page.substr(0, page.find('\n'));
+    EXPECT_TRUE(title.starts_with(".TH KNURL 1 ")) << title;
+    EXPECT_NE(title.find(" \"knurl " + printed + "\" "), std::string::npos) << title;
+}
+
 // The bash function, given the words of a command line with the cursor in the last one, as bash
 // splits them ("--format=js" is "--format" "=" "js").
 TEST(ShellCompletionTest, BashCompletesOptionsValuesAndInputs) {

@@ -74,7 +74,7 @@ const fs::path kFixListing = KNURL_TEST_DIR "/fixtures/fix/listing.txt";
 TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
     ScratchDir dir;
     writeSources(dir);
-    const KnurlRun run = runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    const KnurlRun run = runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     for (const SourceCase& c : kSources)
@@ -83,7 +83,7 @@ TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
     EXPECT_EQ(run.out, readWhole(kFixListing));
 
     // A second run finds nothing more to fix and changes nothing.
-    const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
     EXPECT_TRUE(again.out.ends_with("3 files inspected, 5 offenses detected, 0 corrected\n"))
         << again.out;
     for (const SourceCase& c : kSources)
@@ -95,12 +95,13 @@ TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
 TEST(FixRun, MachineFormatsListOnlyWhatIsLeft) {
     ScratchDir dir;
     dir.file("x.bmx", "Local a = f(1,2) \nType Foo\nEnd Type\n");
-    const KnurlRun gcc = runKnurl(dir.root(), {"--fix", "--format=gcc", "x.bmx"});
+    const KnurlRun gcc = runKnurl(dir.root(), {"--fix", "--unsafe-fixes", "--format=gcc", "x.bmx"});
     EXPECT_EQ(gcc.out,
               "x.bmx:2:6: warning: Type name `Foo` should start with T "
               "[style/type_name_prefix]\n");
     dir.file("y.bmx", "Local a = f(1,2) \n");
-    const KnurlRun json = runKnurl(dir.root(), {"--fix", "--format=json", "y.bmx"});
+    const KnurlRun json =
+        runKnurl(dir.root(), {"--fix", "--unsafe-fixes", "--format=json", "y.bmx"});
     EXPECT_NE(json.out.find("\"offenses\": []"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"corrected\": 2"), std::string::npos) << json.out;
 }
@@ -116,7 +117,7 @@ TEST(FixRun, DiffChangesNothingAndAppliesToGiveTheFixedFiles) {
     // A name with blanks is taken whole: the name ends at a tab.
     const std::string blank = "with blank.bmx";
     dir.file(blank, "f(a,b)\n");
-    const KnurlRun run = runKnurl(dir.root(), {"--diff", "."});
+    const KnurlRun run = runKnurl(dir.root(), {"--diff", "--unsafe-fixes", "."});
     EXPECT_EQ(run.status, 0) << run.err;
     for (const SourceCase& c : kSources)
         EXPECT_EQ(dir.read(c.name), c.before) << c.name;
@@ -160,8 +161,9 @@ TEST(FixRun, SeveralJobsGiveTheSerialResult) {
         for (int copy = 0; copy < 6; ++copy)
             for (const SourceCase& c : kSources)
                 dir.file(copyName(copy, c.name), c.before);
-        const KnurlRun diff = runKnurl(dir.root(), {jobs, "--diff", "."});
-        const KnurlRun fix = runKnurl(dir.root(), {"--nologo", jobs, "--fix", "."});
+        const KnurlRun diff = runKnurl(dir.root(), {jobs, "--diff", "--unsafe-fixes", "."});
+        const KnurlRun fix =
+            runKnurl(dir.root(), {"--nologo", jobs, "--fix", "--unsafe-fixes", "."});
         outputs.push_back(diff.out + fix.out + fix.err);
         std::string all;
         for (int copy = 0; copy < 6; ++copy)
@@ -181,7 +183,7 @@ TEST(FixRun, AFixedFileKeepsItsPermissionBits) {
     ScratchDir dir;
     const std::string file = dir.file("game.bmx", kSources[0].before);
     fs::permissions(file, fs::perms(0751));
-    runKnurl(dir.root(), {"--nologo", "--fix", "."});
+    runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
     EXPECT_EQ(readWhole(file), kSources[0].after);
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0751));
     // No temporary file is left beside it.
@@ -201,8 +203,8 @@ TEST(FixRun, AFileThatCannotBeWrittenIsAnErrorAndTheOthersAreFixed) {
     ScratchDir outDir;
     const std::string out = outDir.path("out.txt");
     shell("cd " + shellQuote(dir.root()) + " && (trap '' XFSZ; ulimit -f 2; " +
-          shellQuote(KNURL_BINARY) + " --nologo --fix . 2>&1; echo \"status $?\") | cat > " +
-          shellQuote(out));
+          shellQuote(KNURL_BINARY) +
+          " --nologo --fix --unsafe-fixes . 2>&1; echo \"status $?\") | cat > " + shellQuote(out));
     const std::string text = readWhole(out);
     EXPECT_EQ(dir.read("big.bmx"), big);
     EXPECT_EQ(dir.read("small.bmx"), "f(a, b)\n");
@@ -214,6 +216,32 @@ TEST(FixRun, AFileThatCannotBeWrittenIsAnErrorAndTheOthersAreFixed) {
         << text;
     EXPECT_TRUE(text.ends_with("status 2\n")) << text;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.root()), fs::directory_iterator()), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Renames are unsafe: --fix makes the safe fixes only and marks what a rename would write;
+// --unsafe-fixes makes them too.
+TEST(FixRun, RenamesWaitForUnsafeFixes) {
+    ScratchDir dir;
+    const std::string source = "Type TShip\n\tMethod Update(a,b)\n\tEnd Method\nEnd Type\n";
+    dir.file("ship.bmx", source);
+    const KnurlRun safe = runKnurl(dir.root(), {"--nologo", "--fix", "ship.bmx"});
+    EXPECT_EQ(dir.read("ship.bmx"), "Type TShip\n\tMethod Update(a, b)\n\tEnd Method\nEnd Type\n");
+    EXPECT_NE(safe.out.find("ship.bmx:2:2: C: First letter of method name `Update` should be "
+                            "lower-case [Unsafe fix: `Update` -> `update`]\n"),
+              std::string::npos)
+        << safe.out;
+    EXPECT_NE(safe.out.find("Space missing after comma [Corrected]"), std::string::npos);
+
+    // Without --fix the listing is as it always was.
+    const KnurlRun plain = runKnurl(dir.root(), {"--nologo", "ship.bmx"});
+    EXPECT_EQ(plain.out.find("Unsafe"), std::string::npos) << plain.out;
+
+    runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "ship.bmx"});
+    EXPECT_EQ(dir.read("ship.bmx"), "Type TShip\n\tMethod update(a, b)\n\tEnd Method\nEnd Type\n");
 }
 
 }  // namespace

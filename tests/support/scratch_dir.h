@@ -65,6 +65,34 @@ class CurrentDirectoryGuard {
     std::filesystem::path saved_;
 };
 
+// Sets an environment variable (or removes it, for nullptr) for the life of the object and puts
+// the previous value back afterwards. Programs the test starts inherit it.
+class EnvironmentGuard {
+  public:
+    EnvironmentGuard(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (old) saved_ = old;
+        if (value)
+            test_os::SetEnvironment(name, value);
+        else
+            test_os::UnsetEnvironment(name);
+    }
+    ~EnvironmentGuard() {
+        if (had_)
+            test_os::SetEnvironment(name_.c_str(), saved_.c_str());
+        else
+            test_os::UnsetEnvironment(name_.c_str());
+    }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+  private:
+    std::string name_;
+    bool had_ = false;
+    std::string saved_;
+};
+
 // Sets TZ for the life of the object and puts the previous value back afterwards.
 class TimeZoneGuard {
   public:
