@@ -188,6 +188,19 @@ def main():
                                                                commas)):
             wall, peak, status = measure([knurl, "--nologo", "--silent", path], out, 1, limit=True)
             stress.append((label, os.path.getsize(path), wall, peak, status))
+        # 600,000 offenses in one file (seven commas without a blank and a trailing blank a line),
+        # against a clean file of the same size: what an offense held costs.
+        dense = os.path.join(work, "dense.bmx")
+        with open(dense, "w") as f:
+            f.write("Print a,b,c,d,e,f,g,h   \n" * 75000)
+        clean = os.path.join(work, "clean.bmx")
+        with open(clean, "w") as f:
+            f.write("Print a, b, c, d, e, f, g, h\n" * 75000)
+        per_offense = []
+        for flags in (["--silent"], ["--format=json"]):
+            _, base, _ = measure([knurl, "--nologo", "--jobs=1"] + flags + [clean], out, 1, True)
+            wall, peak, _ = measure([knurl, "--nologo", "--jobs=1"] + flags + [dense], out, 1, True)
+            per_offense.append((" ".join(flags), wall, peak, (peak - base) * 1048576 / 600000))
 
         print("corpus: %s, %d .bmx files, %.1f MB; knurl says: %s" %
               (corpus, len(files), size / 1e6, summary))
@@ -202,6 +215,9 @@ def main():
                 status, MEMORY_LIMIT >> 30)
             print("%-28s %9.3f s, peak %.1f MiB = %.1f x the input%s" %
                   (label, wall, peak, peak * 1048576 / nbytes, note))
+        for flags, wall, peak, each in per_offense:
+            print("600,000 offenses, %-12s %9.3f s, peak %.1f MiB, %.0f bytes an offense" %
+                  (flags, wall, peak, each))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -67,6 +67,8 @@ struct Session {
 
     Session() {
         registerAllTypes();
+        // As an installed server has it: every diagnostic links to its rule's section.
+        server.setRulesDocument("file:///usr/share/doc/knurl/rules.md");
         server.handle(
             R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})");
         server.handle(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
@@ -134,6 +136,21 @@ void BM_CodeActionsOfALine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CodeActionsOfALine)->Unit(benchmark::kMillisecond);
+
+// "Fix all" chosen: the whole text fixed until it settles, one edit per changed line, and the
+// workspace/applyEdit request encoded.
+void BM_FixAllChosen(benchmark::State& state) {
+    Session s;
+    int id = 10;
+    for (auto _ : state) {
+        s.server.handle(Json{{"jsonrpc", "2.0"},
+                             {"id", ++id},
+                             {"method", "workspace/executeCommand"},
+                             {"params", {{"command", "knurl.fixAll"}, {"arguments", {kUri}}}}}
+                            .dump());
+    }
+}
+BENCHMARK(BM_FixAllChosen)->Unit(benchmark::kMillisecond);
 
 // The inspection alone, for comparison: what the server adds is the rest.
 void BM_InspectionOnly(benchmark::State& state) {

@@ -6,8 +6,24 @@
 #include "core/errors.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "platform/utf16.h"
 
 namespace {
+
+// UTF-16 data after its byte-order mark as UTF-8; an odd last byte is a character that cannot be
+// read (U+FFFD).
+std::string decodeUtf16(std::string_view bytes) {
+    const bool bigEndian = static_cast<unsigned char>(bytes[0]) == 0xFE;
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(char16_t(bigEndian ? (first << 8) | second : (second << 8) | first));
+    }
+    if (bytes.size() % 2 != 0) units.push_back(u'\uFFFD');
+    return Utf16ToUtf8(units);
+}
 
 std::string_view withoutByteOrderMark(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -17,6 +33,11 @@ std::string_view withoutByteOrderMark(std::string_view bytes) {
 // Calls onLine(line) for every line of the data, following the rules in the header.
 template <typename OnLine>
 void forEachLine(std::string_view bytes, OnLine&& onLine) {
+    if (HasUtf16ByteOrderMark(bytes)) {
+        const std::string decoded = decodeUtf16(bytes);
+        forEachLine(std::string_view(decoded), onLine);
+        return;
+    }
     bytes = withoutByteOrderMark(bytes);
     std::string line;
     std::size_t pos = 0;
@@ -37,6 +58,10 @@ std::optional<std::string> readBytes(std::string_view path) {
 
 }  // namespace
 
+bool HasUtf16ByteOrderMark(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 std::vector<std::string> BytesToLines(std::string_view bytes) {
     std::vector<std::string> lines;
     forEachLine(bytes, [&](const std::string& line) { lines.push_back(line); });
@@ -48,6 +73,7 @@ std::string BytesToText(std::string_view bytes) {
 }
 
 std::string BytesToTextInPlace(std::string&& bytes) {
+    if (HasUtf16ByteOrderMark(bytes)) bytes = decodeUtf16(bytes);
     // In place, in one pass: the text is never longer than the data but for the final line feed.
     const std::size_t start = std::string_view(bytes).starts_with("\xEF\xBB\xBF") ? 3 : 0;
     const bool endsOpen = bytes.size() > start && bytes.back() != '\n' && bytes.back() != '\0';

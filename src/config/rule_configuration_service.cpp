@@ -50,14 +50,6 @@ bool isWholeNumberText(std::string_view text) {
 
 namespace {
 
-// The name a section is looked up under: "_" removed, "/" made "_", "rule" appended. A switched
-// off section naming no rule is told by it.
-std::string lookupName(std::string_view section) {
-    std::string name = withoutUnderscores(section);
-    std::replace(name.begin(), name.end(), '/', '_');
-    return name + "rule";
-}
-
 std::string joinedChoices(const std::vector<std::string>& choices) {
     std::string text;
     for (std::size_t i = 0; i < choices.size(); ++i)
@@ -68,16 +60,8 @@ std::string joinedChoices(const std::vector<std::string>& choices) {
 }  // namespace
 
 int RuleConfigurationService::configureRules(const std::vector<BaseRule*>& rules) {
+    _refuseSwitchingOffUnknownRules(rules);
     _warnAboutUnusedEntries(rules);
-    if (_config)
-        for (const std::string& section : _config->getSections()) {
-            if (!isRuleBlock(section)) continue;
-            if (AsciiLowered(_config->getKey(section, "enabled", "true")) != "false") continue;
-            const bool named = std::any_of(rules.begin(), rules.end(), [&](const BaseRule* rule) {
-                return rule && sectionNamesRule(section, rule->name);
-            });
-            if (!named) throw PlainTextError(std::string(section) + " => " + lookupName(section));
-        }
     for (BaseRule* rule : rules) {
         if (!rule) continue;
         rule->setEnabled(isRuleEnabled(*rule));
@@ -223,6 +207,25 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+void RuleConfigurationService::_refuseSwitchingOffUnknownRules(
+    const std::vector<BaseRule*>& rules) const {
+    if (!_config) return;
+    for (const std::string& section : _config->getSections()) {
+        if (!isRuleBlock(section)) continue;
+        if (AsciiLowered(_config->getKey(section, "enabled", "true")) != "false") continue;
+        const bool named = std::any_of(rules.begin(), rules.end(), [&](const BaseRule* rule) {
+            return rule && sectionNamesRule(section, rule->name);
+        });
+        if (named) continue;
+        std::vector<std::string> ruleNames;
+        for (const BaseRule* rule : rules)
+            if (rule) ruleNames.push_back(rule->name);
+        throw RulesFileException(
+            _path + ": [" + section +
+            "] switches off a rule that does not exist; the rules are: " + joined(ruleNames));
+    }
+}
 
 void RuleConfigurationService::_warnAboutUnusedEntries(const std::vector<BaseRule*>& rules) {
     if (!_config || _checked) return;

@@ -22,7 +22,9 @@ class RuleConfigurationService : public Service {
     int unloadService() override { return 0; }
 
     // Switches every rule of the list on or off and configures it. Before any file was loaded
-    // every rule is as its catalogue entry says and keeps its parameters.
+    // every rule is as its catalogue entry says and keeps its parameters. Raises
+    // RulesFileException (naming the file, the section and the rules there are) when the file
+    // switches off a rule that does not exist.
     virtual int configureRules(const std::vector<BaseRule*>& rules);
     // Whether the loaded file leaves the rule on: its section (in any spelling) sets "enabled"
     // to "false" or "true" (any letter case), else the entry's default.
@@ -57,9 +59,11 @@ class RuleConfigurationService : public Service {
     const Config* configuration() const { return _config.get(); }
 
   private:
+    // Raises the RulesFileException of configureRules for the first section that switches off a
+    // rule that does not exist.
+    void _refuseSwitchingOffUnknownRules(const std::vector<BaseRule*>& rules) const;
     // Warns about what the loaded file holds that no rule uses: sections that name no rule, keys
     // that name no parameter, "enabled" values other than true or false. Once per file loaded.
-    // Raises PlainTextError for a section switched off that names no rule.
     void _warnAboutUnusedEntries(const std::vector<BaseRule*>& rules);
     // Whether the value may go into the parameter; warns when it may not.
     bool _isUsableValue(const RuleParameter& parameter, const BaseRule& rule,

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The number of threads a job count stands for: `jobs` itself when positive, else one per
@@ -27,9 +28,13 @@ inline unsigned EffectiveJobs(int jobs) {
 // the results held at a time. An exception from work() is raised by this call when its index
 // would have been delivered, one from deliver() at once; the other threads stop at their next
 // index and are joined first, so nothing runs on after this call returns.
-template <class Result, class Work, class Deliver>
-void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver,
-                std::size_t ahead = 0) {
+//
+// With `weigh` (bytes a result holds) and `heldLimit`, workers also start no new index while the
+// results waiting for delivery hold more than `heldLimit` bytes, except the next one to deliver:
+// the window is then bounded by what it holds rather than by a count alone.
+template <class Result, class Work, class Deliver, class Weigh>
+void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver, std::size_t ahead,
+                Weigh&& weigh, std::size_t heldLimit) {
     jobs = unsigned(std::min<std::size_t>(std::max(jobs, 1u), count));
     if (jobs <= 1) {
         for (std::size_t index = 0; index < count; ++index) {
@@ -43,6 +48,7 @@ void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver
     struct Slot {
         std::optional<Result> result;
         std::exception_ptr error;
+        std::size_t weight = 0;
         bool done = false;
     };
     std::vector<Slot> ring(ahead);  // index i waits in ring[i % ahead]
@@ -52,6 +58,7 @@ void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver
     std::size_t next = 0;                 // the next index to hand out
     std::size_t delivered = 0;            // indexes below this one are delivered
     std::size_t awaited = count;          // the index the caller waits for, if any
+    std::size_t held = 0;                 // bytes of the results waiting for delivery
     bool stop = false;
 
     auto runWorker = [&](unsigned worker) {
@@ -59,21 +66,27 @@ void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver
             std::size_t index;
             {
                 std::unique_lock lock(mutex);
-                workReady.wait(lock,
-                               [&] { return stop || next >= count || next < delivered + ahead; });
+                workReady.wait(lock, [&] {
+                    return stop || next >= count ||
+                           (next < delivered + ahead && (held <= heldLimit || next == delivered));
+                });
                 if (stop || next >= count) return;
                 index = next++;
             }
             Slot slot;
+            std::size_t weight = 0;
             try {
                 slot.result.emplace(work(index, worker));
+                weight = weigh(*slot.result);
             } catch (...) {
                 slot.error = std::current_exception();
             }
             slot.done = true;
+            slot.weight = weight;
             bool wanted;
             {
                 std::lock_guard lock(mutex);
+                held += weight;
                 ring[index % ahead] = std::move(slot);
                 wanted = index == awaited;
             }
@@ -105,6 +118,7 @@ void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver
 
     for (std::size_t index = 0; index < count; ++index) {
         Slot slot;
+        bool belowAgain;
         {
             std::unique_lock lock(mutex);
             Slot& waiting = ring[index % ahead];
@@ -114,10 +128,25 @@ void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver
             slot = std::move(waiting);
             waiting = Slot();
             delivered = index + 1;
+            const bool wasOver = held > heldLimit;
+            held -= slot.weight;
+            belowAgain = wasOver && held <= heldLimit;
         }
-        // One slot came free, so one waiting worker may go on.
-        workReady.notify_one();
+        // One slot came free, so one waiting worker may go on; all of them when the bytes held
+        // dropped below the limit again.
+        if (belowAgain)
+            workReady.notify_all();
+        else
+            workReady.notify_one();
         if (slot.error) std::rethrow_exception(slot.error);
         deliver(index, *slot.result);
     }
+}
+
+template <class Result, class Work, class Deliver>
+void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver,
+                std::size_t ahead = 0) {
+    RunInOrder<Result>(
+        count, jobs, std::forward<Work>(work), std::forward<Deliver>(deliver), ahead,
+        [](const Result&) { return std::size_t(0); }, std::size_t(0));
 }

@@ -1,23 +1,20 @@
 #include "engine/base_rule.h"
 
-#include "engine/base_reporter.h"
+#include "engine/offense_collector.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 
-int BaseRule::enable() {
+void BaseRule::enable() {
     _enabled = true;
-    return 0;
 }
 
-int BaseRule::disable() {
+void BaseRule::disable() {
     _enabled = false;
-    return 0;
 }
 
-int BaseRule::setEnabled(bool flag) {
+void BaseRule::setEnabled(bool flag) {
     _enabled = flag;
-    return 0;
 }
 
 void BaseRule::setInfo(const RuleInfo& info) {
@@ -63,10 +60,15 @@ void BaseRule::report(const SourceFile& file, Severity severity, std::string mes
                       SharedText excerpt, Fix fix) {
     if (!_reporter) return;
     if (_offenseName.str() != name) _offenseName = RuleName(name);
-    auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity,
-                                             std::move(message), at, std::move(excerpt));
+    // A rule mostly says the same thing again: the offenses share one copy of it.
+    if (_lastMessage.str() != message) _lastMessage = SharedString(std::move(message));
+    auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity, _lastMessage, at,
+                                             std::move(excerpt));
     offense->unsafeFix = !fix.empty() && _info && _info->fix == FixSafety::Unsafe;
     offense->fix = std::move(fix);
     offense->sourceLine = file.sharedLine(at.line - 1);
     _reporter->addOffense(std::move(offense));
+}
+int BaseRule::checkModel(const SourceFile&, const semantic::Analysis&) {
+    return 0;
 }

@@ -12,9 +12,12 @@
 #include "engine/rule_info.h"
 #include "lexer/t_token.h"
 
-class BaseReporter;
+class OffenseCollector;
 class SourceFile;
 class TLexer;
+namespace semantic {
+class Analysis;
+}
 namespace syntax {
 class SyntaxTree;
 }
@@ -32,9 +35,9 @@ class BaseRule : public Object {
     bool isDisabled() const { return !_enabled; }
     // Whether the rule offers fixes (edits on its offenses) for what it finds, as its entry says.
     bool isFixable() const { return _info && _info->fix != FixSafety::None; }
-    int enable();
-    int disable();
-    int setEnabled(bool flag);
+    void enable();
+    void disable();
+    void setEnabled(bool flag);
 
     // A new rule of the same class with the same settings, entry and enabled flag and no
     // reporter, for a thread of its own; nullptr for a rule that cannot copy itself.
@@ -42,10 +45,10 @@ class BaseRule : public Object {
     // The copy itself, made by RuleOf; the base cannot copy.
     virtual std::unique_ptr<BaseRule> clone() const { return nullptr; }
 
-    // The reporter that report() hands offenses to; the parser attaches it for one file and lets
-    // go of it afterwards.
-    void attach(BaseReporter* reporter) { _reporter = reporter; }
-    BaseReporter* reporter() const { return _reporter; }
+    // Where report() hands offenses to; the parser attaches it for one file and lets go of it
+    // afterwards.
+    void attach(OffenseCollector* reporter) { _reporter = reporter; }
+    OffenseCollector* reporter() const { return _reporter; }
 
     // The first token at or after `index` that is not a newline; nullptr past the end.
     TokenRef getNextNoneEmptyToken(const TLexer& lexer, int index) const;
@@ -62,6 +65,10 @@ class BaseRule : public Object {
     // what could be read, with Error nodes where the parser skipped tokens.
     virtual void checkTree(const syntax::SyntaxTree& tree, const TLexer& lexer,
                            const SourceFile& file);
+    // Whether the rule reads the file's semantic model: the parser then makes it once per file
+    // whose tree has no syntax error and hands it to checkModel, after the tree checks.
+    virtual bool looksAtModel() const { return false; }
+    virtual int checkModel(const SourceFile& file, const semantic::Analysis& analysis);
 
   protected:
     // Reports one finding of this rule about `file`, with the edits that mend it when the rule
@@ -71,9 +78,10 @@ class BaseRule : public Object {
 
   private:
     const RuleInfo* _info = nullptr;
-    BaseReporter* _reporter = nullptr;
+    OffenseCollector* _reporter = nullptr;
     // `name` as the offenses share it, made again when the name changes.
     RuleName _offenseName;
+    SharedString _lastMessage;  // the message of the last offense reported
     bool _enabled = true;
 };
 

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base_reporter.h"
 #include "lexer/source_file.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
@@ -122,13 +121,8 @@ Baseline BaselineRecorder::baseline() const {
     return _baseline;
 }
 
-BaselineFilter::BaselineFilter(Baseline baseline, std::string launchDirectory,
-                               BaseReporter* reporter)
-    : _baseline(std::move(baseline)),
-      _launchDirectory(std::move(launchDirectory)),
-      _reporter(reporter) {
-    if (_reporter) _reporter->setLeftOutByBaseline(0);
-}
+BaselineFilter::BaselineFilter(Baseline baseline, std::string launchDirectory)
+    : _baseline(std::move(baseline)), _launchDirectory(std::move(launchDirectory)) {}
 
 void BaselineFilter::filter(const SourceFile& file, const TLexer&, OffenseList& offenses,
                             OffenseList* withheld) {
@@ -148,7 +142,6 @@ void BaselineFilter::filter(const SourceFile& file, const TLexer&, OffenseList& 
     std::size_t& counted = _leftOutByFile[key];
     _leftOut = _leftOut - counted + dropped;
     counted = dropped;
-    if (_reporter) _reporter->setLeftOutByBaseline(_leftOut);
 }
 
 std::size_t BaselineFilter::leftOut() const {

@@ -18,8 +18,6 @@
 #include "core/errors.h"
 #include "engine/offense_filter.h"
 
-class BaseReporter;
-
 // A baseline file that cannot be read, parsed or written; the text names the file.
 class BaselineException : public KnurlException {
   public:
@@ -64,11 +62,11 @@ class BaselineRecorder : public OffenseFilter {
     Baseline _baseline;
 };
 
-// Leaves out the offenses the baseline covers and tells the reporter how many it left out, a
-// file seen more than once counting as it was seen last.
+// Leaves out the offenses the baseline covers and counts how many it left out, a file seen more
+// than once counting as it was seen last.
 class BaselineFilter : public OffenseFilter {
   public:
-    BaselineFilter(Baseline baseline, std::string launchDirectory, BaseReporter* reporter);
+    BaselineFilter(Baseline baseline, std::string launchDirectory);
     using OffenseFilter::filter;
     void filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
                 OffenseList* withheld) override;
@@ -77,7 +75,6 @@ class BaselineFilter : public OffenseFilter {
   private:
     Baseline _baseline;
     std::string _launchDirectory;
-    BaseReporter* _reporter;  // not owned; may be null
     mutable std::mutex _mutex;
     std::map<std::string, std::size_t> _leftOutByFile;
     std::size_t _leftOut = 0;

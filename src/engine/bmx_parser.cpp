@@ -6,23 +6,24 @@
 #include <optional>
 
 #include "collect/text_file.h"
-#include "engine/base_reporter.h"
 #include "engine/base_rule.h"
+#include "engine/offense_collector.h"
 #include "engine/offense_filter.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "platform/path_ops.h"
 #include "platform/platform.h"
+#include "semantic/analysis.h"
 #include "syntax/parser.h"
 
-BmxParser& BmxParser::setReporter(BaseReporter* reporter) {
+BmxParser& BmxParser::setReporter(OffenseCollector* reporter) {
     _reporter = reporter;
     return *this;
 }
 
 BmxParser& BmxParser::addRule(BaseRule* rule) {
-    _enabledRules.push_back(rule);
+    _rules.push_back(rule);
     return *this;
 }
 
@@ -48,12 +49,12 @@ constexpr std::size_t kKindCount = 256;
 }  // namespace
 
 const std::vector<std::vector<BaseRule*>>& BmxParser::rulesByKind() {
-    if (!_rulesByKind.empty() && _rulesByKindMadeFor == _enabledRules) return _rulesByKind;
+    if (!_rulesByKind.empty() && _rulesByKindMadeFor == _rules) return _rulesByKind;
     _rulesByKind.assign(kKindCount, {});
-    for (BaseRule* rule : _enabledRules)
+    for (BaseRule* rule : _rules)
         for (int kind = 0; kind < int(kKindCount); ++kind)
             if (rule->looksAtToken(kind)) _rulesByKind[std::size_t(kind)].push_back(rule);
-    _rulesByKindMadeFor = _enabledRules;
+    _rulesByKindMadeFor = _rules;
     return _rulesByKind;
 }
 
@@ -92,7 +93,7 @@ bool BmxParser::parse(const std::string& path) {
     return deliver(examined);
 }
 
-ExaminedFile BmxParser::examine(const std::string& path) {
+ExaminedFile BmxParser::examine(const std::string& path, const std::string& fullPath) {
     ExaminedFile examined;
     try {
         std::optional<std::string> text = LoadText(path);
@@ -101,7 +102,8 @@ ExaminedFile BmxParser::examine(const std::string& path) {
             return examined;
         }
         examined.readable = true;
-        const SourceFile file(StripDir(path), RealPath(path), std::move(*text));
+        const SourceFile file(StripDir(path), fullPath.empty() ? RealPath(path) : fullPath,
+                              std::move(*text));
         examined.offenses = collect(file);
         examined.withheld = takeWithheld();
     } catch (const std::bad_alloc&) {
@@ -117,14 +119,18 @@ ExaminedFile BmxParser::examine(const std::string& path) {
 }
 
 bool BmxParser::deliver(ExaminedFile& examined) {
-    if (_reporter && examined.counted != 0) _reporter->addCountedOffenses(examined.counted);
     if (_reporter)
         for (auto& offense : examined.offenses)
             if (offense) _reporter->addOffense(std::move(offense));
-    if (_reporter)
-        for (auto& offense : examined.withheld)
-            if (offense) _reporter->addWithheldOffense(std::move(offense));
     return examined.readable;
+}
+
+ExaminedFile BmxParser::examineText(const std::string& path, std::string_view text) {
+    ExaminedFile examined;
+    examined.readable = true;
+    examined.offenses = collect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
+    examined.withheld = takeWithheld();
+    return examined;
 }
 
 void BmxParser::inspectText(const std::string& path, std::string_view text) {
@@ -133,10 +139,7 @@ void BmxParser::inspectText(const std::string& path, std::string_view text) {
 
 namespace {
 // Gathers one file's offenses for the filters, in the order the rules report them.
-class FileOffenses : public BaseReporter {
-  public:
-    std::vector<std::unique_ptr<Offense>> take() { return std::move(_reportedOffenses); }
-};
+using FileOffenses = OffenseCollector;
 }  // namespace
 
 void BmxParser::inspect(const SourceFile& file) {
@@ -152,14 +155,15 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
     TLexer lexer;
     lexer.InitWithBuffer(file.source);
     const bool scanned = lexer.Run();
+    file.setMultiLineStrings(lexer.MultiLineStrings());
     if (!scanned) {
         // A scan cut short is reported as an error of the file; the rules below still run over
         // the tokens read before it.
         const LexicalError error = parseLexicalError(lexer.GetError());
         SharedText excerpt = error.line >= 1 ? file.sharedLine(error.line - 1) : SharedText();
-        auto offense = std::make_unique<Offense>(file.info(), std::string(SYNTAX_RULE),
-                                                 Severity::Error, error.message,
-                                                 Location{error.line, error.column, 1}, excerpt);
+        auto offense = std::make_unique<Offense>(
+            file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
+            Location{error.line, error.column, lexer.GetErrorLength()}, excerpt);
         offense->sourceLine = std::move(excerpt);
         found.addOffense(std::move(offense));
     }
@@ -180,7 +184,7 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
         found.addOffense(std::move(offense));
     }
 
-    for (BaseRule* rule : _enabledRules) {
+    for (BaseRule* rule : _rules) {
         if (rule->isDisabled()) continue;
         rule->attach(&found);
         rule->checkFile(file);
@@ -201,7 +205,21 @@ std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file)
             rule->checkToken(token, lexer, i, file);
         }
     }
-    for (BaseRule* rule : _enabledRules)
+    // The rules that read the semantic model get it last, made once for all of them. A file
+    // that does not scan or parse is not the program the compiler would see: what those rules
+    // concluded from it would be guesses.
+    bool modelWanted = false;
+    for (BaseRule* rule : _rules)
+        modelWanted |= !rule->isDisabled() && rule->looksAtModel();
+    if (modelWanted && scanned && tree.errors().empty()) {
+        const semantic::Analysis analysis(lexer, tree);
+        for (BaseRule* rule : _rules) {
+            if (rule->isDisabled() || !rule->looksAtModel()) continue;
+            rule->attach(&found);
+            rule->checkModel(file, analysis);
+        }
+    }
+    for (BaseRule* rule : _rules)
         rule->attach(nullptr);
 
     std::vector<std::unique_ptr<Offense>> offenses = found.take();

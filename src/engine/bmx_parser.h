@@ -9,7 +9,7 @@
 
 #include "core/object.h"
 
-class BaseReporter;
+class OffenseCollector;
 class BaseRule;
 class Offense;
 class OffenseFilter;
@@ -19,8 +19,6 @@ class SourceFile;
 struct ExaminedFile {
     bool readable = false;
     std::vector<std::unique_ptr<Offense>> offenses;
-    // Uncorrected offenses counted in place of `offenses`, for a reporter that only counts.
-    std::size_t counted = 0;
     // The offenses the filters withheld, when the parser keeps them (setKeepsWithheld).
     std::vector<std::unique_ptr<Offense>> withheld;
 };
@@ -31,7 +29,8 @@ class BmxParser : public Object {
     static constexpr std::string_view SYNTAX_RULE = "lint/syntax";
     static constexpr std::string_view UNREADABLE_RULE = "lint/unreadable";
 
-    BmxParser& setReporter(BaseReporter* reporter);
+    // Where parse() and inspect() hand the offenses (not owned).
+    BmxParser& setReporter(OffenseCollector* reporter);
     BmxParser& addRule(BaseRule* rule);
     BmxParser& addRules(const std::vector<BaseRule*>& rules);
     // Filters see each file's offenses, in order of addition, before the reporter does.
@@ -71,7 +70,10 @@ class BmxParser : public Object {
     // examine() reads the file and collects its offenses, touching nothing but this parser, its
     // rules and its filters; deliver() hands them to the reporter and gives false for a file
     // that could not be read.
-    ExaminedFile examine(const std::string& path);
+    // `fullPath`, when given, is the file's real path, which is then not looked up again.
+    ExaminedFile examine(const std::string& path, const std::string& fullPath = {});
+    // examine() of `text` given as the contents of the file at `path`.
+    ExaminedFile examineText(const std::string& path, std::string_view text);
     bool deliver(ExaminedFile& examined);
 
   private:
@@ -79,8 +81,8 @@ class BmxParser : public Object {
     // were added, enabled or not.
     const std::vector<std::vector<BaseRule*>>& rulesByKind();
 
-    BaseReporter* _reporter = nullptr;
-    std::vector<BaseRule*> _enabledRules;  // not owned
+    OffenseCollector* _reporter = nullptr;
+    std::vector<BaseRule*> _rules;  // not owned; disabled ones are skipped at each call
     // rulesByKind's table, and the rules it was made for.
     std::vector<std::vector<BaseRule*>> _rulesByKind;
     std::vector<BaseRule*> _rulesByKindMadeFor;

@@ -56,29 +56,32 @@ class SharedText {
     std::shared_ptr<const std::string> _text;
 };
 
-// A rule's name as its offenses hold it: one copy per rule, shared by every offense it makes, so
-// that an offense does not allocate it. Reads as a const std::string&.
-class RuleName {
+// A string that many offenses share, reads as a const std::string&: a rule's name, one copy per
+// rule, and a message, one copy for a run of equal messages of one rule, so that an offense
+// allocates neither.
+class SharedString {
   public:
-    RuleName() = default;
-    RuleName(std::string name) : _name(std::make_shared<const std::string>(std::move(name))) {}
-    RuleName(const char* name) : RuleName(std::string(name)) {}
+    SharedString() = default;
+    SharedString(std::string text) : _text(std::make_shared<const std::string>(std::move(text))) {}
+    SharedString(const char* text) : SharedString(std::string(text)) {}
 
-    const std::string& str() const { return _name ? *_name : noName(); }
+    const std::string& str() const { return _text ? *_text : none(); }
     operator const std::string&() const { return str(); }
 
-    friend bool operator==(const RuleName& a, std::string_view b) { return a.str() == b; }
-    friend std::ostream& operator<<(std::ostream& out, const RuleName& name) {
-        return out << name.str();
+    friend bool operator==(const SharedString& a, std::string_view b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const SharedString& text) {
+        return out << text.str();
     }
 
   private:
-    static const std::string& noName() {
-        static const std::string none;
-        return none;
+    static const std::string& none() {
+        static const std::string empty;
+        return empty;
     }
-    std::shared_ptr<const std::string> _name;
+    std::shared_ptr<const std::string> _text;
 };
+
+using RuleName = SharedString;
 
 // Why a found offense is not reported: silenced by a directive in the source, or covered by the
 // baseline. Such offenses count nowhere; the machine formats list them marked as such.
@@ -96,7 +99,7 @@ class Offense : public Object {
     // just past the last (equal to byteColumn when nothing is marked).
     int byteColumn = 0;
     int byteEndColumn = 0;
-    std::string message;
+    SharedString message;
     // The source text the listing shows, as `column` and `length` measure it.
     SharedText excerpt;
     // The source line the offense lies on as stored (its byte columns count in it); "" when
@@ -112,7 +115,7 @@ class Offense : public Object {
 
     Offense() = default;
     Offense(std::shared_ptr<const SourceInfo> file, RuleName rule, Severity severity,
-            std::string message, Location at, SharedText excerpt)
+            SharedString message, Location at, SharedText excerpt)
         : file(std::move(file)),
           rule(std::move(rule)),
           severity(severity),

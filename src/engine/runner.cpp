@@ -1,7 +1,10 @@
 #include "engine/runner.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "collect/text_file.h"
 #include "core/ordered_work.h"
@@ -33,8 +36,8 @@ Runner& Runner::addSourceText(std::string path, std::string text) {
     return *this;
 }
 
-Runner& Runner::setEnabledRules(std::vector<BaseRule*> rules) {
-    _enabledRules = std::move(rules);
+Runner& Runner::setRules(std::vector<BaseRule*> rules) {
+    _rules = std::move(rules);
     return *this;
 }
 
@@ -65,16 +68,15 @@ Runner& Runner::setJobs(int jobs) {
 
 namespace {
 // What one worker thread checks with: its own copies of the rules, so that no rule state is
-// shared between threads.
+// shared between threads (or, on one thread, the run's rules themselves).
 struct Worker {
     std::vector<std::unique_ptr<BaseRule>> rules;
     BmxParser parser;
 };
 
 // One worker per job, or none when a rule cannot be copied (then the run is serial).
-std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs, const std::vector<BaseRule*>& rules,
-                                                 const std::vector<OffenseFilter*>& filters,
-                                                 bool keepsWithheld) {
+std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs,
+                                                 const std::vector<BaseRule*>& rules) {
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned n = 0; n < jobs; ++n) {
         auto worker = std::make_unique<Worker>();
@@ -85,143 +87,187 @@ std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs, const std::vecto
             worker->parser.addRule(copy.get());
             worker->rules.push_back(std::move(copy));
         }
-        for (OffenseFilter* filter : filters)
-            worker->parser.addFilter(filter);
-        worker->parser.setKeepsWithheld(keepsWithheld);
         workers.push_back(std::move(worker));
     }
     return workers;
 }
-}  // namespace
 
-struct Runner::FileResult {
-    ExaminedFile examined;
-    std::string diff;
-    std::vector<std::string> warnings;
-    // The file's part of the listing, made where it was inspected (listed set), in place of
-    // `examined.offenses`.
-    bool listed = false;
-    std::string listedPath;
-    std::string listing;
-    std::size_t listedCount = 0;
-    std::size_t listedUncorrected = 0;
+// Where each source stands in the listing: its real path, its rank among the distinct real
+// paths in byte order, and, for a path that several sources share, which source is its last.
+struct ListingPlaces {
+    std::vector<std::string> fullPaths;
+    std::vector<std::size_t> ranks;
+    std::vector<bool> shared;
+    std::vector<bool> lastOfPath;
 };
 
-namespace {
-// Which sources may be listed on their own: those whose full path no other source shares (the
-// offenses of two files of one path are listed merged by line) and that are read from disk.
-std::vector<std::string> listablePaths(const std::vector<std::string>& sources) {
-    std::vector<std::string> paths;
-    paths.reserve(sources.size());
+ListingPlaces listingPlaces(const std::vector<std::string>& sources) {
+    ListingPlaces places;
+    const std::size_t count = sources.size();
+    places.fullPaths.reserve(count);
     for (const std::string& source : sources)
-        paths.push_back(RealPath(source));
-    std::vector<std::size_t> order(paths.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
+        places.fullPaths.push_back(RealPath(source));
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return paths[a] < paths[b]; });
-    std::vector<bool> shared(paths.size(), false);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        if (paths[order[i]] == paths[order[i - 1]]) shared[order[i]] = shared[order[i - 1]] = true;
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        if (shared[i]) paths[i].clear();
-    return paths;
+    // Stable, so that the sources of one path keep their source order.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return places.fullPaths[a] < places.fullPaths[b];
+    });
+    places.ranks.assign(count, 0);
+    places.shared.assign(count, false);
+    places.lastOfPath.assign(count, true);
+    std::size_t rank = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool same = i > 0 && places.fullPaths[order[i]] == places.fullPaths[order[i - 1]];
+        if (i > 0 && !same) ++rank;
+        places.ranks[order[i]] = rank;
+        if (!same) continue;
+        places.shared[order[i]] = places.shared[order[i - 1]] = true;
+        places.lastOfPath[order[i - 1]] = false;
+    }
+    return places;
 }
+
+// What a held result costs about beyond its text, per offense object kept.
+constexpr std::size_t kOffenseWeight = 256;
+// The results that wait for delivery hold at most about this many bytes (the next one to
+// deliver always goes through, however large), and at most this many files wait.
+constexpr std::size_t kHeldLimit = std::size_t(8) << 20;
+constexpr std::size_t kAhead = 4096;
 }  // namespace
 
-void Runner::listFile(FileResult& result, const std::string& fullPath) const {
-    if (fullPath.empty()) return;
-    auto& offenses = result.examined.offenses;
-    for (const auto& offense : offenses)
-        if (!offense || offense->path() != fullPath) return;
-    for (const auto& offense : offenses)
-        if (!offense->corrected) ++result.listedUncorrected;
-    result.listedCount = offenses.size();
-    if (!offenses.empty()) result.listing = _reporter->listFile(offenses);
-    // Let go of here, so the delivering thread has nothing to free.
-    offenses.clear();
-    result.listed = true;
-    result.listedPath = fullPath;
-}
+struct Runner::Examined {
+    FileReport report;
+    std::string rendered;
+    std::string diff;
+    std::vector<std::string> warnings;
+    // A text given in place of a file, as its fixes left it.
+    std::optional<std::string> fixedText;
+    std::size_t offenses = 0;
+    std::size_t corrected = 0;
+    std::array<std::size_t, 2> uncorrected{};
+    std::array<std::size_t, 2> bySeverity{};
+};
 
-Runner::FileResult Runner::examineFile(BmxParser& parser, const std::string& path) const {
+Runner::Examined Runner::examineFile(BmxParser& parser, std::size_t index,
+                                     const std::string& fullPath) const {
+    const std::string& path = _sources[index];
+    if (const auto given = _texts.find(path); given != _texts.end()) {
+        if (_fixMode != FixMode::Off) return fixText(parser, path, given->second);
+        ExaminedFile examined = parser.examineText(path, given->second);
+        Examined result;
+        result.report.offenses = std::move(examined.offenses);
+        result.report.withheld = std::move(examined.withheld);
+        return result;
+    }
     if (_fixMode != FixMode::Off) return fixFile(parser, path);
-    FileResult result;
-    result.examined = parser.examine(path);
+    ExaminedFile examined = parser.examine(path, fullPath);
+    Examined result;
+    result.report.readable = examined.readable;
+    result.report.offenses = std::move(examined.offenses);
+    result.report.withheld = std::move(examined.withheld);
     return result;
 }
 
-bool Runner::deliverFile(BmxParser& parser, FileResult& result) {
-    for (const std::string& warning : result.warnings)
-        Warn(warning);
-    _diff += result.diff;
-    if (result.listed) {
-        _reporter->addListedFile(result.listedPath, std::move(result.listing), result.listedCount,
-                                 result.listedUncorrected);
-        return result.examined.readable;
-    }
-    return parser.deliver(result.examined);
-}
+RunResult Runner::execute() {
+    RunResult run;
+    run.files = _sources.size();
+    run.correcting = _fixMode == FixMode::Write;
+    if (_reporter) _reporter->beforeScan(_sources);
+    const ListingPlaces places = listingPlaces(_sources);
 
-int Runner::execute() {
-    BmxParser parser;
-    parser.setReporter(_reporter);
-    const bool keepsWithheld = _reporter->listsWithheld();
-    parser.setKeepsWithheld(keepsWithheld);
-    int unreadable = 0;
-    _reporter->beforeScan(_sources);
     // A text given in place of a file is a single source: it stays on this thread.
-    const bool parallel = _texts.empty();
     const unsigned jobs =
-        parallel ? unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size())) : 1;
+        _texts.empty() ? unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size())) : 1;
     std::vector<std::unique_ptr<Worker>> workers;
-    if (jobs > 1) workers = makeWorkers(jobs, _enabledRules, _filters, keepsWithheld);
-    // Fixing keeps the offense objects: what was corrected is decided after the fix.
-    const bool listing = _fixMode == FixMode::Off && _reporter->listsFiles();
-    const std::vector<std::string> fullPaths =
-        listing ? listablePaths(_sources) : std::vector<std::string>();
-    if (!workers.empty()) {
-        Platform::SettleAllocatorForThreads();
-        const bool countOnly = _reporter->countsOnly();
-        RunInOrder<FileResult>(
-            _sources.size(), unsigned(workers.size()),
-            [&](size_t index, unsigned worker) {
-                FileResult result = examineFile(workers[worker]->parser, _sources[index]);
-                if (countOnly) {
-                    // Counted and let go of here, so the delivering thread has nothing to free.
-                    for (const auto& offense : result.examined.offenses)
-                        if (offense && !offense->corrected) ++result.examined.counted;
-                    result.examined.offenses.clear();
-                } else if (listing) {
-                    listFile(result, fullPaths[index]);
-                }
-                return result;
-            },
-            [&](size_t index, FileResult& result) {
-                _reporter->beforeFileScan(_sources[index]);
-                if (!deliverFile(parser, result)) ++unreadable;
-                _reporter->afterFileScan(_sources[index]);
-            });
-        _reporter->afterScan();
-        return unreadable;
+    if (jobs > 1) workers = makeWorkers(jobs, _rules);
+    if (workers.empty()) {
+        workers.push_back(std::make_unique<Worker>());
+        workers.back()->parser.addRules(_rules);
     }
-    parser.addRules(_enabledRules);
-    for (OffenseFilter* filter : _filters)
-        parser.addFilter(filter);
-    for (std::size_t index = 0; index < _sources.size(); ++index) {
-        const std::string& path = _sources[index];
-        _reporter->beforeFileScan(path);
-        if (const auto given = _texts.find(path); given != _texts.end()) {
-            parser.inspectText(path, given->second);
-        } else {
-            FileResult result = examineFile(parser, path);
-            if (listing) listFile(result, fullPaths[index]);
-            if (!deliverFile(parser, result)) ++unreadable;
+    const bool keepsWithheld = _reporter && _reporter->listsWithheld();
+    for (const auto& worker : workers) {
+        for (OffenseFilter* filter : _filters)
+            worker->parser.addFilter(filter);
+        worker->parser.setKeepsWithheld(keepsWithheld);
+    }
+    if (workers.size() > 1) Platform::SettleAllocatorForThreads();
+    const bool keepsOffenses = _reporter && _reporter->keepsOffenses();
+
+    // The offenses of a path that several sources share wait here until its last source, whose
+    // report lists them together.
+    std::map<std::string, FileReport> sharedPaths;
+
+    auto work = [&](std::size_t index, unsigned worker) {
+        Examined result = examineFile(workers[worker]->parser, index, places.fullPaths[index]);
+        FileReport& report = result.report;
+        report.path = _sources[index];
+        report.fullPath = places.fullPaths[index];
+        report.rank = places.ranks[index];
+        result.offenses = report.offenses.size();
+        for (const auto& offense : report.offenses) {
+            if (offense->corrected)
+                ++result.corrected;
+            else
+                ++result.uncorrected[std::size_t(offense->severity)];
+            ++result.bySeverity[std::size_t(offense->severity)];
         }
-        _reporter->afterFileScan(path);
-    }
-    _reporter->afterScan();
-    return unreadable;
+        report.hasOffenses = result.offenses != 0;
+        SortByLine(report.offenses);
+        SortByLine(report.withheld);
+        if (places.shared[index]) return result;
+        if (_reporter) result.rendered = _reporter->renderFile(report);
+        if (!keepsOffenses) {
+            // Let go of here, so the delivering thread has nothing to free.
+            report.offenses.clear();
+            report.withheld.clear();
+        }
+        return result;
+    };
+    auto weigh = [&](const Examined& result) {
+        return result.rendered.size() + result.diff.size() +
+               (result.report.offenses.size() + result.report.withheld.size()) * kOffenseWeight;
+    };
+    auto deliver = [&](std::size_t index, Examined& result) {
+        for (const std::string& warning : result.warnings)
+            Warn(warning);
+        run.diff += result.diff;
+        if (result.fixedText) _fixedTexts[_sources[index]] = std::move(*result.fixedText);
+        FileReport& report = result.report;
+        if (!report.readable) ++run.unreadable;
+        run.offenses += result.offenses;
+        run.corrected += result.corrected;
+        for (std::size_t s = 0; s < run.uncorrected.size(); ++s) {
+            run.uncorrected[s] += result.uncorrected[s];
+            run.bySeverity[s] += result.bySeverity[s];
+        }
+        if (places.shared[index]) {
+            FileReport& gathered = sharedPaths[report.fullPath];
+            for (auto& offense : report.offenses)
+                gathered.offenses.push_back(std::move(offense));
+            for (auto& offense : report.withheld)
+                gathered.withheld.push_back(std::move(offense));
+            report.offenses.clear();
+            report.withheld.clear();
+            report.hasOffenses = !gathered.offenses.empty();
+            report.listed = places.lastOfPath[index];
+            if (report.listed) {
+                report.offenses = std::move(gathered.offenses);
+                report.withheld = std::move(gathered.withheld);
+                sharedPaths.erase(report.fullPath);
+                // One line's offenses stay in source order, then in the order found.
+                SortByLine(report.offenses);
+                SortByLine(report.withheld);
+                if (_reporter) result.rendered = _reporter->renderFile(report);
+            }
+        }
+        if (_reporter) _reporter->addFile(report, std::move(result.rendered));
+    };
+    const std::size_t ahead = std::min(_sources.size(), kAhead);
+    RunInOrder<Examined>(_sources.size(), unsigned(workers.size()), work, deliver, ahead, weigh,
+                         kHeldLimit);
+    return run;
 }
 
 namespace {
@@ -248,15 +294,48 @@ std::string outcomeWarning(const std::string& path, const FixResult& result) {
 }
 }  // namespace
 
-Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) const {
-    FileResult file;
+const std::string* Runner::fixedText(const std::string& path) const {
+    const auto fixed = _fixedTexts.find(path);
+    return fixed == _fixedTexts.end() ? nullptr : &fixed->second;
+}
+
+Runner::Examined Runner::fixText(BmxParser& parser, const std::string& path,
+                                 const std::string& text) const {
+    Examined file;
+    if (HasUtf16ByteOrderMark(text)) {
+        file.warnings.push_back(path + ": UTF-16 text is not fixed; the text is left as it is");
+        file.report.offenses =
+            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
+        file.fixedText = text;
+        return file;
+    }
+    FixResult result = FixText(parser, path, text, kMaxFixPasses, _unsafeFixes);
+    if (std::string warning = outcomeWarning(path, result); !warning.empty())
+        file.warnings.push_back(std::move(warning));
+    if (_fixMode == FixMode::Diff && result.changed)
+        file.diff = UnifiedDiff(diffLabel(RealPath(path)), text, result.bytes);
+    file.fixedText = _fixMode == FixMode::Write ? std::move(result.bytes) : text;
+    file.report.offenses = std::move(result.offenses);
+    file.report.withheld = parser.takeWithheld();
+    return file;
+}
+
+Runner::Examined Runner::fixFile(BmxParser& parser, const std::string& path) const {
+    Examined file;
     const std::string fixedPath = FixPath(path);
     const std::optional<std::string> bytes = Platform::ReadFile(fixedPath);
     if (!bytes) {
-        file.examined.offenses.push_back(BmxParser::unreadableOffense(path));
+        file.report.readable = false;
+        file.report.offenses.push_back(BmxParser::unreadableOffense(path));
         return file;
     }
-    file.examined.readable = true;
+    if (HasUtf16ByteOrderMark(*bytes)) {
+        // Fixes are made in the file's own bytes, which for UTF-16 text are not those inspected.
+        file.warnings.push_back(path + ": UTF-16 text is not fixed; the file is left as it is");
+        file.report.offenses =
+            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
+        return file;
+    }
     FixResult result = FixText(parser, path, *bytes, kMaxFixPasses, _unsafeFixes);
     if (std::string warning = outcomeWarning(path, result); !warning.empty())
         file.warnings.push_back(std::move(warning));
@@ -281,15 +360,15 @@ Runner::FileResult Runner::fixFile(BmxParser& parser, const std::string& path) c
     }
     if (_fixMode == FixMode::Write && !result.changed && result.passes > 0) {
         // Nothing was written: what the file holds is what the listing shows.
-        file.examined.offenses =
+        file.report.offenses =
             parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
     } else {
-        file.examined.offenses = std::move(result.offenses);
+        file.report.offenses = std::move(result.offenses);
     }
-    file.examined.withheld = parser.takeWithheld();
+    file.report.withheld = parser.takeWithheld();
     if (failure.empty()) return file;
-    file.examined.readable = false;
-    file.examined.offenses.push_back(std::make_unique<Offense>(
+    file.report.readable = false;
+    file.report.offenses.push_back(std::make_unique<Offense>(
         std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)}),
         std::string(kUnwritableRule), Severity::Error, "Cannot write file: " + failure,
         Location{1, 1, 0}, std::string()));

@@ -1,7 +1,7 @@
-// The inspection loop: announces the scan to the reporter, has the parser inspect each source
-// file and tells the reporter when each file and the whole scan are done. Files are read and
-// checked on several threads when more than one job is asked for; the reporter still sees every
-// call in listing order, exactly as in a run on one thread.
+// The inspection loop: has the parser inspect each source file and hands each file's result to
+// the reporter in source order, then returns the run's result. Files are read, checked and
+// rendered on several threads when more than one job is asked for, by the same path as on one:
+// the reporter sees every call in source order, exactly as in a run on one thread.
 #pragma once
 
 #include <map>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/object.h"
+#include "engine/run_result.h"
 
 class BaseReporter;
 class BaseRule;
@@ -22,13 +23,14 @@ enum class FixMode { Off, Write, Diff };
 
 class Runner : public Object {
   public:
+    // Where the files' results go (not owned); without one the run only counts.
     Runner& setReporter(BaseReporter* reporter);
     Runner& setSources(std::vector<std::string> sources);
     // Adds `path` to the sources with `text` as its contents, which are then not read from the
     // file system (the file need not exist): a text read from standard input, say.
     Runner& addSourceText(std::string path, std::string text);
-    // Disabled rules are skipped by the parser.
-    Runner& setEnabledRules(std::vector<BaseRule*> rules);
+    // The rules of the run in rule order, enabled or not: disabled ones are skipped.
+    Runner& setRules(std::vector<BaseRule*> rules);
     // Each file's offenses pass through the filters, in order of addition (not owned). With more
     // than one job, filters are called from several threads at once, each call for a file of its
     // own.
@@ -37,40 +39,39 @@ class Runner : public Object {
     // hardware thread. Each thread checks with its own copies of the rules. Texts given in place
     // of files are inspected on one thread.
     Runner& setJobs(int jobs);
-    // Off by default. A source given as text is inspected, never fixed.
+    // Off by default. A source given as text is fixed in memory: fixedText() then holds the
+    // result (FixMode::Write), or the result's diff its diff (FixMode::Diff).
     Runner& setFixMode(FixMode mode);
     // Sources that are inspected but never written, each with the file a link leads to (outside
     // the tree the user named): a fix of one is warned about, and left out of the diff.
     Runner& setUnwritableLinks(std::map<std::string, std::string> links);
     // Whether fixing makes the unsafe fixes too; off by default.
     Runner& setUnsafeFixes(bool on);
-    // Inspects every source; the number of files that could not be read or, when fixing, written.
-    int execute();
-    // Under FixMode::Diff, the diff of every file a fix would change, in source order. Paths
-    // under the launch directory are named relative to it.
-    const std::string& diff() const { return _diff; }
+    // Inspects every source, handing the reporter beforeScan and each file's report; the run's
+    // counts, and the diff under FixMode::Diff. The reporter's afterScan is the caller's, once
+    // it has added what only it knows (what a baseline left out).
+    RunResult execute();
+    // Under FixMode::Write, the text given for `path` as its fixes left it (the given text when
+    // there was nothing to fix); nullptr for a path given no text.
+    const std::string* fixedText(const std::string& path) const;
 
   private:
-    struct FileResult;
-    // Inspects, or fixes as the mode says, the file at `path` with `parser`, touching nothing
+    struct Examined;
+    // Inspects, or fixes as the mode says, the source `index` with `parser`, touching nothing
     // shared: what it found, its diff and its warnings wait in the result to be delivered.
-    FileResult examineFile(BmxParser& parser, const std::string& path) const;
-    // Hands a file's result to the reporter, the diff and the warnings, in that file's turn;
-    // false when the file could not be read or written.
-    bool deliverFile(BmxParser& parser, FileResult& result);
-    // Turns the file's offenses into its listed text when they all lie in `fullPath` ("": the
-    // file is not listed on its own).
-    void listFile(FileResult& result, const std::string& fullPath) const;
-    FileResult fixFile(BmxParser& parser, const std::string& path) const;
+    Examined examineFile(BmxParser& parser, std::size_t index, const std::string& fullPath) const;
+    Examined fixFile(BmxParser& parser, const std::string& path) const;
+    // Fixes the text given for `path` in memory; the fixed text waits in the result.
+    Examined fixText(BmxParser& parser, const std::string& path, const std::string& text) const;
 
     BaseReporter* _reporter = nullptr;  // not owned
     FixMode _fixMode = FixMode::Off;
     bool _unsafeFixes = false;
-    std::string _diff;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
     std::map<std::string, std::string> _unwritableLinks;  // path -> the file the link leads to
-    std::vector<BaseRule*> _enabledRules;                 // not owned
+    std::map<std::string, std::string> _fixedTexts;       // path -> its given text as fixed
+    std::vector<BaseRule*> _rules;                        // not owned
     std::vector<OffenseFilter*> _filters;                 // not owned
     int _jobs = 0;
 };

@@ -11,31 +11,29 @@ using T = TToken;
 // ---- Character classes: fixed, ASCII, locale-independent ----------------------------------
 
 enum : uint8_t {
-    kBlank = 1 << 0,           // space, tab, carriage return
-    kDigit = 1 << 1,           // 0-9
-    kHexDigit = 1 << 2,        // 0-9 A-F a-f
-    kWordStart = 1 << 3,       // letter, "_" and, outside comments and strings, bytes 128-255
-    kWordChar = 1 << 4,        // kWordStart or digit
-    kAsciiWordStart = 1 << 5,  // letter or "_": how words start inside a Rem block
-    kAsciiWordChar = 1 << 6,   // letter, digit or "_"
+    kBlank = 1 << 0,      // space, tab, carriage return
+    kDigit = 1 << 1,      // 0-9
+    kHexDigit = 1 << 2,   // 0-9 A-F a-f
+    kWordStart = 1 << 3,  // letter, "_" and, outside comments and strings, bytes 128-255
+    kWordChar = 1 << 4,   // kWordStart or digit
 };
 
 constexpr std::array<uint8_t, 256> MakeClasses() {
     std::array<uint8_t, 256> c{};
     c[' '] = c['\t'] = c['\r'] = kBlank;
     for (int b = '0'; b <= '9'; ++b)
-        c[b] = kDigit | kHexDigit | kWordChar | kAsciiWordChar;
+        c[b] = kDigit | kHexDigit | kWordChar;
     for (int b = 'a'; b <= 'z'; ++b) {
-        const uint8_t letter = kWordStart | kWordChar | kAsciiWordStart | kAsciiWordChar;
+        const uint8_t letter = kWordStart | kWordChar;
         c[b] = c[b - 'a' + 'A'] = letter;
     }
     for (int b = 'a'; b <= 'f'; ++b) {
         c[b] |= kHexDigit;
         c[b - 'a' + 'A'] |= kHexDigit;
     }
-    c['_'] = kWordStart | kWordChar | kAsciiWordStart | kAsciiWordChar;
+    c['_'] = kWordStart | kWordChar;
     // Non-ASCII bytes in code (a stray UTF-8 character, say) are taken as part of a word so that
-    // they do not stop the scan. Inside Rem blocks they stay plain bytes.
+    // they do not stop the scan.
     for (int b = 128; b < 256; ++b)
         c[b] = kWordStart | kWordChar;
     return c;
@@ -376,6 +374,13 @@ inline DecimalScan ScanDecimal(const char* p) {
     return {q, DecimalScan::kOk, nullptr, 0};
 }
 
+// The line feed or zero byte that ends the line `p` lies on.
+inline const char* LineEnd(const char* p) {
+    while (*p != '\n' && *p != 0)
+        ++p;
+    return p;
+}
+
 // The end of a run of word characters that starts at `p`.
 inline const char* WordEnd(const char* p) {
     const char* q = p + 1;
@@ -384,34 +389,24 @@ inline const char* WordEnd(const char* p) {
     return q;
 }
 
-// Inside a Rem block words are ASCII only.
-inline const char* AsciiWordEnd(const char* p) {
-    const char* q = p + 1;
-    while (ClassOf(q) & kAsciiWordChar)
-        ++q;
-    return q;
+// How many bytes at `p` close a Rem block: a line whose first word, after blanks and tabs, begins
+// with "EndRem" or "End Rem" (one blank), in any letter case, closes it, as the compiler's
+// ParseRemStmt reads the block (a prefix: "EndRemark" closes too). 0 when the line does not.
+inline int RemCloserLength(const char* p, const char* end) {
+    if (end - p >= 6 && EqualsFolded(p, "endrem")) return 6;
+    if (end - p >= 7 && EqualsFolded(p, "end") && p[3] == ' ' && EqualsFolded(p + 4, "rem"))
+        return 7;
+    return 0;
 }
 
-inline bool IsWord(const char* from, const char* to, std::string_view spelling) {
-    return size_t(to - from) == spelling.size() && EqualsFolded(from, spelling);
-}
-
-// A BlitzMax NG triple-quoted string opens with three quotes and nothing but blanks after them on
-// their line, and runs to the next three quotes, line feeds included. Legacy code cannot hold
-// such an opening (its third quote would start a string that never ends on its line), so
-// nothing that scanned before reads differently. The end of the closing quotes, or nullptr when
-// `p` opens no such string or it is never closed (then the quotes scan as before: an empty
-// string and an unterminated one).
+// The end of the multi-line string that the three quotes at `p` open, past its closing three
+// quotes; nullptr when they are never closed. Like the compiler's toker, three quotes open such a
+// string wherever they stand and whatever follows them, and the next three quotes close it.
 const char* TripleQuotedEnd(const char* p, const char* end) {
-    if (end - p < 3 || p[1] != '"' || p[2] != '"') return nullptr;
-    const char* q = p + 3;
-    while (q < end && ClassOf(q) & kBlank)
-        ++q;
-    if (q == end || *q != '\n') return nullptr;
-    const std::string_view rest(q, size_t(end - q));
+    const std::string_view rest(p + 3, size_t(end - (p + 3)));
     const size_t close = rest.find(R"(""")");
     if (close == std::string_view::npos) return nullptr;
-    return q + close + 3;
+    return p + 3 + close + 3;
 }
 
 }  // namespace
@@ -521,8 +516,12 @@ class ScanPass {
                std::to_string(T::kLongestExtent) + " bytes\n";
     }
 
-    [[gnu::noinline]] static int Fail(Scanner& s, std::string message) {
-        if (!s.error_) s.error_ = std::move(message);
+    // `marked`: how many bytes from the error's position it marks.
+    [[gnu::noinline]] static int Fail(Scanner& s, std::string message, std::ptrdiff_t marked = 1) {
+        if (!s.error_) {
+            s.error_ = std::move(message);
+            s.errorLength_ = int32_t(std::max<std::ptrdiff_t>(marked, 1));
+        }
         return 1;
     }
 
@@ -545,12 +544,6 @@ class ScanPass {
         PackedToken* last = count > 0 ? Slot(s, count - 1) : nullptr;
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
-
-        // Block-comment mode: on from a Rem keyword up to its closing End Rem.
-        bool inBlock = false;
-        const char* remEnd = nullptr;
-        int32_t remLine = 0;
-        int32_t remColumn = 0;
 
         auto append = [&](int kind, const char* from, const char* to, int tokenLine,
                           int tokenColumn) {
@@ -602,49 +595,6 @@ class ScanPass {
             const char* const start = p;
             const char c = *p;
 
-            if (inBlock) {
-                // Only "EndRem", or "End", one space and "Rem", closes the block; every other
-                // word and every other byte is skipped.
-                if (!(ClassOf(p) & kAsciiWordStart)) {
-                    if (c == '\n') {
-                        ++line;
-                        column = 1;
-                        s.lineStarts_.push_back(uint32_t(p + 1 - s.start_));
-                    } else {
-                        ++column;
-                    }
-                    ++p;
-                    continue;
-                }
-                const char* const wordEnd = AsciiWordEnd(p);
-                const char* closeEnd = nullptr;
-                const char* resume = wordEnd;
-                if (IsWord(p, wordEnd, "endrem")) {
-                    closeEnd = wordEnd;
-                } else if (IsWord(p, wordEnd, "end")) {
-                    const char* next = wordEnd;
-                    if (*next == ' ') ++next;
-                    // Not closed: resume just after the one space, so the next word is read
-                    // again ("End End Rem" closes on the second End).
-                    resume = next;
-                    if (ClassOf(next) & kAsciiWordStart) {
-                        const char* const nextEnd = AsciiWordEnd(next);
-                        if (IsWord(next, nextEnd, "rem")) closeEnd = nextEnd;
-                    }
-                }
-                if (closeEnd) {
-                    // The text leaves out the byte right after "Rem" and the byte right before
-                    // the closing token (the line feeds of the usual layout).
-                    append(T::TOK_BLOCK_COMMENT, remEnd + 1, start - 1, remLine, remColumn);
-                    append(T::TOK_ENDREM_KW, start, closeEnd, line, column);
-                    inBlock = false;
-                    resume = closeEnd;
-                }
-                column += int(resume - p);
-                p = resume;
-                continue;
-            }
-
             int kind;
             const char* to;
             if ((ClassOf(p) & kDigit) || (c == '.' && (ClassOf(p + 1) & kDigit))) {
@@ -694,9 +644,16 @@ class ScanPass {
                         kind = to - p > 1 ? T::TOK_NUMBER_LIT : T::TOK_DOLLAR;
                         break;
                     case '"':
-                        if (const char* close = TripleQuotedEnd(p, end)) {
+                        if (p[1] == '"' && p[2] == '"') {
+                            const char* const close = TripleQuotedEnd(p, end);
+                            if (!close) {
+                                finish(1);
+                                return Fail(s, UnterminatedStringMessage(line, column),
+                                            LineEnd(p) - p);
+                            }
                             // One token across lines; the scan goes on after its closing quotes.
                             append(T::TOK_STRING_LIT, p, close, line, column);
+                            const int32_t openedOn = line;
                             for (const char* q = p; q < close; ++q) {
                                 if (*q != '\n') {
                                     ++column;
@@ -706,6 +663,9 @@ class ScanPass {
                                 column = 1;
                                 s.lineStarts_.push_back(uint32_t(q + 1 - s.start_));
                             }
+                            if (line != openedOn)
+                                s.multiLineStrings_.push_back(
+                                    {uint32_t(p - s.start_), uint32_t(close - s.start_)});
                             p = close;
                             continue;
                         }
@@ -716,7 +676,7 @@ class ScanPass {
                             ++to;
                         if (to == end || *to == '\n') {
                             finish(1);
-                            return Fail(s, UnterminatedStringMessage(line, column + int(to - p)));
+                            return Fail(s, UnterminatedStringMessage(line, column), to - p);
                         }
                         ++to;
                         kind = T::TOK_STRING_LIT;
@@ -739,14 +699,33 @@ class ScanPass {
             }
             // Every token but the line feed and a triple-quoted string lies on one line.
             append(kind, start, to, line, column);
-            if (kind == T::TOK_REM_KW) {
-                inBlock = true;
-                remEnd = to;
-                remLine = line;
-                remColumn = column;
-            }
             column += int(to - p);
             p = to;
+            if (kind != T::TOK_REM_KW) continue;
+            // A Rem block: the rest of the Rem's line and every following line up to one that
+            // closes the block are one comment. A zero byte ends the input here too.
+            const char* const remEnd = to;
+            const int32_t remLine = line;
+            const int32_t remColumn = column - int(to - start);
+            for (;;) {
+                p = LineEnd(p);
+                if (*p == 0) return finish(0);
+                ++p;
+                ++line;
+                s.lineStarts_.push_back(uint32_t(p - s.start_));
+                const char* first = p;
+                while (ClassOf(first) & kBlank)
+                    ++first;
+                if (const int closer = RemCloserLength(first, end)) {
+                    // The text leaves out the byte right after "Rem" and the byte right before
+                    // the closing token (the line feeds of the usual layout).
+                    append(T::TOK_BLOCK_COMMENT, remEnd + 1, first - 1, remLine, remColumn);
+                    append(T::TOK_ENDREM_KW, first, first + closer, line, int(first - p) + 1);
+                    column = int(first - p) + 1 + closer;
+                    p = first + closer;
+                    break;
+                }
+            }
         }
     }
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lexer/source_file.h"
 #include "lexer/t_token.h"
 
 // A copy of one token with its end as a position, as getToken() and tokens() give it. Positions
@@ -82,7 +83,13 @@ class Scanner {
     std::vector<ScanToken> tokens() const;
     // The message of the lexical error (ending with a line feed), or nullptr when there is none.
     const std::string* error() const { return error_ ? &*error_ : nullptr; }
+    // How many bytes the lexical error marks from its position, all on its line: 1, or for an
+    // unterminated string the string up to its line's end.
+    int errorLength() const { return error_ ? errorLength_ : 0; }
     uint32_t capacity() const { return capacity_; }
+    // The strings that run across lines, as byte ranges of the buffer from their opening quotes
+    // to past their closing ones, in order.
+    const std::vector<TextRange>& multiLineStrings() const { return multiLineStrings_; }
 
   private:
     // The fields of an irregular token.
@@ -103,6 +110,7 @@ class Scanner {
     std::vector<uint32_t> lineStarts_;
     // In order of index.
     std::vector<Irregular> irregular_;
+    std::vector<TextRange> multiLineStrings_;
     const char* start_;
     const char* end_;
     const char* cur_;
@@ -110,6 +118,7 @@ class Scanner {
     int32_t column_ = 1;
     int32_t count_ = 0;
     std::optional<std::string> error_;
+    int32_t errorLength_ = 0;
     bool ran_ = false;
 
     friend class ScanPass;

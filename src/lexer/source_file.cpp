@@ -49,6 +49,36 @@ int SourceFile::expandedWidth(int index, int count) const {
     return int(std::min<std::int64_t>(std::int64_t(bytes) + 3 * std::int64_t(tabs), INT_MAX));
 }
 
+const TextRange* SourceFile::stringAround(std::uint32_t offset) const {
+    const auto after =
+        std::upper_bound(_multiLineStrings.begin(), _multiLineStrings.end(), offset,
+                         [](std::uint32_t at, const TextRange& span) { return at < span.from; });
+    if (after == _multiLineStrings.begin()) return nullptr;
+    const TextRange& span = *(after - 1);
+    return offset < span.to ? &span : nullptr;
+}
+
+bool SourceFile::lineEndsInString(int index) const {
+    if (_multiLineStrings.empty()) return false;
+    const SourceLines& lines = getLines();
+    if (index < 0 || size_t(index) >= lines.size()) return false;
+    return stringAround(lines._starts[size_t(index) + 1] - 1) != nullptr;
+}
+
+bool SourceFile::lineMeetsString(int index) const {
+    if (_multiLineStrings.empty()) return false;
+    const SourceLines& lines = getLines();
+    if (index < 0 || size_t(index) >= lines.size()) return false;
+    const std::uint32_t start = lines._starts[size_t(index)];
+    const std::uint32_t lineFeed = lines._starts[size_t(index) + 1] - 1;
+    if (stringAround(start)) return true;
+    // A string that opens on the line.
+    const auto after =
+        std::upper_bound(_multiLineStrings.begin(), _multiLineStrings.end(), lineFeed,
+                         [](std::uint32_t at, const TextRange& span) { return at < span.from; });
+    return after != _multiLineStrings.begin() && (after - 1)->from >= start;
+}
+
 void SourceFile::releaseLines() const {
     _tabsLine = -1;
     _tabs.clear();

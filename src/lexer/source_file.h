@@ -14,6 +14,12 @@
 
 #include "core/object.h"
 
+// A run of bytes of a text, from `from` up to `to` (exclusive).
+struct TextRange {
+    std::uint32_t from;
+    std::uint32_t to;
+};
+
 // What outlives the inspection of a file: offenses share this small record, never the text.
 struct SourceInfo {
     std::string name;  // without its directory
@@ -84,7 +90,22 @@ class SourceFile : public Object {
     // comma and operator of a line, which on a long line would otherwise cost its square.
     int expandedWidth(int index, int count) const;
 
+    // The multi-line strings of the text, in order, as the scan found them: what lies inside is
+    // the program's data, which the line rules leave alone. Recorded by whoever scanned the text.
+    void setMultiLineStrings(std::vector<TextRange> strings) const {
+        _multiLineStrings = std::move(strings);
+    }
+    // Whether the line feed that ends line `index` lies inside a multi-line string, so that the
+    // end of the line is part of the string's value.
+    bool lineEndsInString(int index) const;
+    // Whether any byte of line `index`, its line feed included, lies in a multi-line string.
+    bool lineMeetsString(int index) const;
+
   private:
+    // The string at or before `offset` that reaches past it; nullptr when none.
+    const TextRange* stringAround(std::uint32_t offset) const;
+
+    mutable std::vector<TextRange> _multiLineStrings;
     std::shared_ptr<const SourceInfo> _info;
     // The tab positions of the line expandedWidth looked at last.
     mutable int _tabsLine = -1;

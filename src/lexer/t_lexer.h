@@ -55,6 +55,13 @@ class TLexer : public Object {
     // Constant time.
     virtual int NumTokens() const;
     virtual const std::string& GetError() const { return _error; }
+    // The strings that run across lines, as byte ranges of the text (none before Run).
+    const std::vector<TextRange>& MultiLineStrings() const {
+        static const std::vector<TextRange> none;
+        return _lexer ? _lexer->multiLineStrings() : none;
+    }
+    // How many bytes the lexical error marks on its line (0 when there is none).
+    int GetErrorLength() const { return _lexer ? _lexer->errorLength() : 0; }
 
     std::unique_ptr<Scanner> _lexer;
     int _run = 0;

@@ -5,10 +5,10 @@
 #include "config/rule_configuration_service.h"
 #include "config/rule_service.h"
 #include "core/process_paths.h"
-#include "engine/base_reporter.h"
 #include "engine/bmx_parser.h"
 #include "engine/fixer.h"
 #include "engine/offense.h"
+#include "engine/offense_collector.h"
 #include "engine/rule_selection.h"
 #include "engine/suppression.h"
 #include "platform/path_ops.h"
@@ -154,7 +154,7 @@ Inspection KnurlLinter::inspect(const std::string& path, const std::string& text
                                 std::size_t limit) {
     Inspection result;
     RuleSet& set = rulesFor(path, result.rulesStamp);
-    BaseReporter reporter;
+    OffenseCollector reporter;
     BmxParser parser;
     parser.addRules(set.rules.getAllRules())
         .addFilter(set.suppression.get())

@@ -360,7 +360,15 @@ void LanguageServer::didOpen(const Json& params) {
     const bool linted =
         isBlitzMax(language && language->is_string() ? language->get<std::string>() : "", path);
     const std::string key = keyOf(uri);
-    _documents.erase(key);
+    // Opened again as something else (another language, another spelling): what was published
+    // under the old form goes.
+    if (const auto old = _documents.find(key); old != _documents.end()) {
+        const std::string& spelled = old->second.document.uri();
+        if (old->second.linted && !_pulls && (!linted || spelled != uri))
+            notify("textDocument/publishDiagnostics",
+                   {{"uri", spelled}, {"diagnostics", Json::array()}});
+        _documents.erase(old);
+    }
     OpenDocument& open =
         _documents
             .emplace(key, OpenDocument(TextDocument(std::move(uri), std::move(path),
@@ -512,25 +520,28 @@ void LanguageServer::applySettings(const Json& given) {
     }
     _run = run;
     if (!warnings.empty()) {
-        std::string text = "knurl: ";
+        std::string text;
         for (std::size_t i = 0; i < warnings.size(); ++i) {
             if (i) text += "; ";
             text += warnings[i];
         }
-        _log(text);
-        notify("window/showMessage", {{"type", 2}, {"message", text}});
+        log(text);
+        notify("window/showMessage", {{"type", 2}, {"message", "knurl: " + text}});
     }
     if (lintChanged) inspectAllAgain();
 }
 
 // The rules of every open document may be others now.
 void LanguageServer::inspectAllAgain() {
+    bool any = false;
     for (auto& [key, open] : _documents) {
         if (!open.linted) continue;
         open.stale = true;
+        any = true;
         if (!_pulls) _pending.insert(key);
     }
-    if (_refreshesPulled) sendRequest("workspace/diagnostic/refresh", nullptr);
+    // Never before the answer to initialize, when no document is open yet.
+    if (any && _refreshesPulled) sendRequest("workspace/diagnostic/refresh", nullptr);
 }
 
 // A rules file may have changed: each inspected document whose rules are no longer those it was
@@ -571,7 +582,7 @@ void LanguageServer::refresh(OpenDocument& open) {
         open.rulesStamp = std::move(inspection.rulesStamp);
         _shownFailure.clear();
     } catch (const std::exception& e) {
-        _log("inspecting " + open.document.uri() + " failed: " + e.what());
+        log("inspecting " + open.document.uri() + " failed: " + e.what());
         open.findings.clear();
         open.leftOut = 0;
         open.rulesStamp = _linter.rulesStamp(open.document.path());
@@ -877,6 +888,7 @@ Json LanguageServer::executeCommand(const Json& params) {
                         {{"label", "Fix all knurl offenses"}, {"edit", std::move(edit)}});
     } else if (command == DISABLE_IN_FILE_COMMAND) {
         OpenDocument& open = commandDocument(arguments);
+        if (!open.linted) return nullptr;  // no directive in a file that is not BlitzMax
         const Json* rule = arguments.size() > 1 ? &arguments[1] : find(arguments.front(), "rule");
         if (!rule || !rule->is_string())
             throw invalidParams("the command needs the rule's name as its second argument");

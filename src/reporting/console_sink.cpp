@@ -25,6 +25,7 @@ class StdoutSink : public ConsoleSink {
             Console::WriteStdout(AnsiSequence(attribute));
     }
     bool isTerminal() const override { return _terminal; }
+    bool isPlain() const override { return !s_colour.value_or(_terminal); }
     std::string failure() const override { return Console::StdoutFailure(); }
 
   private:
@@ -36,6 +37,7 @@ class NullSink : public ConsoleSink {
     void write(std::string_view) override {}
     void flush() override {}
     void setAttribute(int) override {}
+    bool isPlain() const override { return true; }
 };
 
 ConsoleSink* s_installed = nullptr;

@@ -18,6 +18,9 @@ class ConsoleSink {
     // Whether the bytes reach a person's terminal, where control bytes from a file must not
     // pass raw (they could retitle the window or clear the screen).
     virtual bool isTerminal() const { return false; }
+    // Whether markup written here has no effect but that its codes vanish (no colour is shown):
+    // then a writer may write plain text in its place.
+    virtual bool isPlain() const { return false; }
     // The first failure to write or flush, in the system's words; "" while every write succeeded.
     virtual std::string failure() const { return {}; }
 

@@ -1,6 +1,8 @@
 #include "reporting/gcc_reporter.h"
 
+#include "platform/console.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 #include "reporting/report_listing.h"
 
 std::string GccReporter::FormatOffense(const Offense& offense) {
@@ -17,9 +19,13 @@ std::string GccReporter::FormatOffense(const Offense& offense) {
     return line;
 }
 
-int GccReporter::afterScan() {
-    for (const FileListing& file : ListingOrder(*this))
-        for (const Offense* offense : file.offenses)
-            PrintLine(TerminalSafe(FormatOffense(*offense)));
-    return 0;
+std::string GccReporter::renderFile(const FileReport& file) const {
+    std::string text;
+    for (const Offense* offense : ListedOffenses(file))
+        text.append(TerminalSafe(FormatOffense(*offense))).append(Console::LINE_END);
+    return text;
+}
+
+void GccReporter::afterScan(const RunResult&) {
+    ConsoleSink::Current().flush();
 }

@@ -3,13 +3,12 @@
 // problem matchers, vim's quickfix list and output panes read. The column is the byte column.
 #pragma once
 
-#include "engine/base_reporter.h"
+#include "reporting/report_listing.h"
 
-class GccReporter : public BaseReporter {
+class GccReporter : public StreamingReporter {
   public:
-    bool hidesBanner() const override { return true; }
-    int afterScan() override;
-
+    std::string renderFile(const FileReport& file) const override;
+    void afterScan(const RunResult& result) override;
     // The line of one offense, without its line end.
     static std::string FormatOffense(const Offense& offense);
 };

@@ -1,6 +1,8 @@
 #include "reporting/github_reporter.h"
 
+#include "platform/console.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 #include "reporting/report_listing.h"
 
 namespace {
@@ -41,13 +43,17 @@ std::string GithubReporter::FormatOffense(const Offense& offense) {
     if (offense.byteEndColumn > offense.byteColumn)
         command += ",endColumn=" + std::to_string(offense.byteEndColumn - 1);
     command += ",title=" + EscapeProperty(offense.rule.str());
-    command += "::" + EscapeData(offense.message);
+    command += "::" + EscapeData(offense.message.str());
     return command;
 }
 
-int GithubReporter::afterScan() {
-    for (const FileListing& file : ListingOrder(*this))
-        for (const Offense* offense : file.offenses)
-            PrintLine(TerminalSafe(FormatOffense(*offense)));
-    return 0;
+std::string GithubReporter::renderFile(const FileReport& file) const {
+    std::string text;
+    for (const Offense* offense : ListedOffenses(file))
+        text.append(TerminalSafe(FormatOffense(*offense))).append(Console::LINE_END);
+    return text;
+}
+
+void GithubReporter::afterScan(const RunResult&) {
+    ConsoleSink::Current().flush();
 }

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base_reporter.h"
+#include "reporting/report_listing.h"
 
-class GithubReporter : public BaseReporter {
+class GithubReporter : public StreamingReporter {
   public:
-    bool hidesBanner() const override { return true; }
-    int afterScan() override;
+    std::string renderFile(const FileReport& file) const override;
+    void afterScan(const RunResult& result) override;
 
     static std::string FormatOffense(const Offense& offense);
     // The command syntax reserves "%", carriage return and line feed in a message, and ":" and

@@ -5,24 +5,22 @@
 //    "summary": {"files": N, "offenses": N}}
 // with every inspected file listed (an empty list when clean). Columns are byte columns counted
 // from 1 in the source line as stored, end_column the one just past the marked bytes. Bytes that
-// are not UTF-8 become U+FFFD, so the document is valid JSON whatever the sources hold.
+// are not UTF-8 become U+FFFD, so the document is valid JSON whatever the sources hold. Each
+// file's entry is made where the file was inspected and written in its turn.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/base_reporter.h"
 #include "reporting/report_listing.h"
 
-class JsonReporter : public BaseReporter {
+class JsonReporter : public StreamingReporter {
   public:
-    bool hidesBanner() const override { return true; }
     bool listsWithheld() const override { return true; }
-    int afterFileScan(const std::string& path) override;
-    int afterScan() override;
+    void beforeScan(const std::vector<std::string>& files) override;
+    std::string renderFile(const FileReport& file) const override;
+    void afterScan(const RunResult& result) override;
 
-    std::string document() const;
-
-  private:
-    InspectedFiles _inspected;
+  protected:
+    void writePart(std::string_view part) override;
 };

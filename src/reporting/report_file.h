@@ -22,6 +22,7 @@ class ReportFile : public ConsoleSink {
     void write(std::string_view bytes) override;
     void flush() override {}
     void setAttribute(int attribute) override;
+    bool isPlain() const override { return !ConsoleSink::Colour().value_or(false); }
     std::string failure() const override { return _file.failure(); }
 
     // Puts the report in place; throws OutputError when any write, the flush or the rename

@@ -2,7 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <vector>
+
+namespace {
+template <class Count>
+std::vector<std::pair<std::string, Count>> rowsOf(const std::map<std::string, Count>& counts) {
+    std::vector<std::pair<std::string, Count>> rows(counts.begin(), counts.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.second.offenses > b.second.offenses;
+    });
+    return rows;
+}
+}  // namespace
 
 void RuleStatistics::add(const Offense& offense) {
     Count& count = _counts[offense.rule.str()];
@@ -16,10 +28,7 @@ void RuleStatistics::add(const Offense& offense) {
 
 std::string RuleStatistics::text() const {
     if (_counts.empty()) return "No offenses.\n";
-    std::vector<std::pair<std::string, Count>> rows(_counts.begin(), _counts.end());
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return a.second.offenses > b.second.offenses;
-    });
+    const auto rows = rowsOf(_counts);
     std::string text = "  count  fixable  rule\n";
     char buffer[64];
     for (const auto& [rule, count] : rows) {
@@ -30,4 +39,15 @@ std::string RuleStatistics::text() const {
         text += "\n";
     }
     return text;
+}
+
+std::string RuleStatistics::json() const {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const auto& [rule, count] : rowsOf(_counts))
+        rows.push_back({{"rule", rule},
+                        {"count", count.offenses},
+                        {"fixable", count.fixable},
+                        {"unsafeFixable", count.unsafeOnly}});
+    const nlohmann::ordered_json document = {{"statistics", std::move(rows)}};
+    return document.dump(2) + "\n";
 }

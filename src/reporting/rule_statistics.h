@@ -19,6 +19,9 @@ class RuleStatistics {
     // how many of them a fix would mend, the name, and how many more an unsafe fix would mend
     // when --unsafe-fixes is not given. A header line first; "No offenses." when none.
     std::string text() const;
+    // The same rows as one JSON document, ending with a line feed:
+    // {"statistics": [{"rule", "count", "fixable", "unsafeFixable"}]}.
+    std::string json() const;
 
   private:
     struct Count {

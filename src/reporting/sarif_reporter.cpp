@@ -5,7 +5,9 @@
 
 #include "core/process_paths.h"
 #include "core/version.h"
+#include "platform/console.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 #include "reporting/rule_catalog.h"
 #include "rules/rule_documentation.h"
 
@@ -35,6 +37,11 @@ int utf16Column(const Offense& offense, int byteColumn) {
     return int(Utf16Units(line, inLine) + (bytes - inLine)) + 1;
 }
 
+constexpr std::string_view kResultsMarker = "@@knurl-results@@";
+std::string dumped(const ordered_json& value) {
+    return value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string SarifReporter::EncodeUri(std::string_view path) {
@@ -57,20 +64,24 @@ std::string SarifReporter::EncodeUri(std::string_view path) {
     return uri;
 }
 
-std::string SarifReporter::document() const {
-    // The rules: every rule knurl knows, then any other that an offense names, each with its
-    // index for the results.
-    std::vector<ReportedRule> rules = KnownRules();
-    std::map<std::string, std::size_t> ruleIndex;
-    for (std::size_t i = 0; i < rules.size(); ++i)
-        ruleIndex[rules[i].name] = i;
-    for (const auto& offense : offenses()) {
-        if (ruleIndex.count(offense->rule)) continue;
-        ruleIndex[offense->rule] = rules.size();
-        rules.push_back(DescribeRule(offense->rule.str()));
+void SarifReporter::setRuleNames(const std::vector<std::string>& names) {
+    _extraRules.clear();
+    for (const std::string& name : names) {
+        bool known = false;
+        for (const ReportedRule& rule : KnownRules())
+            known = known || rule.name == name;
+        if (!known) _extraRules.push_back(name);
     }
+}
+
+void SarifReporter::beforeScan(const std::vector<std::string>&) {
+    std::vector<ReportedRule> rules = KnownRules();
+    for (const std::string& name : _extraRules)
+        rules.push_back(DescribeRule(name));
+    _ruleIndex.clear();
     ordered_json ruleList = ordered_json::array();
     for (const ReportedRule& rule : rules) {
+        _ruleIndex.emplace(rule.name, _ruleIndex.size());
         ordered_json entry = {
             {"id", rule.name},
             {"shortDescription", {{"text", rule.description}}},
@@ -83,59 +94,92 @@ std::string SarifReporter::document() const {
         entry["defaultConfiguration"] = {{"level", levelOf(rule.level)}};
         ruleList.push_back(std::move(entry));
     }
-
     const std::string launch = ProcessPaths::launchDirectory();
-    ordered_json results = ordered_json::array();
-    for (const FileListing& file : ListingOrder(*this, {}, true)) {
-        const std::string shown = ReportPath(file.path);
-        ordered_json artifact = {{"uri", fileUri(file.path)}};
-        if (shown != file.path) artifact = {{"uri", EncodeUri(shown)}, {"uriBaseId", "SRCROOT"}};
-        for (const Offense* offense : file.offenses) {
-            ordered_json region = {{"startLine", std::max(offense->line, 1)}};
-            if (offense->byteColumn >= 1) {
-                region["startColumn"] = utf16Column(*offense, offense->byteColumn);
-                if (offense->byteEndColumn > offense->byteColumn)
-                    region["endColumn"] = utf16Column(*offense, offense->byteEndColumn);
-            }
-            ordered_json result = {
-                {"ruleId", offense->rule},
-                {"ruleIndex", ruleIndex[offense->rule]},
-                {"level", levelOf(offense->severity)},
-                {"message", {{"text", offense->message}}},
-                {"locations",
-                 ordered_json::array({{{"physicalLocation",
-                                        {{"artifactLocation", artifact}, {"region", region}}}}})},
-            };
-            if (offense->withheld != Withheld::No)
-                result["suppressions"] = ordered_json::array(
-                    {{{"kind",
-                       offense->withheld == Withheld::InSource ? "inSource" : "external"}}});
-            results.push_back(std::move(result));
-        }
-    }
-
     ordered_json run = {
         {"tool",
          {{"driver",
            {{"name", "knurl"},
             {"version", KNURL_VERSION},
-            {"semanticVersion", KNURL_SEMVER},
+            {"semanticVersion", "0.1.0"},
             {"rules", std::move(ruleList)}}}}},
     };
     if (!launch.empty())
         run["originalUriBaseIds"] = {
             {"SRCROOT", {{"uri", fileUri(launch.ends_with('/') ? launch : launch + "/")}}}};
     run["columnKind"] = "utf16CodeUnits";
-    run["results"] = std::move(results);
+    run["results"] = std::string(kResultsMarker);
     const ordered_json log = {
         {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
         {"version", "2.1.0"},
         {"runs", ordered_json::array({std::move(run)})},
     };
-    return log.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+    DocumentEnds ends = CutAround(dumped(log), kResultsMarker);
+    _after = std::move(ends.after);
+    writeOut(ends.before);
 }
 
-int SarifReporter::afterScan() {
-    PrintLine(document());
-    return 0;
+std::string SarifReporter::renderFile(const FileReport& file) const {
+    if (!file.listed) return {};
+    const std::vector<const Offense*> offenses = ListedOffenses(file, true);
+    if (offenses.empty()) return {};
+    // Written by hand in the layout of the log's dump, which is far cheaper than making a JSON
+    // value of every result.
+    const std::string shown = ReportPath(file.fullPath);
+    std::string artifact = "                \"artifactLocation\": {\n                  \"uri\": ";
+    if (shown != file.fullPath) {
+        AppendJsonString(artifact, EncodeUri(shown));
+        artifact.append(",\n                  \"uriBaseId\": \"SRCROOT\"");
+    } else {
+        AppendJsonString(artifact, fileUri(file.fullPath));
+    }
+    artifact.append("\n                },\n");
+    std::string text;
+    // Room for all of it at once (a result takes some 700 bytes): pages reserved but never
+    // written cost no memory.
+    text.reserve(offenses.size() * (800 + artifact.size()));
+    for (const Offense* offense : offenses) {
+        if (!text.empty()) text.append(",\n");
+        text.append("        {\n          \"ruleId\": ");
+        AppendJsonString(text, offense->rule.str());
+        if (const auto index = _ruleIndex.find(offense->rule.str()); index != _ruleIndex.end())
+            text.append(",\n          \"ruleIndex\": ").append(std::to_string(index->second));
+        text.append(",\n          \"level\": \"").append(levelOf(offense->severity));
+        text.append("\",\n          \"message\": {\n            \"text\": ");
+        AppendJsonString(text, offense->message.str());
+        text.append(
+            "\n          },\n          \"locations\": [\n            {\n"
+            "              \"physicalLocation\": {\n");
+        text.append(artifact);
+        text.append("                \"region\": {\n                  \"startLine\": ");
+        text.append(std::to_string(std::max(offense->line, 1)));
+        if (offense->byteColumn >= 1) {
+            text.append(",\n                  \"startColumn\": ");
+            text.append(std::to_string(utf16Column(*offense, offense->byteColumn)));
+            if (offense->byteEndColumn > offense->byteColumn) {
+                text.append(",\n                  \"endColumn\": ");
+                text.append(std::to_string(utf16Column(*offense, offense->byteEndColumn)));
+            }
+        }
+        text.append("\n                }\n              }\n            }\n          ]");
+        if (offense->withheld != Withheld::No) {
+            text.append(
+                ",\n          \"suppressions\": [\n            {\n              \"kind\": ");
+            text.append(offense->withheld == Withheld::InSource ? "\"inSource\"" : "\"external\"");
+            text.append("\n            }\n          ]");
+        }
+        text.append("\n        }");
+    }
+    return text;
+}
+
+void SarifReporter::writePart(std::string_view part) {
+    writeOut(_partsWritten == 0 ? "[\n" : ",\n");
+    writeOut(part);
+}
+
+void SarifReporter::afterScan(const RunResult&) {
+    writeOut(_partsWritten == 0 ? "[]" : "\n      ]");
+    writeOut(_after);
+    writeOut(Console::LINE_END);
+    ConsoleSink::Current().flush();
 }

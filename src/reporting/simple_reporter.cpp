@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <typeinfo>
 
 #include "lexer/source_file.h"
 #include "platform/console.h"
 #include "reporting/console.h"
 #include "reporting/console_sink.h"
+#include "reporting/report_listing.h"
 
 namespace {
 // What a fix that --fix leaves alone would do: " [Unsafe fix: `Update` -> `update`]", the
@@ -52,39 +52,40 @@ std::string_view severityMark(Severity severity) {
 
 }  // namespace
 
-int SimpleReporter::beforeScan(const std::vector<std::string>& files) {
+void SimpleReporter::beforeScan(const std::vector<std::string>& files) {
     _scannedFileCount = static_cast<int>(files.size());
+    // Plain text where the markup would only vanish: written as it is, no markup read.
+    _terminal = ConsoleIsTerminal();
+    _markup = _terminal || !ConsoleSink::Current().isPlain();
     write(_pluralize("Inspecting %d file", _scannedFileCount));
-    return 0;
 }
 
-int SimpleReporter::afterFileScan(const std::string& path) {
-    ConsoleWrite(fileHasOffenses(path) ? "%YC%n" : ".");
-    return 0;
+void SimpleReporter::addFile(FileReport& file, std::string rendered) {
+    ConsoleWrite(file.hasOffenses ? "%YC%n" : ".");
+    if (rendered.empty()) return;
+    _listedFiles.push_back(ListedFile{file.rank, _listing.add(rendered)});
 }
 
-int SimpleReporter::afterScan() {
+void SimpleReporter::afterScan(const RunResult& result) {
     PrintLine("");  // ends the line of progress marks
     PrintLine("");
-    const bool found = !_reportedOffenses.empty() || _listedCount != 0;
+    const bool found = result.offenses != 0;
     if (found) _displayOffenses();
     ConsoleWrite(_pluralize("%d file", _scannedFileCount) + " inspected");
     if (found) {
         ConsoleWrite(", ");
-        const int count = static_cast<int>(_reportedOffenses.size() + _listedCount);
-        if (!_correcting) {
+        const int count = static_cast<int>(result.offenses);
+        if (!result.correcting) {
             ConsoleWrite("%R" + _pluralize("%d offense", count) + "%n detected");
         } else {
-            const int corrected = count - static_cast<int>(uncorrectedCount());
             ConsoleWrite("%R" + _pluralize("%d offense", count) + "%n detected, %G" +
-                         std::to_string(corrected) + "%n corrected");
+                         std::to_string(result.corrected) + "%n corrected");
         }
     }
-    if (const std::optional<std::size_t> leftOut = leftOutByBaseline())
+    if (const std::optional<std::size_t> leftOut = result.leftOutByBaseline)
         ConsoleWrite(", " + _pluralize("%d offense", static_cast<int>(*leftOut)) +
                      " left out by the baseline");
     ConsoleWriteLine("");
-    return 0;
 }
 
 namespace {
@@ -170,113 +171,71 @@ int SimpleReporter::_displayOffenses() {
     // Two lines rather than one with an embedded "\n", so every line gets the platform's end.
     PrintLine("Offenses:");
     PrintLine("");
-    // Escaping copies: it is done only where it changes something, and a file's name only once.
-    const bool terminal = ConsoleIsTerminal();
-    auto shown = [terminal](std::string_view text) {
-        return terminal ? PrintLine(TerminalSafe(text)) : PrintLine(text);
-    };
-    const SourceInfo* namedFile = nullptr;
-    std::string nameMarkup;
-    auto listOffenses = [&](std::vector<Offense*>& offenses) {
-        std::stable_sort(offenses.begin(), offenses.end(), [](const Offense* a, const Offense* b) {
-            return SortOffenseByLineNumber(*a, *b) < 0;
-        });
-        for (const Offense* offense : offenses) {
-            // File names and messages are not markup: a "%" in them is shown as it is.
-            // On a terminal, control bytes in names, messages and excerpts are shown escaped.
-            if (!namedFile || offense->file.get() != namedFile) {
-                namedFile = offense->file.get();
-                const std::string name = offense->file ? offense->file->name : std::string();
-                nameMarkup = "%C" + EscapeMarkup(TerminalSafe(name)) + "%n:";
-            }
-            ConsoleWrite(nameMarkup);
-            ConsoleWrite(std::to_string(offense->line) + ":" + std::to_string(offense->column) +
-                         ": ");
-            ConsoleWrite(std::string(severityMark(offense->severity)) +
-                         EscapeMarkup(TerminalSafe(offense->message)));
-            if (offense->corrected) ConsoleWrite(" %G[Corrected]%n");
-            if (_correcting && !offense->corrected && offense->unsafeFix)
-                ConsoleWrite(EscapeMarkup(TerminalSafe(unsafeFixMark(*offense))));
-            PrintLine("");
-            if (offense->excerpt.empty()) continue;
-            if (offense->excerpt.size() > kLongExcerpt) {
-                // Line, column and message above stay as they are; only the excerpt is cut.
-                const Window window = windowOf(offense->excerpt, offense->column, offense->length);
-                shown(window.text);
-                if (window.column != 0 && window.length != 0)
-                    _highlightLocation(window.column, window.length, window.text);
-                continue;
-            }
-            shown(offense->excerpt);
-            if (offense->column != 0 && offense->length != 0)
-                _highlightLocation(offense->column, offense->length, offense->excerpt);
-        }
-    };
-    // Files listed as text come in delivery order, which is almost always that of their paths.
-    std::vector<const ListedFile*> listed;
-    listed.reserve(_listedFiles.size());
-    auto byPath = [](const ListedFile* a, const ListedFile* b) { return a->path < b->path; };
-    for (const ListedFile& file : _listedFiles)
-        listed.push_back(&file);
-    if (!std::is_sorted(listed.begin(), listed.end(), byPath))
-        std::stable_sort(listed.begin(), listed.end(), byPath);
+    // Files come in source order, which is almost always that of their paths.
+    auto byRank = [](const ListedFile& a, const ListedFile& b) { return a.rank < b.rank; };
+    if (!std::is_sorted(_listedFiles.begin(), _listedFiles.end(), byRank))
+        std::stable_sort(_listedFiles.begin(), _listedFiles.end(), byRank);
     ConsoleSink& out = ConsoleSink::Current();
-    auto next = listed.begin();
-    for (auto& [path, offenses] : _fileOffenses) {
-        for (; next != listed.end() && (*next)->path <= path; ++next)
-            _listing.read((*next)->text, [&](std::string_view text) { out.write(text); });
-        listOffenses(offenses);
-    }
-    for (; next != listed.end(); ++next)
-        _listing.read((*next)->text, [&](std::string_view text) { out.write(text); });
+    for (const ListedFile& file : _listedFiles)
+        _listing.read(file.text, [&](std::string_view text) {
+            if (_markup)
+                ConsoleWrite(text);
+            else
+                out.write(text);
+        });
     PrintLine("");
     return 0;
 }
 
-bool SimpleReporter::canListFiles() const {
-    return typeid(*this) == typeid(SimpleReporter) && ConsoleSink::PlainStdout();
-}
-
-std::string SimpleReporter::listFile(std::vector<std::unique_ptr<Offense>>& offenses) const {
-    // What _displayOffenses prints for these offenses when the markup only vanishes and nothing
-    // is escaped.
-    std::stable_sort(offenses.begin(), offenses.end(), [](const auto& a, const auto& b) {
-        return SortOffenseByLineNumber(*a, *b) < 0;
-    });
+std::string SimpleReporter::renderFile(const FileReport& file) const {
+    if (!file.listed) return {};
     constexpr std::string_view end = Console::LINE_END;
+    // On a terminal, control bytes in names, messages and excerpts are shown escaped; where
+    // markup is read, the texts that are not markup have their "%" doubled.
+    const bool escaped = _terminal;
+    auto shown = [&](std::string_view text) {
+        std::string safe = escaped ? TerminalSafe(text) : std::string(text);
+        return _markup ? EscapeMarkup(safe) : safe;
+    };
     std::string text;
-    for (const auto& offense : offenses) {
-        // The runner lists only offenses that lie in a file.
-        text.append(offense->file->name).push_back(':');
+    std::string name;
+    const SourceInfo* named = nullptr;
+    for (const auto& offense : file.offenses) {
+        if (!named || offense->file.get() != named) {
+            named = offense->file.get();
+            // The path the machine formats print, so that file:line:column opens in an editor.
+            name = shown(named ? ReportPath(offense->path()) : std::string());
+            if (_markup) name = "%C" + name + "%n";
+        }
+        text.append(name).push_back(':');
         text.append(std::to_string(offense->line)).push_back(':');
         text.append(std::to_string(offense->column)).append(": ");
-        text.append(offense->severity == Severity::Error ? "E: " : "C: ");
-        text.append(offense->message);
-        if (offense->corrected) text.append(" [Corrected]");
+        if (_markup)
+            text.append(severityMark(offense->severity));
+        else
+            text.append(offense->severity == Severity::Error ? "E: " : "C: ");
+        text.append(shown(offense->message.str()));
+        if (offense->corrected) text.append(_markup ? " %G[Corrected]%n" : " [Corrected]");
         if (correcting() && !offense->corrected && offense->unsafeFix)
-            text.append(unsafeFixMark(*offense));
+            text.append(shown(unsafeFixMark(*offense)));
         text.append(end);
         if (offense->excerpt.empty()) continue;
-        if (offense->excerpt.size() > kLongExcerpt) {
-            const Window window = windowOf(offense->excerpt, offense->column, offense->length);
-            text.append(window.text).append(end);
-            if (window.column != 0 && window.length != 0)
-                text.append(caretRow(window.column, window.length, window.text, false)).append(end);
-            continue;
+        std::string_view excerpt = offense->excerpt;
+        int column = offense->column;
+        int length = offense->length;
+        Window window;
+        if (excerpt.size() > kLongExcerpt) {
+            // Line, column and message above stay as they are; only the excerpt is cut.
+            window = windowOf(excerpt, column, length);
+            excerpt = window.text;
+            column = window.column;
+            length = window.length;
         }
-        text.append(offense->excerpt.view()).append(end);
-        if (offense->column != 0 && offense->length != 0)
-            text.append(caretRow(offense->column, offense->length, offense->excerpt.view(), false))
-                .append(end);
+        text.append(shown(excerpt)).append(end);
+        if (column != 0 && length != 0)
+            text.append(caretRow(column, length, excerpt, escaped)).append(end);
     }
     return text;
-}
-
-void SimpleReporter::addListedFile(const std::string& path, std::string text, std::size_t count,
-                                   std::size_t uncorrected) {
-    BaseReporter::addListedFile(path, std::string(), count, uncorrected);
-    if (count == 0) return;
-    _listedFiles.push_back(ListedFile{path, _listing.add(text)});
 }
 
 int SimpleReporter::write(std::string_view text) {

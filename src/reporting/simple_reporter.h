@@ -1,5 +1,7 @@
 // The console reporter ("simple"): one progress mark per file while the scan runs, then every
 // offense with its file name, position, message, source excerpt and a caret mark, then a summary.
+// Each file's part of the listing is made on the thread that inspected it and kept as text until
+// the scan is over.
 #pragma once
 
 #include <string>
@@ -13,14 +15,12 @@ class SimpleReporter : public BaseReporter {
   public:
     int _scannedFileCount = 0;
 
-    int beforeScan(const std::vector<std::string>& files) override;
-    int afterScan() override;
-    int afterFileScan(const std::string& path) override;
+    void beforeScan(const std::vector<std::string>& files) override;
+    std::string renderFile(const FileReport& file) const override;
+    void addFile(FileReport& file, std::string rendered) override;
+    void afterScan(const RunResult& result) override;
 
-    std::string listFile(std::vector<std::unique_ptr<Offense>>& offenses) const override;
-    void addListedFile(const std::string& path, std::string text, std::size_t count,
-                       std::size_t uncorrected) override;
-
+    // The listing of every file, in the order of their paths.
     virtual int _displayOffenses();
     // A plain line (no markup).
     virtual int write(std::string_view text);
@@ -36,16 +36,15 @@ class SimpleReporter : public BaseReporter {
     // Ascending by line: -1, 0 or 1.
     static int SortOffenseByLineNumber(const Offense& a, const Offense& b);
 
-  protected:
-    // Only plain text to standard output can be made ahead, and only by this reporter itself:
-    // a reporter derived from it may show offenses its own way.
-    bool canListFiles() const override;
-
   private:
     struct ListedFile {
-        std::string path;
+        std::size_t rank;
         ListingStore::Piece text;
     };
+    // Set before the scan: whether the output is a terminal (control bytes shown escaped) and
+    // whether it reads markup (colours); neither changes during the scan.
+    bool _terminal = false;
+    bool _markup = false;
     ListingStore _listing;
     std::vector<ListedFile> _listedFiles;  // in delivery order
 };

@@ -32,6 +32,8 @@ int Metrics_LineLengthRule::checkFile(const SourceFile& file) {
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = lines[n];
         if (!_lineIsTooLong(line)) continue;
+        // A line that a multi-line string runs through holds the program's data.
+        if (file.lineMeetsString(int(n))) continue;
         // The mark runs from the last allowed column to the end of the line. A negative limit
         // (which the rules file never sets) marks from the start of the line.
         const int limit = std::max(maxLineLength, 0);

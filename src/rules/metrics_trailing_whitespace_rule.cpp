@@ -52,6 +52,8 @@ int Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = _normalizeLineEndings(lines[n]);
         if (!_lineHasTrailingWhitespace(line)) continue;
+        // Blanks before a line feed inside a multi-line string are part of its value.
+        if (file.lineEndsInString(int(n))) continue;
         // The line's shared form unless a line end was cut off it.
         const SharedText expanded = line.size() == lines[n].size()
                                         ? SharedText(file.sharedExpandedLine(int(n)))

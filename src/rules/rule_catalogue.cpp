@@ -6,8 +6,21 @@
 #include "core/ascii_text.h"
 #include "core/text_number.h"
 #include "lexer/t_token.h"
+#include "rules/lint_duplicate_case_rule.h"
+#include "rules/lint_duplicate_condition_rule.h"
 #include "rules/lint_empty_else_rule.h"
 #include "rules/lint_handle_exceptions_rule.h"
+#include "rules/lint_missing_return_path_rule.h"
+#include "rules/lint_missing_return_rule.h"
+#include "rules/lint_not_precedence_rule.h"
+#include "rules/lint_self_assignment_rule.h"
+#include "rules/lint_self_comparison_rule.h"
+#include "rules/lint_shadowed_field_rule.h"
+#include "rules/lint_undefined_name_rule.h"
+#include "rules/lint_unreachable_code_rule.h"
+#include "rules/lint_unused_local_rule.h"
+#include "rules/lint_unused_parameter_rule.h"
+#include "rules/lint_unused_private_rule.h"
 #include "rules/metrics_line_length_rule.h"
 #include "rules/metrics_method_length_rule.h"
 #include "rules/metrics_trailing_whitespace_rule.h"
@@ -328,6 +341,200 @@ std::vector<RuleInfo> makeCatalogue() {
         .offending = "Const maxLives:Int = 3\n",
         .mended = "Const MAXLIVES:Int = 3\n",
         .make = make<Style_UppercaseConstantsRule>(),
+    });
+    rules.push_back({
+        .name = "lint/self_assignment",
+        .category = "lint",
+        .summary = "A variable or member must not be assigned to itself.",
+        .finds = "An assignment whose two sides are the same variable or member, `x = x` or `a.b = "
+                 "a.b`; also `Self.x = x` where the bare `x` is the field itself. When the "
+                 "assigned name is a parameter or local of a method whose type has a field of that "
+                 "name, the message suggests `Self.x = x`.",
+        .why = "The statement does nothing, so something else was meant: most often a parameter "
+               "named like a field, where `x = x` assigns the parameter to itself and leaves the "
+               "field as it was.",
+        .offending =
+            "Type TPoint\n\tField x:Int\n\tMethod Move(x:Int)\n\t\tx = x\n\tEnd Method\nEnd Type\n",
+        .mended = "Type TPoint\n\tField x:Int\n\tMethod Move(x:Int)\n\t\tSelf.x = x\n\tEnd "
+                  "Method\nEnd Type\n",
+        .make = make<Lint_SelfAssignmentRule>(),
+    });
+    rules.push_back({
+        .name = "lint/unreachable_code",
+        .category = "lint",
+        .summary = "No statement may follow one that ends its block.",
+        .finds = "The first statement after a `Return`, `Throw`, `Exit`, `Continue`, `End` or "
+                 "`Goto` in the same block, after a loop that never ends (`Repeat ... Forever`, "
+                 "`While True` without an `Exit`), after an If, Select or Try whose every branch "
+                 "ends, and after a call of a function of the file that always throws. A label "
+                 "makes the code after it reachable again; nothing is concluded across a `?` line "
+                 "of conditional compilation or a `Using`.",
+        .why = "That statement never runs. Clean-up placed after a `Throw` is the usual case: the "
+               "resource it was meant to free stays held.",
+        .offending = "Function Load:Int(path:String)\n\tIf Not path\n\t\tThrow \"no "
+                     "path\"\n\t\tCleanup()\n\tEnd If\n\tReturn 1\nEnd Function\n",
+        .mended = "Function Load:Int(path:String)\n\tIf Not path\n\t\tCleanup()\n\t\tThrow \"no "
+                  "path\"\n\tEnd If\n\tReturn 1\nEnd Function\n",
+        .make = make<Lint_UnreachableCodeRule>(),
+    });
+    rules.push_back({
+        .name = "lint/missing_return",
+        .category = "lint",
+        .summary = "A function with a result type must return a value.",
+        .finds = "A function or method that declares a result type (a sigil or `:Type`) but has no "
+                 "`Return` with a value anywhere in its body. Left alone: abstract methods, Extern "
+                 "prototypes, empty bodies (stubs), methods that override (their result type is "
+                 "their base's), bodies that never reach their end, and bodies that end in a call "
+                 "of a function the file does not declare, which may always throw.",
+        .why = "Every call gets 0, an empty string or Null: the function was meant to hand "
+               "something back (the object it made, the count it took) and does not.",
+        .offending = "Function CreateBullet:TBullet(x:Float)\n\tLocal b:TBullet = New "
+                     "TBullet\n\tb.x = x\nEnd Function\n",
+        .mended = "Function CreateBullet:TBullet(x:Float)\n\tLocal b:TBullet = New TBullet\n\tb.x "
+                  "= x\n\tReturn b\nEnd Function\n",
+        .make = make<Lint_MissingReturnRule>(),
+    });
+    rules.push_back({
+        .name = "lint/self_comparison",
+        .category = "lint",
+        .summary = "A condition must not compare a value with itself.",
+        .finds = "A comparison (`=`, `<>`, `<`, `>`, `<=`, `>=`) in the condition of an If, "
+                 "ElseIf, While, Until or Assert whose two sides are the same expression (one that "
+                 "calls nothing).",
+        .why = "Its result is known before the program runs, so the condition was meant to compare "
+               "two different things: a slip such as `a.x = a.x` for `a.x = b.x`.",
+        .offending = "If a.x = a.x Then Collide(a, b)\n",
+        .mended = "If a.x = b.x Then Collide(a, b)\n",
+        .make = make<Lint_SelfComparisonRule>(),
+    });
+    rules.push_back({
+        .name = "lint/not_precedence",
+        .category = "lint",
+        .summary = "Not at the left of a comparison applies to the left operand alone.",
+        .finds = "`Not` at the left of a comparison without brackets, `Not a = b`. The message "
+                 "shows both readings.",
+        .why = "`Not` binds tighter than a comparison, so `Not a = b` compares `Not a` (0 or 1) "
+               "with `b`, which is seldom what was meant. Write `Not (a = b)` or `a <> b` for the "
+               "other reading, or `(Not a) = b` to keep this one.",
+        .offending = "If Not count = 0 Then Print \"some\"\n",
+        .mended = "If count <> 0 Then Print \"some\"\n",
+        .make = make<Lint_NotPrecedenceRule>(),
+    });
+    rules.push_back({
+        .name = "lint/duplicate_case",
+        .category = "lint",
+        .summary = "A Case value must not repeat one of an earlier Case.",
+        .finds = "A literal or constant in a `Case` that an earlier `Case` of the same `Select` "
+                 "already lists (numbers by value, so `10` and `$A` are one; strings with their "
+                 "letter case, as the program compares them). Cases in different `?` regions are "
+                 "for different builds and are left alone.",
+        .why = "The first match wins, so the later branch never runs for that value: a value was "
+               "copied and not changed.",
+        .offending = "Select key\nCase 1\n\tFire()\nCase 2, 1\n\tJump()\nEnd Select\n",
+        .mended = "Select key\nCase 1\n\tFire()\nCase 2, 3\n\tJump()\nEnd Select\n",
+        .make = make<Lint_DuplicateCaseRule>(),
+    });
+    rules.push_back({
+        .name = "lint/duplicate_condition",
+        .category = "lint",
+        .summary = "An ElseIf condition must not repeat an earlier one of its chain.",
+        .finds = "An `ElseIf` (or `Else If`) whose condition is the same expression, calling "
+                 "nothing, as an earlier condition of the same If chain.",
+        .why = "The earlier branch takes every case the later one would, so the later branch never "
+               "runs: a condition was copied and not changed.",
+        .offending =
+            "If x < 0\n\tLeft()\nElseIf x > 0\n\tRight()\nElseIf x < 0\n\tStop()\nEnd If\n",
+        .mended = "If x < 0\n\tLeft()\nElseIf x > 0\n\tRight()\nElse\n\tStop()\nEnd If\n",
+        .make = make<Lint_DuplicateConditionRule>(),
+    });
+    rules.push_back({
+        .name = "lint/unused_local",
+        .category = "lint",
+        .summary = "A local variable must be read.",
+        .finds = "A `Local` of a function or method (or the counter of a `For Local` loop) that "
+                 "nothing reads: never used at all, or only assigned. A use in any `?` region "
+                 "counts; a Catch variable and a `Using` resource are left alone, and so are the "
+                 "main program's locals, which the code after an Include of the file can read.",
+        .why = "It is left over from an earlier version of the code, or the value it holds was "
+               "meant to be used and is not.",
+        .offending = "Function Area:Int(w:Int, h:Int)\n\tLocal unused:Int = w\n\tReturn w * h\nEnd "
+                     "Function\n",
+        .mended = "Function Area:Int(w:Int, h:Int)\n\tReturn w * h\nEnd Function\n",
+        .make = make<Lint_UnusedLocalRule>(),
+    });
+    rules.push_back({
+        .name = "lint/unused_private",
+        .category = "lint",
+        .summary = "A Private function, global or constant must be used in its module.",
+        .finds = "A function, global or constant declared after `Private` at the top of a file "
+                 "that no other line of the file names. Extern declarations are left alone, and so "
+                 "are files without a `Strict`, `SuperStrict`, `Framework` or `Module` line, which "
+                 "are parts that another file includes.",
+        .why = "Nothing outside the file can use it either, so it is dead code.",
+        .offending = "SuperStrict\nPrivate\nFunction Helper:Int()\n\tReturn 1\nEnd "
+                     "Function\nPublic\nFunction Api:Int()\n\tReturn 2\nEnd Function\n",
+        .mended = "SuperStrict\nPublic\nFunction Api:Int()\n\tReturn 2\nEnd Function\n",
+        .make = make<Lint_UnusedPrivateRule>(),
+    });
+    rules.push_back({
+        .name = "lint/undefined_name",
+        .category = "lint",
+        .summary = "Outside Strict, a name that is read must be declared or assigned.",
+        .finds = "In a file that is neither Strict nor SuperStrict: a name that is read as a value "
+                 "but declared and assigned nowhere in the file, when a name declared or assigned "
+                 "in the same function (or main program) is one edit away from it (`totl` beside "
+                 "`total`). Names of fewer than three letters are left alone.",
+        .why = "Outside Strict, a name that was never declared is a new variable holding 0, so a "
+               "misspelling compiles and gives a wrong value.",
+        .offending =
+            "Local total = 0\nFor Local i = 1 To 10\n\ttotal = total + i\nNext\nPrint totl\n",
+        .mended =
+            "Local total = 0\nFor Local i = 1 To 10\n\ttotal = total + i\nNext\nPrint total\n",
+        .make = make<Lint_UndefinedNameRule>(),
+    });
+    rules.push_back({
+        .name = "lint/missing_return_path",
+        .category = "lint",
+        .summary = "Every path of a function with a result type must end in a Return.",
+        .enabledByDefault = false,
+        .finds = "A function or method with a declared result type that returns a value somewhere, "
+                 "but where some path reaches the end of the body without a `Return`.",
+        .why = "The compiler returns 0 or Null there, which is right as often as not; switch the "
+               "rule on to make every result explicit.",
+        .offending = "Function Sign:Int(x:Int)\n\tIf x > 0 Then Return 1\n\tIf x < 0 Then Return "
+                     "-1\nEnd Function\n",
+        .mended = "Function Sign:Int(x:Int)\n\tIf x > 0 Then Return 1\n\tIf x < 0 Then Return "
+                  "-1\n\tReturn 0\nEnd Function\n",
+        .make = make<Lint_MissingReturnPathRule>(),
+    });
+    rules.push_back({
+        .name = "lint/shadowed_field",
+        .category = "lint",
+        .summary = "A local or parameter of a method must not hide a field.",
+        .enabledByDefault = false,
+        .finds = "A local or parameter of a method named like a field of its type or of a type it "
+                 "extends in the same file.",
+        .why = "Inside the method the bare name means the local, so `x = x` and the like silently "
+               "miss the field. Many types name their constructors' parameters after their fields "
+               "on purpose, so the rule is off by default.",
+        .offending = "Type TPoint\n\tField x:Int\n\tMethod Move(x:Int)\n\t\tSelf.x = x\n\tEnd "
+                     "Method\nEnd Type\n",
+        .mended = "Type TPoint\n\tField x:Int\n\tMethod Move(newX:Int)\n\t\tx = newX\n\tEnd "
+                  "Method\nEnd Type\n",
+        .make = make<Lint_ShadowedFieldRule>(),
+    });
+    rules.push_back({
+        .name = "lint/unused_parameter",
+        .category = "lint",
+        .summary = "A parameter must be read.",
+        .enabledByDefault = false,
+        .finds = "A parameter of a function or method that its body never reads. Overriding, "
+                 "abstract and Extern declarations are left alone (another declaration fixes their "
+                 "parameters), and so are methods of a type whose base this file cannot see.",
+        .why = "Callbacks often take parameters they do not need, so the rule is off by default.",
+        .offending = "Function Scale:Int(x:Int, factor:Int)\n\tReturn x * 2\nEnd Function\n",
+        .mended = "Function Scale:Int(x:Int, factor:Int)\n\tReturn x * factor\nEnd Function\n",
+        .make = make<Lint_UnusedParameterRule>(),
     });
     return rules;
 }

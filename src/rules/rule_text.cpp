@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 
 int ExpandedWidth(std::string_view line, int count) {
@@ -37,6 +38,18 @@ ByteSpan SpanOfTokens(const TToken& first, const TToken& last) {
 
 std::string_view TextBefore(std::string_view line, const TToken& token) {
     return line.substr(0, size_t(std::clamp(token.column - 1, 0, int(line.size()))));
+}
+
+TokenRef DeclaredName(const TLexer& lexer, int keywordIndex) {
+    const TokenRef keyword = lexer.GetToken(keywordIndex);
+    const TokenRef next = lexer.GetToken(keywordIndex + 1);
+    if (!keyword || !next || next->line != keyword->line) return {};
+    const std::string_view text = next->ToString();
+    if (text.empty()) return {};
+    const auto first = static_cast<unsigned char>(text[0]);
+    const bool word =
+        first == '_' || first >= 128 || ((first | 0x20) >= 'a' && (first | 0x20) <= 'z');
+    return word ? next : TokenRef();
 }
 
 const char* NameCaseWord(NameCase convention) {

@@ -8,8 +8,9 @@
 
 #include "core/ascii_text.h"  // letter case, for the rules that compare words
 #include "engine/edit.h"
+#include "lexer/t_token.h"
 
-class TToken;
+class TLexer;
 
 // The value, or the nearest end of the int range: widths and columns of absurdly long lines stay
 // defined instead of wrapping.
@@ -34,6 +35,10 @@ ByteSpan SpanOfTokens(const TToken& first, const TToken& last);
 // The text of the source line before the token: the indentation, or the code ahead of it, in front
 // of which an excerpt rebuilt from the keyword and the name stands where the keyword stands.
 std::string_view TextBefore(std::string_view line, const TToken& token);
+
+// The name a declaration keyword declares: the token after it when that is a word on the
+// keyword's line; none when the keyword ends its line ("Const" alone, before a comment).
+TokenRef DeclaredName(const TLexer& lexer, int keywordIndex);
 
 // The conventions of the naming rules, which take one as their `case` parameter.
 enum class NameCase {

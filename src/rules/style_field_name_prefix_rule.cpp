@@ -27,7 +27,8 @@ int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lex
                                           const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
     // Only the first name of a declaration list is checked.
-    const TokenRef next = lexer.GetToken(index + 1);
+    // A keyword with no name after it on its line declares nothing to judge.
+    const TokenRef next = DeclaredName(lexer, index);
     // Letter case counts: M_ is no m_.
     if (forbiddenPrefix.empty() || !next || !next->ToString().starts_with(forbiddenPrefix))
         return 0;

@@ -27,7 +27,8 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const 
                                                      int index, const SourceFile& file) {
     if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
     // Only the first name of a declaration list is checked.
-    const TokenRef next = lexer.GetToken(index + 1);
+    // A keyword with no name after it on its line declares nothing to judge.
+    const TokenRef next = DeclaredName(lexer, index);
     if (!next) return 0;
     const std::string_view name = next->ToString();
     if (!name.starts_with('_') || FollowsCase(name, nameCase)) return 0;

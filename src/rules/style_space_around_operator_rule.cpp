@@ -18,30 +18,49 @@ bool isBlankAt(std::string_view line, int position) {
 }
 
 // Words the scanner reads as names after which an expression begins, so + and - are signs.
-constexpr std::string_view kExpressionWords[] = {"return", "step", "throw", "assert"};
+constexpr std::string_view kExpressionWords[] = {"return", "step", "throw"};
 
-bool endsOperand(const TToken& token) {
+// Whether a + or - right after this token (on its line) is a sign: the token is an operator, a
+// comparison, a compound assignment, an opening bracket, a comma or a semicolon, or a keyword
+// after which an expression begins.
+bool precedesSign(const TToken& token) {
+    if (token.kind >= TToken::TOK_ASSIGN_ADD && token.kind <= TToken::TOK_ASSIGN_AUTO) return true;
     switch (token.kind) {
-        case TToken::TOK_ID:
-        case TToken::TOK_NUMBER_LIT:
-        case TToken::TOK_HEX_LIT:
-        case TToken::TOK_BIN_LIT:
-        case TToken::TOK_STRING_LIT:
-        case TToken::TOK_CLOSEPAREN:
-        case TToken::TOK_CLOSEBRACKET:
-        case TToken::TOK_CLOSECURL:
-        case TToken::TOK_SELF_KW:
-        case TToken::TOK_SUPER_KW:
-        case TToken::TOK_NULL_KW:
-        case TToken::TOK_TRUE_KW:
-        case TToken::TOK_FALSE_KW:
-        case TToken::TOK_PI_KW:
-        // Type tags after a name: a% - 1, b# * 2, c$ + d.
-        case TToken::TOK_PERCENT:
-        case TToken::TOK_HASH:
-        case TToken::TOK_DOLLAR:
-        case TToken::TOK_BANG:
+        case TToken::TOK_EQUALS:
+        case TToken::TOK_LESSTHAN:
+        case TToken::TOK_GREATERTHAN:
+        case TToken::TOK_PLUS:
+        case TToken::TOK_MINUS:
+        case TToken::TOK_ASTERISK:
+        case TToken::TOK_SLASH:
+        case TToken::TOK_CARET:
+        case TToken::TOK_TILDE:
+        case TToken::TOK_AMPERSAND:
+        case TToken::TOK_PIPE:
+        case TToken::TOK_OPENPAREN:
+        case TToken::TOK_OPENBRACKET:
+        case TToken::TOK_COMMA:
+        case TToken::TOK_SEMICOLON:
+        case TToken::TOK_TO_KW:
+        case TToken::TOK_THEN_KW:
+        case TToken::TOK_ELSE_KW:
+        case TToken::TOK_AND_KW:
+        case TToken::TOK_OR_KW:
+        case TToken::TOK_NOT_KW:
+        case TToken::TOK_MOD_KW:
+        case TToken::TOK_SHL_KW:
+        case TToken::TOK_SHR_KW:
+        case TToken::TOK_SAR_KW:
+        case TToken::TOK_CASE_KW:
+        case TToken::TOK_UNTIL_KW:
+        case TToken::TOK_WHILE_KW:
+        case TToken::TOK_IF_KW:
+        case TToken::TOK_ELSEIF_KW:
             return true;
+        case TToken::TOK_ID:
+            for (std::string_view word : kExpressionWords)
+                if (EqualsIgnoringCase(token.ToString(), word)) return true;
+            return false;
         default:
             return false;
     }
@@ -50,7 +69,8 @@ bool endsOperand(const TToken& token) {
 // Whether a name right after this token begins a statement.
 bool startsStatement(const TToken& token) {
     return token.kind == TToken::TOK_NEWLINE || token.kind == TToken::TOK_COLON ||
-           token.kind == TToken::TOK_THEN_KW || token.kind == TToken::TOK_ELSE_KW;
+           token.kind == TToken::TOK_SEMICOLON || token.kind == TToken::TOK_THEN_KW ||
+           token.kind == TToken::TOK_ELSE_KW;
 }
 
 bool onlyBlanks(std::string_view text) {
@@ -98,19 +118,20 @@ bool Style_SpaceAroundOperatorRule::_isSign(const TLexer& lexer, int index) cons
     if (!token || (token->kind != TToken::TOK_PLUS && token->kind != TToken::TOK_MINUS))
         return false;
     const TokenRef before = lexer.GetToken(index - 1);
-    if (!before || !endsOperand(*before)) return true;
-    if (before->kind != TToken::TOK_ID) return false;
-    for (std::string_view word : kExpressionWords)
-        if (EqualsIgnoringCase(before->ToString(), word)) return true;
+    // First on its line (a line continued with ".." included).
+    if (!before || before->kind == TToken::TOK_NEWLINE || before->line != token->line) return true;
+    if (precedesSign(*before)) return true;
     // "Move -1, 2": a call without brackets whose first argument has a sign, told apart from
-    // "a - 1" by a blank before the sign and none after it.
+    // "a - 1" and "a -1" after an operand by the name starting its statement, with a blank
+    // before the sign and none after it.
+    if (before->kind != TToken::TOK_ID) return false;
     const TokenRef statement = lexer.GetToken(index - 2);
     const TokenRef after = lexer.GetToken(index + 1);
-    const bool gapBefore = before->line != token->line ||
-                           before->column + int(before->ToString().size()) < token->column;
+    const bool gapBefore = before->column + int(before->ToString().size()) < token->column;
     const bool touchesAfter =
         after && after->line == token->line && after->column == token->column + 1;
-    return gapBefore && touchesAfter && (!statement || startsStatement(*statement));
+    return gapBefore && touchesAfter &&
+           (!statement || statement->line != before->line || startsStatement(*statement));
 }
 
 bool Style_SpaceAroundOperatorRule::looksAtToken(int kind) const {
@@ -122,6 +143,8 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer&
     if (!_isOperatorToken(token.kind)) return 0;
     const std::string_view line = file.getLine(token.line - 1);
     if (!_tokenIsMissingSpace(line, token.column)) return 0;
+    // A sign stands against its operand: nothing to report, nothing to fix.
+    if (_isSign(lexer, index)) return 0;
 
     std::string message(kMessageStart);
     message += token.ToString();
@@ -132,7 +155,6 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer&
             .length = 1,
             .byteColumn = token.column,
             .byteLength = 1},
-           file.sharedExpandedLine(token.line - 1),
-           _isSign(lexer, index) ? Fix{} : blanksAround(line, token));
+           file.sharedExpandedLine(token.line - 1), blanksAround(line, token));
     return 0;
 }

@@ -1,4 +1,5 @@
-// Style rule: the arithmetic operators + - * / need a blank on both sides.
+// Style rule: the arithmetic operators + - * / need a blank on both sides; a sign (+ or - before
+// its operand) is no operator and needs none.
 #pragma once
 
 #include <string_view>
@@ -17,9 +18,10 @@ class Style_SpaceAroundOperatorRule : public RuleOf<Style_SpaceAroundOperatorRul
     // Whether the character before or the one after position `column` (from 1) of the line is
     // not a blank. Positions outside the line count as not a blank; a tab is not a blank.
     virtual bool _tokenIsMissingSpace(std::string_view line, int column) const;
-    // Whether a + or - at `index` is a sign rather than a binary operator: it does not follow
-    // an operand (a name, a literal, a closing bracket, Self, Null, a type tag such as `%`...), or
-    // it follows a statement word that begins an expression (Return, Step, Throw, Assert), or it
-    // starts the first argument of a call without brackets ("Move -1, 2").
+    // Whether a + or - at `index` is a sign rather than a binary operator, which the rule neither
+    // reports nor fixes: the token before it on its line is none, an operator, a comparison, a
+    // compound assignment, "(", "[", "," or ";", or one of Return Step To Then Else And Or Not
+    // Mod Shl Shr Sar Case Until While If ElseIf Throw; or that token is a name that starts its
+    // statement, with a blank before the sign and none after it ("Move -1, 2").
     virtual bool _isSign(const TLexer& lexer, int index) const;
 };

@@ -25,7 +25,8 @@ bool Style_TypeMethodNameCaseRule::looksAtToken(int kind) const {
 int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                              const SourceFile& file) {
     if (token.kind != TToken::TOK_METHOD_KW) return 0;
-    const TokenRef next = lexer.GetToken(index + 1);
+    // A keyword with no name after it on its line declares nothing to judge.
+    const TokenRef next = DeclaredName(lexer, index);
     if (!next) return 0;
     const std::string_view name = next->ToString();
     if (EqualsIgnoringCase(name, kConstructorName) || FollowsCase(name, nameCase)) return 0;

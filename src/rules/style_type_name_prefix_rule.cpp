@@ -21,7 +21,8 @@ bool Style_TypeNamePrefixRule::looksAtToken(int kind) const {
 int Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                          const SourceFile& file) {
     if (token.kind != TToken::TOK_TYPE_KW) return 0;
-    const TokenRef next = lexer.GetToken(index + 1);
+    // A keyword with no name after it on its line declares nothing to judge.
+    const TokenRef next = DeclaredName(lexer, index);
     if (!next || next->ToString().starts_with(prefix)) return 0;
 
     const std::string_view name = next->ToString();

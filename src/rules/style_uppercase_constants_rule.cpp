@@ -25,7 +25,8 @@ int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& 
                                              const SourceFile& file) {
     if (token.kind != TToken::TOK_CONST_KW) return 0;
     // Only the first name of a declaration list is checked.
-    const TokenRef next = lexer.GetToken(index + 1);
+    // A keyword with no name after it on its line declares nothing to judge.
+    const TokenRef next = DeclaredName(lexer, index);
     if (!next || _isTokenUppercase(*next)) return 0;
 
     const std::string_view name = next->ToString();

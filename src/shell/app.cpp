@@ -24,6 +24,7 @@
 #include "platform/path_ops.h"
 #include "platform/platform.h"
 #include "reporting/console.h"
+#include "reporting/console_sink.h"
 #include "reporting/report_file.h"
 #include "reporting/reporter_service.h"
 #include "reporting/rule_statistics.h"
@@ -43,6 +44,36 @@ uint32_t millisecondClock() {
     return static_cast<uint32_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
+
+// The sink of a --statistics run: each file's offenses go into the counts, then are let go of.
+class StatisticsSink : public BaseReporter {
+  public:
+    explicit StatisticsSink(RuleStatistics& counts) : _counts(counts) {}
+    bool keepsOffenses() const override { return true; }
+    void addFile(FileReport& file, std::string) override {
+        for (const auto& offense : file.offenses)
+            if (offense) _counts.add(*offense);
+    }
+
+  private:
+    RuleStatistics& _counts;
+};
+
+// The report's way to standard error, plain, while standard output carries a fixed text.
+class StderrSink : public ConsoleSink {
+  public:
+    StderrSink() : _previous(ConsoleSink::Install(this)) {}
+    ~StderrSink() override { ConsoleSink::Install(_previous); }
+    StderrSink(const StderrSink&) = delete;
+    StderrSink& operator=(const StderrSink&) = delete;
+
+    void write(std::string_view bytes) override { Console::WriteStderr(bytes); }
+    void flush() override {}
+    void setAttribute(int) override {}
+
+  private:
+    ConsoleSink* _previous;
+};
 }  // namespace
 
 int App::run() {
@@ -130,7 +161,11 @@ int App::_listRules() {
         return _reportFileError(e.toString());
     }
     RuleListing listing{rules->getAllRules(), ruleConfiguration->rulesFilePath()};
-    ruleConfiguration->configureRules(listing.rules);
+    try {
+        ruleConfiguration->configureRules(listing.rules);
+    } catch (const RulesFileException& e) {
+        return _reportFileError(e.toString());
+    }
     _applySelection(listing.rules);
     Console::WriteStdout(_options->Format == "json" ? RuleListingJson(listing)
                                                     : RuleListingText(listing));
@@ -257,32 +292,26 @@ int App::_printTree() {
 
 // --color, with NO_COLOR, FORCE_COLOR and TERM: never and always decide alone; auto colours a
 // terminal only, and not at all for NO_COLOR or a dumb terminal, unless FORCE_COLOR asks.
-int App::_configureColour() {
-    const std::string mode = AsciiLowered(_options->ColorMode);
+void App::_configureColour() {
+    const ColourMode mode = _options->colourMode();
     std::optional<bool> colour;
-    if (mode == "never") {
+    if (mode == ColourMode::Never) {
         colour = false;
-    } else if (mode == "always" || (mode == "auto" && !EnvironmentValue("FORCE_COLOR").empty())) {
+    } else if (mode == ColourMode::Always || !EnvironmentValue("FORCE_COLOR").empty()) {
         colour = true;
-    } else if (mode == "auto") {
-        if (!EnvironmentValue("NO_COLOR").empty() || EnvironmentValue("TERM") == "dumb")
-            colour = false;
-    } else {
-        throw CommandLineArgumentsException::Create("expected auto, always or never", "color",
-                                                    _options->ColorMode);
+    } else if (!EnvironmentValue("NO_COLOR").empty() || EnvironmentValue("TERM") == "dumb") {
+        colour = false;
     }
     ConsoleSetColour(colour);
     if (colour == false) ConsoleDisableFormatting();
-    return 0;
 }
 
-int App::_setup() {
+void App::_setup() {
     _options = std::make_unique<ConsoleOptions>();
     _services = std::make_unique<ServiceManager>();
-    return 0;
 }
 
-int App::registerServices() {
+void App::registerServices() {
     _services->addService(std::make_unique<ReporterService>());
     _services->addService(std::make_unique<RuleService>(RuleCatalogue()));
     _services->addService(std::make_unique<RuleConfigurationService>());
@@ -290,7 +319,6 @@ int App::registerServices() {
     configuration->setConfigurationFilePath(_options->configFile);
     configuration->setModulePathOverride(_modulePathOverride());
     _services->addService(std::move(configuration));
-    return 0;
 }
 
 int App::_execute() {
@@ -300,9 +328,18 @@ int App::_execute() {
     auto* configuration = _services->get<ConfigurationService>();
     auto* ruleConfiguration = _services->get<RuleConfigurationService>();
 
-    if (!reporters->reporterExists(_options->Format))
-        throw FormatterNotFoundException::Create(_options->Format);
-    const std::optional<Severity> failLevel = _failLevel();
+    if (!reporters->reporterExists(_options->Format)) {
+        const std::vector<ReporterFormat>& formats = ReporterService::formats();
+        std::string known;
+        for (std::size_t i = 0; i < formats.size(); ++i)
+            known += std::string(i == 0                    ? ""
+                                 : i + 1 == formats.size() ? " or "
+                                                           : ", ") +
+                     formats[i].name;
+        throw FormatterNotFoundException::Create("Unknown format \"" + _options->Format +
+                                                 "\": use " + known + "\n");
+    }
+    const std::optional<Severity> failLevel = _options->failLevel();
 
     try {
         // A --mod-path directory is checked even when no configuration file was loaded.
@@ -333,6 +370,11 @@ int App::_execute() {
     // Under --silent nothing but the exit status tells the result; under --diff nothing but the
     // diff reaches standard output.
     const bool diff = _options->Diff != 0;
+    // A text from standard input that is fixed goes back to standard output, fixed, so that an
+    // editor can format through a pipe; the report goes to standard error.
+    const bool fixStdin = !_options->StdinPath.empty() && _options->Fix != 0 && !diff;
+    std::optional<StderrSink> reportToStderr;
+    if (fixStdin && _options->OutputFile.empty()) reportToStderr.emplace();
     if (silent() || diff) ConsoleSetMuted(true);
     // With --output everything the inspection prints goes to the file, which is put in place at
     // the end or, when the run stops early, not at all.
@@ -343,16 +385,17 @@ int App::_execute() {
 
     Runner runner;
     std::unique_ptr<BaseReporter> reporter = reporters->getReporter(_options->Format);
-    runner.setReporter(reporter.get());
+    // Under --silent and --diff nothing is listed: the run only counts.
+    if (!silent() && !diff) runner.setReporter(reporter.get());
     runner.setFixMode(diff ? FixMode::Diff : _options->Fix != 0 ? FixMode::Write : FixMode::Off);
     runner.setUnsafeFixes(_options->UnsafeFixes != 0);
-    const bool statistics = _options->Statistics != 0;
     reporter->setCorrecting(!diff && _options->Fix != 0);
-    // Nothing will be listed, so the reporter need not keep what it would list.
-    if (silent()) reporter->setCountOnly(true);
-    // Where nothing after the scan looks at the offenses themselves, each file's part of the
-    // listing may be made, and its offenses freed, on the thread that inspected it.
-    reporter->setListsOnWorkers(!failLevel && !diff && _options->Fix == 0 && !statistics);
+    // --statistics shows its table in place of the listing: the runner's reports go to the
+    // counts instead of the reporter.
+    const bool statistics = _options->Statistics != 0;
+    RuleStatistics counts(_options->UnsafeFixes != 0);
+    StatisticsSink countingSink(counts);
+    if (statistics && !silent() && !diff) runner.setReporter(&countingSink);
     if (_options->NoLogo == 0 && !reporter->hidesBanner()) writeHeader();
 
     // The directory whose rules file applies: the collector's root, or that of the path a text
@@ -397,12 +440,18 @@ int App::_execute() {
     }
 
     std::vector<BaseRule*> ruleList = rules->getAllRules();
-    ruleConfiguration->configureRules(ruleList);
+    try {
+        ruleConfiguration->configureRules(ruleList);
+    } catch (const RulesFileException& e) {
+        reportFile.reset();
+        return _reportFileError(e.toString());
+    }
     _applySelection(ruleList);
-    runner.setEnabledRules(ruleList);
+    runner.setRules(ruleList);
     std::vector<std::string> ruleNames;
     for (const BaseRule* rule : ruleList)
         ruleNames.push_back(rule->name);
+    reporter->setRuleNames(ruleNames);
     SuppressionFilter suppression(std::move(ruleNames), _options->ReportUnusedDirectives != 0);
     runner.addFilter(&suppression);
     // The recorder counts what the suppression comments left, before any baseline is applied.
@@ -410,22 +459,22 @@ int App::_execute() {
     BaselineRecorder recorder(launch);
     if (!_options->WriteBaselineFile.empty()) runner.addFilter(&recorder);
     std::optional<BaselineFilter> baselineFilter;
-    if (baseline)
-        runner.addFilter(&baselineFilter.emplace(std::move(*baseline), launch, reporter.get()));
+    if (baseline) runner.addFilter(&baselineFilter.emplace(std::move(*baseline), launch));
     runner.setJobs(_options->Jobs);
-    // --statistics shows its table in place of the listing.
-    if (statistics) ConsoleSetMuted(true);
-    const int unreadable = runner.execute();
-    if (statistics && !silent() && !diff) {
-        RuleStatistics counts(_options->UnsafeFixes != 0);
-        for (const auto& offense : reporter->offenses())
-            if (offense) counts.add(*offense);
-        ConsoleSetMuted(false);
-        ConsoleWrite(EscapeMarkup(counts.text()));
-    }
+    RunResult result = runner.execute();
+    if (baselineFilter) result.leftOutByBaseline = baselineFilter->leftOut();
+    if (fixStdin)
+        if (const std::string* fixed = runner.fixedText(_stdinSourcePath())) {
+            Console::WriteStdout(*fixed);
+            Console::FlushStdout();
+        }
+    if (statistics && !silent() && !diff)
+        ConsoleWrite(EscapeMarkup(_options->Format == "json" ? counts.json() : counts.text()));
+    else if (!silent() && !diff)
+        reporter->afterScan(result);
     if (diff && !silent()) {
         ConsoleSetMuted(false);
-        Console::WriteStdout(runner.diff());
+        Console::WriteStdout(result.diff);
         Console::FlushStdout();
     }
     try {
@@ -445,26 +494,16 @@ int App::_execute() {
     }
     if (reportFile) reportFile->commit();
 
-    // What a fix corrected no longer counts against the run.
-    const bool found = reporter->uncorrectedCount() != 0;
     _shutdown();
-    // A file that could not be read leaves the inspection incomplete, which no result may hide.
-    if (unreadable > 0) return 2;
-    if (failLevel) {
-        for (const auto& offense : reporter->offenses())
-            if (offense->severity >= *failLevel) return 1;
-        return 0;
-    }
-    return silent() && found ? 1 : 0;
+    return ExitStatus(result, failLevel, silent());
 }
 
-std::optional<Severity> App::_failLevel() const {
-    const std::string level = AsciiLowered(_options->FailLevel);
-    if (level.empty()) return std::nullopt;
-    if (level == "convention" || level == "c") return Severity::Convention;
-    if (level == "error" || level == "e") return Severity::Error;
-    throw CommandLineArgumentsException::Create("expected convention, error, C or E", "fail-level",
-                                                _options->FailLevel);
+int App::ExitStatus(const RunResult& result, std::optional<Severity> failLevel, bool silent) {
+    // A file that could not be read leaves the inspection incomplete, which no result may hide.
+    if (result.unreadable > 0) return 2;
+    // What a fix corrected no longer counts against the run.
+    if (failLevel) return result.leftAtOrAbove(*failLevel) ? 1 : 0;
+    return silent && result.uncorrectedCount() != 0 ? 1 : 0;
 }
 
 std::string App::_outputPath() const {
@@ -569,20 +608,19 @@ bool App::_reportMissingInputs() const {
     return missing;
 }
 
-int App::_addFilesToCollector(BmxCollector& collector) {
+void App::_addFilesToCollector(BmxCollector& collector) {
     const std::string& launch = ProcessPaths::launchDirectory();
     if (!_options->InputFile.empty()) {
         collector.addPath(resolveUserPath(_options->InputFile));
-        return 0;
+        return;
     }
     if (_options->hasArguments()) {
         for (const std::string& argument : _options->Arguments)
             collector.addPath(resolveUserPath(argument));
-        return 0;
+        return;
     }
     collector.addPath(launch);
     collector.setRoot(launch);
-    return 0;
 }
 
 int App::writeHeader() {

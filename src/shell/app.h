@@ -11,6 +11,7 @@
 #include "core/object.h"
 #include "core/service_manager.h"
 #include "engine/rule_selection.h"
+#include "engine/run_result.h"
 #include "engine/severity.h"
 #include "shell/console_options.h"
 
@@ -30,13 +31,18 @@ class App : public Object {
     int run();
     int _execute();
     int writeHeader();
-    int _setup();
+    void _setup();
     int _shutdown();
-    int registerServices();
-    int _addFilesToCollector(BmxCollector& collector);
+    void registerServices();
+    void _addFilesToCollector(BmxCollector& collector);
 
     // Everything standard input holds, as bytes.
     static std::string readStandardInput();
+
+    // The exit status of a finished inspection, from its result alone: 2 when a file could not
+    // be read or written; with a fail level, 1 when an offense at or above it is left
+    // uncorrected; under --silent, 1 when any is; else 0.
+    static int ExitStatus(const RunResult& result, std::optional<Severity> failLevel, bool silent);
 
     // "Total time: 1.2339 seconds" for 1234 ms, digits cut from the single-precision fraction.
     static std::string TimeText(uint32_t elapsedMilliseconds);
@@ -44,9 +50,7 @@ class App : public Object {
   private:
     // run() without the final check of standard output.
     int _run();
-    int _configureColour();
-    // --fail-level as a severity; none when not given. Throws for a value that names no level.
-    std::optional<Severity> _failLevel() const;
+    void _configureColour();
     // --output taken against the launch directory.
     std::string _outputPath() const;
     // Writes "No such file or directory: ..." for every input that names nothing that exists and

@@ -1,5 +1,9 @@
 #include "shell/command_line_options.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "core/ascii_text.h"
 #include "core/errors.h"
 #include "core/type_registry.h"
@@ -83,8 +87,9 @@ int CommandLineOptions::init(const std::vector<std::string>& arguments) {
         if (value.empty() && !name.empty())
             value.assign(1, '1');  // not = "1": gcc 12 warns falsely there
         if (!_setOption(name, value))
-            throw PlainTextError(
-                std::string("Attempted to set option \"").append(name).append("\", but failed."));
+            throw UnknownOptionError(
+                std::string("Attempted to set option \"").append(name).append("\", but failed."),
+                _closeLongName(name));
     }
     _isInitialised = 1;
     return 0;
@@ -136,6 +141,50 @@ std::string CommandLineOptions::_findLongestName() const {
         if (longName.size() > longest.size()) longest = longName;
     }
     return longest;
+}
+
+namespace {
+// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`, letter case aside.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && AsciiLower(a[i - 1]) == AsciiLower(b[j - 2]) &&
+                AsciiLower(a[i - 2]) == AsciiLower(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+}  // namespace
+
+std::string CommandLineOptions::_closeLongName(const std::string& name) const {
+    // A name the user typed is short; a long one is no misspelt option.
+    if (name.empty() || name.size() > 64) return {};
+    const std::size_t allowed = std::max<std::size_t>(1, std::min<std::size_t>(2, name.size() / 3));
+    std::string best;
+    std::size_t bestDistance = allowed + 1;
+    bool tie = false;
+    for (const TField* field : fieldsOf(*this)) {
+        if (field->MetaData("Description").empty()) continue;
+        const std::string longName = field->MetaData("LongName");
+        if (longName.empty()) continue;
+        const std::size_t distance = editDistance(name, longName);
+        if (distance < bestDistance) {
+            best = longName;
+            bestDistance = distance;
+            tie = false;
+        } else if (distance == bestDistance) {
+            tie = true;
+        }
+    }
+    return tie ? std::string() : best;
 }
 
 std::string CommandLineOptions::createHelp(int width, bool) const {

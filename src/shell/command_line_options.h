@@ -8,10 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/object.h"
 #include "platform/platform.h"
 
 class TField;
+
+// An option that names no field: the text is "Attempted to set option \"name\", but failed.",
+// and `suggestion` the one long option spelt close to the name ("" when none is).
+class UnknownOptionError : public PlainTextError {
+  public:
+    UnknownOptionError(const std::string& text, std::string suggestion)
+        : PlainTextError(text), suggestion(std::move(suggestion)) {}
+    std::string suggestion;
+};
 
 class CommandLineOptions : public Object {
   public:
@@ -21,7 +31,7 @@ class CommandLineOptions : public Object {
     int32_t AllowForwardSlash = Platform::SLASH_OPTIONS_DEFAULT;
 
     // Parses the arguments (the first, the program's own path, is skipped). An option that names
-    // no field raises PlainTextError("Attempted to set option \"name\", but failed."). A text
+    // no field raises UnknownOptionError("Attempted to set option \"name\", but failed."). A text
     // option given without "=" or ":" takes the next argument as its value; with none left it
     // raises PlainTextError("Option \"name\" needs a value.").
     int init(const std::vector<std::string>& arguments);
@@ -37,4 +47,7 @@ class CommandLineOptions : public Object {
     bool _setOptionMap(const std::string& name, const std::string& value);
     const TField* _findOptionField(const std::string& name) const;
     std::string _findLongestName() const;
+    // The documented long option closest to `name` in spelling (letter case aside) when exactly
+    // one is within a small number of edits of it; "" otherwise.
+    std::string _closeLongName(const std::string& name) const;
 };

@@ -1,5 +1,7 @@
 #include "shell/console_options.h"
 
+#include "core/ascii_text.h"
+#include "core/errors.h"
 #include "core/process_paths.h"
 #include "core/type_registry.h"
 #include "reporting/console.h"
@@ -46,7 +48,7 @@ void registerOptionTypes(TypeRegistry& registry) {
                R"(Description="The input file or module to parse" LongName="input" ShortName="i")")
         .field(
             "StdinPath", &ConsoleOptions::StdinPath,
-            R"(Description="Reads the source from standard input and reports it as the file at this path" LongName="stdin")")
+            R"(Description="Reads the source from standard input and reports it as the file at this path; with --fix, writes the fixed text to standard output and the report to standard error" LongName="stdin")")
         .field("Format", &ConsoleOptions::Format,
                R"(Description="The formatter to use" LongName="format" ShortName="f")")
         .field(
@@ -111,7 +113,7 @@ void registerOptionTypes(TypeRegistry& registry) {
             R"(Description="Leaves out these rules, comma-separated rule names, categories or all; a narrower --select name wins" LongName="ignore")")
         .field(
             "Statistics", &ConsoleOptions::Statistics,
-            R"(Description="Lists, instead of the offenses, one line per rule with its count and how many a fix would mend, most first" LongName="statistics")")
+            R"(Description="Lists, instead of the offenses, one line per rule with its count and how many a fix would mend, most first; with --format=json as one JSON document" LongName="statistics")")
         .field(
             "Exclude", &ConsoleOptions::Exclude,
             R"(Description="Leaves out of directory scans the files matching GLOB, taken against the launch directory; may be repeated" LongName="exclude" Repeatable="1")")
@@ -131,4 +133,22 @@ void registerOptionTypes(TypeRegistry& registry) {
             "PrintTreeFile", &ConsoleOptions::PrintTreeFile,
             R"(Description="Prints the syntax tree of FILE, one node a line with its kind, line and column, and exits; the syntax errors go to standard error" LongName="print-tree")")
         .field("Help", &ConsoleOptions::Help);
+}
+
+ColourMode ConsoleOptions::colourMode() const {
+    const std::string mode = AsciiLowered(ColorMode);
+    if (mode == "auto") return ColourMode::Auto;
+    if (mode == "always") return ColourMode::Always;
+    if (mode == "never") return ColourMode::Never;
+    throw CommandLineArgumentsException::Create("expected auto, always or never", "color",
+                                                ColorMode);
+}
+
+std::optional<Severity> ConsoleOptions::failLevel() const {
+    const std::string level = AsciiLowered(FailLevel);
+    if (level.empty()) return std::nullopt;
+    if (level == "convention" || level == "c") return Severity::Convention;
+    if (level == "error" || level == "e") return Severity::Error;
+    throw CommandLineArgumentsException::Create("expected convention, error, C or E", "fail-level",
+                                                FailLevel);
 }

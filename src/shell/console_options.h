@@ -2,10 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/severity.h"
 #include "shell/command_line_options.h"
+
+// What --color asks for.
+enum class ColourMode { Auto, Always, Never };
 
 class ConsoleOptions : public CommandLineOptions {
   public:
@@ -48,6 +53,12 @@ class ConsoleOptions : public CommandLineOptions {
     ConsoleOptions();
     // Parses the given arguments; the first is the program's own path.
     explicit ConsoleOptions(const std::vector<std::string>& arguments);
+
+    // The texts of --color and --fail-level as what they stand for (letter case ignored); each
+    // throws CommandLineArgumentsException for a text that names nothing.
+    ColourMode colourMode() const;
+    // None when --fail-level is not given.
+    std::optional<Severity> failLevel() const;
 
     int showHelp() const;
     bool isEmpty() const { return InputFile.empty() && Arguments.empty(); }

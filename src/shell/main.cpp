@@ -8,6 +8,7 @@
 #include "reporting/console.h"
 #include "shell/app.h"
 #include "shell/app_types.h"
+#include "shell/command_line_options.h"
 
 namespace {
 void recordProcessValues(int argc, char** argv) {
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
         registerAllTypes();
         BuildConsoleColorTables();
         return App::Create()->run();
+    } catch (const UnknownOptionError& e) {
+        std::string text = std::string(e.what()) + "\n";
+        if (!e.suggestion.empty()) text += "Did you mean --" + e.suggestion + "?\n";
+        return uncaught(text + "Run knurl --help for the options.\n");
     } catch (const KnurlException& e) {
         return uncaught(e.toString());
     } catch (const std::exception& e) {

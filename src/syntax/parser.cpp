@@ -1,7 +1,9 @@
 #include "syntax/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,11 +133,49 @@ bool EqualsLower(std::string_view word, std::string_view lower) {
     return true;
 }
 
-uint8_t SoftKind(std::string_view word) {
-    if (word.size() < 3 || word.size() > 14) return T::TOK_ID;
-    const char first = char(word[0] | 0x20);
+// The soft words by length and first letter: a word is compared only with the few that share
+// both, and most identifiers with none.
+constexpr size_t kLongestSoftWord = 14;
+constexpr size_t kSoftWordCount = std::size(kSoftWords);
+
+struct SoftIndex {
+    std::array<uint8_t, (kLongestSoftWord + 1) * 26 + 1> start{};
+    std::array<uint8_t, kSoftWordCount> order{};
+};
+
+constexpr size_t SoftBucket(size_t length, char lower) {
+    return length * 26 + size_t(lower - 'a');
+}
+
+constexpr SoftIndex MakeSoftIndex() {
+    SoftIndex index;
+    std::array<int, (kLongestSoftWord + 1) * 26> counts{};
     for (const SoftWord& w : kSoftWords)
-        if (w.lower[0] == first && EqualsLower(word, w.lower)) return w.kind;
+        ++counts[SoftBucket(w.lower.size(), w.lower[0])];
+    int running = 0;
+    for (size_t b = 0; b < counts.size(); ++b) {
+        index.start[b] = uint8_t(running);
+        running += counts[b];
+    }
+    index.start[counts.size()] = uint8_t(running);
+    std::array<int, (kLongestSoftWord + 1) * 26> filled{};
+    for (size_t i = 0; i < kSoftWordCount; ++i) {
+        const size_t b = SoftBucket(kSoftWords[i].lower.size(), kSoftWords[i].lower[0]);
+        index.order[size_t(index.start[b] + filled[b]++)] = uint8_t(i);
+    }
+    return index;
+}
+constexpr SoftIndex kSoftIndex = MakeSoftIndex();
+
+uint8_t SoftKind(std::string_view word) {
+    if (word.size() < 3 || word.size() > kLongestSoftWord) return T::TOK_ID;
+    const char first = char(word[0] | 0x20);
+    if (first < 'a' || first > 'z') return T::TOK_ID;
+    const size_t b = SoftBucket(word.size(), first);
+    for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
+        const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
+        if (EqualsLower(word, w.lower)) return w.kind;
+    }
     return T::TOK_ID;
 }
 
@@ -152,6 +192,63 @@ struct Tok {
     uint8_t joined;  // tokens joined after the first ("End  If", "End Interface")
     int32_t last() const { return first + joined; }
 };
+
+// The significant tokens of one parse, in a buffer each thread keeps for its next file, so that
+// a file costs no allocation of its own for them.
+class TokBuffer {
+  public:
+    size_t size() const { return _size; }
+    const Tok& operator[](size_t i) const { return _data[i]; }
+    const Tok& back() const { return _data[_size - 1]; }
+    void push_back(const Tok& t) {
+        if (_size == _capacity) grow();
+        _data[_size++] = t;
+    }
+    void reserve(size_t n) {
+        if (n > _capacity) resize(n);
+    }
+    void clear() { _size = 0; }
+    // Lets go of a large buffer after a large file.
+    void trim() {
+        if (_capacity > kKept) {
+            _data.reset();
+            _capacity = 0;
+        }
+        _size = 0;
+    }
+
+  private:
+    static constexpr size_t kKept = size_t(1) << 16;
+    [[gnu::noinline]] void grow() { resize(_capacity + _capacity / 2 + 1024); }
+    void resize(size_t n) {
+        auto data = std::make_unique_for_overwrite<Tok[]>(n);
+        std::copy(_data.get(), _data.get() + _size, data.get());
+        _data = std::move(data);
+        _capacity = n;
+    }
+    std::unique_ptr<Tok[]> _data;
+    size_t _size = 0;
+    size_t _capacity = 0;
+};
+
+TokBuffer& ThreadTokBuffer() {
+    thread_local TokBuffer buffer;
+    return buffer;
+}
+
+// The kinds that the first pass keeps as they are: all but comments, line ends, `..`, `?`,
+// identifiers (soft keywords), End (joins), numbers (`1..n`) and the end.
+constexpr std::array<bool, 256> MakePlainKinds() {
+    std::array<bool, 256> plain{};
+    for (int k = 0; k <= T::TOK_MAX_KIND; ++k)
+        plain[size_t(k)] = true;
+    for (int k : {T::TOK_LINE_COMMENT, T::TOK_BLOCK_COMMENT, T::TOK_REM_KW, T::TOK_ENDREM_KW,
+                  T::TOK_DOUBLEDOT, T::TOK_QUESTION, T::TOK_NEWLINE, T::TOK_ID, T::TOK_END_KW,
+                  T::TOK_EOF, T::TOK_NUMBER_LIT})
+        plain[size_t(k)] = false;
+    return plain;
+}
+constexpr std::array<bool, 256> kPlainKinds = MakePlainKinds();
 
 // A `?` line, and where it stands among the significant tokens.
 struct Marker {
@@ -308,9 +405,9 @@ class Parser {
             // Only nesting beyond the limit unwinds this far; the rest of the file is left out.
         }
         flushMarkers(int(_sig.size()));
-        _lastTok = _sig.back().first - 1;
+        _lastTok = std::max(_lastTok, _sig.back().first - 1);
         emit(m, NodeKind::File, 0);
-        std::vector<Tok>().swap(_sig);
+        _sig.trim();
         return finish();
     }
 
@@ -319,14 +416,18 @@ class Parser {
 
     void scanTokens() {
         const int n = _lx.NumTokens();
-        size_t significant = 1;
-        for (int i = 0; i < n; ++i)
-            significant += !IsComment(_lx.KindOf(i));
-        _sig.reserve(significant);
+        _sig.clear();
+        _sig.reserve(size_t(n) + 2);
         bool lineStart = true;
         bool active = true;
         for (int i = 0; i < n; ++i) {
-            int k = _lx.KindOf(i);
+            int k = kindOf(i);
+            // Most tokens pass as they are.
+            if (active && kPlainKinds[size_t(k)]) {
+                _sig.push_back({i, uint8_t(k), 0});
+                lineStart = false;
+                continue;
+            }
             if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
                 lineStart = k == T::TOK_NEWLINE || (lineStart && IsComment(k));
                 continue;
@@ -340,9 +441,9 @@ class Parser {
                 case T::TOK_DOUBLEDOT: {
                     // `..` at the end of a line joins the next line to this one.
                     int j = i + 1;
-                    while (j < n && IsComment(_lx.KindOf(j)))
+                    while (j < n && IsComment(kindOf(j)))
                         ++j;
-                    if (j < n && _lx.KindOf(j) == T::TOK_NEWLINE) {
+                    if (j < n && kindOf(j) == T::TOK_NEWLINE) {
                         i = j;
                         continue;
                     }
@@ -352,13 +453,12 @@ class Parser {
                     if (lineStart) {
                         int j = i + 1;
                         bool bare = true;
-                        while (j < n && _lx.KindOf(j) != T::TOK_NEWLINE &&
-                               _lx.KindOf(j) != T::TOK_EOF) {
-                            if (!IsComment(_lx.KindOf(j))) bare = false;
+                        while (j < n && kindOf(j) != T::TOK_NEWLINE && kindOf(j) != T::TOK_EOF) {
+                            if (!IsComment(kindOf(j))) bare = false;
                             ++j;
                         }
                         int last = j - 1;
-                        while (last > i && IsComment(_lx.KindOf(last)))
+                        while (last > i && IsComment(kindOf(last)))
                             --last;
                         _markers.push_back({i, last, int32_t(_sig.size()), bare});
                         if (_target) active = ConditionEvaluator(_lx, *_target, i + 1, j).value();
@@ -372,13 +472,13 @@ class Parser {
                     lineStart = true;
                     continue;
                 case T::TOK_ID:
-                    k = SoftKind(_lx.GetToken(i)->ToString());
+                    k = SoftKind(WordAt(i));
                     break;
                 case T::TOK_END_KW: {
                     // "End  If" with more than one blank, and the NG blocks the scanner does
                     // not know, are joined here.
                     if (i + 1 < n) {
-                        const int next = _lx.KindOf(i + 1);
+                        const int next = kindOf(i + 1);
                         int joined = 0;
                         switch (next) {
                             case T::TOK_IF_KW:
@@ -406,7 +506,7 @@ class Parser {
                                 joined = T::TOK_ENDEXTERN_KW;
                                 break;
                             case T::TOK_ID: {
-                                const int soft = SoftKind(_lx.GetToken(i + 1)->ToString());
+                                const int soft = SoftKind(WordAt(i + 1));
                                 if (soft == K_INTERFACE) joined = K_ENDINTERFACE;
                                 if (soft == K_STRUCT) joined = K_ENDSTRUCT;
                                 if (soft == K_ENUM) joined = K_ENDENUM;
@@ -430,6 +530,9 @@ class Parser {
                     return;
                 case T::TOK_NUMBER_LIT: {
                     // The scanner reads `1..n` as `1.` and `.n`: the compiler reads 1, `..`.
+                    if (i + 1 >= n ||
+                        (kindOf(i + 1) != T::TOK_DOT && kindOf(i + 1) != T::TOK_NUMBER_LIT))
+                        break;
                     TokenRef number = _lx.GetToken(i);
                     TokenRef next = _lx.GetToken(i + 1);
                     const bool pointLast =
@@ -463,6 +566,16 @@ class Parser {
         }
         // A scan cut short by a lexical error has no end token of its own.
         _sig.push_back({n, uint8_t(T::TOK_EOF), 0});
+    }
+
+    // The kind of raw token i (in range), from the scanner's records when the lexer has them:
+    // the pass over every token is the parse's largest single cost.
+    int kindOf(int i) const { return _scanner ? _scanner->kindAt(i) : _lx.KindOf(i); }
+
+    // An identifier's text, straight from the buffer.
+    std::string_view WordAt(int i) const {
+        const TToken t = _scanner ? _scanner->token(i) : *_lx.GetToken(i);
+        return std::string_view(t._from(), size_t(t._to() - t._from()));
     }
 
     static bool IsComment(int k) {
@@ -506,8 +619,10 @@ class Parser {
     void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0) {
         push(k, op, flags, firstTok, _lastTok, int32_t(_post.size()) - m + 1);
     }
-    void push(NodeKind k, int op, uint16_t flags, int first, int last, int32_t size) {
-        if (last < first - 1) last = first - 1;
+    [[gnu::always_inline]] void push(NodeKind k, int op, uint16_t flags, int first, int last,
+                                     int32_t size) {
+        // A node of no tokens (an empty Block) sits just after the last token read.
+        if (last < first) first = last + 1;
         const int span = last - first + 1;
         uint8_t packed = uint8_t(span);
         if (span >= SyntaxTree::kLongSpan) {
@@ -538,34 +653,56 @@ class Parser {
     SyntaxTree finish() {
         SyntaxTree tree;
         const size_t n = _post.size();
-        std::vector<int32_t> pre(n);
         struct Up {
             int32_t pre;
             int32_t start;
         };
         std::vector<Up> stack;
-        for (size_t i = n; i-- > 0;) {
+        // The preorder index of post node i, from the nodes after it (its ancestors).
+        auto preorder = [&](size_t i) {
             Node& node = _post[i];
             const int32_t start = int32_t(i) - node.end + 1;
             while (!stack.empty() && stack.back().start > start)
                 stack.pop_back();
             const int32_t at =
                 stack.empty() ? 0 : stack.back().pre + 1 + (start - stack.back().start);
-            pre[i] = at;
             node.end = at + node.end;
             stack.push_back({at, start});
-        }
-        for (SyntaxTree::LongSpan& l : _postLong)
-            l.node = pre[size_t(l.node)];
-        std::sort(_postLong.begin(), _postLong.end(),
-                  [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
-                      return a.node < b.node;
-                  });
-        for (size_t i = 0; i < n; ++i) {
-            while (size_t(pre[i]) != i) {
-                const size_t to = size_t(pre[i]);
-                std::swap(_post[i], _post[to]);
-                std::swap(pre[i], pre[to]);
+            return at;
+        };
+        auto remapLong = [&](auto&& preOf) {
+            for (SyntaxTree::LongSpan& l : _postLong)
+                l.node = preOf(size_t(l.node));
+            std::sort(_postLong.begin(), _postLong.end(),
+                      [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
+                          return a.node < b.node;
+                      });
+        };
+        if (n <= kScatterNodes) {
+            // A small tree is written out in order into a new array.
+            std::vector<Node> out(n);
+            std::vector<int32_t> longPre;
+            size_t nextLong = _postLong.size();
+            for (size_t i = n; i-- > 0;) {
+                const int32_t at = preorder(i);
+                if (nextLong > 0 && size_t(_postLong[nextLong - 1].node) == i)
+                    _postLong[--nextLong].node = at;
+                out[size_t(at)] = _post[i];
+            }
+            remapLong([](size_t already) { return int32_t(already); });
+            _post = std::move(out);
+        } else {
+            // A large one is permuted in place, so that it never takes its room twice.
+            std::vector<int32_t> pre(n);
+            for (size_t i = n; i-- > 0;)
+                pre[i] = preorder(i);
+            remapLong([&](size_t post) { return pre[post]; });
+            for (size_t i = 0; i < n; ++i) {
+                while (size_t(pre[i]) != i) {
+                    const size_t to = size_t(pre[i]);
+                    std::swap(_post[i], _post[to]);
+                    std::swap(pre[i], pre[to]);
+                }
             }
         }
         if (_post.capacity() > n + n / 4) _post.shrink_to_fit();
@@ -642,7 +779,7 @@ class Parser {
             ++_p;
         if (_p > fromSig) {
             const int m = mark();
-            _lastTok = _sig[size_t(_p - 1)].last();
+            _lastTok = std::max(_lastTok, _sig[size_t(_p - 1)].last());
             emit(m, NodeKind::Error, _sig[size_t(fromSig)].first);
         }
     }
@@ -666,9 +803,19 @@ class Parser {
 
     // ---- conditional compilation ------------------------------------------------------------
 
+    // Where a block starts: its first token, or a marker before it that the block takes in.
+    int blockFirst() const {
+        int first = tokFirst();
+        if (_nextMarker < _markers.size() && _markers[_nextMarker].before <= _p)
+            first = std::min(first, _markers[_nextMarker].first);
+        return first;
+    }
+
     void flushMarkers(int upTo) {
         while (_nextMarker < _markers.size() && _markers[_nextMarker].before <= upTo) {
             const Marker& mk = _markers[_nextMarker++];
+            // The nodes around a marker take in its tokens.
+            _lastTok = std::max(_lastTok, mk.last);
             push(NodeKind::Conditional, 0, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
                  mk.last, 1);
         }
@@ -818,10 +965,9 @@ class Parser {
     // line, for the body of a single-line If), as a Block node.
     void parseBody(Construct c, bool singleLine = false) {
         const int m = mark();
-        const int first = tokFirst();
-        _lastTok = first - 1;
+        const int first = blockFirst();
         for (;;) {
-            flushMarkers(_p);
+            if (_nextMarker < _markers.size()) flushMarkers(_p);
             const int k = kind();
             if (k == T::TOK_EOF) break;
             if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
@@ -893,7 +1039,7 @@ class Parser {
                 while (!atEof())
                     ++_p;
                 const int em = mark();
-                _lastTok = _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last();
+                _lastTok = std::max(_lastTok, _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last());
                 emit(em, NodeKind::Error, _sig[size_t(from)].first);
                 return;
             }
@@ -1206,9 +1352,10 @@ class Parser {
         emit(m, NodeKind::Call, first, 0, flag::kNoBrackets);
     }
 
+    // An omitted argument: no tokens, just after the last one read.
     void emptyArg() {
         const int m = mark();
-        emit(m, NodeKind::Empty, tokFirst());
+        emit(m, NodeKind::Empty, _lastTok + 1);
     }
 
     // ---- declarations --------------------------------------------------------------------------
@@ -1627,9 +1774,9 @@ class Parser {
             if (at(T::TOK_OPENCURL)) parseMetadata();
         });
         const int bm = mark();
-        const int bfirst = tokFirst();
+        const int bfirst = blockFirst();
         for (;;) {
-            flushMarkers(_p);
+            if (_nextMarker < _markers.size()) flushMarkers(_p);
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON) || accept(T::TOK_COMMA))
                 continue;
             if (atEof() || at(K_ENDENUM) || (IsCloser(kind()) && takenByOpen(kind()))) break;
@@ -1844,7 +1991,7 @@ class Parser {
         header([&] { parseExpr(); });
         _open.push_back({Construct::Select, opened});
         for (;;) {
-            flushMarkers(_p);
+            if (_nextMarker < _markers.size()) flushMarkers(_p);
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON)) continue;
             if (at(T::TOK_CASE_KW)) {
                 const int cm = mark();
@@ -1975,14 +2122,26 @@ class Parser {
     }
 
     // Precedence climbing over the compiler's levels; every level is left-associative.
-    void parseExpr(int minPrec = 1) {
+    // `allowRange`: a whole expression may be a range `a..b` (not where `..` makes a slice).
+    void parseExpr(int minPrec = 1, bool allowRange = true) {
         Depth depth(*this);
         const int m = mark();
         const int first = tokFirst();
         parseUnary();
         for (;;) {
             const BinaryOp b = binaryOp();
-            if (b.prec == 0 || b.prec < minPrec) return;
+            if (b.prec == 0 || b.prec < minPrec) {
+                if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
+                    advance();
+                    uint16_t flags = flag::kSliceFrom;
+                    if (startsRangeEnd()) {
+                        parseExpr(1, false);
+                        flags |= flag::kSliceTo;
+                    }
+                    emit(m, NodeKind::Range, first, 0, flags);
+                }
+                return;
+            }
             for (int i = 0; i < b.tokens; ++i)
                 advance();
             parseExpr(b.prec + 1);
@@ -2005,6 +2164,9 @@ class Parser {
             case T::TOK_NOT_KW:
                 op = Op::Not;
                 break;
+            case T::TOK_CARET:
+                op = Op::FromEnd;
+                break;
             case K_ABS:
             case K_SGN: {
                 // Abs and Sgn are operators: `Abs f`, `Sgn (a - b)`.
@@ -2026,6 +2188,12 @@ class Parser {
         advance();
         parseUnary();
         emit(m, NodeKind::Unary, first, int(op));
+    }
+
+    // Whether an expression that ends a range follows `..` (`1..4`, not `(..)` or `[1..]`).
+    bool startsRangeEnd() const {
+        return (startsExpression(kind()) && binaryOp().prec == 0) || at(T::TOK_MINUS) ||
+               at(T::TOK_PLUS) || at(T::TOK_TILDE) || at(T::TOK_CARET);
     }
 
     static bool startsExpression(int k) {
@@ -2151,7 +2319,7 @@ class Parser {
         uint16_t flags = 0;
         if (accept(T::TOK_DOUBLEDOT)) {
             if (!at(T::TOK_CLOSEBRACKET)) {
-                parseExpr();
+                parseExpr(1, false);
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
@@ -2163,11 +2331,11 @@ class Parser {
             emit(m, NodeKind::Index, first);
             return;
         }
-        parseExpr();
+        parseExpr(1, false);
         if (accept(T::TOK_DOUBLEDOT)) {
             flags |= flag::kSliceFrom;
             if (!at(T::TOK_CLOSEBRACKET)) {
-                parseExpr();
+                parseExpr(1, false);
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
@@ -2175,7 +2343,7 @@ class Parser {
             return;
         }
         while (accept(T::TOK_COMMA))
-            parseExpr();
+            parseExpr(1, false);
         if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
         emit(m, NodeKind::Index, first);
     }
@@ -2234,6 +2402,17 @@ class Parser {
                 return;
             case T::TOK_NEW_KW:
                 return parseNew(m, first);
+            case T::TOK_DOUBLEDOT: {
+                // A range without its start: `..^2`, `(..)`.
+                advance();
+                uint16_t flags = 0;
+                if (startsRangeEnd()) {
+                    parseExpr(1, false);
+                    flags |= flag::kSliceTo;
+                }
+                emit(m, NodeKind::Range, first, 0, flags);
+                return;
+            }
             case T::TOK_NULL_KW:
             case T::TOK_TRUE_KW:
             case T::TOK_FALSE_KW:
@@ -2318,8 +2497,13 @@ class Parser {
             expect(T::TOK_COMMA, ",");
             parseExpr();
             if (bracket) expect(T::TOK_CLOSEPAREN, ")");
+        } else if (at(T::TOK_OPENPAREN)) {
+            // Brackets hold the operand; without them it is the whole expression that follows.
+            const int open = _p;
+            advance();
+            parseExpr();
+            if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         } else {
-            // With or without brackets, the operand is a whole expression.
             parseExpr();
         }
         emit(m, NodeKind::Intrinsic, first, int(op));
@@ -2401,10 +2585,14 @@ class Parser {
     }
 
     static constexpr size_t kMaxErrors = 50;
+    // Trees up to this many nodes are laid out by copying, larger ones in place.
+    static constexpr size_t kScatterNodes = size_t(1) << 18;
 
     const TLexer& _lx;
+    // The lexer's scanner when it serves the tokens (not tokens filled in by hand).
+    const Scanner* _scanner = _lx._tokens.empty() ? _lx._lexer.get() : nullptr;
     const Target* _target;
-    std::vector<Tok> _sig;
+    TokBuffer& _sig = ThreadTokBuffer();
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
     std::vector<Node> _post;
@@ -2412,6 +2600,7 @@ class Parser {
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
     int _p = 0;
+    // The last token read, or taken in by a marker; it only grows.
     int _lastTok = -1;
     int _depth = 0;
     bool _tooDeep = false;

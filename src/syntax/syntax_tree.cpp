@@ -20,7 +20,7 @@ constexpr std::string_view kKindNames[] = {
     "ReadData",  "RestoreData", "Native",      "Ident",       "Member",       "Call",
     "Index",     "Slice",       "Unary",       "Binary",      "Paren",        "Literal",
     "Self",      "Super",       "New",         "Cast",        "VarPtr",       "Intrinsic",
-    "ArrayLit",  "TypeExpr",    "Empty",       "FunctionLit",
+    "ArrayLit",  "TypeExpr",    "Empty",       "FunctionLit", "Range",
 };
 static_assert(std::size(kKindNames) == size_t(NodeKind::Count_));
 
@@ -31,7 +31,7 @@ constexpr std::string_view kOpNames[] = {
     "Gt",         "Ge",          "And",       "Or",        "Assign",    "AddAssign", "SubAssign",
     "MulAssign",  "DivAssign",   "ModAssign", "PowAssign", "AndAssign", "OrAssign",  "XorAssign",
     "ShlAssign",  "ShrAssign",   "SarAssign", "SizeOf",    "Len",       "Asc",       "Chr",
-    "StackAlloc", "FieldOffset", "Abs",       "Sgn",
+    "StackAlloc", "FieldOffset", "Abs",       "Sgn",       "FromEnd",
 };
 }  // namespace
 

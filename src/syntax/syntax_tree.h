@@ -15,7 +15,11 @@
 //
 // Conditional compilation lines (`?Win32`, a bare `?`) are Conditional nodes in the statement
 // list where they stand; they are markers, not statements, and a region may begin in one block
-// and end in another. Every marker is also listed, in order, by `conditionals()`.
+// and end in another. Every marker is also listed, in order, by `conditionals()`. Normally every
+// region is read; only a file that does not parse so (two headers for one body under `?Win32`
+// and `?Not Win32`) is read as one target sees it, and the regions left out have no nodes.
+// The tree of a file with syntax errors holds what could be read, with Error nodes for the
+// tokens skipped.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +74,8 @@ enum class NodeKind : uint8_t {
     Parameter,       // name, [type], [expr (default)]; flags kVar
     VarDecl,         // Variable... ; flags: one of kLocal, kGlobal, kField, kConst (kStorageMask),
                      // kReadOnly, kThreaded, kStatic
-    Variable,        // name, [type], [Metadata], [expr (initial value)]
+    Variable,        // name, [type], [Metadata], [expr (initial value) or a TypeRef of array
+                     // dimensions (`Local a:Int[10]`: TypeRef `:Int`, then TypeRef `[10]`)]
     Extern,          // [string Literal (calling convention)], Block
     Label,           // `#name` (a label for Goto, loops and data); name
 
@@ -113,7 +118,8 @@ enum class NodeKind : uint8_t {
                   // flag kNoBrackets for a call statement without brackets
     Index,        // expr (base), expr... (indices)
     Slice,        // expr (base), [expr (from)], [expr (to)]; flags kSliceFrom, kSliceTo
-    Unary,        // expr; op: Op::Not, Op::Negate, Op::Plus, Op::BitNot, Op::Abs or Op::Sgn
+    Unary,        // expr; op: Op::Not, Op::Negate, Op::Plus, Op::BitNot, Op::Abs, Op::Sgn or
+                  // Op::FromEnd (`^2` in a range)
     Binary,       // expr, expr; op: the operator
     Paren,        // expr (a bracketed expression)
     Literal,      // a number, string, True, False, Null or Pi (op: the token kind); [type] for a
@@ -130,6 +136,7 @@ enum class NodeKind : uint8_t {
     TypeExpr,     // type (a generic type used as a value: `TList<Int>.Create()`)
     Empty,        // an omitted argument (`f(1,,2)`); no children
     FunctionLit,  // a function written inside an expression: name?, [type], ParameterList, Block
+    Range,        // [expr (from)], [expr (to)] (`1..4`, `..^2`, `(..)`); flags kSliceFrom, kSliceTo
 
     Count_,
 };
@@ -187,6 +194,8 @@ enum class Op : uint8_t {
     // the unary operators of legacy BlitzMax
     Abs,
     Sgn,
+    // `^n` in a range: n from the end
+    FromEnd,
 };
 
 // Node flags; each kind uses the ones its comment names.

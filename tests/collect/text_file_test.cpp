@@ -42,6 +42,30 @@ TEST(LineReading, SplitsBytesIntoLines) {
         EXPECT_EQ(BytesToLines(c.bytes), c.lines) << c.what;
 }
 
+// UTF-16 text (either byte order, by its byte-order mark) reads as the same text saved as UTF-8.
+TEST(LineReading, Utf16IsDecodedFirst) {
+    const std::string utf8 = "' caf\xC3\xA9 \xF0\x9F\x98\x80\r\nLocal a\n";
+    const std::string little = bytes(
+        "\xFF\xFE'\0 \0c\0a\0f\0\xE9\0 \0\x3D\xD8\x00\xDE\r\0\n\0"
+        "L\0o\0c\0a\0l\0 \0a\0\n\0",
+        38);
+    std::string big;
+    big += "\xFE\xFF";
+    for (std::size_t i = 2; i + 1 < little.size(); i += 2)
+        big += std::string{little[i + 1], little[i]};
+    for (const std::string& data : {little, big}) {
+        EXPECT_TRUE(HasUtf16ByteOrderMark(data));
+        EXPECT_EQ(BytesToText(data), BytesToText(utf8));
+        EXPECT_EQ(BytesToLines(data), BytesToLines(utf8));
+    }
+    // An odd last byte is a character that cannot be read.
+    EXPECT_EQ(BytesToText(bytes("\xFF\xFE"
+                                "a\0b",
+                                5)),
+              "a\xEF\xBF\xBD\n");
+    EXPECT_FALSE(HasUtf16ByteOrderMark("\xEF\xBB\xBFx"));
+}
+
 TEST(LineReading, TextIsEachLineWithALineFeed) {
     EXPECT_EQ(BytesToText("a\r\nb"), "a\nb\n");
     EXPECT_EQ(BytesToText("a\r\nb"), BytesToText("a\nb\n"));

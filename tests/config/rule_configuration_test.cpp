@@ -253,24 +253,23 @@ TEST_F(RuleConfiguration, ALimitThatIsNegativeOrDoesNotFitIsWarnedAboutAndTheDef
     SetWarningSink(previous);
 }
 
-TEST_F(RuleConfiguration, ASwitchedOffSectionNamingNoRuleRaisesItsText) {
-    struct Case {
-        const char* section;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"style/no_such", "style/no_such => style_nosuchrule"},
-        {"Style/No_Such", "Style/No_Such => Style_NoSuchrule"},
-        {"no_slash", "no_slash => noslashrule"},
-    };
-    for (const auto& c : cases) {
-        dir.file("knurl_rules.ini", std::string("[") + c.section + "]\nenabled = false\n");
+// Switching off a rule that does not exist is an error of the rules file: it names the file, the
+// section as written and the rules there are.
+TEST_F(RuleConfiguration, SwitchingOffARuleThatDoesNotExistIsAnErrorOfTheFile) {
+    std::string known;
+    for (const BaseRule* rule : rules.getAllRules())
+        known += (known.empty() ? "" : ", ") + rule->name;
+    for (const char* section : {"style/no_such", "Style/No_Such", "no_slash"}) {
+        dir.file("knurl_rules.ini", std::string("[") + section + "]\nenabled = FALSE\n");
         service.findAndLoadConfiguration(dir.root());
         try {
             service.configureRules(rules.getAllRules());
-            ADD_FAILURE() << "no error for " << c.section;
-        } catch (const PlainTextError& e) {
-            EXPECT_STREQ(e.what(), c.text);
+            ADD_FAILURE() << "no error for " << section;
+        } catch (const RulesFileException& e) {
+            EXPECT_EQ(e.toString(), dir.path("knurl_rules.ini") + ": [" + section +
+                                        "] switches off a rule that does not exist; the rules "
+                                        "are: " +
+                                        known);
         }
     }
 }

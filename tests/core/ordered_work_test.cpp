@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,6 +46,35 @@ TEST(OrderedWorkTest, WorkersStayWithinTheirLeadOverDelivery) {
         },
         [&](size_t index, int&) { delivered = index + 1; }, 10);
     EXPECT_LE(worstLead.load(), 10u);
+}
+
+// With a byte bound, a slow delivery holds the workers back by what the waiting results weigh,
+// however large the count window: here 3 results of 10 bytes may wait, and one more is always
+// let through for the index being waited for, beside the one each worker has in hand.
+TEST(OrderedWorkTest, WaitingResultsStayWithinTheirByteBound) {
+    constexpr unsigned kJobs = 4;
+    std::atomic<size_t> delivered{0};
+    std::atomic<size_t> worstLead{0};
+    std::vector<size_t> order;
+    RunInOrder<std::string>(
+        200, kJobs,
+        [&](size_t index, unsigned) {
+            const size_t lead = index - delivered.load();
+            size_t seen = worstLead.load();
+            while (lead > seen && !worstLead.compare_exchange_weak(seen, lead)) {
+            }
+            return std::string(10, 'x');
+        },
+        [&](size_t index, std::string&) {
+            if (index % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            order.push_back(index);
+            delivered = index + 1;
+        },
+        200, [](const std::string& result) { return result.size(); }, 30);
+    EXPECT_LE(worstLead.load(), 3u + 1u + kJobs);
+    ASSERT_EQ(order.size(), 200u);
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], i);
 }
 
 // A failure is raised where the serial run would raise it: everything before it is delivered,

@@ -76,9 +76,8 @@ TEST(BaselineTest, ARuleIsLeftOutWhileItHasNoMoreOffensesThanRecorded) {
     Baseline baseline;
     baseline.counts["src/a.bmx"]["style/x"] = 2;
     baseline.counts["src/a.bmx"]["style/y"] = 1;
-    BaseReporter reporter;
-    BaselineFilter filter(baseline, "/game", &reporter);
-    EXPECT_EQ(reporter.leftOutByBaseline(), 0u);
+    BaselineFilter filter(baseline, "/game");
+    EXPECT_EQ(filter.leftOut(), 0u);
     const SourceFile file("a.bmx", "/game/src/a.bmx", "");
     const SourceFile other("b.bmx", "/game/src/b.bmx", "");
     TLexer lexer;
@@ -103,18 +102,17 @@ TEST(BaselineTest, ARuleIsLeftOutWhileItHasNoMoreOffensesThanRecorded) {
     }
     // The file counts as it was seen last: the last pass over it left one offense out.
     EXPECT_EQ(filter.leftOut(), 1u);
-    EXPECT_EQ(reporter.leftOutByBaseline(), 1u);
     const SourceFile third("c.bmx", "/game/src/c.bmx", "");
     Baseline more;
     more.counts["src/b.bmx"]["style/x"] = 1;
     more.counts["src/c.bmx"]["style/x"] = 1;
-    BaselineFilter two(more, "/game", &reporter);
+    BaselineFilter two(more, "/game");
     for (const SourceFile* f : {&other, &third}) {
         auto offenses = offensesOf(*f, {"style/x"});
         two.filter(*f, lexer, offenses);
         EXPECT_TRUE(offenses.empty());
     }
-    EXPECT_EQ(reporter.leftOutByBaseline(), 2u);
+    EXPECT_EQ(two.leftOut(), 2u);
 }
 
 TEST(BaselineTest, TheRecorderCountsPerFileAndRuleAsEachFileWasSeenLast) {

@@ -20,32 +20,21 @@
 
 using CallLog = std::vector<std::string>;
 
-class RecordingReporter : public BaseReporter {
+class RecordingReporter : public CollectingReporter {
   public:
     explicit RecordingReporter(CallLog& log) : _log(log) {}
 
-    int beforeScan(const std::vector<std::string>& files) override {
+    void beforeScan(const std::vector<std::string>& files) override {
         std::string entry = "beforeScan";
         for (const std::string& f : files)
             entry += " " + f;
         _log.push_back(entry);
-        return 0;
     }
-    int afterScan() override {
-        _log.push_back("afterScan");
-        return 0;
-    }
-    int beforeFileScan(const std::string& path) override {
-        _log.push_back("beforeFileScan " + path);
-        return 0;
-    }
-    int afterFileScan(const std::string& path) override {
-        _log.push_back("afterFileScan " + path);
-        return 0;
-    }
-    int addOffense(std::unique_ptr<Offense> offense) override {
-        _log.push_back("offense " + offense->message);
-        return BaseReporter::addOffense(std::move(offense));
+    void addFile(FileReport& file, std::string rendered) override {
+        for (const auto& offense : file.offenses)
+            _log.push_back("offense " + offense->message.str());
+        _log.push_back("file " + file.path);
+        CollectingReporter::addFile(file, std::move(rendered));
     }
 
   private:
@@ -79,7 +68,7 @@ class RecordingRule : public BaseRule {
     std::string label;
     std::function<void(int)> onToken;
     std::function<bool(int)> looksAt;  // the kinds it looks at; every kind when unset
-    std::vector<BaseReporter*> reporters;
+    std::vector<OffenseCollector*> reporters;
     bool sameToken = true;  // every token handed in was the lexer's token at that index
 
   private:

@@ -281,12 +281,12 @@ TEST(RunnerFixTest, AFileChangedOnDiskMeanwhileIsNotOverwritten) {
     ScratchDir dir;
     const std::string path = dir.file("a.bmx", "f(a,b)\n");
     SavingRule rule("f(a,b,c)\n");
-    BaseReporter reporter;
+    CollectingReporter reporter;
     WarningLines warnings;
     Runner runner;
-    runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule});
+    runner.setReporter(&reporter).setSources({path}).setRules({&rule});
     runner.setFixMode(FixMode::Write);
-    EXPECT_EQ(runner.execute(), 0);
+    EXPECT_EQ(runner.execute().unreadable, 0u);
     EXPECT_EQ(dir.read("a.bmx"), "f(a,b,c)\n");
     EXPECT_EQ(warnings.lines,
               std::vector<std::string>{"Warning: " + path +
@@ -300,14 +300,15 @@ TEST(RunnerFixTest, DiffModeWritesNothingAndGathersTheDiff) {
     ScratchDir dir;
     const std::string path = dir.file("sub/a.bmx", "f(a,b)\n");
     CommaRule rule;
-    BaseReporter reporter;
+    CollectingReporter reporter;
     Runner runner;
-    runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule});
+    runner.setReporter(&reporter).setSources({path}).setRules({&rule});
     runner.setFixMode(FixMode::Diff);
-    EXPECT_EQ(runner.execute(), 0);
+    const RunResult result = runner.execute();
+    EXPECT_EQ(result.unreadable, 0u);
     EXPECT_EQ(dir.read("sub/a.bmx"), "f(a,b)\n");
     // Outside the launch directory the full path names the file.
-    EXPECT_EQ(runner.diff(),
+    EXPECT_EQ(result.diff,
               "--- " + path + "\t\n+++ " + path + "\t\n@@ -1,1 +1,1 @@\n-f(a,b)\n+f(a, b)\n");
     ASSERT_EQ(reporter.offenseCount(), 1u);
     EXPECT_TRUE(reporter.offenses()[0]->corrected);
@@ -317,12 +318,12 @@ TEST(RunnerFixTest, AFixThatNeverSettlesIsWrittenAsAfterItsLastPassWithAWarning)
     ScratchDir dir;
     const std::string path = dir.file("a.bmx", "x\n");
     PrefixRule rule(" ", false);
-    BaseReporter reporter;
+    CollectingReporter reporter;
     WarningLines warnings;
     Runner runner;
-    runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule});
+    runner.setReporter(&reporter).setSources({path}).setRules({&rule});
     runner.setFixMode(FixMode::Write);
-    EXPECT_EQ(runner.execute(), 0);
+    EXPECT_EQ(runner.execute().unreadable, 0u);
     EXPECT_EQ(dir.read("a.bmx"), std::string(kMaxFixPasses, ' ') + "x\n");
     EXPECT_EQ(warnings.lines, std::vector<std::string>{"Warning: " + path +
                                                        ": fixes still on offer after 10 passes; "

@@ -1,13 +1,13 @@
-// The engine's records and bases: how the base reporter files offenses, the offense setters, and
-// the rule base's switches, token skipping and path to the reporter.
+// The engine's records and bases: how the offense collector files offenses, the offense setters,
+// and the rule base's switches, token skipping and path to the reporter.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/base_reporter.h"
 #include "engine/base_rule.h"
 #include "engine/offense.h"
+#include "engine/offense_collector.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -28,10 +28,10 @@ std::vector<std::string> messagesOf(const std::vector<Offense*>& offenses) {
     return messages;
 }
 
-TEST(BaseReporterTest, OffensesAreKeptInOrderAndGroupedByTheExactPath) {
+TEST(OffenseCollectorTest, OffensesAreKeptInOrderAndGroupedByTheExactPath) {
     const SourceFile a = fileAt("/src/A.bmx");
     const SourceFile b = fileAt("/src/b.bmx");
-    BaseReporter reporter;
+    OffenseCollector reporter;
     reporter.addOffense(offenseOf(a, "a1"));
     reporter.addOffense(offenseOf(b, "b1"));
     reporter.addOffense(offenseOf(a, "a2"));
@@ -43,17 +43,12 @@ TEST(BaseReporterTest, OffensesAreKeptInOrderAndGroupedByTheExactPath) {
     EXPECT_TRUE(reporter.fileHasOffenses("/src/A.bmx"));
     EXPECT_FALSE(reporter.fileHasOffenses("/src/a.bmx")) << "letter case counts";
     EXPECT_FALSE(reporter.fileHasOffenses("/src/A.bmx/"));
-    EXPECT_FALSE(reporter.hidesBanner());
 }
 
-TEST(BaseReporterTest, FilesWithoutOffensesHaveNoEntry) {
+TEST(OffenseCollectorTest, FilesWithoutOffensesHaveNoEntry) {
     const SourceFile a = fileAt("/src/a.bmx");
-    BaseReporter reporter;
-    reporter.beforeScan({"/src/a.bmx", "/src/clean.bmx"});
-    reporter.beforeFileScan("/src/clean.bmx");
-    reporter.afterFileScan("/src/clean.bmx");
+    OffenseCollector reporter;
     reporter.addOffense(offenseOf(a, "m"));
-    reporter.afterScan();
     EXPECT_EQ(reporter.fileOffenses().size(), 1u);
     EXPECT_EQ(reporter.fileOffenses().count("/src/clean.bmx"), 0u);
     EXPECT_TRUE(reporter.fileHasOffenses("/src/a.bmx"));
@@ -94,7 +89,7 @@ TEST(BaseRuleTest, ReportGoesToTheReporterOrNowhereWithTheRulesName) {
     rule.name = "lint/example";
     const SourceFile a = fileAt("/src/a.bmx");
     rule.say(a, "dropped");  // no reporter yet: no crash
-    BaseReporter reporter;
+    OffenseCollector reporter;
     rule.attach(&reporter);
     rule.say(a, "kept");
     ASSERT_EQ(reporter.offenseCount(), 1u);

@@ -23,7 +23,7 @@ CallLog run(const std::vector<std::string>& sources, std::vector<BaseRule*> rule
     Runner runner;
     runner.setReporter(reporter ? reporter : &recording)
         .setSources(sources)
-        .setEnabledRules(std::move(rules));
+        .setRules(std::move(rules));
     runner.execute();
     return log;
 }
@@ -39,15 +39,15 @@ CallLog fileChecks(const std::vector<std::string>& rules, const std::string& nam
     return calls;
 }
 
-TEST(RunnerTest, EmptySourceListGivesOnlyTheTwoScanHooks) {
+TEST(RunnerTest, EmptySourceListGivesOnlyTheScanHook) {
     CallLog log;
     RecordingRule rule("A", log);
     RecordingReporter reporter(log);
     run({}, {&rule}, &reporter);
-    EXPECT_EQ(log, (CallLog{"beforeScan", "afterScan"}));
+    EXPECT_EQ(log, (CallLog{"beforeScan"}));
 }
 
-TEST(RunnerTest, HooksSurroundEachFileAndRulesRunFileChecksFirstThenTokenByToken) {
+TEST(RunnerTest, EachFileIsReportedAfterItsRulesRanFileChecksFirstThenTokenByToken) {
     ScratchDir dir;
     const std::string text = "Local a:Int = 1\nPrint a\n";
     const std::string first = dir.file("first.bmx", text);
@@ -58,15 +58,13 @@ TEST(RunnerTest, HooksSurroundEachFileAndRulesRunFileChecksFirstThenTokenByToken
     RecordingRule b("B", log);
     run({first, second}, {&a, &b}, &reporter);
 
-    CallLog expected{"beforeScan " + first + " " + second, "beforeFileScan " + first};
+    CallLog expected{"beforeScan " + first + " " + second};
     for (const std::string& call : fileChecks({"A", "B"}, "first.bmx", tokenCount(text)))
         expected.push_back(call);
-    expected.push_back("afterFileScan " + first);
-    expected.push_back("beforeFileScan " + second);
+    expected.push_back("file " + first);
     for (const std::string& call : fileChecks({"A", "B"}, "second.bmx", tokenCount("x\n")))
         expected.push_back(call);
-    expected.push_back("afterFileScan " + second);
-    expected.push_back("afterScan");
+    expected.push_back("file " + second);
     EXPECT_EQ(log, expected);
     ASSERT_GT(tokenCount(text), 5);
     EXPECT_TRUE(a.sameToken);
@@ -79,8 +77,7 @@ TEST(RunnerTest, HooksGetThePathTextOfTheSourceList) {
     CallLog log;
     RecordingReporter reporter(log);
     run({written}, {}, &reporter);
-    EXPECT_EQ(log, (CallLog{"beforeScan " + written, "beforeFileScan " + written,
-                            "afterFileScan " + written, "afterScan"}));
+    EXPECT_EQ(log, (CallLog{"beforeScan " + written, "file " + written}));
 }
 
 TEST(RunnerTest, AGivenTextIsInspectedInPlaceOfTheFileAndInSourceOrder) {
@@ -92,25 +89,21 @@ TEST(RunnerTest, AGivenTextIsInspectedInPlaceOfTheFileAndInSourceOrder) {
     RecordingReporter reporter(log);
     RecordingRule rule("R", log);
     Runner runner;
-    runner.setReporter(&reporter).setSources({onDisk}).setEnabledRules({&rule});
+    runner.setReporter(&reporter).setSources({onDisk}).setRules({&rule});
     runner.addSourceText(given, "x\n").addSourceText(nowhere, "");
-    EXPECT_EQ(runner.execute(), 0) << "a text for a missing file is no unreadable file";
+    EXPECT_EQ(runner.execute().unreadable, 0u) << "a text for a missing file is no unreadable file";
 
-    CallLog expected{"beforeScan " + onDisk + " " + given + " " + nowhere,
-                     "beforeFileScan " + onDisk};
+    CallLog expected{"beforeScan " + onDisk + " " + given + " " + nowhere};
     for (const std::string& call :
          fileChecks({"R"}, "disk.bmx", tokenCount("Local a:Int = 1\nPrint a\n")))
         expected.push_back(call);
-    expected.push_back("afterFileScan " + onDisk);
-    expected.push_back("beforeFileScan " + given);
+    expected.push_back("file " + onDisk);
     for (const std::string& call : fileChecks({"R"}, "given.bmx", tokenCount("x\n")))
         expected.push_back(call);
-    expected.push_back("afterFileScan " + given);
-    expected.push_back("beforeFileScan " + nowhere);
+    expected.push_back("file " + given);
     for (const std::string& call : fileChecks({"R"}, "nowhere.bmx", tokenCount("")))
         expected.push_back(call);
-    expected.push_back("afterFileScan " + nowhere);
-    expected.push_back("afterScan");
+    expected.push_back("file " + nowhere);
     EXPECT_EQ(log, expected);
 }
 
@@ -135,7 +128,7 @@ TEST(BmxParserTest, DisabledRulesAreSkippedAtEveryCall) {
         stops.disable();
         starts.enable();
     };
-    BaseReporter reporter;
+    CollectingReporter reporter;
     run({path}, {&off, &stops, &driver, &starts}, &reporter);
 
     CallLog expected{"Stops file x.bmx", "Driver file x.bmx"};
@@ -158,7 +151,7 @@ TEST(BmxParserTest, EachTokenGoesToTheRulesThatLookAtItsKind) {
     RecordingRule every("Every", log);
     lines.looksAt = [](int) { return false; };
     words.looksAt = [](int kind) { return kind == TToken::TOK_ID; };
-    BaseReporter reporter;
+    CollectingReporter reporter;
     run({path}, {&lines, &words, &every}, &reporter);
     EXPECT_EQ(log, (CallLog{"Lines file x.bmx", "Words file x.bmx", "Every file x.bmx",
                             "Words token 0", "Every token 0", "Every token 1", "Words token 2",
@@ -170,10 +163,10 @@ TEST(BmxParserTest, EveryCallHandsInAReporterAndTheRuleIsLetGoAfterwards) {
     const std::string path = dir.file("x.bmx", "a b\n");
     CallLog log;
     RecordingRule rule("A", log);
-    BaseReporter reporter;
+    CollectingReporter reporter;
     run({path}, {&rule}, &reporter);
     ASSERT_EQ(rule.reporters.size(), 1u + static_cast<size_t>(tokenCount("a b\n")));
-    for (BaseReporter* seen : rule.reporters)
+    for (OffenseCollector* seen : rule.reporters)
         EXPECT_NE(seen, nullptr);
     EXPECT_EQ(rule.reporter(), nullptr) << "no reporter is held once the file is done";
 }
@@ -201,14 +194,14 @@ TEST(BmxParserTest, FiltersSeeEachFilesOffensesTogetherBeforeTheReporter) {
     } rule;
     DroppingFilter first, second;
     first.drop = "drop";
-    CallLog log;
-    RecordingReporter reporter(log);
+    OffenseCollector reporter;
     BmxParser parser;
     parser.addRule(&rule).addFilter(&first).addFilter(&second).setReporter(&reporter);
     parser.inspectText("/src/a.bmx", "x\n");
     EXPECT_EQ(first.seen, (std::vector<std::string>{"a.bmx 2 offenses 1"}));
     EXPECT_EQ(second.seen, (std::vector<std::string>{"a.bmx 1 offenses 1"})) << "in order";
-    EXPECT_EQ(log, (CallLog{"offense keep"}));
+    ASSERT_EQ(reporter.offenseCount(), 1u);
+    EXPECT_EQ(reporter.offenses()[0]->message, "keep");
 }
 
 TEST(BmxParserTest, AddRulesSkipsEntriesThatAreNoRule) {
@@ -271,7 +264,7 @@ TEST(BmxParserTest, CrLfAndMissingFinalLineFeedGiveTheSameTextAndCalls) {
     CallLog crlfLog;
     RecordingRule lfRule("R", lfLog);
     RecordingRule crlfRule("R", crlfLog);
-    BaseReporter reporter;
+    CollectingReporter reporter;
     run({lf}, {&lfRule}, &reporter);
     run({crlf}, {&crlfRule}, &reporter);
     lfLog.erase(lfLog.begin());  // the file check names the file
@@ -315,7 +308,7 @@ TEST(BmxParserTest, OffensesKeyedByTheRealPathMatchTheHooksOfACollectedPath) {
     } rule;
     ScratchDir dir;
     const std::string path = dir.file("x.bmx", "x\n");
-    BaseReporter reporter;
+    CollectingReporter reporter;
     run({path}, {&rule}, &reporter);
     EXPECT_TRUE(reporter.fileHasOffenses(path));
 }
@@ -329,7 +322,7 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     RecordingRule rule("R", log);
     {
         Runner runner;
-        runner.setReporter(&reporter).setSources({path}).setEnabledRules({&rule}).execute();
+        runner.setReporter(&reporter).setSources({path}).setRules({&rule}).execute();
     }  // the offense alone keeps its file alive now
 
     ASSERT_EQ(reporter.offenseCount(), 1u);
@@ -338,16 +331,17 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     EXPECT_EQ(error.severity, Severity::Error);
     EXPECT_EQ(error.message, "String literal does not terminate before newline or EOF");
     EXPECT_EQ(error.line, 2);
-    EXPECT_EQ(error.column, 23);  // where the line ends the literal
-    EXPECT_EQ(error.length, 1);
+    // The literal from its quote to the end of its line, the range the language server marks too.
+    EXPECT_EQ(error.column, 18);
+    EXPECT_EQ(error.length, 5);
     EXPECT_EQ(error.excerpt, "Local s:String = \"open");
     EXPECT_EQ(error.path(), path);
 
     // The rules see the tokens read before the error: the whole first line at least.
     const int before = tokenCount("Local a:Int\n");
     ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(log[2], "R file bad.bmx");
-    EXPECT_EQ(log[log.size() - 3], "offense " + error.message)
+    EXPECT_EQ(log[1], "R file bad.bmx");
+    EXPECT_EQ(log[log.size() - 2], "offense " + error.message.str())
         << "the file's offenses reach the reporter once its rules are done";
     int tokenCalls = 0;
     for (const std::string& entry : log)
@@ -365,10 +359,10 @@ TEST(BmxParserTest, UnreadableFileIsAnErrorOffenseOfThatFileAndTheOthersAreInspe
     const std::string good = dir.file("good.bmx", "x\n");
     CallLog log;
     RecordingRule rule("R", log);
-    BaseReporter reporter;
+    CollectingReporter reporter;
     Runner runner;
-    runner.setReporter(&reporter).setSources({missing, folder, good}).setEnabledRules({&rule});
-    EXPECT_EQ(runner.execute(), 2) << "two files could not be read";
+    runner.setReporter(&reporter).setSources({missing, folder, good}).setRules({&rule});
+    EXPECT_EQ(runner.execute().unreadable, 2u) << "two files could not be read";
 
     ASSERT_EQ(reporter.offenseCount(), 2u);
     struct Expected {
@@ -402,7 +396,7 @@ TEST(BmxParserTest, OffensesStayValidAfterTheParserAndTheSourceTextAreGone) {
         }
     } rule;
     rule.name = "test/finding";
-    BaseReporter reporter;
+    OffenseCollector reporter;
     {
         BmxParser parser;
         parser.addRule(&rule).setReporter(&reporter);

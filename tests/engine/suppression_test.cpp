@@ -45,7 +45,7 @@ Inspection inspect(const std::string& source, bool reportUnused = false) {
     WordRule beta("lint/beta", "beta");
     WordRule gamma("metrics/gamma", "gamma");
     SuppressionFilter suppression({"style/alpha", "lint/beta", "metrics/gamma"}, reportUnused);
-    BaseReporter reporter;
+    OffenseCollector reporter;
     BmxParser parser;
     parser.addRules({&alpha, &beta, &gamma}).addFilter(&suppression).setReporter(&reporter);
     parser.inspect(SourceFile("t.bmx", "/tmp/t.bmx", source));
@@ -55,7 +55,7 @@ Inspection inspect(const std::string& source, bool reportUnused = false) {
         if (o->rule.str().starts_with("lint/un"))
             result.messages.push_back(std::to_string(o->line) + ":" + std::to_string(o->column) +
                                       ":" + std::to_string(o->length) + " " + o->rule.str() + ": " +
-                                      o->message);
+                                      o->message.str());
     }
     return result;
 }

@@ -302,17 +302,14 @@ TEST(ScannerRemBlocks, Blocks) {
         {"Rem\nhello\nEnd Rem\nx",
          "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"hello\"@1:1 ENDREM_KW\"End Rem\"@3:1 NEWLINE@3:8 "
          "ID\"x\"@4:1 EOF@0:0"},
+        // The closing line keeps its tokens after the closing word.
         {"rem\na\nb\nEndRem x",
          "REM_KW\"rem\"@1:1 BLOCK_COMMENT\"a\nb\"@1:1 ENDREM_KW\"EndRem\"@4:1 ID\"x\"@4:8 "
          "EOF@0:0"},
-        {"x Rem y END REM z",
-         "ID\"x\"@1:1 REM_KW\"Rem\"@1:3 BLOCK_COMMENT\"y\"@1:3 ENDREM_KW\"END REM\"@1:9 "
-         "ID\"z\"@1:17 EOF@0:0"},
-        // "End End Rem" closes on the second End.
-        {"Rem\nEnd End Rem",
-         "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"End\"@1:1 ENDREM_KW\"End Rem\"@2:5 EOF@0:0"},
+        {"x Rem y\n\t END REM z",
+         "ID\"x\"@1:1 REM_KW\"Rem\"@1:3 BLOCK_COMMENT\"y\n\t\"@1:3 ENDREM_KW\"END REM\"@2:3 "
+         "ID\"z\"@2:11 EOF@0:0"},
         // A body of fewer than two bytes gives an empty text.
-        {"Rem End Rem", "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"\"@1:1 ENDREM_KW\"End Rem\"@1:5 EOF@0:0"},
         {"Rem\nEnd Rem",
          "REM_KW\"Rem\"@1:1 BLOCK_COMMENT\"\"@1:1 ENDREM_KW\"End Rem\"@2:1 EOF@0:0"},
         {"Rem\n\nEnd Rem",
@@ -323,38 +320,36 @@ TEST(ScannerRemBlocks, Blocks) {
     EXPECT_CASES(cases, true);
 }
 
-TEST(ScannerRemBlocks, NothingInsideIsATokenAndOnlyTheClosingFormsClose) {
+// As the compiler reads a block: only a line whose first word, after blanks and tabs, begins with
+// EndRem or End Rem (one blank) closes it; the Rem's own line never does.
+TEST(ScannerRemBlocks, OnlyALineThatBeginsWithTheClosingWordsCloses) {
     const Case cases[] = {
         // Strings, comments, operators, keywords, bad literals and invalid bytes are skipped.
         {"Rem\n\"open 'x' If Type $ 1e 1e5e3 \x01 \x7f @\nEnd Rem",
          "REM_KW\"Rem\" BLOCK_COMMENT\"\"open 'x' If Type $ 1e 1e5e3 \x01 \x7f @\" "
          "ENDREM_KW\"End Rem\" EOF"},
-        // Quotes, apostrophes or keywords right before still close.
-        {"Rem\n\"End Rem", "REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
-        {"Rem\n'End Rem", "REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
-        {"Rem\nIf End Rem", "REM_KW\"Rem\" BLOCK_COMMENT\"If\" ENDREM_KW\"End Rem\" EOF"},
-        {"Rem\n2End Rem", "REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
-        // Only one space may separate End from Rem inside a block.
-        {"Rem\nEnd\tRem\nEnd Rem",
-         "REM_KW\"Rem\" BLOCK_COMMENT\"End\tRem\" ENDREM_KW\"End Rem\" EOF"},
-        {"Rem\nEnd  Rem\nEnd Rem",
-         "REM_KW\"Rem\" BLOCK_COMMENT\"End  Rem\" ENDREM_KW\"End Rem\" EOF"},
-        {"Rem\nEnd\nRem\nEnd Rem",
-         "REM_KW\"Rem\" BLOCK_COMMENT\"End\nRem\" ENDREM_KW\"End Rem\" EOF"},
-        {"Rem\nEnd Remark\nxEnd Rem\nEnd Rem",
-         "REM_KW\"Rem\" BLOCK_COMMENT\"End Remark\nxEnd Rem\" ENDREM_KW\"End Rem\" EOF"},
-        {"Rem\nEndRemark\nEnd Rem",
-         "REM_KW\"Rem\" BLOCK_COMMENT\"EndRemark\" ENDREM_KW\"End Rem\" EOF"},
+        // The closing words inside a line, even as a whole word, close nothing: the documentation
+        // of EndRem quotes it.
+        {"Rem\nkeyword: \"EndRem\"\nx<i>y</i>\nEndRem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"keyword: \"EndRem\"\nx<i>y</i>\" ENDREM_KW\"EndRem\" EOF"},
+        {"Rem End Rem\nEnd Rem", "REM_KW\"Rem\" BLOCK_COMMENT\"End Rem\" ENDREM_KW\"End Rem\" EOF"},
+        {"Rem\nIf End Rem\n'End Rem\n\"End Rem\n2End Rem\n\xE9"
+         "End Rem\nEnd End Rem\nEndRem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"If End Rem\n'End Rem\n\"End Rem\n2End Rem\n\xE9"
+         "End Rem\nEnd End Rem\" ENDREM_KW\"EndRem\" EOF"},
+        // Only one blank may separate End from Rem.
+        {"Rem\nEnd\tRem\nEnd  Rem\nEnd\nRem\nend rem",
+         "REM_KW\"Rem\" BLOCK_COMMENT\"End\tRem\nEnd  Rem\nEnd\nRem\" ENDREM_KW\"end rem\" EOF"},
+        // A line that only begins with the closing words closes too, as the compiler's prefix
+        // test has it; the rest of the line is read as code.
+        {"Rem\nEndRemark", "REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"EndRem\" ID\"ark\" EOF"},
         // Blocks do not nest: the first End Rem closes; the second is met outside.
         {"Rem\nRem\nEnd Rem\nEnd Rem",
          "REM_KW\"Rem\" BLOCK_COMMENT\"Rem\" ENDREM_KW\"End Rem\" NEWLINE ENDREM_KW\"End Rem\" "
          "EOF"},
-        // Bytes 128-255 inside are plain bytes, and do not glue to a closing word.
+        // Bytes 128-255 inside are plain bytes.
         {"Rem\n\xE9\xFF\nEnd Rem",
          "REM_KW\"Rem\" BLOCK_COMMENT\"\xE9\xFF\" ENDREM_KW\"End Rem\" EOF"},
-        {"Rem\n\xE9"
-         "End Rem",
-         "REM_KW\"Rem\" BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\" EOF"},
         // Words that only start like Rem do not open a block.
         {"Remark Rem2 x", "ID\"Remark\" ID\"Rem2\" ID\"x\" EOF"},
     };
@@ -449,27 +444,39 @@ TEST(ScannerErrors, MalformedNumbers) {
     ExpectErrors(std::begin(cases), std::end(cases));
 }
 
+// The position is the opening quote; the error marks the string up to its line's end.
 TEST(ScannerErrors, UnterminatedStrings) {
     const ErrorCase cases[] = {
         {"x = \"abc\ny", "ID\"x\" EQUALS\"=\"",
-         "[1:9] String literal does not terminate before newline or EOF\n"},
-        {"\"abc", "", "[1:5] String literal does not terminate before newline or EOF\n"},
+         "[1:5] String literal does not terminate before newline or EOF\n"},
+        {"\"abc", "", "[1:1] String literal does not terminate before newline or EOF\n"},
         {"a\n  \"x", "ID\"a\" NEWLINE",
-         "[2:5] String literal does not terminate before newline or EOF\n"},
-        {"\"", "", "[1:2] String literal does not terminate before newline or EOF\n"},
-        // Three quotes that open a string never closed read as before: an empty string, then a
-        // string that ends with its line.
-        {"s = \"\"\"\nabc\n", "ID\"s\" EQUALS\"=\" STRING_LIT\"\"\"\"",
-         "[1:8] String literal does not terminate before newline or EOF\n"},
-        {"s = \"\"\" x", "ID\"s\" EQUALS\"=\" STRING_LIT\"\"\"\"",
-         "[1:10] String literal does not terminate before newline or EOF\n"},
+         "[2:3] String literal does not terminate before newline or EOF\n"},
+        {"\"", "", "[1:1] String literal does not terminate before newline or EOF\n"},
+        // Three quotes never closed are one string that never ends, as for the compiler.
+        {"s = \"\"\"\nabc\n", "ID\"s\" EQUALS\"=\"",
+         "[1:5] String literal does not terminate before newline or EOF\n"},
+        {"s = \"\"\" x\n\"\"", "ID\"s\" EQUALS\"=\"",
+         "[1:5] String literal does not terminate before newline or EOF\n"},
+        {"\"\"\"\"", "", "[1:1] String literal does not terminate before newline or EOF\n"},
     };
     ExpectErrors(std::begin(cases), std::end(cases));
+    struct Marked {
+        const char* source;
+        int length;
+    };
+    for (const Marked& c : {Marked{"x = \"abc\ny", 4}, Marked{"\"", 1}, Marked{"f \"\"\" ab\nc", 6},
+                            Marked{"\"a\tb \r", 6}}) {
+        TLexer lexer;
+        lexer.InitWithSource(c.source);
+        EXPECT_FALSE(lexer.Run());
+        EXPECT_EQ(lexer.GetErrorLength(), c.length) << c.source;
+    }
 }
 
 TEST(ScannerLiterals, TripleQuotedStringsRunAcrossLines) {
-    // Three quotes with nothing but blanks after them on their line open a string that runs to
-    // the next three quotes; the scan goes on after them on the closing line.
+    // Three quotes open a string wherever they stand, whatever follows them on their line, and
+    // the next three quotes close it; the scan goes on after them on the closing line.
     const Case cases[] = {
         {"s = \"\"\"\nab\n  \"\"\" + x",
          "ID\"s\"@1:1 EQUALS\"=\"@1:3 STRING_LIT\"\"\"\"\nab\n  \"\"\"\"@1:5 PLUS\"+\"@3:7 "
@@ -477,12 +484,15 @@ TEST(ScannerLiterals, TripleQuotedStringsRunAcrossLines) {
         {"f(\"\"\" \t\r\n\"\"\", 1)\ny",
          "ID\"f\"@1:1 OPENPAREN\"(\"@1:2 STRING_LIT\"\"\"\" \t\r\n\"\"\"\"@1:3 COMMA\",\"@2:4 "
          "NUMBER_LIT\"1\"@2:6 CLOSEPAREN\")\"@2:7 NEWLINE@2:8 ID\"y\"@3:1 EOF@0:0"},
+        {"Local s:String = \"\"\"a+b\nc\"\"\"",
+         "LOCAL_KW\"Local\"@1:1 ID\"s\"@1:7 COLON\":\"@1:8 STRING_KW\"String\"@1:9 "
+         "EQUALS\"=\"@1:16 STRING_LIT\"\"\"\"a+b\nc\"\"\"\"@1:18 EOF@0:0"},
         // Quotes, a Rem and an apostrophe inside are text.
         {"\"\"\"\n\"x\" Rem 'y\n\"\"\"", "STRING_LIT\"\"\"\"\n\"x\" Rem 'y\n\"\"\"\"@1:1 EOF@0:0"},
-        // Legacy forms with three quotes in a row are unchanged: something follows on the line.
-        {"a = \"\"\"b\"",
-         "ID\"a\"@1:1 EQUALS\"=\"@1:3 STRING_LIT\"\"\"\"@1:5 STRING_LIT\"\"b\"\"@1:7 EOF@0:0"},
-        {"\"\"\"\"", "STRING_LIT\"\"\"\"@1:1 STRING_LIT\"\"\"\"@1:3 EOF@0:0"},
+        // On one line too; six quotes are the empty string, a fourth quote starts the next one.
+        {"a = \"\"\"b\"\"\"",
+         "ID\"a\"@1:1 EQUALS\"=\"@1:3 STRING_LIT\"\"\"\"b\"\"\"\"@1:5 EOF@0:0"},
+        {"\"\"\"\"\"\"\"x\"", "STRING_LIT\"\"\"\"\"\"\"\"@1:1 STRING_LIT\"\"x\"\"@1:7 EOF@0:0"},
     };
     EXPECT_CASES(cases, true);
 }

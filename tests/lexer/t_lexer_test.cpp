@@ -52,7 +52,7 @@ TEST(TLexer, TokensPointIntoItsOwnCopyOfTheText) {
 TEST(TLexer, FailedScanKeepsTheTokensBeforeTheError) {
     TLexer lexer;
     EXPECT_FALSE(lexer.InitWithSource("Local a\nb = \"x\n").Run());
-    EXPECT_EQ(lexer.GetError(), "[2:7] String literal does not terminate before newline or EOF\n");
+    EXPECT_EQ(lexer.GetError(), "[2:5] String literal does not terminate before newline or EOF\n");
     EXPECT_EQ(lextest::Render(lexer), "LOCAL_KW\"Local\" ID\"a\" NEWLINE ID\"b\" EQUALS\"=\"");
     EXPECT_EQ(lexer.NumTokens(), 5);
     EXPECT_EQ(lexer.GetToken(5), nullptr);  // no end-of-file token after an error
@@ -69,7 +69,7 @@ TEST(TLexer, FailedScanKeepsTheTokensBeforeTheError) {
         {"Type TA\nEnd Type\nx = \"",
          "TYPE_KW\"Type\" ID\"TA\" NEWLINE ENDTYPE_KW\"End Type\" NEWLINE "
          "ID\"x\" EQUALS\"=\"",
-         "[3:6] String literal does not terminate before newline or EOF\n"},
+         "[3:5] String literal does not terminate before newline or EOF\n"},
         // A compound whose second part would come after the error stays a single token.
         {"End \x01", "END_KW\"End\"", "[1:5] Invalid token: \x01:1\n"},
     };

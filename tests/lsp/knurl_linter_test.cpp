@@ -54,9 +54,9 @@ TEST_F(KnurlLinterTest, MarksPointIntoTheBuffer) {
         {"Local a,b ' knurl:disable-line style/space_after_comma\n", {}},  // a directive silences
         {"\xEF\xBB\xBFLocal a,b\r\n", {comma}},
         {"x = 1\r\n\tLocal a,b \t\r\n", {comma, trailing}},  // in order of position
-        {"\t\tSign = -1\n\t\t\tx = a -1 \t\n", {minus, minus, trailing}},
+        {"\t\tSign = -1\n\t\t\tx = a -1 \t\n", {minus, trailing}},
         {"Local s$ = \"\xC3\xA9",
-         {"lint/syntax: [] String literal does not terminate before newline or EOF"}},
+         {"lint/syntax: [\"\xC3\xA9] String literal does not terminate before newline or EOF"}},
         // A lone carriage return inside a line, which the inspection drops, before the marks.
         // `y-1` is no name to declare: a syntax error too.
         {"Local s$ = \"a\rb\", x,y-1\n",

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lsp/file_uri.h"
 #include "lsp_test_support.h"
+#include "platform/path_ops.h"
 
 namespace {
 
@@ -522,7 +524,10 @@ TEST(LanguageServer, AFailedInspectionIsShownOnceAndClearsTheDiagnostics) {
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(h.published().size(), 2u);
     EXPECT_EQ(h.published().back()["diagnostics"], Json::array());
-    EXPECT_FALSE(h.logged.empty());
+    // Each failure is in the logs, the editor's too.
+    ASSERT_EQ(h.logged.size(), 2u);
+    EXPECT_EQ(h.clientLog,
+              (std::vector<std::string>{"knurl: " + h.logged[0], "knurl: " + h.logged[1]}));
 }
 
 TEST(LanguageServer, WatchesRulesFilesWhenTheClientLetsIt) {
@@ -578,6 +583,21 @@ TEST(LanguageServer, TwoSpellingsOfOneFileAreOneDocument) {
     h.open("file:///p/%64up.bmx", "so bad\n", 2);  // the same file: replaces the first
     h.server.publishPending();
     EXPECT_EQ(h.linter.inspections, 1);
+    // Opened again under another spelling: what was published under the old one is taken back.
+    h.open("file:///p/du%70.bmx", "so bad\n", 3);
+    EXPECT_EQ(h.published().back(),
+              Json::parse(R"({"uri":"file:///p/%64up.bmx","diagnostics":[]})"));
+    h.open("file:///p/%64up.bmx", "so bad\n", 4);
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.inspections, 2);
+    // Or as a language that is not BlitzMax.
+    h.open("file:///p/notes.txt", "bad\n", 1, "blitzmax");
+    h.server.publishPending();
+    h.open("file:///p/notes.txt", "bad\n", 2, "plaintext");
+    EXPECT_EQ(h.published().back(),
+              Json::parse(R"({"uri":"file:///p/notes.txt","diagnostics":[]})"));
+    h.server.publishPending();
+    EXPECT_EQ(h.linter.inspections, 3);
     h.notify("textDocument/didChange",
              {{"textDocument", {{"uri", "FILE://localhost/p/du%70.bmx"}, {"version", 3}}},
               {"contentChanges", {{{"range", range(0, 0, 0, 0)}, {"text", "ERR "}}}}});
@@ -700,8 +720,9 @@ TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
                  {"colour", "red"},
                  {"ignore2", 1}}}});
     ASSERT_EQ(s.linter.configured.size(), 1u);
-    EXPECT_EQ(s.linter.configured[0],
-              (LintSettings{"/work/game/rules.ini", "style,style/nope", "lint/x", true}));
+    // The file as the system spells the workspace's path (with a drive on Windows).
+    const std::string rules = RealPath(PathFromFileUri("file:///work/game") + "/rules.ini");
+    EXPECT_EQ(s.linter.configured[0], (LintSettings{rules, "style,style/nope", "lint/x", true}));
     // One warning for what was not understood.
     const std::vector<Json> shown = s.notifications("window/showMessage");
     ASSERT_EQ(shown.size(), 1u);
@@ -732,8 +753,7 @@ TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
         "workspace/didChangeConfiguration",
         {{"settings", {{"knurl", {{"select", nullptr}, {"run", "onType"}, {"unsafeFixes", 3}}}}}});
     ASSERT_EQ(s.linter.configured.size(), 2u);
-    EXPECT_EQ(s.linter.configured[1],
-              (LintSettings{"/work/game/rules.ini", std::nullopt, "lint/x", true}));
+    EXPECT_EQ(s.linter.configured[1], (LintSettings{rules, std::nullopt, "lint/x", true}));
     EXPECT_EQ(s.notifications("window/showMessage").at(0)["message"],
               "knurl: setting \"unsafeFixes\" must be true or false");
     s.server.publishPending();
@@ -751,8 +771,17 @@ TEST(LanguageServer, SettingsMeanWhatTheOptionsMean) {
 
 TEST(LanguageServer, ClientsThatPullGetDiagnosticsOnRequest) {
     ServerHarness h;
-    const Json init = h.initialize({{"textDocument", {{"diagnostic", Json::object()}}},
-                                    {"workspace", {{"diagnostics", {{"refreshSupport", true}}}}}});
+    h.server.handle(
+        ServerHarness::message(0, "initialize",
+                               {{"capabilities",
+                                 {{"textDocument", {{"diagnostic", Json::object()}}},
+                                  {"workspace", {{"diagnostics", {{"refreshSupport", true}}}}}}},
+                                {"initializationOptions", {{"ignore", "style"}}}}));
+    // The answer to initialize comes first: no request of the server's before it.
+    ASSERT_FALSE(h.sent.empty());
+    EXPECT_EQ(h.sent[0]["id"], 0);
+    const Json init = h.sent[0];
+    h.notify("initialized");
     const Json& provider = init["result"]["capabilities"]["diagnosticProvider"];
     EXPECT_EQ(provider["interFileDependencies"], false);
     EXPECT_EQ(provider["workspaceDiagnostics"], true);
@@ -813,6 +842,11 @@ TEST(LanguageServer, CommandsFixAllAndDisableARuleInTheFile) {
     EXPECT_EQ(
         command("knurl.disableRuleInFile", {kUri, "style"}).second["changes"][kUri][0]["newText"],
         "' knurl:disable style\r\n");
+
+    h.open("file:///work/game/notes.md", "bad\n", 1, "markdown");
+    EXPECT_TRUE(command("knurl.disableRuleInFile", {"file:///work/game/notes.md", "style"})
+                    .second.is_null());  // a file that is not BlitzMax gets no directive
+    EXPECT_TRUE(command("knurl.fixAll", {"file:///work/game/notes.md"}).second.is_null());
 
     EXPECT_EQ(errorCode(command("knurl.fixAll", Json::array()).first),
               LanguageServer::INVALID_PARAMS);

@@ -2,11 +2,13 @@
 // listing with excerpts and caret rows, the summary, and the texts that are not markup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/process_paths.h"
 #include "engine/offense.h"
 #include "lexer/source_file.h"
 #include "reporting/simple_reporter.h"
@@ -29,23 +31,46 @@ struct FileSpec {
 
 class SimpleReporterTest : public ConsoleTest {
   protected:
-    // Runs the reporter through its hooks as the runner does and returns everything it printed.
+    // Files are named by their path from the launch directory.
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        launch = ProcessPaths::launchDirectory();
+        ProcessPaths::setLaunchDirectory("/p");
+    }
+    void TearDown() override {
+        ProcessPaths::setLaunchDirectory(launch);
+        ConsoleTest::TearDown();
+    }
+
+    // Runs the reporter as the runner does (offenses by line, each file ranked by its path)
+    // and returns everything it printed.
     std::string run(const std::vector<FileSpec>& files) {
         std::vector<std::string> paths;
         for (const FileSpec& f : files)
             paths.push_back(f.path);
+        std::vector<std::string> sorted = paths;
+        std::sort(sorted.begin(), sorted.end());
         reporter.beforeScan(paths);
+        RunResult result;
+        result.files = files.size();
         for (const FileSpec& f : files) {
-            reporter.beforeFileScan(f.path);
+            FileReport report;
+            report.path = report.fullPath = f.path;
+            report.rank =
+                std::size_t(std::find(sorted.begin(), sorted.end(), f.path) - sorted.begin());
             const SourceFile& source = sourceFor(f.path);
             for (const OffenseSpec& o : f.offenses) {
-                reporter.addOffense(
+                report.offenses.push_back(
                     std::make_unique<Offense>(source.info(), "test/rule", o.severity, o.message,
                                               Location{o.line, o.column, o.length}, o.excerpt));
             }
-            reporter.afterFileScan(f.path);
+            SortByLine(report.offenses);
+            report.hasOffenses = !report.offenses.empty();
+            result.offenses += report.offenses.size();
+            std::string rendered = reporter.renderFile(report);
+            reporter.addFile(report, std::move(rendered));
         }
-        reporter.afterScan();
+        reporter.afterScan(result);
         return WithLineFeeds(out().text);
     }
 
@@ -55,6 +80,7 @@ class SimpleReporterTest : public ConsoleTest {
 
     std::deque<SourceFile> sources;  // stable addresses for the offenses that point at them
     SimpleReporter reporter;
+    std::string launch;
 };
 
 TEST_F(SimpleReporterTest, NoFiles) {
@@ -110,13 +136,13 @@ TEST_F(SimpleReporterTest, FilesInPathOrderOffensesByLineKeepingReportOrderOnALi
               "Offenses:\n"
               "\n"
               "Z.bmx:1:0: C: upper case sorts first\n"
-              "x.bmx:1:0: C: one\n"
-              "x.bmx:2:0: C: two\n"
-              "x.bmx:5:0: C: first\n"
-              "x.bmx:5:0: C: second\n"
-              "x.bmx:5:0: C: third\n"
-              "x.bmx:3:0: C: three\n"
-              "x.bmx:7:0: C: seven\n"
+              "lib/x.bmx:1:0: C: one\n"
+              "lib/x.bmx:2:0: C: two\n"
+              "lib/x.bmx:5:0: C: first\n"
+              "lib/x.bmx:5:0: C: second\n"
+              "lib/x.bmx:5:0: C: third\n"
+              "src/x.bmx:3:0: C: three\n"
+              "src/x.bmx:7:0: C: seven\n"
               "\xC3\xA9.bmx:1:0: C: high bytes sort last\n"
               "\n"
               "4 files inspected, 9 offenses detected\n");
@@ -261,16 +287,14 @@ TEST_F(SimpleReporterTest, LexicalErrorsShowABrightRedE) {
     EXPECT_NE(listing.find("a.bmx:2:3: E: Unterminated string\na \"b\n  ^\n"), std::string::npos);
     EXPECT_NE(listing.find("a.bmx:2:1: C: A rule's finding\n"), std::string::npos);
 
-    // The E is bright red (12), the C of a finding yellow (6).
+    // The E is bright red (12), the C of a finding yellow (6): after the progress mark, the
+    // file name and before the count.
     out().clear();
     ConsoleTest::TearDown();
     ConsoleTest::SetUp();
-    SimpleReporter fresh;
-    const SourceFile& file = sourceFor("/p/e.bmx");
-    fresh.addOffense(std::make_unique<Offense>(file.info(), "lint/syntax", Severity::Error, "m",
-                                               Location{}, ""));
-    fresh._displayOffenses();
-    EXPECT_EQ(out().attributes, (std::vector<int>{11, 7, 12, 7}));
+    reporter = SimpleReporter();
+    run({{"/p/e.bmx", {{1, 0, 0, "m", "", Severity::Error}}}});
+    EXPECT_EQ(out().attributes, (std::vector<int>{14, 7, 11, 7, 12, 7, 12, 7}));
 }
 
 TEST_F(SimpleReporterTest, PercentInFileNamesAndMessagesIsShownLiterally) {
@@ -288,11 +312,13 @@ TEST_F(SimpleReporterTest, AnUnmarkedOffenseShowsItsExcerptWithoutACaretRow) {
 }
 
 TEST_F(SimpleReporterTest, AnOffenseWithoutAFileStillPrints) {
-    auto offense = std::make_unique<Offense>();
-    offense->message = "m";
-    reporter.addOffense(std::move(offense));
-    reporter._displayOffenses();
-    EXPECT_EQ(WithLineFeeds(out().text), "Offenses:\n\n:0:0: C: m\n\n");
+    FileReport file;
+    file.offenses.push_back(std::make_unique<Offense>());
+    file.offenses.back()->message = "m";
+    reporter.beforeScan({""});
+    out().clear();
+    ConsoleWrite(reporter.renderFile(file));
+    EXPECT_EQ(WithLineFeeds(out().text), ":0:0: C: m\n");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const Bytes& b) {
 }
 
 std::vector<Bytes> bytesOf(const std::string& source, BaseRule& rule) {
-    BaseReporter reporter;
+    OffenseCollector reporter;
     BmxParser parser;
     parser.addRules({&rule}).setReporter(&reporter).setReportsSyntaxErrors(false);
     parser.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));

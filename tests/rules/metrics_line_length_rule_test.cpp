@@ -28,6 +28,10 @@ TEST(LineLengthRuleTest, DefaultLimit) {
         {"a tab counts four",
          tabbed120 + "\n" + tabbed120 + "d\n",
          {{2, 120, 2, tooLong(121, 120), "    " + std::string(116, 'c') + "d"}}},
+        // A line that a multi-line string runs through is the program's data.
+        {"lines a multi-line string runs through",
+         "s = \"\"\"" + line121 + "\n" + line121 + "\n" + line121 + "\"\"\"\n" + line121 + "\n",
+         {{4, 120, 2, tooLong(121, 120), line121}}},
         {"a last line without a line feed",
          "x = 1\n" + line121,
          {{2, 120, 2, tooLong(121, 120), line121}}},

@@ -30,7 +30,7 @@ std::vector<std::string> inspect(const std::string& source) {
     trailing.name = "metrics/trailing_whitespace";
     SuppressionFilter suppression(
         {lineLength.name, methodLength.name, methods.name, trailing.name});
-    BaseReporter reporter;
+    OffenseCollector reporter;
     BmxParser parser;
     parser.addRules({&lineLength, &methodLength, &methods, &trailing})
         .addFilter(&suppression)

@@ -23,6 +23,11 @@ const RuleCase kCases[] = {
     {"empty text", "", {}},
     {"one final carriage return is not whitespace", "x = 1\r\n", {}},
     {"blank before a final carriage return", "x = 1 \r\n", {{1, 6, 1, kTrailing, "x = 1 "}}},
+    // Blanks before a line feed inside a multi-line string are part of its value; after the
+    // closing quotes they are not.
+    {"inside a multi-line string",
+     "s = \"\"\"a+b  \n\tc\t\n\"\"\"  \nt = \"\"\" \n\"\"\"\n",
+     {{3, 4, 2, kTrailing, "\"\"\"  "}}},
 };
 
 TEST(TrailingWhitespaceRuleTest, Cases) {
@@ -55,6 +60,8 @@ const FixCase kFixCases[] = {
      "\xEF\xBB\xBFs$ = \"\xC3\xA9\"\n"},
     {"comment lines too", "' note  \nRem \n text\t\nEnd Rem\n", "' note\nRem\n text\nEnd Rem\n"},
     {"a line of blanks only is left alone", "x = 1\n   \n", "x = 1\n   \n"},
+    {"a multi-line string keeps its blanks", "s = \"\"\"a \nb\t\n\"\"\" \n",
+     "s = \"\"\"a \nb\t\n\"\"\"\n"},
     {"a file that does not scan gets its line fixes", "x = 1 \ns$ = \"open  \n",
      "x = 1\ns$ = \"open\n"},
 };

@@ -84,7 +84,7 @@ TEST(RuleCatalogueTest, RuleCopiesCarryEverySetting) {
 std::vector<std::string> rulesReported(const RuleInfo& info, const std::string& source) {
     std::unique_ptr<BaseRule> rule = CreateRule(info);
     rule->setEnabled(true);
-    BaseReporter reporter;
+    OffenseCollector reporter;
     BmxParser parser;
     parser.addRule(rule.get()).setReporter(&reporter);
     parser.inspect(SourceFile("example.bmx", "/tmp/example.bmx", source));

@@ -31,7 +31,7 @@ inline std::ostream& operator<<(std::ostream& out, const Found& f) {
 // Inspects `source` with the given rules and returns every offense in reporting order. The
 // sources are fragments, so the syntax tree's errors are left out; a lexical error stays.
 inline std::vector<Found> runRules(const std::string& source, std::vector<BaseRule*> rules) {
-    BaseReporter reporter;
+    OffenseCollector reporter;
     BmxParser parser;
     parser.addRules(rules).setReporter(&reporter).setReportsSyntaxErrors(false);
     parser.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));

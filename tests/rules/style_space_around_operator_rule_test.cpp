@@ -18,20 +18,17 @@ const RuleCase kCases[] = {
     {"plus without blanks", "SuperStrict\n\n' sum\na = b+c\n", {around(4, 6, "+", "a = b+c")}},
     {"blanks on both sides", "a = b + c\nx = y - z\nw = u * v / t\n", {}},
     {"tab before moves the column", "\ta = b*c\n", {around(1, 10, "*", "    a = b*c")}},
-    {"sign minus counts", "x = -1\n", {around(1, 5, "-", "x = -1")}},
     {"compound assignments and ++ are not operators", "x :- 1\ni :+ 1\nn :* 2\nk :/ 2\n", {}},
     {"blank missing after", "a = b +c\n", {around(1, 7, "+", "a = b +c")}},
     {"blank missing before", "a = b+ c\n", {around(1, 6, "+", "a = b+ c")}},
     {"a tab is not a blank", "x = a /\tb\n", {around(1, 7, "/", "x = a /    b")}},
-    {"operator at the start of a line", "+ 1\n", {around(1, 1, "+", "+ 1")}},
     {"operator at the end of a line", "x = 1 +\n", {around(1, 7, "+", "x = 1 +")}},
     {"two on one line",
      "x% = a*b-c\n",
      {around(1, 7, "*", "x% = a*b-c"), around(1, 9, "-", "x% = a*b-c")}},
     {"one-line If with a negated value",
      "If x<0 Then x = -x Else x = x*2\n",
-     {around(1, 17, "-", "If x<0 Then x = -x Else x = x*2"),
-      around(1, 30, "*", "If x<0 Then x = -x Else x = x*2")}},
+     {around(1, 30, "*", "If x<0 Then x = -x Else x = x*2")}},
     {"strings and comments are not looked into", "s$ = \"a+b\" ' x-y\nRem\nc = a*b\nEnd Rem\n", {}},
     {"continued line is checked on its own line",
      "x = a + ..\n\t\tb*2\n",
@@ -43,6 +40,51 @@ const RuleCase kCases[] = {
 
 TEST(SpaceAroundOperatorRuleTest, Cases) {
     ExpectRuleCases<Style_SpaceAroundOperatorRule>(kCases);
+}
+
+// A + or - is a sign, and not reported, after nothing on its line, an operator, a comparison, a
+// compound assignment, an opening bracket, a comma, a semicolon or a keyword that an expression
+// follows, and as the first argument of a call without brackets.
+TEST(SpaceAroundOperatorRuleTest, SignsAreNotReported) {
+    for (const char* sign : {"Local a:Int = -1",
+                             "For i = 9 To 0 Step -1",
+                             "x = a * -1",
+                             "Return -1",
+                             "f([1, -2])",
+                             "x = (-a)",
+                             "+ 1",
+                             "x :+ -1",
+                             "If a <> -1 Then b = -1 Else b = +1",
+                             "x = a < -1 Or b > -1 And c >= -2 Or d <= -2",
+                             "x = a / -b ^ -c ~ -d & -e | -f",
+                             "x = Not -a Mod -b Shl -c Shr -d Sar -e",
+                             "Select x\nCase -1\nEnd Select",
+                             "Repeat\nUntil -a\nWhile -a\nWend",
+                             "If -a Then",
+                             "If a\nElseIf -a\nEndIf",
+                             "Throw -1",
+                             "RETURN -1",
+                             "f(a, b); -c",
+                             "Move -1, 2",
+                             "x = 1: Move -1, 2",
+                             "If a Then Move -1, 2",
+                             "x = a ..\n\t-b"}) {
+        Style_SpaceAroundOperatorRule rule;
+        EXPECT_EQ(runRule(std::string(sign) + "\n", rule), std::vector<Found>{}) << sign;
+    }
+    // After an operand, + and - are operators, and * and / always are.
+    const RuleCase operators[] = {
+        {"after a name", "x = a -1\n", {around(1, 7, "-", "x = a -1")}},
+        {"after a closing bracket", "x = f(a)-1\n", {around(1, 9, "-", "x = f(a)-1")}},
+        {"after a number", "x = 1-a\n", {around(1, 6, "-", "x = 1-a")}},
+        {"a name that does not start its statement", "x = y -1\n", {around(1, 7, "-", "x = y -1")}},
+        {"no blank before", "Move-1, 2\n", {around(1, 5, "-", "Move-1, 2")}},
+        {"after a type tag", "x = a%-1\n", {around(1, 7, "-", "x = a%-1")}},
+        {"star and slash after an operator",
+         "x = a*-1\ny = (*2)\n",
+         {around(1, 6, "*", "x = a*-1"), around(2, 6, "*", "y = (*2)")}},
+    };
+    ExpectRuleCases<Style_SpaceAroundOperatorRule>(operators);
 }
 
 TEST(SpaceAroundOperatorRuleTest, OnlyTheFourArithmeticKindsAreOperators) {

@@ -39,8 +39,6 @@ const RuleCase kCases[] = {
      "' Const bad = 1\nRem\nConst bad = 1\nEnd Rem\n",
      {}},
     {"a continued declaration meets the dots", "Const ..\n\tbad = 1\n", {}},
-    // Nothing is skipped: the newline token, backslash and n, is the name.
-    {"name on the next line", "Const\nFOO = 1\n", {constant(1, 7, "\\n")}},
     {"Global and Local are not checked", "Global speed# = 1\nLocal count% = 0\n", {}},
 };
 

@@ -144,13 +144,13 @@ TEST(BaselineEndToEnd, WrittenThenReadItLeavesOutTodaysOffensesAndReportsNewOnes
     const KnurlRun added = runKnurl(dir.root(), {"--nologo", "--baseline=knurl-baseline.json"});
     EXPECT_EQ(added.out,
               "Inspecting 3 files\n..C\n\nOffenses:\n\n"
-              "player.bmx:2:16: C: Space missing after comma\n"
+              "src/player.bmx:2:16: C: Space missing after comma\n"
               "    Field x:Int,y:Int\n"
               "               ^\n"
-              "player.bmx:4:23: C: Space missing after comma\n"
+              "src/player.bmx:4:23: C: Space missing after comma\n"
               "    Method Move(dx:Int,dy:Int)\n"
               "                      ^\n"
-              "player.bmx:9:8: C: Space missing after comma\n"
+              "src/player.bmx:9:8: C: Space missing after comma\n"
               "Print 1,2\n"
               "       ^\n\n"
               "3 files inspected, 3 offenses detected, 12 offenses left out by the baseline\n");
@@ -222,7 +222,31 @@ const char* kDefaultRules =
     "    case = camel (default camel)\n"
     "style/uppercase_constants             enabled   A constant's name must be written in upper "
     "case. [fixable]\n"
-    "    case = upper (default upper)\n";
+    "    case = upper (default upper)\n"
+    "lint/self_assignment                  enabled   A variable or member must not be assigned to "
+    "itself.\n"
+    "lint/unreachable_code                 enabled   No statement may follow one that ends its "
+    "block.\n"
+    "lint/missing_return                   enabled   A function with a result type must return a "
+    "value.\n"
+    "lint/self_comparison                  enabled   A condition must not compare a value with "
+    "itself.\n"
+    "lint/not_precedence                   enabled   Not at the left of a comparison applies to "
+    "the left operand alone.\n"
+    "lint/duplicate_case                   enabled   A Case value must not repeat one of an "
+    "earlier Case.\n"
+    "lint/duplicate_condition              enabled   An ElseIf condition must not repeat an "
+    "earlier one of its chain.\n"
+    "lint/unused_local                     enabled   A local variable must be read.\n"
+    "lint/unused_private                   enabled   A Private function, global or constant must "
+    "be used in its module.\n"
+    "lint/undefined_name                   enabled   Outside Strict, a name that is read must be "
+    "declared or assigned.\n"
+    "lint/missing_return_path              disabled  Every path of a function with a result type "
+    "must end in a Return.\n"
+    "lint/shadowed_field                   disabled  A local or parameter of a method must not "
+    "hide a field.\n"
+    "lint/unused_parameter                 disabled  A parameter must be read.\n";
 
 TEST(ListRulesEndToEnd, WithoutARulesFileEveryRuleHasItsDefaults) {
     ScratchDir dir;
@@ -235,7 +259,7 @@ TEST(ListRulesEndToEnd, WithoutARulesFileEveryRuleHasItsDefaults) {
     const nlohmann::json json =
         nlohmann::json::parse(runKnurl(dir.root(), {"--list-rules", "--format=json"}).out);
     EXPECT_TRUE(json["rulesFile"].is_null());
-    ASSERT_EQ(json["rules"].size(), 15u);
+    ASSERT_EQ(json["rules"].size(), 28u);
     EXPECT_EQ(
         json["rules"][2],
         nlohmann::json::parse(R"({"name": "metrics/line_length", "enabled": true, "fixable": false,

@@ -480,7 +480,8 @@ const std::vector<Case> kCases = {
      },
      255,
      {},
-     {"Attempted to set option \"_isInitialised\", but failed."},
+     {"Attempted to set option \"_isInitialised\", but failed.\nRun knurl --help for the "
+      "options."},
      {}},
     {"a directory that cannot be read, and a path too long to open, inside a tree",
      [](const ScratchDir& d) {
@@ -517,7 +518,7 @@ const std::vector<Case> kCases = {
          return std::vector<std::string>{"-n", "types.bmx", "ng.bmx"};
      },
      0,
-     {"types.bmx:5:6: E: String literal does not terminate", "2 files inspected, 1 offense"},
+     {"types.bmx:5:5: E: String literal does not terminate", "2 files inspected, 1 offense"},
      {},
      {"should start with T", "ng.bmx:"}},
 };

@@ -1,6 +1,7 @@
 // The run sequence end to end, through the real knurl binary.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,13 +57,21 @@ TEST(AppRunTest, UnknownFormatAndBadOptionEndWithStatusMinusOne) {
     ScratchDir dir;
     KnurlRun format = runKnurl(dir.root(), {"--format=xml"});
     EXPECT_EQ(format.out, "");
-    EXPECT_EQ(format.err, "xml");
+    EXPECT_EQ(format.err, "Unknown format \"xml\": use simple, gcc, json, sarif or github\n");
     EXPECT_EQ(format.status, 255);
 
     KnurlRun option = runKnurl(dir.root(), {"-h"});
     EXPECT_EQ(option.out, "");
-    EXPECT_EQ(option.err, "Attempted to set option \"h\", but failed.");
+    EXPECT_EQ(option.err,
+              "Attempted to set option \"h\", but failed.\nRun knurl --help for the options.\n");
     EXPECT_EQ(option.status, 255);
+
+    KnurlRun close = runKnurl(dir.root(), {"--formt=json", "a.bmx"});
+    EXPECT_EQ(close.out, "");
+    EXPECT_EQ(close.err,
+              "Attempted to set option \"formt\", but failed.\nDid you mean --format?\n"
+              "Run knurl --help for the options.\n");
+    EXPECT_EQ(close.status, 255);
 }
 
 TEST(AppRunTest, NoArgumentsInspectsTheLaunchDirectory) {
@@ -94,10 +103,10 @@ TEST(AppRunTest, ListingWithHeaderAndTime) {
         "\n"
         "Offenses:\n"
         "\n"
-        "game.bmx:1:6: C: Type name `Foo` should start with T\n"
+        "src/game.bmx:1:6: C: Type name `Foo` should start with T\n"
         "Type Foo\n"
         "     ^^^\n"
-        "game.bmx:3:16: C: Trailing whitespace at end of line\n"
+        "src/game.bmx:3:16: C: Trailing whitespace at end of line\n"
         "Local x:Int = 1  \n"
         "               ^^\n"
         "\n"
@@ -126,6 +135,64 @@ TEST(AppRunTest, SilentTellsTheResultByStatusOnly) {
     EXPECT_EQ(help.out, "0.1.0.0\n");
 }
 
+// The status is decided from the run's counts alone: what a fix corrected no longer counts, a
+// fail level counts only what is at or above it, and an unreadable file always ends with 2.
+TEST(AppExitStatusTest, ComesFromTheRunResultAlone) {
+    struct Case {
+        const char* what;
+        std::size_t unreadable, conventions, errors;
+        std::optional<Severity> failLevel;
+        bool silent;
+        int status;
+    };
+    const Case cases[] = {
+        {"clean", 0, 0, 0, std::nullopt, false, 0},
+        {"offenses never change a listing's status", 0, 3, 1, std::nullopt, false, 0},
+        {"silent and found", 0, 1, 0, std::nullopt, true, 1},
+        {"silent and all corrected", 0, 0, 0, std::nullopt, true, 0},
+        {"conventions under -fail-level=E", 0, 2, 0, Severity::Error, false, 0},
+        {"an error under --fail-level=E", 0, 0, 1, Severity::Error, false, 1},
+        {"a convention under --fail-level=C", 0, 1, 0, Severity::Convention, false, 1},
+        {"an unreadable file wins", 1, 0, 0, Severity::Error, false, 2},
+    };
+    for (const Case& c : cases) {
+        RunResult result;
+        result.correcting = true;
+        result.unreadable = c.unreadable;
+        result.uncorrected = {c.conventions, c.errors};
+        // Five errors that --fix corrected are in the counts too, and change nothing.
+        result.bySeverity = {c.conventions, c.errors + 5};
+        result.offenses = c.conventions + c.errors + 5;
+        result.corrected = 5;
+        EXPECT_EQ(App::ExitStatus(result, c.failLevel, c.silent), c.status) << c.what;
+    }
+    // Under --diff nothing is written: what a fix would correct is still in the file and fails
+    // the fail level, though --silent alone counts only what no fix would mend.
+    RunResult diff;
+    diff.bySeverity = {0, 1};
+    diff.offenses = diff.corrected = 1;
+    EXPECT_EQ(App::ExitStatus(diff, Severity::Error, false), 1);
+    EXPECT_EQ(App::ExitStatus(diff, std::nullopt, true), 0);
+}
+
+TEST(AppRunTest, FixWithAFailLevelFailsOnlyForWhatIsLeft) {
+    ScratchDir dir;
+    const std::vector<std::string> fix{"--nologo", "--fix", "--fail-level=C", "a.bmx"};
+    for (const std::string jobs : {"--jobs=1", "--jobs=4"}) {
+        // Every offense has a fix: once corrected, nothing is left to fail the run.
+        dir.file("a.bmx", "Print a,b\n");
+        std::vector<std::string> arguments = fix;
+        arguments.push_back(jobs);
+        EXPECT_EQ(runKnurl(dir.root(), arguments).status, 0) << jobs;
+        EXPECT_EQ(dir.read("a.bmx"), "Print a, b\n");
+        // A type's name has no fix: it is left, and fails the run.
+        dir.file("a.bmx", "Type Foo\nEnd Type\nPrint a,b\n");
+        const KnurlRun left = runKnurl(dir.root(), arguments);
+        EXPECT_EQ(left.status, 1) << jobs << left.out;
+        EXPECT_EQ(runKnurl(dir.root(), {"--nologo", "--fix", "--fail-level=E", "a.bmx"}).status, 0);
+    }
+}
+
 TEST(AppRunTest, ModuleInputWithoutModuleDirectoryIsAConfigurationError) {
     ScratchDir dir;
     // An empty user configuration folder, whatever the user running the tests keeps in theirs.
@@ -146,7 +213,7 @@ TEST(AppRunTest, LexicalErrorIsReportedAsAnErrorOffense) {
     ScratchDir dir;
     dir.file("bad.bmx", "Local s:String = \"open\nLocal t:Int\n");
     KnurlRun run = runKnurl(dir.root(), {"--nologo", "bad.bmx"});
-    EXPECT_NE(run.out.find("bad.bmx:1:23: E: String literal does not terminate before newline or "
+    EXPECT_NE(run.out.find("bad.bmx:1:18: E: String literal does not terminate before newline or "
                            "EOF\nLocal s:String = \"open\n"),
               std::string::npos)
         << run.out;

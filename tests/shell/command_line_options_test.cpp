@@ -144,6 +144,29 @@ TEST_F(OptionsTest, OptionsThatNameNoFieldFail) {
     EXPECT_EQ(failureOf({"--arguments=x"}), "ERROR");
 }
 
+// An unknown option names the one long option spelt close to it, if there is one.
+TEST_F(OptionsTest, AnUnknownOptionSuggestsTheCloseLongOption) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--formt=json", "format"},
+        {"--FORMT", "format"},
+        {"--colour=never", "color"},
+        {"--fial-level=C", "fail-level"},
+        {"--jbos=2", "jobs"},
+        {"--fx", "fix"},
+        {"-h", ""},
+        {"--outfile=x", ""},
+        {"--zzzzzzzz", ""},
+    };
+    for (const auto& [argument, suggestion] : cases) {
+        try {
+            parse({argument});
+            ADD_FAILURE() << argument << " was taken";
+        } catch (const UnknownOptionError& e) {
+            EXPECT_EQ(e.suggestion, suggestion) << argument;
+        }
+    }
+}
+
 TEST_F(OptionsTest, FieldsWhoseNamesBeginWithAnUnderscoreAreNoOptions) {
     for (const char* argument :
          {"--_optionLookup=x", "--_isInitialised=0", "--_ISINITIALISED", "-_isInitialised=1"}) {
@@ -250,9 +273,12 @@ TEST_F(OptionsTest, HelpTableIsExact) {
         "  -s  --silent                       Supresses output to the console \n"
         "      --statistics                   Lists, instead of the offenses, one line per \n"
         "                                     rule with its count and how many a fix \n"
-        "                                     would mend, most first \n"
+        "                                     would mend, most first; with --format=json \n"
+        "                                     as one JSON document \n"
         "      --stdin                        Reads the source from standard input and \n"
-        "                                     reports it as the file at this path \n"
+        "                                     reports it as the file at this path; with \n"
+        "                                     --fix, writes the fixed text to standard \n"
+        "                                     output and the report to standard error \n"
         "      --unsafe-fixes                 With --fix or --diff, applies the unsafe \n"
         "                                     fixes too: renames of declarations whose \n"
         "                                     uses keep their spelling \n"

@@ -21,17 +21,22 @@ const std::string PLATFORM = ConfigurationService::getPlatform();
 
 // brl.linkedlist: its main file first (clean), then the file it includes; stray.bmx beside them
 // is named by no Include and so never inspected.
-const std::string MODULE_LISTING =
-    "Inspecting 2 files\n"
-    ".C\n"
-    "\n"
-    "Offenses:\n"
-    "\n"
-    "node.bmx:1:6: C: Type name `Node` should start with T\n"
-    "Type Node\n"
-    "     ^^^^\n"
-    "\n"
-    "2 files inspected, 1 offense detected\n";
+// The listing names the file by its path from the launch directory, or in full when it lies
+// elsewhere.
+std::string moduleListing(const std::string& nodePath) {
+    return "Inspecting 2 files\n"
+           ".C\n"
+           "\n"
+           "Offenses:\n"
+           "\n" +
+           nodePath +
+           ":1:6: C: Type name `Node` should start with T\n"
+           "Type Node\n"
+           "     ^^^^\n"
+           "\n"
+           "2 files inspected, 1 offense detected\n";
+}
+const std::string MODULE_LISTING = moduleListing(MOD_TREE + "/brl.mod/linkedlist.mod/node.bmx");
 
 // A copy of the knurl binary alone in a scratch directory: its application directory.
 struct KnurlCopy {
@@ -154,7 +159,7 @@ TEST(ConfigEndToEnd, ModPathOptionNeedsNoConfigurationFile) {
 
     // A relative directory is taken against the directory knurl was started from.
     KnurlRun relative = knurl.run(FIXTURES, {"--nologo", "--mod-path=mod", "brl.linkedlist"});
-    EXPECT_EQ(relative.out, MODULE_LISTING);
+    EXPECT_EQ(relative.out, moduleListing("mod/brl.mod/linkedlist.mod/node.bmx"));
     EXPECT_EQ(relative.status, 0);
 
     KnurlRun missing =
@@ -336,18 +341,24 @@ TEST(RulesFileEndToEnd, SwitchingOffAnUnknownRuleEndsTheRun) {
         SCOPED_TRACE(args.back());
         KnurlRun run = knurl.run(project.root(), args);
         EXPECT_EQ(run.out, "");
-        // Before the error, a line that names the file and lists the rules there are.
-        EXPECT_EQ(run.err, "Warning: " + project.path("knurl_rules.ini") +
-                               ": [style/no_such] names no rule; the rules are: lint/empty_else, "
+        // One line that names the file, the section and the rules there are.
+        EXPECT_EQ(run.err, project.path("knurl_rules.ini") +
+                               ": [style/no_such] switches off a rule that does not exist; the "
+                               "rules are: lint/empty_else, "
                                "lint/handle_exceptions, metrics/line_length, "
                                "metrics/method_length, metrics/trailing_whitespace, "
                                "metrics/type_function_count, metrics/type_methods_count, "
                                "style/string_exceptions, style/type_name_prefix, "
                                "style/field_name_prefix, style/private_field_name_case_prefix, "
                                "style/space_after_comma, style/space_around_operator, "
-                               "style/type_method_name_case, style/uppercase_constants\n"
-                               "style/no_such => style_nosuchrule");
-        EXPECT_EQ(run.status, 255);
+                               "style/type_method_name_case, style/uppercase_constants, "
+                               "lint/self_assignment, lint/unreachable_code, "
+                               "lint/missing_return, lint/self_comparison, lint/not_precedence, "
+                               "lint/duplicate_case, lint/duplicate_condition, "
+                               "lint/unused_local, lint/unused_private, lint/undefined_name, "
+                               "lint/missing_return_path, lint/shadowed_field, "
+                               "lint/unused_parameter\n");
+        EXPECT_EQ(run.status, 2);
     }
 }
 

@@ -1,6 +1,7 @@
 // --fix over a copy of the real corpus: afterwards nothing fixable is left but what the rules
 // leave alone on purpose, a second --fix changes nothing, and every file still reads as the same
-// tokens with the same line ends and the same bytes above 127.
+// tokens with the same line ends and the same bytes above 127, and holds the same strings and
+// comments as a reading of its own, independent of knurl's scanner, finds them.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -153,6 +154,118 @@ std::string tokenDifference(const std::string& before, const std::string& after)
     return {};
 }
 
+// The comments and strings of a source as the BlitzMax compiler's toker finds them, read here on
+// its own, without knurl's scanner, so that a fault the two share cannot hide: a quote opens a
+// string to the next quote or the end of its line, three quotes a string to the next three, an
+// apostrophe a comment to the end of its line, and the word Rem a comment up to the next line
+// whose first word begins with EndRem or End Rem (the rest of that line is no code either).
+struct Literal {
+    bool comment;
+    std::string text;
+};
+
+bool isWordByte(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+    const std::size_t at = text.find('\n', from);
+    return at == std::string_view::npos ? text.size() : at;
+}
+
+// Where the Rem block whose text starts at `from` is closed: the start of its closing line's
+// first word, or the end of the text.
+std::size_t remBlockEnd(std::string_view text, std::size_t from) {
+    for (std::size_t line = lineEnd(text, from); line < text.size();
+         line = lineEnd(text, line + 1)) {
+        std::size_t first = line + 1;
+        while (first < text.size() && (text[first] == ' ' || text[first] == '\t'))
+            ++first;
+        std::string start(text.substr(first, 7));
+        for (char& c : start)
+            c = AsciiLower(c);
+        if (start.starts_with("endrem") || start.starts_with("end rem")) return first;
+    }
+    return text.size();
+}
+
+std::vector<Literal> literals(std::string_view text) {
+    std::vector<Literal> found;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (text.substr(i, 3) == R"(""")") {
+            const std::size_t close = text.find(R"(""")", i + 3);
+            const std::size_t end = close == std::string_view::npos ? text.size() : close + 3;
+            found.push_back({false, std::string(text.substr(i, end - i))});
+            i = end;
+        } else if (c == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"' && text[end] != '\n')
+                ++end;
+            if (end < text.size() && text[end] == '"') ++end;
+            found.push_back({false, std::string(text.substr(i, end - i))});
+            i = end;
+        } else if (c == '\'') {
+            const std::size_t end = lineEnd(text, i);
+            found.push_back({true, std::string(text.substr(i, end - i))});
+            i = end;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t end = i;
+            while (end < text.size() && isWordByte(text[end]))
+                ++end;
+            if (end - i == 3 && EqualsIgnoringCase(text.substr(i, 3), "rem")) {
+                const std::size_t close = remBlockEnd(text, end);
+                found.push_back({true, std::string(text.substr(end, close - end))});
+                // The rest of the closing line is passed over, as the compiler does.
+                end = lineEnd(text, close);
+            }
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+                ++i;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
+// A comment as the trailing-whitespace fix may leave it: no blanks or tabs before a line end.
+std::string withoutBlanksBeforeLineEnds(std::string_view text) {
+    std::string kept;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = lineEnd(text, from);
+        std::string_view line = text.substr(from, end - from);
+        const bool carriageReturn = line.ends_with('\r');
+        if (carriageReturn) line.remove_suffix(1);
+        const std::size_t last = line.find_last_not_of(" \t");
+        kept += line.substr(0, last == std::string_view::npos ? 0 : last + 1);
+        if (carriageReturn) kept += '\r';
+        if (end == text.size()) break;
+        kept += '\n';
+        from = end + 1;
+    }
+    return kept;
+}
+
+// Empty when the fixed file holds the same strings and the same comments (but for blanks at the
+// ends of their lines); otherwise the first that differs.
+std::string literalDifference(std::string_view before, std::string_view after) {
+    const std::vector<Literal> a = literals(before);
+    const std::vector<Literal> b = literals(after);
+    if (a.size() != b.size())
+        return std::to_string(a.size()) + " strings and comments became " +
+               std::to_string(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool same = a[i].comment == b[i].comment &&
+                          (a[i].comment ? withoutBlanksBeforeLineEnds(a[i].text) ==
+                                              withoutBlanksBeforeLineEnds(b[i].text)
+                                        : a[i].text == b[i].text);
+        if (!same) return "`" + a[i].text + "` -> `" + b[i].text + "`";
+    }
+    return {};
+}
+
 struct Listed {
     std::string file;
     int column = 0;
@@ -201,17 +314,8 @@ std::string excuse(const Listed& offense, const std::set<std::string>& filesThat
         if (at >= excerpt.size()) return "";
         if (onlyBlanks(excerpt.substr(0, at)) || onlyBlanks(excerpt.substr(at + 1)))
             return "operator at line end";
-        // A sign is written against its operand.
-        const char op = excerpt[at];
-        if ((op == '-' || op == '+') && excerpt[at + 1] != ' ') return "sign";
         return "";
     }
-    // `Const` with no name after it on its line: there is no name to rename.
-    const std::size_t name = offense.message.find('`');
-    if (name != std::string::npos && name + 1 < offense.message.size() &&
-        !std::isalpha(static_cast<unsigned char>(offense.message[name + 1])) &&
-        offense.message[name + 1] != '_')
-        return "no name to rename";
     return "";
 }
 
@@ -243,7 +347,13 @@ TEST(CorpusFix, FixesWhatIsSafeAndNeverChangesWhatTheCodeSays) {
 
     const KnurlRun fix = runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
     EXPECT_EQ(fix.status, 0) << fix.err;
-    EXPECT_EQ(fix.err, "");
+    // The one UTF-16 source is inspected but left as it is.
+    const std::string utf16 =
+        "bmx-ng/brl.mod/stringbuilder.mod/doc/tstringbuilder_appendutf8string.bmx";
+    const bool utf16Copied = std::find(files.begin(), files.end(), utf16) != files.end();
+    EXPECT_EQ(fix.err, utf16Copied ? "Warning: " + dir.path(utf16) +
+                                         ": UTF-16 text is not fixed; the file is left as it is\n"
+                                   : "");
     const auto [detected, corrected] = summaryCounts(fix.out);
     std::printf("corpus (%zu files): %ld offenses detected, %ld corrected, %ld left\n",
                 files.size(), detected, corrected, detected - corrected);
@@ -259,6 +369,7 @@ TEST(CorpusFix, FixesWhatIsSafeAndNeverChangesWhatTheCodeSays) {
         EXPECT_EQ(lineEnds(now), lineEnds(old)) << file;
         EXPECT_EQ(highBytes(now), highBytes(old)) << file;
         EXPECT_EQ(tokenDifference(old, now), "") << file;
+        EXPECT_EQ(literalDifference(old, now), "") << file;
     }
     EXPECT_GT(changedFiles, 0);
 

@@ -84,7 +84,7 @@ TEST(FixRun, WritesTheFixesAndListsWhatWasCorrected) {
 
     // A second run finds nothing more to fix and changes nothing.
     const KnurlRun again = runKnurl(dir.root(), {"--nologo", "--fix", "--unsafe-fixes", "."});
-    EXPECT_TRUE(again.out.ends_with("3 files inspected, 5 offenses detected, 0 corrected\n"))
+    EXPECT_TRUE(again.out.ends_with("3 files inspected, 4 offenses detected, 0 corrected\n"))
         << again.out;
     for (const SourceCase& c : kSources)
         EXPECT_EQ(dir.read(c.name), c.after) << c.name;
@@ -173,9 +173,61 @@ TEST(FixRun, SeveralJobsGiveTheSerialResult) {
     }
     EXPECT_EQ(outputs[0], outputs[1]);
     EXPECT_EQ(contents[0], contents[1]);
-    EXPECT_NE(outputs[0].find("18 files inspected, 132 offenses detected, 102 corrected"),
+    EXPECT_NE(outputs[0].find("18 files inspected, 126 offenses detected, 102 corrected"),
               std::string::npos)
         << outputs[0];
+}
+
+// The exit status weighs only what is left in the files: an offense --fix corrected is gone, one
+// that --diff only shows is still there.
+TEST(FixRun, OnlyOffensesLeftUncorrectedCountForTheStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* source;
+        int status;
+    };
+    const char* fixable = "Local a:Int = 1  \n";
+    const char* mixed = "Local a:Int = 1  \nType Foo\nEnd Type\n";
+    const Case cases[] = {
+        {{"--fix", "--fail-level=convention"}, fixable, 0},
+        {{"--fix", "--fail-level=C", "--silent"}, fixable, 0},
+        {{"--fix", "--silent"}, fixable, 0},
+        {{"--fix", "--fail-level=C"}, mixed, 1},
+        {{"--fix", "--fail-level=E"}, mixed, 0},
+        {{"--diff", "--fail-level=C"}, fixable, 1},
+        {{"--fail-level=C", "--silent"}, fixable, 1},
+        {{"--fail-level=E", "--silent"}, fixable, 0},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.file("a.bmx", c.source);
+        std::vector<std::string> args{"--nologo"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("a.bmx");
+        const KnurlRun run = runKnurl(dir.root(), args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1] << "\n" << c.source;
+    }
+}
+
+// A UTF-16 source is listed as its UTF-8 text would be, and --fix and --diff leave it alone.
+TEST(FixRun, AUtf16FileIsInspectedButNotFixed) {
+    ScratchDir dir;
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("Local a:Int = 1  \r\nx = a+1\r\n"))
+        utf16 += std::string{c, '\0'};
+    dir.file("wide/a.bmx", utf16);
+    dir.file("narrow/a.bmx", "Local a:Int = 1  \r\nx = a+1\r\n");
+    const KnurlRun wide = runKnurl(dir.path("wide"), {"--format=gcc", "a.bmx"});
+    const KnurlRun narrow = runKnurl(dir.path("narrow"), {"--format=gcc", "a.bmx"});
+    EXPECT_EQ(wide.out, narrow.out);
+    EXPECT_NE(wide.out, "");
+    const std::string warning = "Warning: " + dir.path("wide/a.bmx") +
+                                ": UTF-16 text is not fixed; the file is left as it is\n";
+    for (const char* mode : {"--fix", "--diff"}) {
+        const KnurlRun run = runKnurl(dir.path("wide"), {"--nologo", mode, "a.bmx"});
+        EXPECT_EQ(run.err, warning) << mode;
+        EXPECT_EQ(dir.read("wide/a.bmx"), utf16) << mode;
+    }
 }
 
 TEST(FixRun, AFixedFileKeepsItsPermissionBits) {

@@ -54,12 +54,19 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
         {"--nologo", "--write-baseline=base.txt", "tree"},
         {"--nologo", "--baseline=base.txt", "tree"},
         {"--nologo", "tree/dir3/clean.bmx", "tree/dir2/broken.bmx"},
+        // Every format, named twice among the inputs, so that a file is listed once.
+        {"--nologo", "-f", "gcc", "tree", "tree/dir2/broken.bmx"},
+        {"--nologo", "-f", "github", "tree"},
+        {"--nologo", "-f", "json", "--baseline=base.txt", "tree", "unreadable.bmx"},
+        {"--nologo", "-f", "sarif", "tree", "tree/dir4/quiet.bmx"},
+        {"--nologo", "--fail-level=E", "-o", "report.txt", "tree"},
     };
     for (const auto& arguments : argumentSets) {
         std::vector<std::string> serial = arguments;
         serial.push_back("--jobs=1");
         const KnurlRun expected = runKnurl(dir.root(), serial);
         const std::string baseline = readWhole(dir.path("base.txt"));
+        const std::string report = readWhole(dir.path("report.txt"));
         for (const std::string jobs : {"--jobs=8", "--jobs=3", "-j=32"}) {
             std::vector<std::string> parallel = arguments;
             parallel.push_back(jobs);
@@ -69,6 +76,7 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
             EXPECT_EQ(run.err, expected.err) << context;
             EXPECT_EQ(run.status, expected.status) << context;
             EXPECT_EQ(readWhole(dir.path("base.txt")), baseline) << context;
+            EXPECT_EQ(readWhole(dir.path("report.txt")), report) << context;
         }
     }
     // The tree really holds what the comparison relies on.
@@ -76,15 +84,14 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
         runKnurl(dir.root(), {"--nologo", "--jobs=8", "tree", "unreadable.bmx"});
     EXPECT_EQ(listing.status, 2);
     EXPECT_NE(listing.out.find("Inspecting 124 files\n"), std::string::npos) << listing.out;
-    EXPECT_NE(listing.out.find("broken.bmx:2:31: E: String literal"), std::string::npos)
+    EXPECT_NE(listing.out.find("broken.bmx:2:18: E: String literal"), std::string::npos)
         << listing.out;
     EXPECT_NE(listing.out.find("unreadable.bmx:1:1: E: Cannot read file"), std::string::npos);
     EXPECT_EQ(listing.out.find("clean.bmx:"), std::string::npos) << listing.out;
 }
 
-// Where nothing after the scan needs the offenses, each file's part of the listing is made on
-// the thread that inspected it; --fail-level looks at the offenses, so it keeps them to the end
-// and lists them on the delivering thread. Both ways give the same bytes.
+// Each file's part of the listing is made on the thread that inspected it whatever else the run
+// does: --fail-level, which decides the status from the run's counts, lists the same bytes.
 TEST(JobsTest, TheListingMadeWhereFilesAreInspectedIsTheListingOfTheKeptOffenses) {
     if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "its unreadable input is /dev/zero via a link";
     ScratchDir dir;

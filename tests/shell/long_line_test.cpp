@@ -131,8 +131,10 @@ TEST(LargeFileTest, MemoryStaysProportionateToTheFile) {
     dir.file("big.bmx", text);
     Bounds bounds;
     // Six times the file for the text, its tokens and lines, three more for its syntax tree (a
-    // 12-byte node about every four bytes of code this dense), plus room for the program itself.
-    bounds.memoryMegabytes = int(9 * (text.size() >> 20)) + 64;
+    // 12-byte node about every four bytes of code this dense), four more for the semantic model
+    // of code this dense (seven declarations and four scopes for every 210 bytes), plus room
+    // for the program itself.
+    bounds.memoryMegabytes = int(13 * (text.size() >> 20)) + 64;
     const BoundedRun run = RunBounded(KNURL_BINARY, {"--nologo", "--silent", "--jobs=1", "big.bmx"},
                                       dir.root(), dir.root(), bounds);
     EXPECT_EQ(run.status, 0) << run.err << run.out.substr(0, 2000);

@@ -41,8 +41,8 @@ TEST(RealInput, CrLfByteOrderMarkAndMissingFinalLineFeedChangeNothing) {
     ASSERT_NE(windows.find("\r\n"), std::string::npos);
     ASSERT_NE(windows.back(), '\n');
 
-    const KnurlRun lf = runKnurl(lineEnds.string(), {"--nologo", "lf"});
-    const KnurlRun crlf = runKnurl(lineEnds.string(), {"--nologo", "crlf_bom"});
+    const KnurlRun lf = runKnurl((lineEnds / "lf").string(), {"--nologo", "unit.bmx"});
+    const KnurlRun crlf = runKnurl((lineEnds / "crlf_bom").string(), {"--nologo", "unit.bmx"});
     EXPECT_EQ(crlf.status, 0);
     EXPECT_EQ(crlf.err, "");
     EXPECT_EQ(crlf.out, lf.out);

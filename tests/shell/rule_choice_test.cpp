@@ -83,6 +83,15 @@ TEST(RuleChoice, StatisticsCountPerRuleMostFirst) {
                                                   "--select=style/type_method_name_case", "."});
     EXPECT_EQ(unsafe.out,
               "  count  fixable  rule\n      1        1  style/type_method_name_case\n");
+    const KnurlRun json = runKnurl(dir.root(), {"--statistics", "--format=json", "."});
+    EXPECT_EQ(json.out,
+              "{\n  \"statistics\": [\n"
+              "    {\n      \"rule\": \"style/space_after_comma\",\n      \"count\": 2,\n"
+              "      \"fixable\": 2,\n      \"unsafeFixable\": 0\n    },\n"
+              "    {\n      \"rule\": \"metrics/trailing_whitespace\",\n      \"count\": 1,\n"
+              "      \"fixable\": 1,\n      \"unsafeFixable\": 0\n    },\n"
+              "    {\n      \"rule\": \"style/type_method_name_case\",\n      \"count\": 1,\n"
+              "      \"fixable\": 0,\n      \"unsafeFixable\": 1\n    }\n  ]\n}\n");
     // A fixing run inspects a file again after each pass; each offense still counts once.
     const KnurlRun fixing = runKnurl(dir.root(), {"--nologo", "--statistics", "--fix", "."});
     EXPECT_EQ(fixing.out, run.out);

@@ -76,4 +76,40 @@ TEST(StandardInputTest, TextIsInspectedAsTheFileAtThePath) {
     }
 }
 
+// With --fix the fixed text goes to standard output and the report to standard error, so that an
+// editor can format through a pipe; the file at the path is never touched.
+TEST(StandardInputTest, FixWritesTheFixedTextToStandardOutput) {
+    ScratchDir dir;
+    dir.file("proj/game.bmx", "Const disk = 1\n");
+    const std::string input = "Local a:Int = 1  \r\nx = a+1\r\nType Foo\r\nEnd Type";
+    const std::string fixed = "Local a:Int = 1\r\nx = a + 1\r\nType Foo\r\nEnd Type";
+
+    const KnurlRun fix =
+        runWithInput(dir, dir.root(), input, {"-n", "--stdin=proj/game.bmx", "--fix"});
+    EXPECT_EQ(fix.out, fixed);
+    EXPECT_NE(fix.err.find("proj/game.bmx:2:6: C: Space missing from around `+` operator "
+                           "[Corrected]"),
+              std::string::npos)
+        << fix.err;
+    EXPECT_NE(fix.err.find("1 file inspected, 3 offenses detected, 2 corrected"), std::string::npos)
+        << fix.err;
+    EXPECT_EQ(fix.status, 0);
+    EXPECT_EQ(dir.read("proj/game.bmx"), "Const disk = 1\n");
+
+    // What is left counts for the status; --silent leaves the fixed text alone on the output.
+    EXPECT_EQ(
+        runWithInput(dir, dir.root(), input, {"-n", "--stdin=x.bmx", "--fix", "--fail-level=C"})
+            .status,
+        1);
+    const KnurlRun silent = runWithInput(dir, dir.root(), input, {"-s", "--stdin=x.bmx", "--fix"});
+    EXPECT_EQ(silent.out, fixed);
+    EXPECT_EQ(silent.err, "");
+
+    // A clean text comes back unchanged; --diff shows the fixes instead.
+    EXPECT_EQ(runWithInput(dir, dir.root(), "Print a\n", {"-n", "--stdin=x.bmx", "--fix"}).out,
+              "Print a\n");
+    EXPECT_EQ(runWithInput(dir, dir.root(), "x = a+1\n", {"--stdin=x.bmx", "--diff"}).out,
+              "--- x.bmx\t\n+++ x.bmx\t\n@@ -1,1 +1,1 @@\n-x = a+1\n+x = a + 1\n");
+}
+
 }  // namespace

@@ -46,7 +46,9 @@ TEST_F(WideNames, EveryWayOfNamingTheFileFindsAndShowsIt) {
     for (const Case& c : cases) {
         const KnurlRun run = runKnurl(c.launch, c.args);
         EXPECT_EQ(run.out.rfind("Inspecting 1 file\n", 0), 0u) << c.how << "\n" << run.out;
-        EXPECT_NE(run.out.find("\n" + kOffense), std::string::npos) << c.how << "\n" << run.out;
+        // Named by its path from the launch directory.
+        const std::string shown = c.launch == folder() ? kOffense : kFolder + "/" + kOffense;
+        EXPECT_NE(run.out.find("\n" + shown), std::string::npos) << c.how << "\n" << run.out;
         EXPECT_EQ(run.err, "") << c.how;
         EXPECT_EQ(run.status, 0) << c.how;
     }
@@ -74,7 +76,7 @@ TEST_F(WideNames, RunsFromADirectorySoNamed) {
                                         {"--nologo", "--config=team.ini", kFolder});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("\n" + kOffense), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n" + kFolder + "/" + kOffense), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -25,6 +25,6 @@ cp "$here/main.bmx" "$work/project/main.bmx"
 "$knurl" --format=json "$work/project/main.bmx" >"$work/listing.json"
 cd "$work/project"
 PATH=$work/bin:$PATH XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work XDG_STATE_HOME=$work \
-XDG_DATA_HOME=$work NEEDS=$version LISTING=$work/listing.json \
+XDG_DATA_HOME=$work NEEDS=$version INIT=$work/init.lua LISTING=$work/listing.json \
     timeout 90 nvim --headless -u "$work/init.lua" -i NONE -n \
     -c "luafile $here/readme_test.lua" main.bmx

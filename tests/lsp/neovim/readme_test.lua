@@ -3,6 +3,12 @@
 -- file, follow a save of the rules file, and format the buffer as the README says. Ends Neovim
 -- with 77 when it is older than the set-up needs, 1 on a failure, 0 otherwise.
 local needs = os.getenv('NEEDS')
+-- Even where it cannot run, the set-up must be Lua that loads.
+local _, problem = loadfile(os.getenv('INIT'))
+if problem then
+  io.stderr:write('FAIL: the README set-up does not load: ' .. problem .. '\n')
+  vim.cmd('cquit 1')
+end
 if vim.fn.has('nvim-' .. needs) == 0 then
   io.stderr:write('Neovim ' .. tostring(vim.version().major) .. '.' .. tostring(vim.version().minor)
     .. ' is older than ' .. needs .. ': skipped\n')

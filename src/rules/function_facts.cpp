@@ -1,0 +1,92 @@
+#include "rules/function_facts.h"
+
+#include "core/ascii_text.h"
+#include "semantic/analysis.h"
+
+using syntax::NodeId;
+using syntax::NodeKind;
+
+FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node) {
+    FunctionFacts facts;
+    const syntax::SyntaxTree& tree = analysis.tree();
+    const NodeKind kind = tree.kind(node);
+    if (kind != NodeKind::FunctionDecl && kind != NodeKind::FunctionLit) return facts;
+    if (tree.has(node, syntax::flag::kAbstract)) return facts;
+    const int d = analysis.model().declarationAt(node);
+    if (d >= 0 && (analysis.model().declarations()[std::size_t(d)].flags & semantic::decl::kExtern))
+        return facts;
+    const NodeId type = tree.childOfKind(node, NodeKind::TypeRef);
+    const NodeId body = tree.childOfKind(node, NodeKind::Block);
+    if (type == syntax::kNoNode || body == syntax::kNoNode) return facts;
+    // The result type comes before the parameters; a TypeRef after them is something else.
+    const NodeId parameters = tree.childOfKind(node, NodeKind::ParameterList);
+    if (parameters != syntax::kNoNode && type > parameters) return facts;
+    std::string written(analysis.model().textOf(type));
+    if (!written.empty() && written.front() == ':') written.erase(0, 1);
+    const std::size_t start = written.find_first_not_of(' ');
+    written = start == std::string::npos ? std::string() : written.substr(start);
+    if (written.empty() || AsciiLowered(written) == "void") return facts;
+    if (written.size() == 1 && !semantic::SigilType(written[0]).empty())
+        written = std::string(semantic::SigilType(written[0]));
+
+    facts.node = node;
+    facts.name = tree.childOfKind(node, NodeKind::Name);
+    facts.body = body;
+    facts.resultType = written;
+    NodeId lastStatement = syntax::kNoNode;
+    for (NodeId child : tree.children(body))
+        if (tree.kind(child) != NodeKind::Conditional) lastStatement = child;
+    if (lastStatement == syntax::kNoNode) {
+        facts.stub = true;
+    } else if (tree.kind(lastStatement) == NodeKind::ExprStmt) {
+        NodeId callee = lastStatement + 1;
+        if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Call)
+            ++callee;
+        if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Ident)
+            facts.stub = analysis.model().resolved(callee) < 0;
+    }
+    for (NodeId n = body + 1; n < tree.subtreeEnd(body); ++n) {
+        const NodeKind k = tree.kind(n);
+        if (k == NodeKind::FunctionDecl || k == NodeKind::FunctionLit) {
+            n = tree.subtreeEnd(n) - 1;
+            continue;
+        }
+        if (k == NodeKind::Return && tree.subtreeEnd(n) > n + 1) {
+            facts.returnsValue = true;
+            break;
+        }
+    }
+    return facts;
+}
+
+std::string DefaultResult(const std::string& type) {
+    static const char* const numeric[] = {"byte",   "short",   "int",   "uint",   "long",
+                                          "ulong",  "size_t",  "float", "double", "lparam",
+                                          "wparam", "float64", "int128"};
+    std::string lowered = AsciiLowered(type);
+    if (lowered.find("ptr") != std::string::npos) return "Null";
+    for (const char* name : numeric)
+        if (lowered == name) return "0";
+    if (lowered == "string") return "an empty string";
+    return "Null";
+}
+
+bool SignatureFixed(const semantic::Analysis& analysis, NodeId node) {
+    const semantic::Model& model = analysis.model();
+    const syntax::SyntaxTree& tree = analysis.tree();
+    const int d = model.declarationAt(node);
+    if (d < 0) return false;
+    const semantic::Declaration& function = model.declarations()[std::size_t(d)];
+    if (function.flags & semantic::decl::kExtern) return true;
+    if (tree.has(node, syntax::flag::kOverride) || tree.has(node, syntax::flag::kAbstract))
+        return true;
+    if (tree.childOfKind(node, NodeKind::Block) == syntax::kNoNode) return true;
+    const int type = model.enclosingType(function.scope);
+    if (type < 0) return false;
+    const std::string& base = model.types()[std::size_t(type)].baseKey;
+    if (base.empty()) return false;
+    const int baseType = model.typeNamed(base);
+    if (baseType < 0) return true;
+    const semantic::MemberLookup inherited = model.findMember(baseType, function.key);
+    return inherited.found || !inherited.complete;
+}

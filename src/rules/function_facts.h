@@ -1,0 +1,35 @@
+// What the rules about functions ask of a FunctionDecl or FunctionLit node: its result type as
+// written, its body, and whether a Return with a value stands in the body.
+#pragma once
+
+#include <string>
+
+#include "syntax/syntax_tree.h"
+
+namespace semantic {
+class Analysis;
+}
+
+struct FunctionFacts {
+    syntax::NodeId node = syntax::kNoNode;
+    syntax::NodeId name = syntax::kNoNode;  // kNoNode for an unnamed function literal
+    syntax::NodeId body = syntax::kNoNode;  // kNoNode for a prototype or an abstract method
+    std::string resultType;                 // as written; "" when none was written
+    bool returnsValue = false;  // a `Return value` in the body (not in a nested function)
+    // The body holds no statement (a stub, or a method meant to be overridden), or ends in a
+    // call of a function that this file does not declare: it may always throw, as a compiler's
+    // error function does, and the rules cannot tell.
+    bool stub = false;
+};
+
+// The facts of `node` when it is a function with a written result type other than Void and a
+// body; otherwise `node` stays kNoNode.
+FunctionFacts TypedFunction(const semantic::Analysis& analysis, syntax::NodeId node);
+
+// Whether the signature of the method or function at `node` is fixed by another declaration:
+// it overrides (says so, or a base type has a method of its name, or its type extends a type
+// this file cannot see), is abstract, or is a prototype.
+bool SignatureFixed(const semantic::Analysis& analysis, syntax::NodeId node);
+
+// What a call of a function of that result type gets when it falls off the end.
+std::string DefaultResult(const std::string& type);

@@ -1,0 +1,37 @@
+#include "rules/lint_duplicate_condition_rule.h"
+
+#include <string>
+#include <vector>
+
+#include "lexer/t_lexer.h"
+#include "semantic/analysis.h"
+
+using syntax::NodeId;
+using syntax::NodeKind;
+
+int Lint_DuplicateConditionRule::checkModel(const SourceFile& file,
+                                            const semantic::Analysis& analysis) {
+    const syntax::SyntaxTree& tree = analysis.tree();
+    std::vector<NodeId> conditions;
+    for (NodeId n : analysis.model().nodes(NodeKind::If)) {
+        conditions.clear();
+        conditions.push_back(tree.firstExpression(n));
+        for (NodeId branch : tree.children(n)) {
+            if (tree.kind(branch) != NodeKind::ElseIf) continue;
+            const NodeId condition = tree.firstExpression(branch);
+            if (condition == syntax::kNoNode) continue;
+            for (NodeId earlier : conditions) {
+                if (earlier == syntax::kNoNode || !SameExpression(analysis, earlier, condition))
+                    continue;
+                if (ConditionalBetween(tree, earlier, condition)) continue;
+                const TokenRef line = analysis.lexer().GetToken(tree.firstToken(earlier));
+                reportAt(file, analysis, condition,
+                         Ticked(Quoted(analysis, condition)) + " repeats the condition at line " +
+                             std::to_string(line ? line->line : 0) + ": this branch never runs");
+                break;
+            }
+            conditions.push_back(condition);
+        }
+    }
+    return 0;
+}

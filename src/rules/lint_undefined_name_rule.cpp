@@ -1,0 +1,63 @@
+#include "rules/lint_undefined_name_rule.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "semantic/analysis.h"
+#include "semantic/names.h"
+
+using syntax::NodeKind;
+
+namespace {
+// Names shorter than this are left alone: `x` and `y` are one edit apart from too much.
+constexpr std::size_t kShortestName = 3;
+}  // namespace
+
+int Lint_UndefinedNameRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+    const semantic::Model& model = analysis.model();
+    if (model.mode() != semantic::FileMode::None || model.unresolvedReads().empty()) return 0;
+    const syntax::SyntaxTree& tree = analysis.tree();
+
+    // Every name the file declares or assigns anywhere, and per function (or the main program)
+    // the names declared or assigned in it.
+    std::unordered_set<std::string> known;
+    std::unordered_map<int, std::vector<const semantic::Declaration*>> byFunction;
+    for (const semantic::Declaration& d : model.declarations()) {
+        known.insert(d.key);
+        const int function = d.scope == 0 ? 1 : model.enclosingFunction(d.scope);
+        if (d.kind == semantic::DeclKind::Local || d.kind == semantic::DeclKind::Parameter ||
+            d.kind == semantic::DeclKind::Implicit || d.kind == semantic::DeclKind::Global)
+            byFunction[function].push_back(&d);
+    }
+    const std::vector<syntax::NodeId> parents = tree.parents();
+
+    std::unordered_set<syntax::NodeId> reported;
+    for (const semantic::Model::Unresolved& read : model.unresolvedReads()) {
+        const std::string key = model.keyOf(read.ident);
+        if (key.size() < kShortestName || known.count(key)) continue;
+        if (model.module() && (model.module()->declares(key) || model.module()->assigns(key)))
+            continue;
+        // A misspelt function or an object without members does not compile: only a plain value
+        // silently becomes a new variable.
+        const syntax::NodeId parent = parents[std::size_t(read.ident)];
+        if (parent != syntax::kNoNode && read.ident == parent + 1 &&
+            (tree.kind(parent) == NodeKind::Call || tree.kind(parent) == NodeKind::Member ||
+             tree.kind(parent) == NodeKind::Index))
+            continue;
+        if (parent != syntax::kNoNode && tree.kind(parent) == NodeKind::ExprStmt) continue;
+        const auto candidates = byFunction.find(model.enclosingFunction(read.scope));
+        if (candidates == byFunction.end()) continue;
+        for (const semantic::Declaration* d : candidates->second) {
+            if (d->key.size() < kShortestName || !OneEditApart(key, d->key)) continue;
+            reportAt(file, analysis, read.ident,
+                     Ticked(model.textOf(read.ident)) +
+                         " is declared and assigned nowhere, so it is a new variable holding "
+                         "0; did you mean `" +
+                         std::string(model.textOf(d->name)) + "`?");
+            break;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,9 @@
+// Lint rule: A local variable that is never read.
+#pragma once
+
+#include "rules/tree_rule.h"
+
+class Lint_UnusedLocalRule : public RuleOf<Lint_UnusedLocalRule, TreeRule> {
+  public:
+    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+};

@@ -1,0 +1,77 @@
+#include "rules/lint_unused_private_rule.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+#include "semantic/analysis.h"
+#include "semantic/names.h"
+
+using syntax::NodeKind;
+
+namespace {
+const char* kindName(const semantic::Declaration& d) {
+    switch (d.kind) {
+        case semantic::DeclKind::Function:
+            return "function";
+        case semantic::DeclKind::Global:
+            return "global";
+        default:
+            return "constant";
+    }
+}
+
+// A private function, global or constant of the file, not an Extern one.
+bool judged(const semantic::Declaration& d) {
+    if (d.scope != 0 || !(d.flags & semantic::decl::kPrivate) ||
+        (d.flags & semantic::decl::kExtern))
+        return false;
+    return d.kind == semantic::DeclKind::Function || d.kind == semantic::DeclKind::Global ||
+           d.kind == semantic::DeclKind::Const;
+}
+
+// Whether the file is a part that another file includes: it has none of the lines that begin
+// a program or a module (Strict, SuperStrict, Framework, Module), so what uses its Private
+// declarations may be the file that includes it.
+bool looksIncluded(const syntax::SyntaxTree& tree) {
+    const syntax::NodeId statements = tree.childOfKind(tree.root(), NodeKind::Block);
+    if (statements == syntax::kNoNode) return false;
+    for (syntax::NodeId n : tree.children(statements)) {
+        const NodeKind kind = tree.kind(n);
+        if (kind == NodeKind::Strict || kind == NodeKind::Framework || kind == NodeKind::Module)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+    const semantic::Model& model = analysis.model();
+    const syntax::SyntaxTree& tree = analysis.tree();
+    if (looksIncluded(tree)) return 0;
+
+    // The private declarations that no resolved name uses; for them, any mention of the name
+    // in the file but the declaration itself counts as a use, whatever the model made of it (a
+    // qualified name, a name in metadata). The tokens are read only when there is such a one.
+    std::unordered_map<std::string, int> mentions;
+    for (const semantic::Declaration& d : model.declarations())
+        if (judged(d) && d.reads + d.writes == 0) mentions.emplace(d.key, 0);
+    if (mentions.empty()) return 0;
+    const TLexer& lexer = analysis.lexer();
+    for (int i = 0; i < lexer.NumTokens(); ++i) {
+        if (lexer.KindOf(i) != TToken::TOK_ID) continue;
+        const auto found = mentions.find(NameKey(lexer.GetToken(i)->ToString()));
+        if (found != mentions.end()) ++found->second;
+    }
+
+    for (const semantic::Declaration& d : model.declarations()) {
+        if (!judged(d)) continue;
+        if (d.name == syntax::kNoNode || d.reads + d.writes > 0 || mentions[d.key] > 1) continue;
+        if (model.module() && model.module()->uses(d.key)) continue;
+        reportAt(file, analysis, d.name,
+                 std::string("The private ") + std::string(kindName(d)) + " `" +
+                     std::string(model.textOf(d.name)) + "` is never used in its module");
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+// The base of the rules that read a file's syntax tree and semantic model instead of its tokens:
+// they look at no token, get the file's analysis once, and report at the tokens of a node.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base_rule.h"
+#include "syntax/syntax_tree.h"
+
+namespace semantic {
+class Analysis;
+}
+
+class TreeRule : public BaseRule {
+  public:
+    bool looksAtToken(int) const override { return false; }
+    bool looksAtModel() const override { return true; }
+
+  protected:
+    // Reports `message` with the mark under the tokens of `node` (up to the end of its first
+    // line when it spans several).
+    void reportAt(const SourceFile& file, const semantic::Analysis& analysis, syntax::NodeId node,
+                  std::string message);
+};
+
+// Whether two expressions are the same: the same shape, names equal as the compiler compares
+// them, literals equal as written. An expression that calls something (a call, New, a function
+// literal) is never the same as another: each evaluation may give a different value.
+bool SameExpression(const semantic::Analysis& analysis, syntax::NodeId a, syntax::NodeId b);
+
+// Whether a `?` line stands between nodes `a` and `b` (a before b), or inside either.
+bool ConditionalBetween(const syntax::SyntaxTree& tree, syntax::NodeId a, syntax::NodeId b);
+
+// `text` in backticks, as messages quote code.
+std::string Ticked(std::string_view text);
+
+// A node's source text for a message, cut short when long.
+std::string Quoted(const semantic::Analysis& analysis, syntax::NodeId node);

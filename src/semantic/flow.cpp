@@ -1,0 +1,213 @@
+#include "semantic/flow.h"
+
+#include <array>
+
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+#include "semantic/model.h"
+
+namespace semantic {
+
+using syntax::NodeId;
+using syntax::NodeKind;
+
+namespace {
+// Rounds of finding functions that throw because they call one that throws: deeper chains than
+// this are not followed (each round is one pass over the tree).
+constexpr int kMaxRounds = 4;
+}  // namespace
+
+Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
+    _bits.assign(std::size_t(_tree.size()), 0);
+    if (_tree.empty()) return;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        compute();
+        // The file-level functions whose body never reaches its end and never returns.
+        bool grew = false;
+        for (const Declaration& d : _model.declarations()) {
+            if (d.kind != DeclKind::Function || d.scope != 0 || (d.flags & decl::kExtern)) continue;
+            const NodeId body = _tree.childOfKind(d.node, NodeKind::Block);
+            if (body == syntax::kNoNode || completes(body) || returns(body)) continue;
+            grew |= _throwing.insert(d.key).second;
+        }
+        if (!grew) break;
+    }
+}
+
+void Flow::compute() {
+    // Children come after their parent in preorder, so one pass from the end sees every child
+    // before its parent.
+    // Only statements and blocks carry bits: the expressions, names and types (most of the
+    // nodes) are passed over by kind alone.
+    static const std::array<bool, std::size_t(NodeKind::Count_) + 1> carries = [] {
+        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
+        for (const NodeKind kind :
+             {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
+              NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
+              NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
+            kinds[std::size_t(kind)] = true;
+        return kinds;
+    }();
+    for (NodeId n = _tree.size() - 1; n >= 0; --n)
+        if (carries[std::size_t(_tree.kind(n))]) _bits[std::size_t(n)] = bitsOf(n);
+}
+
+uint8_t Flow::blockBits(NodeId block) const {
+    // What leaves the block (Exit, Return) is passed up; whether its end is reached depends on
+    // the statements after the last label or `?` line.
+    uint8_t passed = 0;
+    bool live = true;
+    for (NodeId child : _tree.children(block)) {
+        const NodeKind kind = _tree.kind(child);
+        // A statement the tree keeps by its tokens (Using ... Do ... End Using) may hold the
+        // end of a block of its own: nothing is concluded across it either.
+        if (kind == NodeKind::Label || kind == NodeKind::Conditional || kind == NodeKind::Error ||
+            kind == NodeKind::Native) {
+            live = true;
+            continue;
+        }
+        const uint8_t bits = _bits[std::size_t(child)];
+        passed |= bits & (kBreaks | kBreaksLabeled | kReturns);
+        if (bits & kEnds) live = false;
+    }
+    return uint8_t(passed | (live ? 0 : kEnds));
+}
+
+bool Flow::alwaysTrue(NodeId expr) const {
+    if (expr == syntax::kNoNode || _tree.kind(expr) != NodeKind::Literal) return false;
+    const int token = _tree.opToken(expr);
+    if (token == TToken::TOK_TRUE_KW) return true;
+    if (token != TToken::TOK_NUMBER_LIT) return false;
+    const std::string_view text = _model.textOf(expr);
+    return text.find_first_not_of("0.") != std::string_view::npos;
+}
+
+std::string Flow::calleeKey(NodeId statement) const {
+    NodeId callee = statement + 1;
+    if (callee >= _tree.subtreeEnd(statement)) return {};
+    if (_tree.kind(callee) == NodeKind::Call) callee = callee + 1;
+    if (_tree.kind(callee) != NodeKind::Ident) return {};
+    const int d = _model.resolved(callee);
+    if (d >= 0) {
+        const Declaration& target = _model.declarations()[std::size_t(d)];
+        if (target.kind != DeclKind::Function || target.scope != 0) return {};
+    }
+    return _model.keyOf(callee);
+}
+
+bool Flow::callsThrowing(NodeId n) const {
+    if (_tree.kind(n) != NodeKind::ExprStmt) return false;
+    const std::string key = calleeKey(n);
+    if (key.empty()) return false;
+    if (_throwing.count(key)) return true;
+    const ModuleFacts* module = _model.module();
+    return module && module->throws(key) && _model.resolved(n + 1) < 0;
+}
+
+uint8_t Flow::bitsOf(NodeId n) const {
+    switch (_tree.kind(n)) {
+        case NodeKind::Return:
+            return kEnds | kReturns;
+        case NodeKind::Throw:
+        case NodeKind::End:
+        case NodeKind::Goto:
+        case NodeKind::Continue:
+            return kEnds;
+        case NodeKind::Exit:
+            return uint8_t(kEnds |
+                           (_tree.childOfKind(n, NodeKind::Name) != syntax::kNoNode ? kBreaksLabeled
+                                                                                    : kBreaks));
+        case NodeKind::ExprStmt:
+            return callsThrowing(n) ? kEnds : 0;
+        case NodeKind::File:
+        case NodeKind::Block:
+            return blockBits(n);
+        case NodeKind::FunctionDecl:
+        case NodeKind::FunctionLit:
+        case NodeKind::TypeDecl:
+            return 0;
+        case NodeKind::If: {
+            // Ends when there is an Else and every branch ends.
+            uint8_t passed = 0;
+            bool allEnd = true;
+            bool hasElse = false;
+            for (NodeId child : _tree.children(n)) {
+                const NodeKind kind = _tree.kind(child);
+                NodeId block = syntax::kNoNode;
+                if (kind == NodeKind::Block) block = child;
+                if (kind == NodeKind::ElseIf || kind == NodeKind::Else) {
+                    block = _tree.childOfKind(child, NodeKind::Block);
+                    hasElse |= kind == NodeKind::Else;
+                }
+                if (block == syntax::kNoNode) continue;
+                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                allEnd &= !completes(block);
+            }
+            return uint8_t(passed | (hasElse && allEnd ? kEnds : 0));
+        }
+        case NodeKind::Select: {
+            uint8_t passed = 0;
+            bool allEnd = true;
+            bool hasDefault = false;
+            for (NodeId child : _tree.children(n)) {
+                const NodeKind kind = _tree.kind(child);
+                if (kind != NodeKind::Case && kind != NodeKind::Default) continue;
+                hasDefault |= kind == NodeKind::Default;
+                const NodeId block = _tree.childOfKind(child, NodeKind::Block);
+                if (block == syntax::kNoNode) continue;
+                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                allEnd &= !completes(block);
+            }
+            return uint8_t(passed | (hasDefault && allEnd ? kEnds : 0));
+        }
+        case NodeKind::Try: {
+            uint8_t passed = 0;
+            bool anyGoesOn = false;
+            bool finallyEnds = false;
+            for (NodeId child : _tree.children(n)) {
+                const NodeKind kind = _tree.kind(child);
+                const NodeId block =
+                    kind == NodeKind::Block ? child : _tree.childOfKind(child, NodeKind::Block);
+                if (block == syntax::kNoNode) continue;
+                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                if (kind == NodeKind::Finally)
+                    finallyEnds = !completes(block);
+                else
+                    anyGoesOn |= completes(block);
+            }
+            return uint8_t(passed | (!anyGoesOn || finallyEnds ? kEnds : 0));
+        }
+        case NodeKind::While:
+        case NodeKind::Repeat:
+        case NodeKind::For: {
+            const NodeId body = _tree.childOfKind(n, NodeKind::Block);
+            const uint8_t inner = body == syntax::kNoNode ? 0 : _bits[std::size_t(body)];
+            // The loop takes its own Exits; a labelled one may leave an outer loop too.
+            const uint8_t passed = inner & (kBreaksLabeled | kReturns);
+            const bool leaves = inner & (kBreaks | kBreaksLabeled);
+            bool endless = false;
+            if (_tree.kind(n) == NodeKind::While) {
+                endless = alwaysTrue(_tree.firstExpression(n));
+            } else if (_tree.kind(n) == NodeKind::Repeat) {
+                if (_tree.opToken(n) == TToken::TOK_FOREVER_KW) {
+                    endless = true;
+                } else {
+                    const NodeId until = _tree.firstExpression(n);
+                    endless =
+                        until != syntax::kNoNode && _tree.kind(until) == NodeKind::Literal &&
+                        (_tree.opToken(until) == TToken::TOK_FALSE_KW ||
+                         (_tree.opToken(until) == TToken::TOK_NUMBER_LIT &&
+                          _model.textOf(until).find_first_not_of("0.") == std::string_view::npos));
+                }
+            }
+            return uint8_t(passed | (endless && !leaves ? kEnds : 0));
+        }
+        default: {
+            // Other statements go on; what their parts hold (a Return in an Extern block?) is
+            // passed up all the same.
+            return 0;
+        }
+    }
+}
+
+}  // namespace semantic

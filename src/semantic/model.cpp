@@ -1,0 +1,731 @@
+#include "semantic/model.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "lexer/t_lexer.h"
+#include "lexer/t_token.h"
+#include "semantic/names.h"
+
+namespace semantic {
+
+using syntax::NodeId;
+using syntax::NodeKind;
+using syntax::SyntaxTree;
+namespace sflag = syntax::flag;
+
+std::string_view SigilType(char sigil) {
+    switch (sigil) {
+        case '%':
+            return "Int";
+        case '#':
+            return "Float";
+        case '!':
+            return "Double";
+        case '$':
+            return "String";
+        default:
+            return "";
+    }
+}
+
+namespace {
+// How far an Extends chain is followed: further than any real hierarchy, and a cycle ends.
+constexpr int kMaxChain = 64;
+
+bool isFunctionLike(NodeKind kind) {
+    return kind == NodeKind::FunctionDecl || kind == NodeKind::FunctionLit;
+}
+}  // namespace
+
+// Fills a Model in two passes: the file-level declarations and every type's members first (they
+// are visible before the line that declares them), then one preorder walk that opens and closes
+// scopes, declares locals and parameters where they stand and resolves each identifier.
+class Builder {
+  public:
+    explicit Builder(Model& model) : _m(model), _tree(model._tree), _lexer(model._lexer) {}
+
+    void run() {
+        _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
+        if (_tree.empty()) return;
+        addScope(ScopeKind::Module, -1, _tree.root());
+        addScope(ScopeKind::Program, 0, _tree.root());
+        declareFileLevel();
+        walk();
+    }
+
+  private:
+    struct Frame {
+        NodeId node;
+        NodeId end;
+        int scopes = 0;            // scopes this node opened
+        bool leftProgram = false;  // it made the main program's scope invisible
+        bool typeRef = false;      // it is a TypeRef
+        bool function = false;     // it counts towards the function depth
+        bool usingHead = false;    // a Block: between a `Using` and its `Do`
+        bool resources = false;    // a VarDecl in the head of a Using
+    };
+
+    int addScope(ScopeKind kind, int parent, NodeId node) {
+        _m._scopes.push_back({kind, parent, node});
+        _active.push_back(0);
+        _level.push_back(parent < 0 ? 0 : _level[std::size_t(parent)] + 1);
+        return int(_m._scopes.size()) - 1;
+    }
+
+    void setType(Declaration& d, NodeId node) {
+        const NodeId ref = _tree.childOfKind(node, NodeKind::TypeRef);
+        // A function's result type stands before its parameters.
+        const NodeId parameters = _tree.childOfKind(node, NodeKind::ParameterList);
+        if (ref == syntax::kNoNode || (parameters != syntax::kNoNode && ref > parameters)) return;
+        d.typeRef = ref;
+        d.typeWritten = true;
+    }
+
+    int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
+        Declaration d;
+        d.kind = kind;
+        d.node = node;
+        d.scope = scope;
+        d.flags = flags;
+        if (kind == DeclKind::Implicit) {
+            d.name = node;
+            d.key = _m.keyOf(node);
+        } else {
+            d.name = _tree.childOfKind(node, NodeKind::Name);
+            d.key = d.name == syntax::kNoNode ? std::string() : _m.keyOf(d.name);
+            if (kind != DeclKind::Type) setType(d, node);
+        }
+        const int index = int(_m._declarations.size());
+        if (type >= 0)
+            _m._memberDecls[std::size_t(type)].second = index + 1;
+        else if (!d.key.empty()) {
+            auto& list = _byKey[d.key];
+            if (!list.empty() && _m._declarations[std::size_t(list.back())].scope == scope) {
+                _m._declarations[std::size_t(list.back())].flags |= decl::kTwin;
+                d.flags |= decl::kTwin;
+            }
+            list.push_back(index);
+            const ScopeKind where = _m._scopes[std::size_t(scope)].kind;
+            if (where == ScopeKind::Function || where == ScopeKind::Block) _made.push_back(index);
+        }
+        _m._nodeDecl[std::size_t(node)] = index;
+        _m._declarations.push_back(std::move(d));
+        return index;
+    }
+
+    // ---- the first pass
+
+    void declareFileLevel() {
+        bool priv = false;
+        const NodeId statements = _tree.childOfKind(_tree.root(), NodeKind::Block);
+        if (statements != syntax::kNoNode) declareStatements(statements, priv, 0);
+    }
+
+    // The declarations among the statements of `block` (the file, or an Extern's body).
+    void declareStatements(NodeId block, bool& priv, uint8_t extraFlags) {
+        for (NodeId n : _tree.children(block)) {
+            switch (_tree.kind(n)) {
+                case NodeKind::Strict:
+                    _m._mode = _tree.opToken(n) == TToken::TOK_SUPERSTRICT_KW
+                                   ? FileMode::SuperStrict
+                                   : FileMode::Strict;
+                    break;
+                case NodeKind::Visibility:
+                    priv = _tree.flags(n) == sflag::kPrivate || _tree.flags(n) == sflag::kProtected;
+                    break;
+                case NodeKind::Extern: {
+                    const NodeId body = _tree.childOfKind(n, NodeKind::Block);
+                    if (body != syntax::kNoNode) declareStatements(body, priv, decl::kExtern);
+                    break;
+                }
+                case NodeKind::FunctionDecl:
+                    declare(DeclKind::Function, n, 0,
+                            uint8_t(extraFlags | (priv ? decl::kPrivate : 0)));
+                    break;
+                case NodeKind::VarDecl: {
+                    const uint16_t storage = _tree.flags(n) & sflag::kStorageMask;
+                    if (storage != sflag::kGlobal && storage != sflag::kConst) break;
+                    const DeclKind kind =
+                        storage == sflag::kGlobal ? DeclKind::Global : DeclKind::Const;
+                    for (NodeId v : _tree.children(n))
+                        if (_tree.kind(v) == NodeKind::Variable)
+                            declare(kind, v, 0, uint8_t(extraFlags | (priv ? decl::kPrivate : 0)));
+                    break;
+                }
+                case NodeKind::TypeDecl:
+                    declareType(n, priv);
+                    break;
+                case NodeKind::EnumDecl:
+                    declare(DeclKind::Type, n, 0, priv ? decl::kPrivate : 0);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void declareType(NodeId node, bool priv) {
+        declare(DeclKind::Type, node, 0, priv ? decl::kPrivate : 0);
+        const int type = int(_m._types.size());
+        TypeFacts facts;
+        facts.key = _m._declarations.back().key;
+        const NodeId extends = _tree.childOfKind(node, NodeKind::Extends);
+        if (extends != syntax::kNoNode) {
+            const NodeId ref = _tree.childOfKind(extends, NodeKind::TypeRef);
+            if (ref != syntax::kNoNode) {
+                // The base's own name: the last word of a module-qualified one, without generics.
+                for (int i = _tree.firstToken(ref); i <= _tree.lastToken(ref); ++i) {
+                    const TokenRef token = _lexer.GetToken(i);
+                    if (!token) break;
+                    if (token->kind == TToken::TOK_LESSTHAN) break;
+                    if (token->kind != TToken::TOK_DOT && token->kind != TToken::TOK_COLON)
+                        facts.baseKey = NameKey(token->ToString());
+                }
+                if (facts.baseKey == "object") facts.baseKey.clear();
+            }
+        }
+        _m._types.push_back(std::move(facts));
+        _m._typeNodes.push_back(node);
+        _m._memberDecls.emplace_back(int(_m._declarations.size()), int(_m._declarations.size()));
+        _m._typeByKey.emplace(_m._types.back().key, type);
+        const int scope = addScope(ScopeKind::Type, 0, node);
+        _m._scopes[std::size_t(scope)].type = type;
+        _typeScopeOf.emplace(node, scope);
+
+        const NodeId body = _tree.childOfKind(node, NodeKind::Block);
+        if (body == syntax::kNoNode) return;
+        for (NodeId n : _tree.children(body)) {
+            if (_tree.kind(n) == NodeKind::FunctionDecl) {
+                const bool method = _tree.opToken(n) == TToken::TOK_METHOD_KW;
+                const int d =
+                    declare(DeclKind::Function, n, scope, method ? decl::kMethod : 0, type);
+                _m._types[std::size_t(type)].members.emplace(_m._declarations[std::size_t(d)].key,
+                                                             DeclKind::Function);
+            } else if (_tree.kind(n) == NodeKind::VarDecl) {
+                const uint16_t storage = _tree.flags(n) & sflag::kStorageMask;
+                const DeclKind kind = storage == sflag::kField   ? DeclKind::Field
+                                      : storage == sflag::kConst ? DeclKind::Const
+                                                                 : DeclKind::Global;
+                for (NodeId v : _tree.children(n)) {
+                    if (_tree.kind(v) != NodeKind::Variable) continue;
+                    declare(kind, v, scope, 0, type);
+                }
+            }
+        }
+    }
+
+    // ---- the second pass
+
+    // Takes the declarations of the scopes that have closed out of the lookup, so that a key's
+    // list holds only what is still in scope: a name declared in a thousand functions is looked
+    // up among the few that are open, not among all of them. Declarations stand on one stack in
+    // the order they were made; one made later in an outer scope (an implicit variable) keeps
+    // those below it until its own scope closes.
+    void forgetClosed() {
+        while (!_made.empty()) {
+            const Declaration& d = _m._declarations[std::size_t(_made.back())];
+            if (_active[std::size_t(d.scope)] > 0) break;
+            const auto found = _byKey.find(d.key);
+            if (found != _byKey.end()) {
+                auto& list = found->second;
+                const auto at = std::find(list.rbegin(), list.rend(), _made.back());
+                // An emptied list stays for the next function that declares the name: most
+                // names come back (i, x, result), and making and dropping the entry each time
+                // costs more than keeping it.
+                if (at != list.rend()) list.erase(std::next(at).base());
+            }
+            _made.pop_back();
+        }
+    }
+
+    int currentScope() const { return _scopeStack.back(); }
+
+    void pushScope(Frame& frame, int scope) {
+        _scopeStack.push_back(scope);
+        ++_active[std::size_t(scope)];
+        ++frame.scopes;
+    }
+
+    int openScope(Frame& frame, ScopeKind kind, NodeId node) {
+        const int scope = addScope(kind, currentScope(), node);
+        pushScope(frame, scope);
+        return scope;
+    }
+
+    void close(const Frame& frame) {
+        for (int i = 0; i < frame.scopes; ++i) {
+            const int scope = _scopeStack.back();
+            --_active[std::size_t(scope)];
+            _scopeStack.pop_back();
+            if (_active[std::size_t(scope)] == 0) forgetClosed();
+        }
+        if (frame.leftProgram) ++_active[1];
+        if (frame.typeRef) --_typeRefDepth;
+        if (frame.function) --_functionDepth;
+    }
+
+    void walk() {
+        _frames.reserve(64);
+        Frame file{_tree.root(), _tree.subtreeEnd(_tree.root())};
+        pushScope(file, 0);
+        pushScope(file, 1);
+        _frames.push_back(file);
+        for (NodeId n = 1; n < _tree.size(); ++n) {
+            while (_frames.back().end <= n) {
+                close(_frames.back());
+                _frames.pop_back();
+            }
+            Frame frame{n, _tree.subtreeEnd(n)};
+            const int indexed = Model::indexOf(_tree.kind(n));
+            if (indexed >= 0) _m._byKind[std::size_t(indexed)].push_back(n);
+            visit(n, _frames.back().node, frame);
+            // A node without children is closed at once: no frame needs to wait for its end.
+            if (frame.end == n + 1)
+                close(frame);
+            else
+                _frames.push_back(frame);
+        }
+        while (!_frames.empty()) {
+            close(_frames.back());
+            _frames.pop_back();
+        }
+    }
+
+    // The tree keeps `Using`, `Do` and `End Using` as statements of the block: the locals
+    // between the first two are the resources that the Using closes.
+    void followUsing(NodeId n, Frame& block, Frame& frame) {
+        const NodeKind kind = _tree.kind(n);
+        if (kind == NodeKind::Native) {
+            block.usingHead = _m.keyOf(n) == "using";
+        } else if (kind == NodeKind::ExprStmt && block.usingHead) {
+            NodeId callee = n + 1;
+            if (callee < _tree.subtreeEnd(n) && _tree.kind(callee) == NodeKind::Call) ++callee;
+            if (callee < _tree.subtreeEnd(n) && _m.keyOf(callee) == "do") block.usingHead = false;
+        } else if (kind == NodeKind::VarDecl) {
+            frame.resources = block.usingHead;
+        }
+    }
+
+    void visit(NodeId n, NodeId parent, Frame& frame) {
+        const NodeKind parentKind = _tree.kind(parent);
+        if (parentKind == NodeKind::Block) followUsing(n, _frames.back(), frame);
+        switch (_tree.kind(n)) {
+            case NodeKind::TypeRef:
+                frame.typeRef = true;
+                ++_typeRefDepth;
+                break;
+            case NodeKind::TypeDecl: {
+                const auto found = _typeScopeOf.find(n);
+                if (found != _typeScopeOf.end()) pushScope(frame, found->second);
+                break;
+            }
+            case NodeKind::FunctionDecl: {
+                int d = _m._nodeDecl[std::size_t(n)];
+                if (d < 0) d = declare(DeclKind::Function, n, currentScope(), 0);
+                if (_functionDepth == 0 && _active[1] > 0) {
+                    --_active[1];
+                    frame.leftProgram = true;
+                }
+                frame.function = true;
+                ++_functionDepth;
+                const int scope = openScope(frame, ScopeKind::Function, n);
+                _m._scopes[std::size_t(scope)].function = d;
+                break;
+            }
+            case NodeKind::FunctionLit:
+                frame.function = true;
+                ++_functionDepth;
+                openScope(frame, ScopeKind::Function, n);
+                break;
+            case NodeKind::Block:
+                if (!isFunctionLike(parentKind) && parentKind != NodeKind::TypeDecl &&
+                    parentKind != NodeKind::Extern && parentKind != NodeKind::File)
+                    openScope(frame, ScopeKind::Block, n);
+                break;
+            case NodeKind::For:
+            case NodeKind::Catch:
+                openScope(frame, ScopeKind::Block, n);
+                break;
+            case NodeKind::Variable:
+                declareVariable(n, parent, parentKind);
+                break;
+            case NodeKind::Parameter:
+                if (_typeRefDepth == 0 && _m._nodeDecl[std::size_t(n)] < 0)
+                    declare(DeclKind::Parameter, n, currentScope(), 0);
+                break;
+            case NodeKind::Ident:
+                resolveIdent(n, parent);
+                break;
+            case NodeKind::Member:
+                resolveMember(n, parent);
+                break;
+            case NodeKind::Native:
+                readTokens(n);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void declareVariable(NodeId n, NodeId parent, NodeKind parentKind) {
+        if (_m._nodeDecl[std::size_t(n)] >= 0) return;  // a file-level or member declaration
+        if (_typeRefDepth > 0) return;
+        if (parentKind == NodeKind::For) {
+            declare(DeclKind::Local, n, currentScope(), decl::kForLoop);
+        } else if (parentKind == NodeKind::Catch) {
+            declare(DeclKind::Local, n, currentScope(), decl::kCatch);
+        } else if (parentKind == NodeKind::VarDecl) {
+            const uint16_t storage = _tree.flags(parent) & sflag::kStorageMask;
+            const DeclKind kind = storage == sflag::kGlobal  ? DeclKind::Global
+                                  : storage == sflag::kConst ? DeclKind::Const
+                                  : storage == sflag::kField ? DeclKind::Field
+                                                             : DeclKind::Local;
+            declare(kind, n, currentScope(), _frames.back().resources ? decl::kResource : 0);
+        }
+    }
+
+    enum class Use { Read, Write, ReadWrite };
+
+    // How the node `n`, a child of `parent`, uses what it names.
+    Use useOf(NodeId n, NodeId parent) const {
+        const bool first = n == parent + 1;
+        switch (_tree.kind(parent)) {
+            case NodeKind::Assign:
+                if (!first) return Use::Read;
+                return _tree.op(parent) == syntax::Op::Assign ? Use::Write : Use::ReadWrite;
+            case NodeKind::For:
+                return first ? Use::Write : Use::Read;
+            case NodeKind::ReadData:
+                return Use::Write;
+            default:
+                return Use::Read;
+        }
+    }
+
+    void count(int d, Use use) {
+        if (d < 0) return;
+        Declaration& decl = _m._declarations[std::size_t(d)];
+        if (use != Use::Write) ++decl.reads;
+        if (use != Use::Read) ++decl.writes;
+        // A name declared twice in one scope stands in alternative `?` regions (one build sees
+        // one, another the other): a use counts for each of them.
+        if (!(decl.flags & decl::kTwin)) return;
+        const auto found = _byKey.find(decl.key);
+        if (found == _byKey.end()) return;
+        for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+            if (*it == d) continue;
+            Declaration& other = _m._declarations[std::size_t(*it)];
+            if (other.scope != decl.scope) break;
+            if (use != Use::Write) ++other.reads;
+            if (use != Use::Read) ++other.writes;
+        }
+    }
+
+    // The innermost type whose scope is open, or -1.
+    int openType() const {
+        for (auto it = _scopeStack.rbegin(); it != _scopeStack.rend(); ++it)
+            if (_m._scopes[std::size_t(*it)].kind == ScopeKind::Type)
+                return _m._scopes[std::size_t(*it)].type;
+        return -1;
+    }
+
+    int lookup(const std::string& key) const {
+        // The declarations of a key that are still in a scope stand in the order they were made,
+        // so the last visible one is the innermost.
+        int best = -1;
+        int bestLevel = -1;
+        const auto found = _byKey.find(key);
+        if (found != _byKey.end())
+            for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+                const int scope = _m._declarations[std::size_t(*it)].scope;
+                if (_active[std::size_t(scope)] == 0) continue;
+                best = *it;
+                bestLevel = _level[std::size_t(scope)];
+                break;
+            }
+        if (best >= 0 && bestLevel > 0) return best;
+        const int type = openType();
+        if (type >= 0) {
+            const MemberLookup member = _m.findMember(type, key);
+            if (member.declaration >= 0) return member.declaration;
+            if (member.found || !member.complete) return Model::kExternal;
+        }
+        if (best >= 0) return best;
+        if (_m._module && (_m._module->declares(key) || _m._module->assigns(key)))
+            return Model::kExternal;
+        return -1;
+    }
+
+    void resolveIdent(NodeId n, NodeId parent) {
+        const TokenRef token = _lexer.GetToken(_tree.firstToken(n));
+        if (!token) return;
+        FoldName(_key, token->ToString());
+        const Use use = useOf(n, parent);
+        int d = lookup(_key);
+        if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
+            d = declare(DeclKind::Implicit, n, _m.enclosingFunction(currentScope()), 0);
+        else if (d == -1 && _m._mode == FileMode::None)
+            _m._unresolved.push_back({n, currentScope()});
+        _m._nodeDecl[std::size_t(n)] = d;
+        count(d, use);
+    }
+
+    // `.x`, `Self.x` and `Super.x`: a member of the type whose method this is (for Super, of
+    // its base).
+    void resolveMember(NodeId n, NodeId parent) {
+        const NodeId object = n + 1;
+        const NodeId name = _tree.lastChild(n);
+        if (name == syntax::kNoNode || _tree.kind(name) != NodeKind::Name) return;
+        const bool leadingDot = _tree.has(n, sflag::kLeadingDot);
+        const bool self =
+            !leadingDot && object < _tree.subtreeEnd(n) && _tree.kind(object) == NodeKind::Self;
+        const bool super =
+            !leadingDot && object < _tree.subtreeEnd(n) && _tree.kind(object) == NodeKind::Super;
+        if (!leadingDot && !self && !super) return;
+        int type = openType();
+        if (type < 0) return;
+        if (super) {
+            const auto base = _m._typeByKey.find(_m._types[std::size_t(type)].baseKey);
+            if (base == _m._typeByKey.end()) {
+                _m._nodeDecl[std::size_t(n)] = Model::kExternal;
+                return;
+            }
+            type = base->second;
+        }
+        const MemberLookup member = _m.findMember(type, _m.keyOf(name));
+        const int d = member.declaration >= 0 ? member.declaration : Model::kExternal;
+        _m._nodeDecl[std::size_t(n)] = d;
+        count(d, useOf(n, parent));
+    }
+
+    // A statement kept by its tokens alone (Using): each identifier in it counts as a read of
+    // what it names, so that nothing used there looks unused.
+    void readTokens(NodeId n) {
+        for (int i = _tree.firstToken(n); i <= _tree.lastToken(n); ++i) {
+            if (_lexer.KindOf(i) != TToken::TOK_ID) continue;
+            const TokenRef token = _lexer.GetToken(i);
+            count(lookup(NameKey(token->ToString())), Use::Read);
+        }
+    }
+
+    Model& _m;
+    const SyntaxTree& _tree;
+    const TLexer& _lexer;
+    // The declarations found by scope (not type members), by key, in order of declaration.
+    // Looked up by a view of a reused buffer, so that a lookup makes no string.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    std::unordered_map<std::string, std::vector<int>, KeyHash, std::equal_to<>> _byKey;
+    std::string _key;  // the key of the identifier being resolved
+    std::unordered_map<NodeId, int> _typeScopeOf;
+    std::vector<int> _made;    // the declarations of open function and block scopes, in order
+    std::vector<int> _active;  // per scope: open (and visible) when > 0
+    std::vector<int> _level;   // per scope: how deep it lies
+    std::vector<int> _scopeStack;
+    std::vector<Frame> _frames;
+    int _typeRefDepth = 0;
+    int _functionDepth = 0;
+};
+
+bool ModuleFacts::declares(const std::string& key) const {
+    for (const auto& file : files)
+        if (file->declared.count(key)) return true;
+    return false;
+}
+
+bool ModuleFacts::assigns(const std::string& key) const {
+    for (const auto& file : files)
+        if (file->assigned.count(key)) return true;
+    return false;
+}
+
+bool ModuleFacts::uses(const std::string& key) const {
+    for (const auto& file : files)
+        if (file->used.count(key)) return true;
+    return false;
+}
+
+bool ModuleFacts::throws(const std::string& key) const {
+    for (const auto& file : files)
+        if (file->throwing.count(key)) return true;
+    return false;
+}
+
+const TypeFacts* ModuleFacts::type(const std::string& key) const {
+    for (const auto& file : files) {
+        const auto found = file->types.find(key);
+        if (found != file->types.end()) return &found->second;
+    }
+    return nullptr;
+}
+
+Model::Model(const TLexer& lexer, const SyntaxTree& tree, std::shared_ptr<const ModuleFacts> module)
+    : _lexer(lexer), _tree(tree), _module(std::move(module)) {
+    Builder(*this).run();
+}
+
+int Model::indexOf(NodeKind kind) {
+    // A table by kind, made once: the walk asks for every node.
+    static const std::array<int8_t, std::size_t(NodeKind::Count_) + 1> table = [] {
+        std::array<int8_t, std::size_t(NodeKind::Count_) + 1> places{};
+        places.fill(-1);
+        for (std::size_t i = 0; i < kIndexed.size(); ++i)
+            places[std::size_t(kIndexed[i])] = int8_t(i);
+        return places;
+    }();
+    return std::size_t(kind) < table.size() ? table[std::size_t(kind)] : -1;
+}
+
+std::span<const NodeId> Model::nodes(NodeKind kind) const {
+    const int indexed = indexOf(kind);
+    if (indexed < 0) return {};
+    return _byKind[std::size_t(indexed)];
+}
+
+int Model::resolved(NodeId node) const {
+    if (node < 0 || std::size_t(node) >= _nodeDecl.size()) return -1;
+    const NodeKind kind = _tree.kind(node);
+    if (kind != NodeKind::Ident && kind != NodeKind::Member) return -1;
+    return _nodeDecl[std::size_t(node)];
+}
+
+int Model::declarationAt(NodeId node) const {
+    if (node < 0 || std::size_t(node) >= _nodeDecl.size()) return -1;
+    const NodeKind kind = _tree.kind(node);
+    if (kind == NodeKind::Ident || kind == NodeKind::Member) return -1;
+    return _nodeDecl[std::size_t(node)];
+}
+
+int Model::enclosingType(int scope) const {
+    for (; scope >= 0; scope = _scopes[std::size_t(scope)].parent)
+        if (_scopes[std::size_t(scope)].kind == ScopeKind::Type)
+            return _scopes[std::size_t(scope)].type;
+    return -1;
+}
+
+int Model::enclosingFunction(int scope) const {
+    for (; scope >= 0; scope = _scopes[std::size_t(scope)].parent) {
+        const ScopeKind kind = _scopes[std::size_t(scope)].kind;
+        if (kind == ScopeKind::Function || kind == ScopeKind::Program) return scope;
+    }
+    return 1;
+}
+
+int Model::typeNamed(std::string_view key) const {
+    const auto found = _typeByKey.find(std::string(key));
+    return found == _typeByKey.end() ? -1 : found->second;
+}
+
+MemberLookup Model::findMember(int type, const std::string& k) const {
+    MemberLookup result;
+    std::string base;
+    for (int step = 0; step < kMaxChain; ++step) {
+        if (type >= 0) {
+            const int member = memberOf(type, k);
+            if (member >= 0) {
+                result.declaration = member;
+                result.found = true;
+                return result;
+            }
+            base = _types[std::size_t(type)].baseKey;
+        }
+        if (base.empty()) return result;
+        type = typeNamed(base);
+        if (type >= 0) continue;
+        // A base from the module's other files: its members, then its own base.
+        const TypeFacts* facts = _module ? _module->type(base) : nullptr;
+        if (!facts) {
+            result.complete = false;
+            return result;
+        }
+        if (facts->members.count(k)) {
+            result.found = true;
+            return result;
+        }
+        base = facts->baseKey;
+    }
+    result.complete = false;
+    return result;
+}
+
+int Model::memberOf(int type, const std::string& key) const {
+    // Most types have few members, which a scan finds faster than a table that would cost more
+    // memory than they do; a type with many gets a table on first use.
+    const auto [first, last] = _memberDecls[std::size_t(type)];
+    if (last - first <= kScannedMembers) {
+        for (int d = first; d < last; ++d)
+            if (_declarations[std::size_t(d)].key == key) return d;
+        return -1;
+    }
+    auto& table = _memberTables[type];
+    if (table.empty())
+        for (int d = last - 1; d >= first; --d)
+            table[_declarations[std::size_t(d)].key] = d;
+    const auto found = table.find(key);
+    return found == table.end() ? -1 : found->second;
+}
+
+std::string Model::typeOf(const Declaration& declaration) const {
+    if (declaration.typeRef == syntax::kNoNode)
+        return _mode == FileMode::SuperStrict && declaration.kind != DeclKind::Implicit
+                   ? std::string()
+                   : std::string("Int");
+    std::string text;
+    for (int i = _tree.firstToken(declaration.typeRef); i <= _tree.lastToken(declaration.typeRef);
+         ++i) {
+        const TokenRef token = _lexer.GetToken(i);
+        if (!token) break;
+        if (token->kind == TToken::TOK_COLON && text.empty()) continue;
+        const std::string_view word = token->ToString();
+        if (text.empty() && word.size() == 1 && !SigilType(word[0]).empty()) {
+            text = SigilType(word[0]);
+            continue;
+        }
+        const bool joins = word == "[" || word == "]" || word == "," || word == "." ||
+                           word == "<" || word == ">" || (!text.empty() && text.back() == '.');
+        if (!text.empty() && !joins && text.back() != '[' && text.back() != '<') text += ' ';
+        text += word;
+    }
+    return text;
+}
+
+std::string Model::keyOf(NodeId node) const {
+    const TokenRef token = _lexer.GetToken(_tree.firstToken(node));
+    return token ? NameKey(token->ToString()) : std::string();
+}
+
+std::string_view Model::textOf(NodeId node) const {
+    const TokenRef first = _lexer.GetToken(_tree.firstToken(node));
+    const TokenRef last = _lexer.GetToken(_tree.lastToken(node));
+    if (!first || !last || !first->_from() || !last->_to() || last->_to() < first->_from())
+        return {};
+    return std::string_view(first->_from(), std::size_t(last->_to() - first->_from()));
+}
+
+FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
+    FileFacts facts;
+    facts.throwing = throwing;
+    for (const Declaration& d : _declarations) {
+        if (d.scope == 0) facts.declared.insert(d.key);
+        if (d.kind == DeclKind::Implicit) facts.assigned.insert(d.key);
+    }
+    for (std::size_t t = 0; t < _types.size(); ++t) {
+        TypeFacts type = _types[t];
+        for (int d = _memberDecls[t].first; d < _memberDecls[t].second; ++d)
+            type.members.emplace(_declarations[std::size_t(d)].key,
+                                 _declarations[std::size_t(d)].kind);
+        facts.types.emplace(type.key, std::move(type));
+    }
+    for (int i = 0; i < _lexer.NumTokens(); ++i)
+        if (_lexer.KindOf(i) == TToken::TOK_ID)
+            facts.used.insert(NameKey(_lexer.GetToken(i)->ToString()));
+    return facts;
+}
+
+}  // namespace semantic

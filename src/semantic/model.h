@@ -1,0 +1,211 @@
+// What a file's names mean: its mode (none, Strict, SuperStrict), its declarations with their
+// types, the scopes they live in, and for every identifier the declaration it refers to, looked up
+// as the compiler does (letter case ignored, sigils no part of the name, locals before the members
+// of the type and its Extends chain, those before the file's own declarations).
+//
+// The file with the files it includes forms one module: what those files declare comes in
+// through ModuleFacts, so that a name declared in an included file resolves, a base type found
+// there joins the Extends chain and a function there that always throws ends the block where it
+// is called.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "syntax/syntax_tree.h"
+
+class TLexer;
+
+namespace semantic {
+
+enum class FileMode : uint8_t { None, Strict, SuperStrict };
+
+enum class DeclKind : uint8_t {
+    Local,  // `Local`, a `For Local` counter or a Catch variable
+    Global,
+    Const,
+    Field,
+    Parameter,
+    Function,  // a function, or a method (tree op TOK_METHOD_KW)
+    Type,
+    Implicit,  // outside Strict: a name first met as the target of an assignment
+};
+
+namespace decl {
+constexpr uint8_t kPrivate = 1 << 0;   // declared at file level after `Private`
+constexpr uint8_t kExtern = 1 << 1;    // inside `Extern ... End Extern`
+constexpr uint8_t kForLoop = 1 << 2;   // the counter of `For Local`
+constexpr uint8_t kCatch = 1 << 3;     // the variable of a Catch
+constexpr uint8_t kMethod = 1 << 4;    // a Function declaration that is a method
+constexpr uint8_t kResource = 1 << 5;  // a Local between `Using` and `Do`, closed at the end
+constexpr uint8_t kTwin = 1 << 6;      // its name is declared again in its scope (`?` regions)
+}  // namespace decl
+
+struct Declaration {
+    std::string key;      // the name as NameKey files it
+    syntax::NodeId node;  // Variable, Parameter, FunctionDecl or TypeDecl; for Implicit the Ident
+    syntax::NodeId name;  // its Name node (for Implicit the Ident)
+    int scope;            // the scope it is filed in
+    DeclKind kind;
+    uint8_t flags = 0;
+    // Uses that read the value (everything but the target of a plain `=`), and writes.
+    int reads = 0;
+    int writes = 0;
+    // The TypeRef of a sigil or `:Type`, or kNoNode where the type is left out; Model::typeOf
+    // spells it out.
+    syntax::NodeId typeRef = syntax::kNoNode;
+    bool typeWritten = false;  // a sigil or `:Type` was written
+};
+
+enum class ScopeKind : uint8_t { Module, Program, Type, Function, Block };
+
+struct Scope {
+    ScopeKind kind;
+    int parent;           // -1 for the module
+    syntax::NodeId node;  // what opened it (File, TypeDecl, FunctionDecl, FunctionLit, Block...)
+    int type = -1;        // for a Type scope, its index in types()
+    int function = -1;    // for a Function scope, its declaration (-1 for a function literal)
+};
+
+// A type of the file or of a file the module includes, as far as lookups need it.
+struct TypeFacts {
+    std::string key;
+    std::string baseKey;                                // "" when it extends nothing (Object)
+    std::unordered_map<std::string, DeclKind> members;  // fields, methods, constants, globals
+                                                        // (filled in facts() only)
+};
+
+// What one file declares, as far as the lookups of the files that include or import it need.
+struct FileFacts {
+    std::unordered_set<std::string>
+        declared;  // file-level names: functions, globals, constants, types
+    std::unordered_set<std::string>
+        assigned;                          // names assigned without a declaration (outside Strict)
+    std::unordered_set<std::string> used;  // every identifier written in it
+    std::unordered_set<std::string> throwing;  // functions whose every path throws
+    std::unordered_map<std::string, TypeFacts> types;
+};
+
+// What the other files of a file's module declare: the files it includes (and they include) and
+// the files it imports by path.
+struct ModuleFacts {
+    std::vector<std::shared_ptr<const FileFacts>> files;
+
+    bool declares(const std::string& key) const;
+    bool assigns(const std::string& key) const;
+    bool uses(const std::string& key) const;
+    bool throws(const std::string& key) const;
+    const TypeFacts* type(const std::string& key) const;
+};
+
+// A member found along a type's Extends chain.
+struct MemberLookup {
+    int declaration = -1;  // a member declared in this file, or -1
+    bool found = false;    // found, in this file or in the facts of the module's other files
+    bool complete = true;  // the whole chain was known (no base left unfound)
+};
+
+class Model {
+  public:
+    // Builds the model of the file whose tokens `lexer` holds and whose tree is `tree`; `module`
+    // (may be null) holds what the rest of its module declares. Linear in the tree.
+    Model(const TLexer& lexer, const syntax::SyntaxTree& tree,
+          std::shared_ptr<const ModuleFacts> module = nullptr);
+
+    const TLexer& lexer() const { return _lexer; }
+    const syntax::SyntaxTree& tree() const { return _tree; }
+    FileMode mode() const { return _mode; }
+    const ModuleFacts* module() const { return _module.get(); }
+
+    const std::vector<Declaration>& declarations() const { return _declarations; }
+    const std::vector<Scope>& scopes() const { return _scopes; }
+    const std::vector<TypeFacts>& types() const { return _types; }
+
+    // The declaration an Ident node (or a `.x` / `Self.x` Member node) refers to: its index,
+    // kExternal when the name is declared outside this file (in the module's other files, or as
+    // a member inherited from a base type this file cannot see), -1 when it is declared nowhere
+    // this file sees (an import, a built-in, a misspelling).
+    static constexpr int kExternal = -2;
+    int resolved(syntax::NodeId node) const;
+    // The declaration made by a declaration node (Variable, Parameter, FunctionDecl, TypeDecl),
+    // or -1.
+    int declarationAt(syntax::NodeId node) const;
+    // The Ident nodes that were read but resolved to nothing, with the scope they stood in.
+    struct Unresolved {
+        syntax::NodeId ident;
+        int scope;
+    };
+    const std::vector<Unresolved>& unresolvedReads() const { return _unresolved; }
+
+    // The type whose scope encloses `scope`, or -1.
+    int enclosingType(int scope) const;
+    // The innermost Function (or Program) scope at or above `scope`.
+    int enclosingFunction(int scope) const;
+    // Looks `key` up among the members of type `type` and its Extends chain.
+    MemberLookup findMember(int type, const std::string& key) const;
+    // The index in types() of the file's type named `key`, or -1.
+    int typeNamed(std::string_view key) const;
+
+    // The type of a declaration: as written, a sigil spelt out ("Int", "Float", "String",
+    // "TList", "Int Ptr", "Int[]"), "Int" where it is left out outside SuperStrict, "" where
+    // it is left out in SuperStrict (a function without a result).
+    std::string typeOf(const Declaration& declaration) const;
+
+    // The nodes of one kind, in source order, for the kinds the rules look for: Block, Assign,
+    // Binary, If, ElseIf, While, Repeat, Select, Assert, FunctionDecl and FunctionLit (empty for
+    // any other kind). A rule walks these instead of the whole tree.
+    std::span<const syntax::NodeId> nodes(syntax::NodeKind kind) const;
+
+    // The key of a Name, Ident or any one-token node.
+    std::string keyOf(syntax::NodeId node) const;
+    // The source text of a node's tokens, as written (blanks between tokens kept).
+    std::string_view textOf(syntax::NodeId node) const;
+
+    // This file's own facts, for the files that include or import it; `throwing` from its Flow.
+    FileFacts facts(const std::unordered_set<std::string>& throwing) const;
+
+  private:
+    friend class Builder;
+
+    const TLexer& _lexer;
+    const syntax::SyntaxTree& _tree;
+    std::shared_ptr<const ModuleFacts> _module;
+    FileMode _mode = FileMode::None;
+    std::vector<Declaration> _declarations;
+    std::vector<Scope> _scopes;
+    std::vector<TypeFacts> _types;
+    std::vector<syntax::NodeId> _typeNodes;  // the TypeDecl of each of _types
+    std::unordered_map<std::string, int> _typeByKey;
+    // Per type, its members declared here: key -> declaration.
+    // (the declarations [first, last) of the type, made one after the other).
+    std::vector<std::pair<int, int>> _memberDecls;
+    // The member of type `type` declared here under `key`, or -1.
+    int memberOf(int type, const std::string& key) const;
+    static constexpr int kScannedMembers = 16;
+    // For the types with more members than that, key -> member, made on first use.
+    mutable std::unordered_map<int, std::unordered_map<std::string, int>> _memberTables;
+    // Per node: for a declaration node its declaration, for an Ident or Member node the
+    // declaration it resolved to (kExternal: found outside this file), else -1.
+    std::vector<int32_t> _nodeDecl;
+    std::vector<Unresolved> _unresolved;
+    static constexpr std::array<syntax::NodeKind, 11> kIndexed = {
+        syntax::NodeKind::Block,        syntax::NodeKind::Assign,     syntax::NodeKind::Binary,
+        syntax::NodeKind::If,           syntax::NodeKind::ElseIf,     syntax::NodeKind::While,
+        syntax::NodeKind::Repeat,       syntax::NodeKind::Select,     syntax::NodeKind::Assert,
+        syntax::NodeKind::FunctionDecl, syntax::NodeKind::FunctionLit};
+    // Per node kind, its place in kIndexed, or -1.
+    static int indexOf(syntax::NodeKind kind);
+    std::array<std::vector<syntax::NodeId>, kIndexed.size()> _byKind;
+};
+
+// The type a sigil stands for: Int, Float, Double, String; "" for no sigil.
+std::string_view SigilType(char sigil);
+
+}  // namespace semantic

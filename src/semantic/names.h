@@ -1,0 +1,16 @@
+// Names as the compiler compares them: letter case ignored and a type sigil (% # ! $) not part of
+// the name. A NameKey is the folded form a scope files a declaration under.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `name` without a trailing sigil, folded to lower case ("Count%" and "count" give "count").
+std::string NameKey(std::string_view name);
+
+// NameKey into `out`, whose room is reused: for lookups made once per identifier.
+void FoldName(std::string& out, std::string_view name);
+
+// Whether `a` and `b` (both keys) differ by exactly one inserted, removed, replaced or swapped
+// neighbouring character; equal names are not one edit apart.
+bool OneEditApart(std::string_view a, std::string_view b);

@@ -1,0 +1,181 @@
+// Syntax errors: one error at the right line for each broken snippet, a message that names what
+// was expected and found, recovery that reads on, and a nesting limit instead of a deep stack.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "syntax_test_support.h"
+
+namespace {
+
+struct Case {
+    const char* source;
+    int line;
+    const char* message;
+};
+
+TEST(SyntaxErrors, EachBrokenSnippetGivesOneErrorAtItsLine) {
+    const Case cases[] = {
+        {"Function F()\n\tIf a\n\t\tx = 1\nEnd Function\n", 4,
+         "Expected End If to close the If at line 2, found End Function"},
+        {"For i = 1 To 3\n\tPrint i\n", 3,
+         "Expected Next to close the For at line 1, found end of file"},
+        {"Function F()\n\tWhile a\n\t\tx = 1\nEnd Function\n", 4,
+         "Expected Wend to close the While at line 2, found End Function"},
+        {"Function F()\n\tx = 1\n", 3,
+         "Expected End Function to close the Function at line 1, found end of file"},
+        // Types nest, so a missing End Type shows at the end of the file.
+        {"Type TA\n\tField x:Int\nType TB\nEnd Type\n", 5,
+         "Expected End Type to close the Type at line 1, found end of file"},
+        {"Type TA\n\tMethod M()\n\t\tx = 1\n\tMethod N()\n\tEnd Method\nEnd Type\n", 4,
+         "Expected End Method to close the Method at line 2, found Method"},
+        {"x = 1\nEnd Select\n", 2, "End Select outside a Select"},
+        {"x = f(1, (2 + 3)\ny = 2\n", 1, "Expected ) to close the ( at line 1, found end of line"},
+        {"If a\n\tx = 1\nElse\n\tx = 2\nElse\n\tx = 3\nEnd If\n", 5,
+         "Else after the Else of the If at line 1"},
+        {"x = 1\nCase 2\n", 2, "Case outside a Select"},
+        {"Select x\n\tPrint 1\n\tCase 1\nEnd Select\n", 2,
+         "Expected Case, Default or End Select in the Select at line 1, found 'Print'"},
+        {"Repeat\n\tx :+ 1\nFunction G()\nEnd Function\n", 5,
+         "Expected Until or Forever to close the Repeat at line 1, found end of file"},
+        {"Local = 3\n", 1, "Expected a name, found '='"},
+        {"x = 1 +\n", 1, "Expected an expression, found end of line"},
+        {"For i = 1 Upto 3\n\tPrint i\nNext\n", 1, "Expected To, Until or EachIn, found 'Upto'"},
+        {"Next\n", 1, "Next without an open For"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Parsed p(c.source);
+        ASSERT_EQ(p.tree.errors().size(), 1u);
+        EXPECT_EQ(p.tree.errors()[0].line, c.line);
+        EXPECT_EQ(p.tree.errors()[0].message, c.message);
+    }
+}
+
+TEST(SyntaxErrors, ParsingGoesOnAfterAnError) {
+    // The broken statement is an Error node; the declarations after it are read.
+    Parsed p("x = (1\nFunction F()\nEnd Function\nLocal a = 1 +\nType T\nEnd Type\n");
+    EXPECT_EQ(p.tree.errors().size(), 2u);
+    EXPECT_EQ(FileShape("x = (1\nFunction F()\nEnd Function\nLocal a = 1 +\nType T\nEnd Type\n"),
+              "Error:x = (1 | (FunctionDecl Name:F ParameterList:() Block) | Error:Local a = 1 + "
+              "| (TypeDecl Name:T Block)");
+    // A broken header still lets the body be read as the body.
+    Parsed header("For i = 1 Upto 3\n\tPrint i\nNext\n");
+    EXPECT_EQ(header.tree.errors().size(), 1u);
+}
+
+std::string ReadFixture(const char* name) {
+    std::ifstream in(std::string(KNURL_TEST_DIR) + "/fixtures/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SyntaxErrors, RemovingAnyClosingLineIsAnError) {
+    const std::string source = ReadFixture("blocks.bmx");
+    ASSERT_FALSE(source.empty());
+    ASSERT_TRUE(Parsed(source).tree.errors().empty());
+    std::vector<std::string> lines;
+    std::stringstream in(source);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const char* closers[] = {"End ", "Next", "Wend", "Until", "EndIf"};
+    int removed = 0;
+    for (size_t skip = 0; skip < lines.size(); ++skip) {
+        const size_t text = lines[skip].find_first_not_of('\t');
+        if (text == std::string::npos) continue;
+        bool closing = false;
+        for (const char* closer : closers)
+            closing = closing || lines[skip].compare(text, std::strlen(closer), closer) == 0;
+        if (!closing) continue;
+        std::string without;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (i != skip) without += lines[i] + "\n";
+        SCOPED_TRACE("without line " + std::to_string(skip + 1) + ": " + lines[skip]);
+        EXPECT_GE(Parsed(without).tree.errors().size(), 1u);
+        ++removed;
+    }
+    EXPECT_GE(removed, 12);
+}
+
+// Every child lies inside its parent's tokens, after its previous sibling, and its subtree ends
+// within its parent's.
+void ExpectWellFormed(const syntax::SyntaxTree& tree) {
+    const std::vector<syntax::NodeId> parents = tree.parents();
+    for (syntax::NodeId n = 1; n < tree.size(); ++n) {
+        const syntax::NodeId parent = parents[size_t(n)];
+        ASSERT_NE(parent, syntax::kNoNode);
+        ASSERT_LE(tree.subtreeEnd(n), tree.subtreeEnd(parent));
+        ASSERT_LE(tree.firstToken(parent), tree.firstToken(n)) << n;
+        ASSERT_GE(tree.lastToken(parent), tree.lastToken(n)) << n;
+    }
+}
+
+TEST(SyntaxTreeLayout, LargeTreesAreLaidOutAsSmallOnes) {
+    // Enough nodes for the in-place layout, and Blocks far longer than a node's short span.
+    std::string source = "Function F()\n";
+    for (int i = 0; i < 40000; ++i)
+        source += "\tIf a Then x = f(" + std::to_string(i) + ", b[1]) Else y :+ 1\n";
+    source += "End Function\n";
+    Parsed big(source);
+    ASSERT_TRUE(big.tree.errors().empty());
+    EXPECT_GT(big.tree.size(), 1 << 18);
+    ExpectWellFormed(big.tree);
+    const syntax::NodeId function = big.tree.child(big.tree.child(0, 0), 0);
+    EXPECT_EQ(big.lexer.GetToken(big.tree.lastToken(function))->ToString(), "End Function");
+    const syntax::NodeId body = big.tree.childOfKind(function, syntax::NodeKind::Block);
+    EXPECT_EQ(big.tree.childCount(body), 40000);
+    // The same statements in a small file give the same shape.
+    const syntax::NodeId last = big.tree.lastChild(body);
+    Parsed small("\tIf a Then x = f(39999, b[1]) Else y :+ 1\n");
+    EXPECT_EQ(Shape(big.tree, big.lexer, last),
+              Shape(small.tree, small.lexer, small.tree.child(small.tree.child(0, 0), 0)));
+    ExpectWellFormed(Parsed(ReadFixture("blocks.bmx")).tree);
+}
+
+TEST(SyntaxLimits, DeepNestingIsOneErrorNotADeepStack) {
+    const std::string brackets = "x = " + std::string(100000, '(') + "1\n";
+    std::string ifsText;
+    for (int i = 0; i < 100000; ++i)
+        ifsText += "If a\n";
+    const std::string ifs = ifsText;
+    std::string unaryText = "x = ";
+    for (int i = 0; i < 100000; ++i)
+        unaryText += "Not ";
+    const std::string unary = unaryText + "1\n";
+    for (const std::string* source : {&brackets, &ifs, &unary}) {
+        Parsed p(*source);
+        ASSERT_EQ(p.tree.errors().size(), 1u);
+        EXPECT_EQ(p.tree.errors()[0].message,
+                  "Nesting deeper than 256 levels: the rest of the file is not read");
+        ExpectWellFormed(p.tree);
+    }
+    // The limit leaves room for what real code does.
+    std::string deep = "x = " + std::string(100, '(') + "1" + std::string(100, ')') + "\n";
+    EXPECT_TRUE(Parsed(deep).tree.errors().empty());
+}
+
+TEST(SyntaxTreeLayout, FuzzFindingsStayWellFormed) {
+    // A marker at the end of a target's inactive region, and omitted arguments at the end of
+    // the file, lie inside their parents.
+    ExpectWellFormed(Parsed("If a Then b = 1; c = 2 Else d = 3\n?Win32\nx = f(1, (2 + 3)\n"
+                            "Select x\nCase 1\nEnd Select\n")
+                         .tree);
+    ExpectWellFormed(Parsed("If q Vhen b = (1; c\n?Win32\nx ; fhct,\n").tree);
+    ExpectWellFormed(Parsed("?Win32\nPrint 1\n").tree);
+    // An Enum whose header breaks inside a single-line If: its empty Block lies after the last
+    // token read, not at the next one.
+    ExpectWellFormed(Parsed(ReadFixture("enum_in_single_line_if.fuzz")).tree);
+}
+
+TEST(SyntaxErrors, AScanCutShortAddsNoErrorOfItsOwnEnd) {
+    // The lexical error is reported by the inspection; the tree does not add "end of file".
+    Parsed p("Function F()\n\tx = \"open\n");
+    EXPECT_TRUE(p.tree.errors().empty());
+}
+
+}  // namespace
