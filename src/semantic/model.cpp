@@ -37,6 +37,66 @@ constexpr int kMaxChain = 64;
 bool isFunctionLike(NodeKind kind) {
     return kind == NodeKind::FunctionDecl || kind == NodeKind::FunctionLit;
 }
+
+// The keys of one file, each given a small number once: the lookups of the walk then index
+// vectors by that number instead of hashing strings into a node-based map. Open addressing over
+// a power-of-two table of ids, grown at half full.
+class KeyTable {
+  public:
+    static constexpr int kNone = -1;
+
+    // The id of `key`, or kNone when no declaration was filed under it.
+    int find(std::string_view key) const {
+        if (_slots.empty()) return kNone;
+        const uint32_t hash = hashOf(key);
+        for (std::size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
+            const int id = _slots[i];
+            if (id == kNone) return kNone;
+            if (_hashes[std::size_t(id)] == hash && _keys[std::size_t(id)] == key) return id;
+        }
+    }
+
+    // The id of `key`, made on first use.
+    int intern(std::string_view key) {
+        if ((_keys.size() + 1) * 2 > _slots.size()) grow();
+        const uint32_t hash = hashOf(key);
+        std::size_t i = hash & (_slots.size() - 1);
+        for (;; i = (i + 1) & (_slots.size() - 1)) {
+            const int id = _slots[i];
+            if (id == kNone) break;
+            if (_hashes[std::size_t(id)] == hash && _keys[std::size_t(id)] == key) return id;
+        }
+        const int id = int(_keys.size());
+        _slots[i] = id;
+        _keys.emplace_back(key);
+        _hashes.push_back(hash);
+        return id;
+    }
+
+    std::size_t size() const { return _keys.size(); }
+
+  private:
+    static uint32_t hashOf(std::string_view key) {
+        uint32_t hash = 2166136261u;
+        for (const char c : key)
+            hash = (hash ^ uint8_t(c)) * 16777619u;
+        return hash;
+    }
+
+    void grow() {
+        _slots.assign(_slots.empty() ? 256 : _slots.size() * 2, kNone);
+        for (std::size_t id = 0; id < _keys.size(); ++id) {
+            std::size_t i = _hashes[id] & (_slots.size() - 1);
+            while (_slots[i] != kNone)
+                i = (i + 1) & (_slots.size() - 1);
+            _slots[i] = int(id);
+        }
+    }
+
+    std::vector<int> _slots;
+    std::vector<std::string> _keys;
+    std::vector<uint32_t> _hashes;
+};
 }  // namespace
 
 // Fills a Model in two passes: the file-level declarations and every type's members first (they
@@ -49,9 +109,12 @@ class Builder {
     void run() {
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
+        // About one declaration for every twelve nodes in real code.
+        _m._declarations.reserve(std::size_t(_tree.size()) / 12 + 16);
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
+        linkBases();
         walk();
     }
 
@@ -98,20 +161,26 @@ class Builder {
             if (kind != DeclKind::Type) setType(d, node);
         }
         const int index = int(_m._declarations.size());
+        int id = KeyTable::kNone;
         if (type >= 0)
             _m._memberDecls[std::size_t(type)].second = index + 1;
         else if (!d.key.empty()) {
-            auto& list = _byKey[d.key];
-            if (!list.empty() && _m._declarations[std::size_t(list.back())].scope == scope) {
-                _m._declarations[std::size_t(list.back())].flags |= decl::kTwin;
+            id = _keys.intern(d.key);
+            if (std::size_t(id) >= _head.size()) _head.resize(std::size_t(id) + 1, -1);
+            const int last = _head[std::size_t(id)];
+            if (last >= 0 && _m._declarations[std::size_t(last)].scope == scope) {
+                _m._declarations[std::size_t(last)].flags |= decl::kTwin;
                 d.flags |= decl::kTwin;
             }
-            list.push_back(index);
+            _below.resize(std::size_t(index) + 1, -1);
+            _below[std::size_t(index)] = last;
+            _head[std::size_t(id)] = index;
             const ScopeKind where = _m._scopes[std::size_t(scope)].kind;
             if (where == ScopeKind::Function || where == ScopeKind::Block) _made.push_back(index);
         }
         _m._nodeDecl[std::size_t(node)] = index;
         _m._declarations.push_back(std::move(d));
+        _keyOf.push_back(id);
         return index;
     }
 
@@ -199,10 +268,7 @@ class Builder {
         for (NodeId n : _tree.children(body)) {
             if (_tree.kind(n) == NodeKind::FunctionDecl) {
                 const bool method = _tree.opToken(n) == TToken::TOK_METHOD_KW;
-                const int d =
-                    declare(DeclKind::Function, n, scope, method ? decl::kMethod : 0, type);
-                _m._types[std::size_t(type)].members.emplace(_m._declarations[std::size_t(d)].key,
-                                                             DeclKind::Function);
+                declare(DeclKind::Function, n, scope, method ? decl::kMethod : 0, type);
             } else if (_tree.kind(n) == NodeKind::VarDecl) {
                 const uint16_t storage = _tree.flags(n) & sflag::kStorageMask;
                 const DeclKind kind = storage == sflag::kField   ? DeclKind::Field
@@ -213,6 +279,16 @@ class Builder {
                     declare(kind, v, scope, 0, type);
                 }
             }
+        }
+    }
+
+    // Each type's base among the file's types, found once rather than by name at every lookup.
+    void linkBases() {
+        _m._baseIndex.reserve(_m._types.size());
+        for (const TypeFacts& type : _m._types) {
+            const auto found =
+                type.baseKey.empty() ? _m._typeByKey.end() : _m._typeByKey.find(type.baseKey);
+            _m._baseIndex.push_back(found == _m._typeByKey.end() ? -1 : found->second);
         }
     }
 
@@ -227,17 +303,23 @@ class Builder {
         while (!_made.empty()) {
             const Declaration& d = _m._declarations[std::size_t(_made.back())];
             if (_active[std::size_t(d.scope)] > 0) break;
-            const auto found = _byKey.find(d.key);
-            if (found != _byKey.end()) {
-                auto& list = found->second;
-                const auto at = std::find(list.rbegin(), list.rend(), _made.back());
-                // An emptied list stays for the next function that declares the name: most
-                // names come back (i, x, result), and making and dropping the entry each time
-                // costs more than keeping it.
-                if (at != list.rend()) list.erase(std::next(at).base());
-            }
+            unlink(_made.back());
             _made.pop_back();
         }
+    }
+
+    // Takes declaration `d` out of its key's list; it is nearly always the newest.
+    void unlink(int d) {
+        int& head = _head[std::size_t(_keyOf[std::size_t(d)])];
+        if (head == d) {
+            head = _below[std::size_t(d)];
+            return;
+        }
+        for (int p = head; p >= 0; p = _below[std::size_t(p)])
+            if (_below[std::size_t(p)] == d) {
+                _below[std::size_t(p)] = _below[std::size_t(d)];
+                return;
+            }
     }
 
     int currentScope() const { return _scopeStack.back(); }
@@ -427,11 +509,11 @@ class Builder {
         // A name declared twice in one scope stands in alternative `?` regions (one build sees
         // one, another the other): a use counts for each of them.
         if (!(decl.flags & decl::kTwin)) return;
-        const auto found = _byKey.find(decl.key);
-        if (found == _byKey.end()) return;
-        for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
-            if (*it == d) continue;
-            Declaration& other = _m._declarations[std::size_t(*it)];
+        const int id = _keyOf[std::size_t(d)];
+        if (id == KeyTable::kNone) return;
+        for (int o = _head[std::size_t(id)]; o >= 0; o = _below[std::size_t(o)]) {
+            if (o == d) continue;
+            Declaration& other = _m._declarations[std::size_t(o)];
             if (other.scope != decl.scope) break;
             if (use != Use::Write) ++other.reads;
             if (use != Use::Read) ++other.writes;
@@ -446,15 +528,16 @@ class Builder {
         // so the last visible one is the innermost.
         int best = -1;
         int bestLevel = -1;
-        const auto found = _byKey.find(key);
-        if (found != _byKey.end())
-            for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
-                const int scope = _m._declarations[std::size_t(*it)].scope;
+        const int id = _keys.find(key);
+        if (id != KeyTable::kNone) {
+            for (int d = _head[std::size_t(id)]; d >= 0; d = _below[std::size_t(d)]) {
+                const int scope = _m._declarations[std::size_t(d)].scope;
                 if (_active[std::size_t(scope)] == 0) continue;
-                best = *it;
+                best = d;
                 bestLevel = _level[std::size_t(scope)];
                 break;
             }
+        }
         if (best >= 0 && bestLevel > 0) return best;
         const int type = openType();
         if (type >= 0) {
@@ -515,24 +598,21 @@ class Builder {
     void readTokens(NodeId n) {
         for (int i = _tree.firstToken(n); i <= _tree.lastToken(n); ++i) {
             if (_lexer.KindOf(i) != TToken::TOK_ID) continue;
-            const TokenRef token = _lexer.GetToken(i);
-            count(lookup(NameKey(token->ToString())), Use::Read);
+            FoldName(_key, _lexer.GetToken(i)->ToString());
+            count(lookup(_key), Use::Read);
         }
     }
 
     Model& _m;
     const SyntaxTree& _tree;
     const TLexer& _lexer;
-    // The declarations found by scope (not type members), by key, in order of declaration.
-    // Looked up by a view of a reused buffer, so that a lookup makes no string.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
-    std::unordered_map<std::string, std::vector<int>, KeyHash, std::equal_to<>> _byKey;
-    std::string _key;  // the key of the identifier being resolved
+    // The declarations found by scope (not type members) that are still in scope, per key id
+    // a list from the newest down: _head by key, _below by declaration.
+    KeyTable _keys;
+    std::vector<int> _head;
+    std::vector<int> _below;
+    std::vector<int> _keyOf;  // per declaration, the id of its key (kNone for members)
+    std::string _key;         // the key of the identifier being resolved
     std::unordered_map<NodeId, int> _typeScopeOf;
     std::vector<int> _made;    // the declarations of open function and block scopes, in order
     std::vector<int> _active;  // per scope: open (and visible) when > 0
@@ -645,10 +725,13 @@ MemberLookup Model::findMember(int type, const std::string& k) const {
                 return result;
             }
             base = &_types[std::size_t(type)].baseKey;
+            if (base->empty()) return result;
+            type = _baseIndex[std::size_t(type)];
+        } else {
+            if (!base || base->empty()) return result;
+            const auto local = _typeByKey.find(*base);
+            type = local == _typeByKey.end() ? -1 : local->second;
         }
-        if (!base || base->empty()) return result;
-        const auto local = _typeByKey.find(*base);
-        type = local == _typeByKey.end() ? -1 : local->second;
         if (type >= 0) continue;
         // A base from the module's other files: its members, then its own base.
         const TypeFacts* facts = _module ? _module->type(*base) : nullptr;
@@ -671,8 +754,12 @@ int Model::memberOf(int type, const std::string& key) const {
     // memory than they do; a type with many gets a table on first use.
     const auto [first, last] = _memberDecls[std::size_t(type)];
     if (last - first <= kScannedMembers) {
-        for (int d = first; d < last; ++d)
-            if (_declarations[std::size_t(d)].key == key) return d;
+        if (key.empty()) return -1;
+        for (int d = first; d < last; ++d) {
+            // Most members differ from the key in length or first letter.
+            const std::string& member = _declarations[std::size_t(d)].key;
+            if (member.size() == key.size() && member[0] == key[0] && member == key) return d;
+        }
         return -1;
     }
     auto& table = _memberTables[type];

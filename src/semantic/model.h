@@ -183,6 +183,7 @@ class Model {
     std::vector<TypeFacts> _types;
     std::vector<syntax::NodeId> _typeNodes;  // the TypeDecl of each of _types
     std::unordered_map<std::string, int> _typeByKey;
+    std::vector<int> _baseIndex;  // per type, its base's index in _types, or -1
     // Per type, its members declared here: key -> declaration.
     // (the declarations [first, last) of the type, made one after the other).
     std::vector<std::pair<int, int>> _memberDecls;

@@ -2,24 +2,32 @@
 
 #include <cstddef>
 
-void FoldName(std::string& out, std::string_view name) {
+namespace {
+std::string_view withoutSigil(std::string_view name) {
     if (!name.empty()) {
         const char last = name.back();
         if (last == '%' || last == '#' || last == '!' || last == '$') name.remove_suffix(1);
     }
-    out.assign(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return name;
+}
+
+// Lower-cases ASCII letters from `from` into `to` (the same length).
+void foldInto(char* to, std::string_view from) {
+    for (const char c : from)
+        *to++ = char(c + ((unsigned char)(c - 'A') < 26 ? 'a' - 'A' : 0));
+}
+}  // namespace
+
+void FoldName(std::string& out, std::string_view name) {
+    name = withoutSigil(name);
+    out.resize(name.size());
+    foldInto(out.data(), name);
 }
 
 std::string NameKey(std::string_view name) {
-    if (!name.empty()) {
-        const char last = name.back();
-        if (last == '%' || last == '#' || last == '!' || last == '$') name.remove_suffix(1);
-    }
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    name = withoutSigil(name);
+    std::string key(name.size(), '\0');
+    foldInto(key.data(), name);
     return key;
 }
 
