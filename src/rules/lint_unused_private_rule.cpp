@@ -67,7 +67,7 @@ int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::A
     if (mentions.empty()) return 0;
     const TLexer& lexer = analysis.lexer();
     std::string key;
-    for (int i = 0; i < lexer.NumTokens(); ++i) {
+    for (int i = 0, count = lexer.NumTokens(); i < count; ++i) {
         if (lexer.KindOf(i) != TToken::TOK_ID) continue;
         const std::string_view text = lexer.GetToken(i)->ToString();
         if (text.size() >= lengths.size() || !lengths[text.size()]) continue;

@@ -138,12 +138,17 @@ class Builder {
     }
 
     void setType(Declaration& d, NodeId node) {
-        const NodeId ref = _tree.childOfKind(node, NodeKind::TypeRef);
-        // A function's result type stands before its parameters.
-        const NodeId parameters = _tree.childOfKind(node, NodeKind::ParameterList);
-        if (ref == syntax::kNoNode || (parameters != syntax::kNoNode && ref > parameters)) return;
-        d.typeRef = ref;
-        d.typeWritten = true;
+        // The first TypeRef among the children; a function's result type stands before its
+        // parameters, so one after them is not the declaration's.
+        for (NodeId child : _tree.children(node)) {
+            const NodeKind kind = _tree.kind(child);
+            if (kind == NodeKind::ParameterList) return;
+            if (kind == NodeKind::TypeRef) {
+                d.typeRef = child;
+                d.typeWritten = true;
+                return;
+            }
+        }
     }
 
     int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
@@ -162,6 +167,7 @@ class Builder {
         }
         const int index = int(_m._declarations.size());
         int id = KeyTable::kNone;
+        int below = -1;
         if (type >= 0)
             _m._memberDecls[std::size_t(type)].second = index + 1;
         else if (!d.key.empty()) {
@@ -172,8 +178,7 @@ class Builder {
                 _m._declarations[std::size_t(last)].flags |= decl::kTwin;
                 d.flags |= decl::kTwin;
             }
-            _below.resize(std::size_t(index) + 1, -1);
-            _below[std::size_t(index)] = last;
+            below = last;
             _head[std::size_t(id)] = index;
             const ScopeKind where = _m._scopes[std::size_t(scope)].kind;
             if (where == ScopeKind::Function || where == ScopeKind::Block) _made.push_back(index);
@@ -181,6 +186,7 @@ class Builder {
         _m._nodeDecl[std::size_t(node)] = index;
         _m._declarations.push_back(std::move(d));
         _keyOf.push_back(id);
+        _below.push_back(below);
         return index;
     }
 
@@ -663,7 +669,7 @@ Model::Model(const TLexer& lexer, const SyntaxTree& tree, std::shared_ptr<const 
 
 int Model::indexOf(NodeKind kind) {
     // A table by kind, made once: the walk asks for every node.
-    static const std::array<int8_t, std::size_t(NodeKind::Count_) + 1> table = [] {
+    static constexpr std::array<int8_t, std::size_t(NodeKind::Count_) + 1> table = [] {
         std::array<int8_t, std::size_t(NodeKind::Count_) + 1> places{};
         places.fill(-1);
         for (std::size_t i = 0; i < kIndexed.size(); ++i)
@@ -821,7 +827,7 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
                                  _declarations[std::size_t(d)].kind);
         facts.types.emplace(type.key, std::move(type));
     }
-    for (int i = 0; i < _lexer.NumTokens(); ++i)
+    for (int i = 0, count = _lexer.NumTokens(); i < count; ++i)
         if (_lexer.KindOf(i) == TToken::TOK_ID)
             facts.used.insert(NameKey(_lexer.GetToken(i)->ToString()));
     return facts;
