@@ -705,9 +705,8 @@ class Parser {
                 }
             }
         }
-        if (_post.capacity() > n + n / 4) _post.shrink_to_fit();
-        tree._nodes = std::move(_post);
-        tree._longSpans = std::move(_postLong);
+        tree.pack(_post, std::move(_postLong));
+        _post = {};
         for (int i = 0; i < tree.size(); ++i)
             if (tree.kind(i) == NodeKind::Conditional) tree._conditionals.push_back(i);
         tree._errors = std::move(_errors);

@@ -43,10 +43,76 @@ std::string_view OpName(Op op) {
     return size_t(op) < std::size(kOpNames) ? kOpNames[size_t(op)] : "?";
 }
 
+int SyntaxTree::Find(const std::vector<Far>& table, NodeId n, int absent) {
+    const auto at = std::lower_bound(table.begin(), table.end(), n,
+                                     [](const Far& f, NodeId id) { return f.node < id; });
+    return at != table.end() && at->node == n ? at->value : absent;
+}
+
+int SyntaxTree::extra(NodeId n) const {
+    return _extras.empty() ? 0 : Find(_extras, n, 0);
+}
+
 int SyntaxTree::longLast(NodeId n) const {
     const auto at = std::lower_bound(_longSpans.begin(), _longSpans.end(), n,
                                      [](const LongSpan& l, NodeId id) { return l.node < id; });
-    return at != _longSpans.end() && at->node == n ? at->last : _nodes[size_t(n)].first;
+    return at != _longSpans.end() && at->node == n ? at->last : firstToken(n);
+}
+
+int SyntaxTree::farFirst(NodeId n) const {
+    return Find(_farFirsts, n, 0);
+}
+
+NodeId SyntaxTree::largeEnd(NodeId n) const {
+    return Find(_largeEnds, n, n + 1);
+}
+
+size_t SyntaxTree::byteSize() const {
+    return _packed.capacity() * sizeof(Packed) + _firstBases.capacity() * sizeof(int32_t) +
+           _longSpans.capacity() * sizeof(LongSpan) +
+           (_farFirsts.capacity() + _largeEnds.capacity() + _extras.capacity()) * sizeof(Far);
+}
+
+void SyntaxTree::pack(const std::vector<Node>& nodes, std::vector<LongSpan> longSpans) {
+    const size_t n = nodes.size();
+    _packed.clear();
+    _packed.reserve(n);
+    _firstBases.assign((n >> kBaseShift) + 1, 0);
+    _farFirsts.clear();
+    _largeEnds.clear();
+    _extras.clear();
+    for (size_t run = 0; run < n; run += size_t(1) << kBaseShift) {
+        const size_t stop = std::min(n, run + (size_t(1) << kBaseShift));
+        int32_t base = nodes[run].first;
+        for (size_t i = run; i < stop; ++i)
+            base = std::min(base, nodes[i].first);
+        _firstBases[run >> kBaseShift] = base;
+        for (size_t i = run; i < stop; ++i) {
+            const Node& node = nodes[i];
+            const NodeId id = NodeId(i);
+            Packed p{node.kind, 0, node.span, 0, kFarFirst};
+            const int64_t offset = int64_t(node.first) - base;
+            if (offset < kFarFirst)
+                p.first = uint16_t(offset);
+            else
+                _farFirsts.push_back({id, node.first});
+            const int64_t size = int64_t(node.end) - id;
+            if (size > 0 && size <= 0xFF)
+                p.size = uint8_t(size);
+            else
+                _largeEnds.push_back({id, node.end});
+            const bool keepsOp = KeepsOp(node.kind);
+            p.code = keepsOp ? node.op : node.flags;
+            if (const uint8_t other = keepsOp ? node.flags : node.op; other != 0)
+                _extras.push_back({id, other});
+            _packed.push_back(p);
+        }
+    }
+    _longSpans = std::move(longSpans);
+    _farFirsts.shrink_to_fit();
+    _largeEnds.shrink_to_fit();
+    _extras.shrink_to_fit();
+    _longSpans.shrink_to_fit();
 }
 
 int SyntaxTree::childCount(NodeId n) const {
@@ -84,10 +150,10 @@ NodeId SyntaxTree::lastChild(NodeId n) const {
 }
 
 std::vector<NodeId> SyntaxTree::parents() const {
-    std::vector<NodeId> parent(_nodes.size(), kNoNode);
+    std::vector<NodeId> parent(_packed.size(), kNoNode);
     std::vector<NodeId> open;
     for (NodeId at = 0; at < size(); ++at) {
-        while (!open.empty() && _nodes[size_t(open.back())].end <= at)
+        while (!open.empty() && subtreeEnd(open.back()) <= at)
             open.pop_back();
         if (!open.empty()) parent[size_t(at)] = open.back();
         open.push_back(at);

@@ -137,6 +137,43 @@ TEST(SyntaxTreeLayout, LargeTreesAreLaidOutAsSmallOnes) {
     ExpectWellFormed(Parsed(ReadFixture("blocks.bmx")).tree);
 }
 
+TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
+    // Nodes whose fields do not fit a packed node's bytes: spans and subtrees of hundreds, a
+    // first token far from its neighbours', a For with both an operator and a flag, flags on a
+    // kind that keeps an operator.
+    using Node = syntax::SyntaxTree::Node;
+    constexpr int kCount = 300;
+    constexpr int kLast = 200000;
+    std::vector<Node> nodes;
+    nodes.push_back({syntax::NodeKind::File, 0, 0, syntax::SyntaxTree::kLongSpan, 0, kCount});
+    nodes.push_back({syntax::NodeKind::Block, 0, 0, syntax::SyntaxTree::kLongSpan, 0, kCount});
+    for (int i = 2; i < kCount; ++i) {
+        const bool isFor = i % 2 == 1;
+        Node node{isFor ? syntax::NodeKind::For : syntax::NodeKind::Literal,
+                  uint8_t(isFor ? TToken::TOK_TO_KW : TToken::TOK_NUMBER_LIT),
+                  uint8_t(i % 3 == 0 ? syntax::flag::kForLocal : 0),
+                  uint8_t(1 + i % 4),
+                  3 * i,
+                  i + 1};
+        if (i == 150) node.first = 150000;
+        if (i == 151) node.span = 0;
+        nodes.push_back(node);
+    }
+    syntax::SyntaxTree tree;
+    tree.pack(nodes, {{0, kLast}, {1, kLast}});
+    ASSERT_EQ(tree.size(), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const Node& node = nodes[size_t(i)];
+        EXPECT_EQ(tree.kind(i), node.kind) << i;
+        EXPECT_EQ(tree.opToken(i), node.op) << i;
+        EXPECT_EQ(tree.flags(i), node.flags) << i;
+        EXPECT_EQ(tree.firstToken(i), node.first) << i;
+        EXPECT_EQ(tree.lastToken(i), i < 2 ? kLast : node.first + node.span - 1) << i;
+        EXPECT_EQ(tree.subtreeEnd(i), node.end) << i;
+    }
+    EXPECT_EQ(tree.childCount(1), kCount - 2);
+}
+
 TEST(SyntaxLimits, DeepNestingIsOneErrorNotADeepStack) {
     const std::string brackets = "x = " + std::string(100000, '(') + "1\n";
     std::string ifsText;
