@@ -574,7 +574,8 @@ class Parser {
 
     // An identifier's text, straight from the buffer.
     std::string_view WordAt(int i) const {
-        const TToken t = _scanner ? _scanner->token(i) : *_lx.GetToken(i);
+        if (_scanner) return _scanner->textAt(i);
+        const TToken t = *_lx.GetToken(i);
         return std::string_view(t._from(), size_t(t._to() - t._from()));
     }
 
@@ -648,7 +649,7 @@ class Parser {
         emit(m, k, first, op, flags);
     }
 
-    // Lays the nodes out in preorder, in place: each node's preorder index follows from its
+    // Packs the nodes in preorder: each node's preorder index follows from its
     // parent's and from where its subtree starts among the parent's.
     SyntaxTree finish() {
         SyntaxTree tree;
@@ -670,45 +671,18 @@ class Parser {
             stack.push_back({at, start});
             return at;
         };
-        auto remapLong = [&](auto&& preOf) {
-            for (SyntaxTree::LongSpan& l : _postLong)
-                l.node = preOf(size_t(l.node));
-            std::sort(_postLong.begin(), _postLong.end(),
-                      [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
-                          return a.node < b.node;
-                      });
-        };
-        if (n <= kScatterNodes) {
-            // A small tree is written out in order into a new array.
-            std::vector<Node> out(n);
-            std::vector<int32_t> longPre;
-            size_t nextLong = _postLong.size();
-            for (size_t i = n; i-- > 0;) {
-                const int32_t at = preorder(i);
-                if (nextLong > 0 && size_t(_postLong[nextLong - 1].node) == i)
-                    _postLong[--nextLong].node = at;
-                out[size_t(at)] = _post[i];
-            }
-            remapLong([](size_t already) { return int32_t(already); });
-            _post = std::move(out);
-        } else {
-            // A large one is permuted in place, so that it never takes its room twice.
-            std::vector<int32_t> pre(n);
-            for (size_t i = n; i-- > 0;)
-                pre[i] = preorder(i);
-            remapLong([&](size_t post) { return pre[post]; });
-            for (size_t i = 0; i < n; ++i) {
-                while (size_t(pre[i]) != i) {
-                    const size_t to = size_t(pre[i]);
-                    std::swap(_post[i], _post[to]);
-                    std::swap(pre[i], pre[to]);
-                }
-            }
-        }
-        tree.pack(_post, std::move(_postLong));
+        // The preorder index of every post node, then the nodes packed straight into place.
+        std::vector<int32_t> pre(n);
+        for (size_t i = n; i-- > 0;)
+            pre[i] = preorder(i);
+        for (SyntaxTree::LongSpan& l : _postLong)
+            l.node = pre[size_t(l.node)];
+        std::sort(_postLong.begin(), _postLong.end(),
+                  [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
+                      return a.node < b.node;
+                  });
+        tree.pack(_post, std::move(_postLong), pre);
         _post = {};
-        for (int i = 0; i < tree.size(); ++i)
-            if (tree.kind(i) == NodeKind::Conditional) tree._conditionals.push_back(i);
         tree._errors = std::move(_errors);
         return tree;
     }
@@ -2585,7 +2559,6 @@ class Parser {
 
     static constexpr size_t kMaxErrors = 50;
     // Trees up to this many nodes are laid out by copying, larger ones in place.
-    static constexpr size_t kScatterNodes = size_t(1) << 18;
 
     const TLexer& _lx;
     // The lexer's scanner when it serves the tokens (not tokens filled in by hand).

@@ -1,6 +1,7 @@
 #include "syntax/syntax_tree.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "lexer/t_lexer.h"
 
@@ -73,45 +74,53 @@ size_t SyntaxTree::byteSize() const {
            (_farFirsts.capacity() + _largeEnds.capacity() + _extras.capacity()) * sizeof(Far);
 }
 
-void SyntaxTree::pack(const std::vector<Node>& nodes, std::vector<LongSpan> longSpans) {
+void SyntaxTree::pack(const std::vector<Node>& nodes, std::vector<LongSpan> longSpans,
+                      const std::vector<int32_t>& order) {
     const size_t n = nodes.size();
-    _packed.clear();
-    _packed.reserve(n);
-    _firstBases.assign((n >> kBaseShift) + 1, 0);
+    const bool inPlace = order.empty();
+    _packed.resize(n);
+    _firstBases.assign((n >> kBaseShift) + 1, INT32_MAX);
     _farFirsts.clear();
     _largeEnds.clear();
     _extras.clear();
-    for (size_t run = 0; run < n; run += size_t(1) << kBaseShift) {
-        const size_t stop = std::min(n, run + (size_t(1) << kBaseShift));
-        int32_t base = nodes[run].first;
-        for (size_t i = run; i < stop; ++i)
-            base = std::min(base, nodes[i].first);
-        _firstBases[run >> kBaseShift] = base;
-        for (size_t i = run; i < stop; ++i) {
-            const Node& node = nodes[i];
-            const NodeId id = NodeId(i);
-            Packed p{node.kind, 0, node.span, 0, kFarFirst};
-            const int64_t offset = int64_t(node.first) - base;
-            if (offset < kFarFirst)
-                p.first = uint16_t(offset);
-            else
-                _farFirsts.push_back({id, node.first});
-            const int64_t size = int64_t(node.end) - id;
-            if (size > 0 && size <= 0xFF)
-                p.size = uint8_t(size);
-            else
-                _largeEnds.push_back({id, node.end});
-            const bool keepsOp = KeepsOp(node.kind);
-            p.code = keepsOp ? node.op : node.flags;
-            if (const uint8_t other = keepsOp ? node.flags : node.op; other != 0)
-                _extras.push_back({id, other});
-            _packed.push_back(p);
+    _conditionals.clear();
+    for (size_t i = 0; i < n; ++i) {
+        int32_t& base = _firstBases[size_t(inPlace ? int32_t(i) : order[i]) >> kBaseShift];
+        base = std::min(base, nodes[i].first);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Node& node = nodes[i];
+        const NodeId id = inPlace ? NodeId(i) : order[i];
+        Packed& p = _packed[size_t(id)];
+        p.kind = node.kind;
+        p.span = node.span;
+        const int64_t offset = int64_t(node.first) - _firstBases[size_t(id) >> kBaseShift];
+        if (offset < kFarFirst) {
+            p.first = uint16_t(offset);
+        } else {
+            p.first = kFarFirst;
+            _farFirsts.push_back({id, node.first});
         }
+        const int64_t size = int64_t(node.end) - id;
+        if (size > 0 && size <= 0xFF) {
+            p.size = uint8_t(size);
+        } else {
+            p.size = kLargeSubtree;
+            _largeEnds.push_back({id, node.end});
+        }
+        const bool keepsOp = KeepsOp(node.kind);
+        p.code = keepsOp ? node.op : node.flags;
+        if (const uint8_t other = keepsOp ? node.flags : node.op; other != 0)
+            _extras.push_back({id, other});
+        // Leaves keep their order from post to preorder.
+        if (node.kind == NodeKind::Conditional) _conditionals.push_back(id);
+    }
+    const auto byNode = [](const Far& a, const Far& b) { return a.node < b.node; };
+    for (std::vector<Far>* table : {&_farFirsts, &_largeEnds, &_extras}) {
+        if (!inPlace) std::sort(table->begin(), table->end(), byNode);
+        table->shrink_to_fit();
     }
     _longSpans = std::move(longSpans);
-    _farFirsts.shrink_to_fit();
-    _largeEnds.shrink_to_fit();
-    _extras.shrink_to_fit();
     _longSpans.shrink_to_fit();
 }
 

@@ -366,13 +366,15 @@ class SyntaxTree {
     // The bytes the nodes take (the tree's share of a file's memory).
     size_t byteSize() const;
 
-    // For the parser: packs nodes laid out in preorder (`end` absolute), with the last tokens of
-    // the nodes whose span is kLongSpan in order of node.
+    // For the parser: packs the nodes, node i going to place order[i] in preorder (to place i
+    // when `order` is empty); `end` is absolute. The last tokens of the nodes whose span is
+    // kLongSpan come by preorder place, in order. Lists the Conditional nodes.
     struct LongSpan {
         NodeId node;
         int32_t last;
     };
-    void pack(const std::vector<Node>& nodes, std::vector<LongSpan> longSpans);
+    void pack(const std::vector<Node>& nodes, std::vector<LongSpan> longSpans,
+              const std::vector<int32_t>& order = {});
     std::vector<SyntaxError> _errors;
     std::vector<NodeId> _conditionals;
 
