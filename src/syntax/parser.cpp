@@ -208,6 +208,11 @@ class TokBuffer {
         if (n > _capacity) resize(n);
     }
     void clear() { _size = 0; }
+    // Puts a copy of the last token just past the end, where a step past the end lands.
+    void seal() {
+        if (_size == _capacity) grow();
+        _data[_size] = _data[_size - 1];
+    }
     // Lets go of a large buffer after a large file.
     void trim() {
         if (_capacity > kKept) {
@@ -394,6 +399,7 @@ class Parser {
 
     SyntaxTree run() {
         scanTokens();
+        _sig.seal();
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
         _post.reserve(_sig.size() - _sig.size() / 8 + 16);
@@ -584,7 +590,9 @@ class Parser {
                k == T::TOK_ENDREM_KW;
     }
 
-    int kind(int ahead = 0) const {
+    // The current token's kind: the parse moves at most one past the end token, onto a copy.
+    int kind() const { return _sig[size_t(_p)].kind; }
+    int kind(int ahead) const {
         const size_t at = std::min(_sig.size() - 1, size_t(_p + ahead));
         return _sig[at].kind;
     }

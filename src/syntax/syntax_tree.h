@@ -22,6 +22,7 @@
 // tokens skipped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -400,11 +401,14 @@ class SyntaxTree {
     static constexpr uint8_t kLargeSubtree = 0;
 
     // Expressions, assignments and a few statements keep an operator and no flags of their own.
-    static bool KeepsOp(NodeKind k) {
-        return k == NodeKind::Unary || k == NodeKind::Binary || k == NodeKind::Assign ||
-               k == NodeKind::Intrinsic || k == NodeKind::Literal || k == NodeKind::Repeat ||
-               k == NodeKind::Strict;
-    }
+    static bool KeepsOp(NodeKind k) { return kKeepsOp[uint8_t(k)]; }
+    static constexpr std::array<bool, 256> kKeepsOp = [] {
+        std::array<bool, 256> keeps{};
+        for (NodeKind k : {NodeKind::Unary, NodeKind::Binary, NodeKind::Assign, NodeKind::Intrinsic,
+                           NodeKind::Literal, NodeKind::Repeat, NodeKind::Strict})
+            keeps[uint8_t(k)] = true;
+        return keeps;
+    }();
     static int Find(const std::vector<Far>& table, NodeId n, int absent);
     // The byte a node keeps beside its code (a For's op next to its flags), 0 for most.
     int extra(NodeId n) const;
