@@ -263,9 +263,8 @@ struct Marker {
     bool end;        // a bare `?`
 };
 
-// A node as the parser makes it: children first, each node after its subtree.
-// A node as the parser makes it: its `end` holds the subtree's size (itself included) until
-// the tree is laid out in preorder.
+// A node as the parser makes it: children first, each node after its subtree, its `end`
+// holding the subtree's size (itself included) until the tree packs the nodes in preorder.
 using Node = SyntaxTree::Node;
 
 // What a block belongs to, for matching closers.
@@ -657,39 +656,9 @@ class Parser {
         emit(m, k, first, op, flags);
     }
 
-    // Packs the nodes in preorder: each node's preorder index follows from its
-    // parent's and from where its subtree starts among the parent's.
     SyntaxTree finish() {
         SyntaxTree tree;
-        const size_t n = _post.size();
-        struct Up {
-            int32_t pre;
-            int32_t start;
-        };
-        std::vector<Up> stack;
-        // The preorder index of post node i, from the nodes after it (its ancestors).
-        auto preorder = [&](size_t i) {
-            Node& node = _post[i];
-            const int32_t start = int32_t(i) - node.end + 1;
-            while (!stack.empty() && stack.back().start > start)
-                stack.pop_back();
-            const int32_t at =
-                stack.empty() ? 0 : stack.back().pre + 1 + (start - stack.back().start);
-            node.end = at + node.end;
-            stack.push_back({at, start});
-            return at;
-        };
-        // The preorder index of every post node, then the nodes packed straight into place.
-        std::vector<int32_t> pre(n);
-        for (size_t i = n; i-- > 0;)
-            pre[i] = preorder(i);
-        for (SyntaxTree::LongSpan& l : _postLong)
-            l.node = pre[size_t(l.node)];
-        std::sort(_postLong.begin(), _postLong.end(),
-                  [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
-                      return a.node < b.node;
-                  });
-        tree.pack(_post, std::move(_postLong), pre);
+        tree.pack(_post, std::move(_postLong));
         _post = {};
         tree._errors = std::move(_errors);
         return tree;

@@ -74,23 +74,31 @@ size_t SyntaxTree::byteSize() const {
            (_farFirsts.capacity() + _largeEnds.capacity() + _extras.capacity()) * sizeof(Far);
 }
 
-void SyntaxTree::pack(const std::vector<Node>& nodes, std::vector<LongSpan> longSpans,
-                      const std::vector<int32_t>& order) {
-    const size_t n = nodes.size();
-    const bool inPlace = order.empty();
-    _packed.resize(n);
+void SyntaxTree::pack(const std::vector<Node>& post, std::vector<LongSpan> longSpans) {
+    const size_t n = post.size();
+    // A node's preorder place is the number of nodes before its subtree in postorder plus its
+    // ancestors, which are the open nodes on the way down from the root.
+    std::vector<int32_t> pre(n);
+    std::vector<int32_t> open;  // where the subtrees of the open nodes start in postorder
     _firstBases.assign((n >> kBaseShift) + 1, INT32_MAX);
+    for (size_t i = n; i-- > 0;) {
+        const int32_t start = int32_t(i) - post[i].end + 1;
+        while (!open.empty() && open.back() > start)
+            open.pop_back();
+        const int32_t at = start + int32_t(open.size());
+        pre[i] = at;
+        open.push_back(start);
+        int32_t& base = _firstBases[size_t(at) >> kBaseShift];
+        base = std::min(base, post[i].first);
+    }
+    _packed.resize(n);
     _farFirsts.clear();
     _largeEnds.clear();
     _extras.clear();
     _conditionals.clear();
     for (size_t i = 0; i < n; ++i) {
-        int32_t& base = _firstBases[size_t(inPlace ? int32_t(i) : order[i]) >> kBaseShift];
-        base = std::min(base, nodes[i].first);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const Node& node = nodes[i];
-        const NodeId id = inPlace ? NodeId(i) : order[i];
+        const Node& node = post[i];
+        const NodeId id = pre[i];
         Packed& p = _packed[size_t(id)];
         p.kind = node.kind;
         p.span = node.span;
@@ -101,12 +109,11 @@ void SyntaxTree::pack(const std::vector<Node>& nodes, std::vector<LongSpan> long
             p.first = kFarFirst;
             _farFirsts.push_back({id, node.first});
         }
-        const int64_t size = int64_t(node.end) - id;
-        if (size > 0 && size <= 0xFF) {
-            p.size = uint8_t(size);
+        if (node.end > 0 && node.end <= 0xFF) {
+            p.size = uint8_t(node.end);
         } else {
             p.size = kLargeSubtree;
-            _largeEnds.push_back({id, node.end});
+            _largeEnds.push_back({id, id + node.end});
         }
         const bool keepsOp = KeepsOp(node.kind);
         p.code = keepsOp ? node.op : node.flags;
@@ -117,9 +124,13 @@ void SyntaxTree::pack(const std::vector<Node>& nodes, std::vector<LongSpan> long
     }
     const auto byNode = [](const Far& a, const Far& b) { return a.node < b.node; };
     for (std::vector<Far>* table : {&_farFirsts, &_largeEnds, &_extras}) {
-        if (!inPlace) std::sort(table->begin(), table->end(), byNode);
+        std::sort(table->begin(), table->end(), byNode);
         table->shrink_to_fit();
     }
+    for (LongSpan& l : longSpans)
+        l.node = pre[size_t(l.node)];
+    std::sort(longSpans.begin(), longSpans.end(),
+              [](const LongSpan& a, const LongSpan& b) { return a.node < b.node; });
     _longSpans = std::move(longSpans);
     _longSpans.shrink_to_fit();
 }

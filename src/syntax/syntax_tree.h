@@ -237,8 +237,8 @@ struct SyntaxError {
 
 class SyntaxTree {
   public:
-    // A node as the parser makes it (12 bytes), before the tree packs it: `end` is one past the
-    // node's subtree, `span` the tokens from first to last (kLongSpan: see LongSpan).
+    // A node as the parser makes it (12 bytes), before the tree packs it: `end` is its subtree's
+    // size, `span` the tokens from first to last (kLongSpan: see LongSpan).
     struct Node {
         NodeKind kind;
         uint8_t op;
@@ -367,15 +367,15 @@ class SyntaxTree {
     // The bytes the nodes take (the tree's share of a file's memory).
     size_t byteSize() const;
 
-    // For the parser: packs the nodes, node i going to place order[i] in preorder (to place i
-    // when `order` is empty); `end` is absolute. The last tokens of the nodes whose span is
-    // kLongSpan come by preorder place, in order. Lists the Conditional nodes.
+    // For the parser: packs nodes made children first, each node after its subtree and its
+    // `end` holding the subtree's size (itself included), into preorder. The last tokens of the
+    // nodes whose span is kLongSpan are given by the nodes' places in that order. Lists the
+    // Conditional nodes.
     struct LongSpan {
         NodeId node;
         int32_t last;
     };
-    void pack(const std::vector<Node>& nodes, std::vector<LongSpan> longSpans,
-              const std::vector<int32_t>& order = {});
+    void pack(const std::vector<Node>& post, std::vector<LongSpan> longSpans);
     std::vector<SyntaxError> _errors;
     std::vector<NodeId> _conditionals;
 
