@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
@@ -55,13 +56,23 @@ int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::A
     // in the file but the declaration itself counts as a use, whatever the model made of it (a
     // qualified name, a name in metadata). The tokens are read only when there is such a one.
     std::unordered_map<std::string, int> mentions;
-    for (const semantic::Declaration& d : model.declarations())
-        if (judged(d) && d.reads + d.writes == 0) mentions.emplace(d.key, 0);
+    // The lengths of those names (sigils aside), so that most tokens are passed over unread.
+    std::vector<bool> lengths;
+    for (const semantic::Declaration& d : model.declarations()) {
+        if (!judged(d) || d.reads + d.writes != 0) continue;
+        mentions.emplace(d.key, 0);
+        if (lengths.size() <= d.key.size()) lengths.resize(d.key.size() + 1);
+        lengths[d.key.size()] = true;
+    }
     if (mentions.empty()) return 0;
     const TLexer& lexer = analysis.lexer();
+    std::string key;
     for (int i = 0; i < lexer.NumTokens(); ++i) {
         if (lexer.KindOf(i) != TToken::TOK_ID) continue;
-        const auto found = mentions.find(NameKey(lexer.GetToken(i)->ToString()));
+        const std::string_view text = lexer.GetToken(i)->ToString();
+        if (text.size() >= lengths.size() || !lengths[text.size()]) continue;
+        FoldName(key, text);
+        const auto found = mentions.find(key);
         if (found != mentions.end()) ++found->second;
     }
 

@@ -245,6 +245,8 @@ class Builder {
     void pushScope(Frame& frame, int scope) {
         _scopeStack.push_back(scope);
         ++_active[std::size_t(scope)];
+        if (_m._scopes[std::size_t(scope)].kind == ScopeKind::Type)
+            _openTypes.push_back(_m._scopes[std::size_t(scope)].type);
         ++frame.scopes;
     }
 
@@ -259,6 +261,7 @@ class Builder {
             const int scope = _scopeStack.back();
             --_active[std::size_t(scope)];
             _scopeStack.pop_back();
+            if (_m._scopes[std::size_t(scope)].kind == ScopeKind::Type) _openTypes.pop_back();
             if (_active[std::size_t(scope)] == 0) forgetClosed();
         }
         if (frame.leftProgram) ++_active[1];
@@ -277,15 +280,27 @@ class Builder {
                 close(_frames.back());
                 _frames.pop_back();
             }
-            Frame frame{n, _tree.subtreeEnd(n)};
-            const int indexed = Model::indexOf(_tree.kind(n));
+            const NodeKind kind = _tree.kind(n);
+            const NodeId end = _tree.subtreeEnd(n);
+            if (end == n + 1) {
+                // A node without children (half of them: names, literals, sigils) opens no
+                // scope and holds nothing; only an identifier and a statement kept by its tokens
+                // ask for anything.
+                if (kind == NodeKind::Ident) {
+                    resolveIdent(n, _frames.back().node);
+                } else if (kind == NodeKind::Native) {
+                    Frame leaf{n, end};
+                    if (_tree.kind(_frames.back().node) == NodeKind::Block)
+                        followUsing(n, _frames.back(), leaf);
+                    readTokens(n);
+                }
+                continue;
+            }
+            Frame frame{n, end};
+            const int indexed = Model::indexOf(kind);
             if (indexed >= 0) _m._byKind[std::size_t(indexed)].push_back(n);
             visit(n, _frames.back().node, frame);
-            // A node without children is closed at once: no frame needs to wait for its end.
-            if (frame.end == n + 1)
-                close(frame);
-            else
-                _frames.push_back(frame);
+            _frames.push_back(frame);
         }
         while (!_frames.empty()) {
             close(_frames.back());
@@ -424,12 +439,7 @@ class Builder {
     }
 
     // The innermost type whose scope is open, or -1.
-    int openType() const {
-        for (auto it = _scopeStack.rbegin(); it != _scopeStack.rend(); ++it)
-            if (_m._scopes[std::size_t(*it)].kind == ScopeKind::Type)
-                return _m._scopes[std::size_t(*it)].type;
-        return -1;
-    }
+    int openType() const { return _openTypes.empty() ? -1 : _openTypes.back(); }
 
     int lookup(const std::string& key) const {
         // The declarations of a key that are still in a scope stand in the order they were made,
@@ -528,6 +538,7 @@ class Builder {
     std::vector<int> _active;  // per scope: open (and visible) when > 0
     std::vector<int> _level;   // per scope: how deep it lies
     std::vector<int> _scopeStack;
+    std::vector<int> _openTypes;  // the types whose scopes are open, innermost last
     std::vector<Frame> _frames;
     int _typeRefDepth = 0;
     int _functionDepth = 0;
@@ -624,7 +635,7 @@ int Model::typeNamed(std::string_view key) const {
 
 MemberLookup Model::findMember(int type, const std::string& k) const {
     MemberLookup result;
-    std::string base;
+    const std::string* base = nullptr;
     for (int step = 0; step < kMaxChain; ++step) {
         if (type >= 0) {
             const int member = memberOf(type, k);
@@ -633,13 +644,14 @@ MemberLookup Model::findMember(int type, const std::string& k) const {
                 result.found = true;
                 return result;
             }
-            base = _types[std::size_t(type)].baseKey;
+            base = &_types[std::size_t(type)].baseKey;
         }
-        if (base.empty()) return result;
-        type = typeNamed(base);
+        if (!base || base->empty()) return result;
+        const auto local = _typeByKey.find(*base);
+        type = local == _typeByKey.end() ? -1 : local->second;
         if (type >= 0) continue;
         // A base from the module's other files: its members, then its own base.
-        const TypeFacts* facts = _module ? _module->type(base) : nullptr;
+        const TypeFacts* facts = _module ? _module->type(*base) : nullptr;
         if (!facts) {
             result.complete = false;
             return result;
@@ -648,7 +660,7 @@ MemberLookup Model::findMember(int type, const std::string& k) const {
             result.found = true;
             return result;
         }
-        base = facts->baseKey;
+        base = &facts->baseKey;
     }
     result.complete = false;
     return result;
