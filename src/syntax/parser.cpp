@@ -1038,10 +1038,12 @@ class Parser {
 
     // ---- statements ----------------------------------------------------------------------------
 
-    // Soft keywords are names when an assignment, a member or an index follows them.
+    // Soft keywords are names when an assignment, a member or an index follows them; after
+    // Return and Throw a bracket opens the array literal they give back (`Return [a, b]`).
     bool softUsedAsName() const {
         const int next = kind(1);
-        return next == T::TOK_EQUALS || next == T::TOK_DOT || next == T::TOK_OPENBRACKET ||
+        if (next == T::TOK_OPENBRACKET) return kind() != K_RETURN && kind() != K_THROW;
+        return next == T::TOK_EQUALS || next == T::TOK_DOT ||
                (next >= T::TOK_ASSIGN_ADD && next <= T::TOK_ASSIGN_AUTO);
     }
 
