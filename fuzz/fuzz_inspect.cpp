@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "config/rule_service.h"
-#include "engine/bmx_parser.h"
+#include "engine/runner.h"
 #include "reporting/console_sink.h"
 #include "reporting/simple_reporter.h"
 #include "rules/rule_catalogue.h"
@@ -46,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)
                  : std::string_view();
 
+    // The run's own path: the file inspected on a worker, rendered there, delivered, summed up.
     SimpleReporter reporter;
-    BmxParser parser;
-    parser.addRules(rules->getAllRules()).setReporter(&reporter);
+    Runner runner;
+    runner.setRules(rules->getAllRules()).setReporter(&reporter).setJobs(1);
+    runner.addSourceText("/fuzz/input.bmx", std::string(text));
     reporter.beforeScan({"/fuzz/input.bmx"});
-    parser.inspectText("/fuzz/input.bmx", text);
-    reporter.afterFileScan("/fuzz/input.bmx");
-    reporter.afterScan();
+    reporter.afterScan(runner.execute());
     return 0;
 }
