@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "config/rule_service.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "reporting/console_sink.h"
 #include "reporting/simple_reporter.h"
 #include "rules/rule_catalogue.h"
@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  : std::string_view();
 
     SimpleReporter reporter;
-    BmxParser parser;
-    parser.addRules(rules->getAllRules()).setReporter(&reporter);
+    FileInspector inspector;
+    inspector.addRules(rules->getAllRules()).setReporter(&reporter);
     reporter.beforeScan({"/fuzz/input.bmx"});
-    parser.inspectText("/fuzz/input.bmx", text);
+    inspector.inspectText("/fuzz/input.bmx", text);
     reporter.afterFileScan("/fuzz/input.bmx");
     reporter.afterScan();
     return 0;

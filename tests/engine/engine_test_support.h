@@ -52,7 +52,7 @@ class RecordingRule : public BaseRule {
     int checkFile(const SourceFile& file) override {
         _log.push_back(label + " file " + file.name());
         reporters.push_back(reporter());
-        attach(nullptr);  // the parser must hand it in again before the next call
+        attach(nullptr);  // the inspector must hand it in again before the next call
         return 0;
     }
     int checkToken(const TToken& token, const TLexer& lexer, int index,

@@ -8,8 +8,8 @@
 #include "core/warnings.h"
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
-#include "engine/bmx_parser.h"
 #include "engine/edit.h"
+#include "engine/file_inspector.h"
 #include "engine/fixer.h"
 #include "engine/runner.h"
 #include "engine/unified_diff.h"
@@ -143,9 +143,9 @@ TEST(FixTextTest, PassesRepeatUntilNothingIsOffered) {
     // Two rules whose fixes clash at the start of each line: one is made per pass.
     PrefixRule first(" ", true);
     PrefixRule second("\t", true);
-    BmxParser parser;
-    parser.addRules({&first, &second});
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "x\r\ny\r\n");
+    FileInspector inspector;
+    inspector.addRules({&first, &second});
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "x\r\ny\r\n");
     EXPECT_EQ(result.outcome, FixResult::Outcome::Settled);
     EXPECT_TRUE(result.changed);
     EXPECT_EQ(result.bytes, "\t x\r\n\t y\r\n");
@@ -157,9 +157,9 @@ TEST(FixTextTest, PassesRepeatUntilNothingIsOffered) {
 
 TEST(FixTextTest, ATextThatNeverSettlesStopsAfterTheLastPass) {
     PrefixRule rule(" ", false);
-    BmxParser parser;
-    parser.addRules({&rule});
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "x\n", 3);
+    FileInspector inspector;
+    inspector.addRules({&rule});
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "x\n", 3);
     EXPECT_EQ(result.outcome, FixResult::Outcome::Unsettled);
     EXPECT_EQ(result.bytes, "   x\n");
     EXPECT_EQ(result.passes, 3);
@@ -170,9 +170,9 @@ TEST(FixTextTest, ATextThatNeverSettlesStopsAfterTheLastPass) {
 
 TEST(FixTextTest, AFixThatChangesNoByteSettlesTheText) {
     PrefixRule rule("", false);
-    BmxParser parser;
-    parser.addRules({&rule});
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "x\n");
+    FileInspector inspector;
+    inspector.addRules({&rule});
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "x\n");
     EXPECT_EQ(result.outcome, FixResult::Outcome::Settled);
     EXPECT_FALSE(result.changed);
     ASSERT_EQ(result.offenses.size(), 1u);
@@ -182,9 +182,9 @@ TEST(FixTextTest, AFixThatChangesNoByteSettlesTheText) {
 TEST(FixTextTest, APassThatWouldChangeTheTokensIsNotKept) {
     RenameRule rename;
     CommaRule comma;
-    BmxParser parser;
-    parser.addRules({&comma, &rename});
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "f(a,c)\n");
+    FileInspector inspector;
+    inspector.addRules({&comma, &rename});
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "f(a,c)\n");
     EXPECT_EQ(result.outcome, FixResult::Outcome::Unsafe);
     EXPECT_FALSE(result.changed);
     EXPECT_EQ(result.bytes, "f(a,c)\n");
@@ -196,10 +196,10 @@ TEST(FixTextTest, APassThatWouldChangeTheTokensIsNotKept) {
 TEST(FixTextTest, AfterALexicalErrorOnlyTheLineFixesAreMade) {
     PrefixRule lines("\t", true);
     CommaRule comma;
-    BmxParser parser;
-    parser.addRules({&lines, &comma});
+    FileInspector inspector;
+    inspector.addRules({&lines, &comma});
     // The comma stands before the error, but a file that does not scan gets no token fixes.
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "f(a,c)\ns$ = \"open\n");
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "f(a,c)\ns$ = \"open\n");
     EXPECT_EQ(result.bytes, "\tf(a,c)\n\ts$ = \"open\n");
 }
 
