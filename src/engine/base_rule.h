@@ -57,9 +57,9 @@ class BaseRule : public Object {
     // Whether checkToken wants tokens of `kind`: the inspector hands it only those. Every kind
     // unless the rule says otherwise; a rule that works on lines alone wants none.
     virtual bool looksAtToken(int kind) const;
-    virtual int checkToken(const TToken& token, const TLexer& lexer, int index,
-                           const SourceFile& file);
-    virtual int checkFile(const SourceFile& file);
+    virtual void checkToken(const TToken& token, const TLexer& lexer, int index,
+                            const SourceFile& file);
+    virtual void checkFile(const SourceFile& file);
     // Once per file, after checkFile, with the file's syntax tree (made once and shared by every
     // rule; it holds token indexes into `lexer`). The tree of a file with syntax errors holds
     // what could be read, with Error nodes where the parser skipped tokens.
@@ -68,7 +68,7 @@ class BaseRule : public Object {
     // Whether the rule reads the file's semantic model: the inspector then makes it once per file
     // whose tree has no syntax error and hands it to checkModel, after the tree checks.
     virtual bool looksAtModel() const { return false; }
-    virtual int checkModel(const SourceFile& file, const semantic::Analysis& analysis);
+    virtual void checkModel(const SourceFile& file, const semantic::Analysis& analysis);
 
   protected:
     // Reports one finding of this rule about `file`, with the edits that mend it when the rule

@@ -99,14 +99,13 @@ class PrefixRule : public BaseRule {
     explicit PrefixRule(std::string prefix, bool once) : _prefix(std::move(prefix)), _once(once) {
         name = "test/prefix";
     }
-    int checkFile(const SourceFile& file) override {
+    void checkFile(const SourceFile& file) override {
         const auto& lines = file.getLines();
         for (size_t n = 0; n + 1 < lines.size(); ++n) {
             if (_once && lines[n].find(_prefix) != std::string::npos) continue;
             report(file, Severity::Convention, "prefix", {int(n) + 1, 1, 0}, lines[n],
                    {{int(n) + 1, 1, 0, _prefix}});
         }
-        return 0;
     }
 
   private:
@@ -118,11 +117,10 @@ class PrefixRule : public BaseRule {
 class RenameRule : public BaseRule {
   public:
     RenameRule() { name = "test/rename"; }
-    int checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
+    void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
         if (token.kind == TToken::TOK_ID && token.ToString() == "a")
             report(file, Severity::Convention, "rename", {token.line, token.column, 1}, "",
                    {{token.line, token.column, 1, "b"}});
-        return 0;
     }
 };
 
@@ -130,12 +128,11 @@ class RenameRule : public BaseRule {
 class CommaRule : public BaseRule {
   public:
     CommaRule() { name = "test/comma"; }
-    int checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
+    void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
         const std::string_view line = file.getLine(token.line - 1);
         if (token.kind == TToken::TOK_COMMA && line[size_t(token.column)] != ' ')
             report(file, Severity::Convention, "comma", {token.line, token.column, 1}, "",
                    {{token.line, token.column, 1, ", "}});
-        return 0;
     }
 };
 
@@ -256,10 +253,9 @@ TEST(UnifiedDiffTest, HunksKeepTheBytesOfEveryLine) {
 class SavingRule : public CommaRule {
   public:
     explicit SavingRule(std::string saved) : _saved(std::move(saved)) {}
-    int checkFile(const SourceFile& file) override {
+    void checkFile(const SourceFile& file) override {
         if (!_done) std::ofstream(file.path(), std::ios::binary) << _saved;
         _done = true;
-        return 0;
     }
 
   private:

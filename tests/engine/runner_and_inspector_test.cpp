@@ -186,10 +186,9 @@ struct DroppingFilter : OffenseFilter {
 
 TEST(FileInspectorTest, FiltersSeeEachFilesOffensesTogetherBeforeTheReporter) {
     struct TwoFindings : BaseRule {
-        int checkFile(const SourceFile& file) override {
+        void checkFile(const SourceFile& file) override {
             report(file, Severity::Convention, "keep", {.line = 1, .column = 1});
             report(file, Severity::Convention, "drop", {.line = 1, .column = 2});
-            return 0;
         }
     } rule;
     DroppingFilter first, second;
@@ -278,11 +277,10 @@ TEST(FileInspectorTest, SourceFileOfARelativePathHasTheFinalComponentAndTheAbsol
     CurrentDirectoryGuard inside(dir.root());
     struct Seen : BaseRule {
         std::string name, path, source;
-        int checkFile(const SourceFile& file) override {
+        void checkFile(const SourceFile& file) override {
             name = file.name();
             path = file.path();
             source = file.source;
-            return 0;
         }
     };
     for (const std::string relative :
@@ -301,9 +299,8 @@ TEST(FileInspectorTest, OffensesKeyedByTheRealPathMatchTheHooksOfACollectedPath)
     // A rule's offense is filed under the SourceFile path; for a full path in the source list the
     // reporter finds it again under the hook's path.
     struct Reporting : BaseRule {
-        int checkFile(const SourceFile& file) override {
+        void checkFile(const SourceFile& file) override {
             report(file, Severity::Convention, "found", {});
-            return 0;
         }
     } rule;
     ScratchDir dir;
@@ -389,10 +386,9 @@ namespace {
 // entry point, whose offenses are read after the file, its text and the inspector are gone.
 TEST(FileInspectorTest, OffensesStayValidAfterTheInspectorAndTheSourceTextAreGone) {
     struct Finding : BaseRule {
-        int checkFile(const SourceFile& file) override {
+        void checkFile(const SourceFile& file) override {
             report(file, Severity::Convention, "first line", {.line = 1, .column = 1},
                    file.getLine(0));
-            return 0;
         }
     } rule;
     rule.name = "test/finding";

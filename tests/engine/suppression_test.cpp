@@ -23,12 +23,11 @@ class WordRule : public BaseRule {
         name = std::move(ruleName);
         category = name.substr(0, name.find('/'));
     }
-    int checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
-        if (token.kind != TToken::TOK_ID) return 0;
-        if (TToken::TextOf(token.kind, token._from(), token._to()) != _word) return 0;
+    void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
+        if (token.kind != TToken::TOK_ID) return;
+        if (TToken::TextOf(token.kind, token._from(), token._to()) != _word) return;
         report(file, Severity::Convention, "found " + _word,
                {token.line, token.column, static_cast<int>(_word.size())});
-        return 0;
     }
 
   private:
