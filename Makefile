@@ -78,13 +78,15 @@ package:
 
 # The Windows build, cross-compiled with MinGW-w64 (GoogleTest built from Debian's sources), every
 # test program run under Wine in a private prefix. The prefix is made first, so that parallel test
-# runs do not all try to create it.
+# runs do not all try to create it. Under Wine a test program now and then dies of a page fault
+# at an address outside every module of its own, more often on a loaded machine: a program that
+# fails is run once more, and fails the step only when it fails twice.
 windows:
 	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DKNURL_BENCH=OFF -DKNURL_GTEST_SOURCE=/usr/src/googletest
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all $(WINE) wineboot --init
-	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 bench: build
 	bench/run_benchmarks.sh $(BUILD)

@@ -49,10 +49,22 @@ BmxCollector& BmxCollector::addPath(std::string path) {
 }
 
 std::vector<std::string> BmxCollector::getSources() {
+    _listedFiles.clear();
+    _linkedFiles.clear();
+    _linksOutside.clear();
+    _namedDirectories.clear();
+    for (const std::string& input : _files)
+        if (isDirectory(input)) _namedDirectories.push_back(resolvedDirectory(input));
     std::vector<std::string> sources;
     for (const std::string& input : _files)
         _addFilesToSourceList(sources, input);
     return sources;
+}
+
+std::string BmxCollector::resolvedDirectory(const std::string& path) {
+    const std::string fixed = FixPath(path);
+    std::string resolved = Platform::ResolvedPath(fixed);
+    return resolved.empty() ? RealPath(fixed) : resolved;
 }
 
 std::string BmxCollector::getRootPath() {
@@ -195,6 +207,7 @@ std::vector<std::string> BmxCollector::getDirectorySources(const std::string& pa
     if (root.ends_with('/')) root.pop_back();
     std::erase_if(files, [this](const std::string& file) { return !isBlitzMaxSourceFile(file); });
     _applyExclusions(files, root);
+    _listOnce(files, path);
     for (const std::string& entry : unreadable) {
         // The named directory itself is always reported; an entry below it is left out where a
         // file inside it would be, so that an ignored folder stays ignored.
@@ -280,6 +293,24 @@ void BmxCollector::_applyExclusions(std::vector<std::string>& files, const std::
     });
 }
 
+void BmxCollector::_listOnce(std::vector<std::string>& files, const std::string& path) {
+    std::vector<std::string> named = _namedDirectories;
+    if (named.empty()) named.push_back(resolvedDirectory(path));
+    std::erase_if(files, [&](const std::string& file) {
+        // One file under several names (links in one folder, hard links) is inspected and fixed
+        // once, under the first name the walk met; two fixes of it would race.
+        const std::optional<Platform::FileId> id = Platform::Identity(FixPath(file));
+        if (id && !_listedFiles.insert(*id).second) return true;
+        const auto linked = _linkedFiles.find(file);
+        if (linked != _linkedFiles.end() &&
+            std::none_of(named.begin(), named.end(), [&](const std::string& directory) {
+                return isInside(linked->second, directory);
+            }))
+            _linksOutside[file] = linked->second;
+        return false;
+    });
+}
+
 struct BmxCollector::DirectoryWalk {
     std::set<Platform::FileId> walked;  // every real directory entered so far
     std::vector<std::string>* unreadable = nullptr;
@@ -327,6 +358,10 @@ void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::str
             if (_leavesTheWalk(target, walk)) continue;
             _walkDirectory(list, full, target, walk);
         } else if (type == FILETYPE_FILE || Platform::FileType(full) != FILETYPE_NONE) {
+            // Where the file really is, when a link led to it or to a folder on its way.
+            std::string real =
+                Platform::IsLink(full) ? Platform::ResolvedPath(full) : resolved + "/" + name;
+            if (real != full) _linkedFiles[full] = std::move(real);
             list.push_back(full);
         }
         // Otherwise nothing readable is there: a dangling link (an editor's lock file such as

@@ -5,6 +5,8 @@
 // the only error is a module input while no module directory is configured.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,10 @@ class BmxCollector : public BaseCollector {
     // Every input expanded in order. Throws ApplicationConfigurationException for a module input
     // while the module directory is "".
     std::vector<std::string> getSources() override;
+    // The sources of the last getSources that a directory walk reached through a link, and whose
+    // file lies outside every directory named as an input: each with where it really is. They
+    // are inspected, but a fix must not write them (a cloned tree may hold a link to any file).
+    const std::map<std::string, std::string>& linksOutside() const { return _linksOutside; }
     // The root path; "" when none was set.
     std::string getRootPath() override;
 
@@ -96,6 +102,17 @@ class BmxCollector : public BaseCollector {
     static bool isBlitzMaxFile(const Object& object) { return isBlitzMaxFile(object.toString()); }
 
   private:
+    // Drops the files of a walk of `path` already listed under another name, and notes those
+    // that links lead out of the named directories (linksOutside).
+    void _listOnce(std::vector<std::string>& files, const std::string& path);
+    // A directory's absolute path with its links resolved.
+    static std::string resolvedDirectory(const std::string& path);
+
+    std::set<Platform::FileId> _listedFiles;           // every file a walk listed
+    std::map<std::string, std::string> _linkedFiles;   // walked path -> real path, where differ
+    std::map<std::string, std::string> _linksOutside;  // see linksOutside
+    std::vector<std::string> _namedDirectories;        // the input directories, resolved
+
     // Whether a user pattern leaves out the file at `full`.
     static bool _excludes(const Exclusion& exclusion, const std::string& full);
     // Counts and drops what the patterns leave out of a directory scan below `root`.

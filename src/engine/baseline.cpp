@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lexer/source_file.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -85,8 +86,11 @@ std::string Baseline::toJson() const {
 }
 
 void Baseline::save(const std::string& path) const {
-    if (!Platform::WriteFile(path, toJson()))
-        throw BaselineException("Cannot write the baseline " + quoted(path));
+    // Whole or not at all, and as -o writes its report: through a link, keeping what a file is.
+    OutputFile file(path);
+    if (!file.open() || !file.write(toJson()) || !file.commit())
+        throw BaselineException("Cannot write the baseline " + quoted(path) + ": " +
+                                file.failure());
 }
 
 std::string Baseline::FileKey(std::string_view fullPath, std::string_view launchDirectory) {

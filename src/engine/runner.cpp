@@ -56,6 +56,11 @@ Runner& Runner::setFixMode(FixMode mode) {
     return *this;
 }
 
+Runner& Runner::setUnwritableLinks(std::map<std::string, std::string> links) {
+    _unwritableLinks = std::move(links);
+    return *this;
+}
+
 Runner& Runner::setJobs(int jobs) {
     _jobs = jobs;
     return *this;
@@ -336,6 +341,12 @@ Runner::Examined Runner::fixFile(FileInspector& inspector, const std::string& pa
         file.warnings.push_back(std::move(warning));
 
     std::string failure;
+    if (const auto link = _unwritableLinks.find(path);
+        result.changed && link != _unwritableLinks.end()) {
+        file.warnings.push_back(path + ": a link to " + link->second +
+                                ", outside the directories named; inspected, not fixed");
+        result.changed = false;
+    }
     if (result.changed && _fixMode == FixMode::Diff) {
         file.diff = UnifiedDiff(diffLabel(RealPath(path)), *bytes, result.bytes);
     } else if (result.changed) {

@@ -42,6 +42,9 @@ class Runner : public Object {
     // Off by default. A source given as text is fixed in memory: fixedText() then holds the
     // result (FixMode::Write), or the result's diff its diff (FixMode::Diff).
     Runner& setFixMode(FixMode mode);
+    // Sources that are inspected but never written, each with the file a link leads to (outside
+    // the tree the user named): a fix of one is warned about, and left out of the diff.
+    Runner& setUnwritableLinks(std::map<std::string, std::string> links);
     // Whether fixing makes the unsafe fixes too; off by default.
     Runner& setUnsafeFixes(bool on);
     // Inspects every source, handing the reporter beforeScan and each file's report; the run's
@@ -68,8 +71,9 @@ class Runner : public Object {
     bool _unsafeFixes = false;
     std::vector<std::string> _sources;
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
-    std::map<std::string, std::string> _fixedTexts;  // path -> its given text as fixed
-    std::vector<BaseRule*> _rules;                   // not owned
-    std::vector<OffenseFilter*> _filters;            // not owned
+    std::map<std::string, std::string> _unwritableLinks;  // path -> the file the link leads to
+    std::map<std::string, std::string> _fixedTexts;       // path -> its given text as fixed
+    std::vector<BaseRule*> _rules;                        // not owned
+    std::vector<OffenseFilter*> _filters;                 // not owned
     int _jobs = 0;
 };

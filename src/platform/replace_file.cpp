@@ -16,9 +16,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/xattr.h>
-#endif
 #endif
 
 namespace {
@@ -148,47 +145,6 @@ bool mayWrite(const std::string& target, const struct stat& info) {
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// Gives the new file the extended attributes of the file at `target`; false when one of them
-// cannot be read or set.
-bool copyAttributes([[maybe_unused]] const std::string& target, [[maybe_unused]] int to) {
-#ifdef __linux__
-    ssize_t size = ::listxattr(target.c_str(), nullptr, 0);
-    if (size < 0) return errno == ENOTSUP;  // a file system that keeps none
-    if (size == 0) return true;
-    std::string names(std::size_t(size), '\0');
-    size = ::listxattr(target.c_str(), names.data(), names.size());
-    if (size < 0) return false;
-    names.resize(std::size_t(size));
-    for (std::size_t at = 0; at < names.size();) {
-        const char* name = names.c_str() + at;
-        at += std::strlen(name) + 1;
-        const ssize_t length = ::getxattr(target.c_str(), name, nullptr, 0);
-        if (length < 0) return false;
-        std::string value(std::size_t(length), '\0');
-        const ssize_t read = ::getxattr(target.c_str(), name, value.data(), value.size());
-        if (read != length || ::fsetxattr(to, name, value.data(), value.size(), 0) != 0)
-            return false;
-    }
-#endif
-    return true;
-}
-
-// Makes the new file what the original is: its owner and group, then (as changing the owner
-// clears the set-user and set-group bits) its permission bits, then its extended attributes.
-// False when any of it cannot be given.
-bool takeIdentity(int fd, const std::string& target, const struct stat& original) {
-    struct stat made;
-    if (::fstat(fd, &made) != 0) return false;
-    if ((made.st_uid != original.st_uid || made.st_gid != original.st_gid) &&
-        ::fchown(fd, original.st_uid, original.st_gid) != 0)
-        return false;
-    if (::fchmod(fd, original.st_mode & 07777) != 0) return false;
-    // The system may drop a set-group bit quietly for a group the user is not in.
-    if (::fstat(fd, &made) != 0 || (made.st_mode & 07777) != (original.st_mode & 07777))
-        return false;
-    return copyAttributes(target, fd);
-}
-
 // The in-place write: every name of the file, and its owner and attributes, stay as they are.
 // What is written cannot be cut short by the ending signals; a write that fails puts the old
 // contents back.
@@ -214,6 +170,8 @@ ReplaceResult writeInPlace(const std::string& target, const struct stat& before,
     const bool written =
         writeAllAt(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
     const int error = errno;
+    // The write cleared a set-user or set-group bit unless root wrote; the owner may put it back.
+    ::fchmod(fd, before.st_mode & 07777);
     if (!written) {
         writeAllAt(fd, expected);
         ::ftruncate(fd, off_t(expected.size()));
@@ -245,12 +203,16 @@ ReplaceResult ReplaceFileContents(const std::string& path, std::string_view expe
     const std::size_t slash = target.rfind('/');
     std::optional<TemporaryFile> temporary = TemporaryFile::Create(
         target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".knurl-");
+    // A folder the user may not write still holds a file the user may: it is written in place.
+    if (!temporary && errno == EACCES) return writeInPlace(target, before, expected, bytes);
     if (!temporary) return failed(errno);
-    if (!takeIdentity(temporary->descriptor(), target, before)) {
+    // Written before its identity is given: a write by anyone but root clears a set-user bit.
+    if (!temporary->write(bytes)) return failed(errno);
+    if (!temporary->takeIdentityOf(target)) {
         temporary.reset();
         return writeInPlace(target, before, expected, bytes);
     }
-    if (!temporary->write(bytes) || !temporary->close()) return failed(errno);
+    if (!temporary->close()) return failed(errno);
     holdForTest();
     if (!unchanged(target, before, expected)) return changedOnDisk();
     if (!temporary->replace(target)) return failed(errno);

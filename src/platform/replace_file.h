@@ -22,7 +22,8 @@ struct ReplaceResult {
 // ".NAME.knurl-XXXXXX", which takes the file's owner, group, permission bits and extended
 // attributes and is renamed over it, so that a reader sees the old contents or the new, never a
 // part. A file with more than one hard link, or whose owner or attributes the new file cannot
-// take, is written in place instead, so that every name sees the change. Immediately before the
+// take, or in a folder where no new file may be made, is written in place instead, so that every
+// name sees the change. Immediately before the
 // rename (or the write in place) the file is checked again by size, modification time and
 // contents: a change by another program meanwhile leaves the file as that program left it.
 // A file without write permission for the running user (for root: no write bit at all) is

@@ -17,7 +17,11 @@
 #else
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 #include <mutex>
 #endif
@@ -55,7 +59,7 @@ std::wstring wideName(const std::string& path) {
 }
 }  // namespace
 
-std::optional<TemporaryFile> TemporaryFile::Create(const std::string& prefix) {
+std::optional<TemporaryFile> TemporaryFile::Create(const std::string& prefix, int) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = prefix + randomSuffix();
         int descriptor = -1;
@@ -87,7 +91,12 @@ bool TemporaryFile::close() {
 bool TemporaryFile::replace(const std::string& target) {
     // ReplaceFileW keeps the replaced file's attributes and security descriptor.
     const std::wstring from = wideName(_path), to = wideName(target);
-    const bool exists = GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;
+        return false;
+    }
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists ? !ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                                nullptr, nullptr)
                : !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
@@ -106,6 +115,21 @@ bool TemporaryFile::write(std::string_view bytes) {
         bytes.remove_prefix(std::size_t(count));
     }
     return true;
+}
+
+bool TemporaryFile::takeIdentityOf(const std::string&) {
+    return true;
+}
+
+std::optional<std::string> TemporaryFile::contents() const {
+    if (_lseeki64(_descriptor, 0, SEEK_SET) != 0) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (int count; (count = _read(_descriptor, buffer, sizeof buffer)) != 0;) {
+        if (count < 0) return std::nullopt;
+        bytes.append(buffer, std::size_t(count));
+    }
+    return bytes;
 }
 
 UninterruptedSection::UninterruptedSection() = default;
@@ -221,7 +245,7 @@ int claimSlot() {
 
 }  // namespace
 
-std::optional<TemporaryFile> TemporaryFile::Create(const std::string& prefix) {
+std::optional<TemporaryFile> TemporaryFile::Create(const std::string& prefix, int mode) {
     installHandlers();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = prefix + randomSuffix();
@@ -232,7 +256,8 @@ std::optional<TemporaryFile> TemporaryFile::Create(const std::string& prefix) {
         HeldSignals held;
         const int slot = claimSlot();
         if (slot >= 0) std::memcpy(g_slots[slot].path, path.c_str(), path.size() + 1);
-        const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int descriptor =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
         const int error = errno;
         if (slot >= 0) g_slots[slot].state.store(descriptor >= 0 ? kLive : kFree);
         if (descriptor >= 0) return TemporaryFile(path, descriptor, slot);
@@ -282,6 +307,61 @@ bool TemporaryFile::write(std::string_view bytes) {
         bytes.remove_prefix(std::size_t(count));
     }
     return true;
+}
+
+namespace {
+// Gives the open file the extended attributes of the file at `target`; false when one of them
+// cannot be read or set.
+bool copyAttributes([[maybe_unused]] const std::string& target, [[maybe_unused]] int to) {
+#ifdef __linux__
+    ssize_t size = ::listxattr(target.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;  // a file system that keeps none
+    if (size == 0) return true;
+    std::string names(std::size_t(size), '\0');
+    size = ::listxattr(target.c_str(), names.data(), names.size());
+    if (size < 0) return false;
+    names.resize(std::size_t(size));
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;
+        at += std::strlen(name) + 1;
+        const ssize_t length = ::getxattr(target.c_str(), name, nullptr, 0);
+        if (length < 0) return false;
+        std::string value(std::size_t(length), '\0');
+        const ssize_t read = ::getxattr(target.c_str(), name, value.data(), value.size());
+        if (read != length || ::fsetxattr(to, name, value.data(), value.size(), 0) != 0)
+            return false;
+    }
+#endif
+    return true;
+}
+}  // namespace
+
+bool TemporaryFile::takeIdentityOf(const std::string& target) {
+    struct stat original;
+    struct stat made;
+    if (::stat(target.c_str(), &original) != 0 || ::fstat(_descriptor, &made) != 0) return false;
+    if ((made.st_uid != original.st_uid || made.st_gid != original.st_gid) &&
+        ::fchown(_descriptor, original.st_uid, original.st_gid) != 0)
+        return false;
+    // After the owner: changing it clears the set-user and set-group bits.
+    if (::fchmod(_descriptor, original.st_mode & 07777) != 0) return false;
+    // The system may drop a set-group bit quietly for a group the user is not in.
+    if (::fstat(_descriptor, &made) != 0 || (made.st_mode & 07777) != (original.st_mode & 07777))
+        return false;
+    return copyAttributes(target, _descriptor);
+}
+
+std::optional<std::string> TemporaryFile::contents() const {
+    std::string bytes;
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t count = ::pread(_descriptor, buffer, sizeof buffer, offset);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return std::nullopt;
+        if (count == 0) return bytes;
+        bytes.append(buffer, std::size_t(count));
+        offset += count;
+    }
 }
 
 UninterruptedSection::UninterruptedSection() {

@@ -17,8 +17,9 @@
 class TemporaryFile {
   public:
     // Creates a new, empty file named `prefix` followed by six random letters and digits, open
-    // for writing with permission bits 0600; none, with errno set, when that fails.
-    static std::optional<TemporaryFile> Create(const std::string& prefix);
+    // for writing with the permission bits `mode` less the process's mask; none, with errno set,
+    // when that fails.
+    static std::optional<TemporaryFile> Create(const std::string& prefix, int mode = 0600);
 
     TemporaryFile(TemporaryFile&& other) noexcept;
     TemporaryFile& operator=(TemporaryFile&&) = delete;
@@ -32,6 +33,14 @@ class TemporaryFile {
     const std::string& path() const { return _path; }
     // Writes every byte; false, with errno set, when a write fails.
     bool write(std::string_view bytes);
+    // Gives the file what the existing file `target` is: its owner and group, its permission bits
+    // and its extended attributes. False when any of it cannot be given (another user's file, a
+    // set-group bit for a group the user is not in); the file may then be half made so. Call it
+    // after the last write: a write by anyone but root clears a set-user bit. On Windows, where
+    // replace() keeps the replaced file's attributes, there is nothing to give.
+    bool takeIdentityOf(const std::string& target);
+    // Reads the file's contents back from the start; none when that fails.
+    std::optional<std::string> contents() const;
     // Flushes the contents to the disk and closes the file; false, with errno set, on failure.
     bool close();
     // Puts the file in the place of `target`, replacing it at once. False, with errno set, when

@@ -427,6 +427,7 @@ int App::_execute() {
                 collector.addExclude(pattern, ExtractDir(rulesFile));
         try {
             runner.setSources(collector.getSources());
+            runner.setUnwritableLinks(collector.linksOutside());
         } catch (const ApplicationConfigurationException& e) {
             reportFile.reset();
             // Nothing gave a module directory: say where it was looked for and how to give one.

@@ -170,8 +170,9 @@ TEST(BaselineEndToEnd, ABaselineThatCannotBeReadEndsTheRunWithStatusTwo) {
                                         "\": No such file or directory\n"},
         {"--baseline=broken.json",
          "The baseline \"" + dir.path("broken.json") + "\" is not valid JSON: "},
-        {"--write-baseline=no/such/dir/b.json",
-         "Cannot write the baseline \"" + dir.path("no/such/dir/b.json") + "\"\n"},
+        {"--write-baseline=no/such/dir/b.json", "Cannot write the baseline \"" +
+                                                    dir.path("no/such/dir/b.json") +
+                                                    "\": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         for (const char* quiet : {"--nologo", "--silent"}) {

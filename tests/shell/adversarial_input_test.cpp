@@ -7,14 +7,23 @@
 #include <sys/stat.h>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/bounded_run.h"
@@ -42,6 +51,11 @@ struct Case {
     std::vector<std::string> warned;  // texts standard error holds
     std::vector<std::string> absent;  // texts neither holds
     bool unprivileged = false;        // run where permissions bind (Bounds::unprivileged)
+    // While knurl runs with each fix held just before it is put in place: given the scratch
+    // root, the named pipe that holds the fixes (see holdOpen) and knurl's process id.
+    std::function<void(const ScratchDir&, const std::string&, int)> meanwhile = nullptr;
+    std::function<void(const ScratchDir&)> after = nullptr;  // checks the files once knurl ended
+    int signal = 0;                                          // the signal expected to end the run
 };
 
 // Folders of 200-byte names nested under `root` as deep as a path can be opened, made through
@@ -70,6 +84,290 @@ void deepTree([[maybe_unused]] const std::string& root) {
 }
 
 const std::string kLine121(121, 'x');
+
+#ifndef _WIN32  // the runs are POSIX-only
+
+// Opens the named pipe that holds knurl's fixes for writing, once a fix waits at it (within ten
+// seconds): that fix stays held, its new file written, until the descriptor is closed. -1 when no
+// fix came to wait.
+int holdOpen(const std::string& pipe) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 || errno != ENXIO) return fd;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return -1;
+}
+
+// Waits (up to twenty seconds) for the process to end, leaving it for the harness to collect.
+void waitForTheEnd(int pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        siginfo_t info{};
+        if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// The temporary files a fix leaves below the root (".NAME.bmx.knurl-XXXXXX").
+int temporaries(const ScratchDir& d) {
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(d.root()))
+        if (entry.path().filename().string().find(".knurl-") != std::string::npos) ++count;
+    return count;
+}
+
+struct stat statOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info;
+}
+
+const std::string kUnfixed = "f(a,b)\n";
+
+// "s<i>.bmx", built piece by piece: gcc 12 warns falsely (-Wrestrict) on "literal" + temporary.
+std::string numbered(int i) {
+    std::string name = "s";
+    name += std::to_string(i);
+    name += ".bmx";
+    return name;
+}
+const std::string kFixed = "f(a, b)\n";
+
+// A run ended by `signal` while three fixes wait to be put in place.
+Case endedBy(int signal, const char* name) {
+    return {name,
+            [](const ScratchDir& d) {
+                for (int i = 0; i < 6; ++i)
+                    d.file(numbered(i), kUnfixed);
+                return std::vector<std::string>{"-n", "--fix", "--jobs=3", "."};
+            },
+            -1,
+            {},
+            {},
+            {},
+            false,
+            [signal](const ScratchDir& d, const std::string& hold, int pid) {
+                const int held = holdOpen(hold);
+                ASSERT_GE(held, 0) << "no fix came to be held";
+                EXPECT_GE(temporaries(d), 1);
+                ::kill(pid, signal);
+                waitForTheEnd(pid);
+                ::close(held);
+            },
+            [](const ScratchDir& d) {
+                EXPECT_EQ(temporaries(d), 0);
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_EQ(d.read(numbered(i)), kUnfixed);
+            },
+            signal};
+}
+
+// What --fix may and may not do to a file: every case runs as root and as any other user.
+std::vector<Case> fixSafetyCases() {
+    return {
+        {"a file saved by another program while its fix waits to be put in place",
+         [](const ScratchDir& d) {
+             d.file("r.bmx", kUnfixed);
+             return std::vector<std::string>{"-n", "--fix", "r.bmx"};
+         },
+         0,
+         {"r.bmx:1:4: C: Space missing after comma\n"},
+         {"r.bmx: changed on disk while being fixed; not overwritten"},
+         {"[Corrected]"},
+         false,
+         [](const ScratchDir& d, const std::string& hold, int) {
+             const int held = holdOpen(hold);
+             ASSERT_GE(held, 0) << "no fix came to be held";
+             EXPECT_EQ(temporaries(d), 1);
+             d.file("r.bmx", "g(c,d)\n");  // the same size, and perhaps the same time
+             ::close(held);
+         },
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("r.bmx"), "g(c,d)\n");
+             EXPECT_EQ(temporaries(d), 0);
+         }},
+        {"a file of two hard links saved by another program while its fix waits",
+         [](const ScratchDir& d) {
+             d.file("r.bmx", kUnfixed);
+             fs::create_hard_link(d.path("r.bmx"), d.path("r2.bmx"));
+             return std::vector<std::string>{"-n", "--fix", "r.bmx"};
+         },
+         0,
+         {},
+         {"r.bmx: changed on disk while being fixed; not overwritten"},
+         {"[Corrected]"},
+         false,
+         [](const ScratchDir& d, const std::string& hold, int) {
+             const int held = holdOpen(hold);
+             ASSERT_GE(held, 0) << "no fix came to be held";
+             d.file("r2.bmx", "f(a,c)\n");
+             ::close(held);
+         },
+         [](const ScratchDir& d) { EXPECT_EQ(d.read("r.bmx"), "f(a,c)\n"); }},
+        endedBy(SIGINT, "SIGINT while fixes wait to be put in place"),
+        endedBy(SIGTERM, "SIGTERM while fixes wait to be put in place"),
+        endedBy(SIGHUP, "SIGHUP while fixes wait to be put in place"),
+        {"a fixed file keeps its owner, group, set-user bit and extended attributes",
+         [](const ScratchDir& d) {
+             const std::string file = d.file("o.bmx", kUnfixed);
+             // Root fixes a file of another user; any other user one of its own.
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+             }
+             ::chmod(file.c_str(), 04750);
+             if (::setxattr(file.c_str(), "user.knurl", "kept", 4, 0) != 0)
+                 std::cout << "[  SKIPPED ] the extended attribute part: " << std::strerror(errno)
+                           << "\n";
+             return std::vector<std::string>{"-n", "--fix", "o.bmx"};
+         },
+         0,
+         {"[Corrected]"},
+         {},
+         {},
+         false,
+         {},
+         [](const ScratchDir& d) {
+             const std::string file = d.path("o.bmx");
+             EXPECT_EQ(d.read("o.bmx"), kFixed);
+             const struct stat info = statOf(file);
+             EXPECT_EQ(info.st_uid, ::geteuid() == 0 ? 65534u : ::geteuid());
+             EXPECT_EQ(info.st_gid, ::geteuid() == 0 ? 65534u : ::getegid());
+             EXPECT_EQ(info.st_mode & 07777, 04750u);
+             char value[16] = {};
+             const ssize_t length = ::getxattr(file.c_str(), "user.knurl", value, sizeof value);
+             if (length >= 0 || errno != ENOTSUP) {  // a file system that keeps attributes
+                 EXPECT_EQ(std::string(value, std::size_t(std::max<ssize_t>(length, 0))), "kept");
+             }
+             EXPECT_EQ(temporaries(d), 0);
+         }},
+        {"a file with a second hard link outside the tree",
+         [](const ScratchDir& d) {
+             d.file("tree/a.bmx", kUnfixed);
+             d.dir("elsewhere");
+             fs::create_hard_link(d.path("tree/a.bmx"), d.path("elsewhere/a.bmx"));
+             return std::vector<std::string>{"-n", "--fix", "tree"};
+         },
+         0,
+         {"[Corrected]"},
+         {},
+         {},
+         false,
+         {},
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("tree/a.bmx"), kFixed);
+             EXPECT_EQ(d.read("elsewhere/a.bmx"), kFixed);
+             EXPECT_EQ(statOf(d.path("tree/a.bmx")).st_ino,
+                       statOf(d.path("elsewhere/a.bmx")).st_ino);
+             EXPECT_EQ(statOf(d.path("tree/a.bmx")).st_nlink, 2u);
+             EXPECT_EQ(temporaries(d), 0);
+         }},
+        {"links in a cloned tree to a file and a folder outside it",
+         [](const ScratchDir& d) {
+             d.file("outside/bashrc", kUnfixed);
+             d.file("outside/lib/x.bmx", kUnfixed);
+             d.file("repo/ok.bmx", kUnfixed);
+             fs::create_symlink("../outside/bashrc", d.path("repo/evil.bmx"));
+             fs::create_directory_symlink("../outside/lib", d.path("repo/lib"));
+             return std::vector<std::string>{"-n", "--fix", "repo"};
+         },
+         0,
+         {"evil.bmx:1:4: C: Space missing after comma\n",
+          "x.bmx:1:4: C: Space missing after comma\n",
+          "ok.bmx:1:4: C: Space missing after comma [Corrected]\n"},
+         {"repo/evil.bmx: a link to ",
+          "/outside/bashrc, outside the directories named; "
+          "inspected, not fixed",
+          "repo/lib/x.bmx: a link to "},
+         {},
+         false,
+         {},
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("outside/bashrc"), kUnfixed);
+             EXPECT_EQ(d.read("outside/lib/x.bmx"), kUnfixed);
+             EXPECT_EQ(d.read("repo/ok.bmx"), kFixed);
+         }},
+        {"a link named on the command line",
+         [](const ScratchDir& d) {
+             d.file("outside/bashrc", kUnfixed);
+             d.dir("repo");
+             fs::create_symlink("../outside/bashrc", d.path("repo/evil.bmx"));
+             return std::vector<std::string>{"-n", "--fix", "repo/evil.bmx"};
+         },
+         0,
+         {"evil.bmx:1:4: C: Space missing after comma [Corrected]\n"},
+         {},
+         {"Warning"},
+         false,
+         {},
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("outside/bashrc"), kFixed);
+             EXPECT_TRUE(fs::is_symlink(d.path("repo/evil.bmx")));
+         }},
+        {"one file under four names in one folder, fixed with four jobs",
+         [](const ScratchDir& d) {
+             d.file("tree/c.bmx", kUnfixed);
+             fs::create_symlink("c.bmx", d.path("tree/a.bmx"));
+             fs::create_symlink(d.path("tree/c.bmx"), d.path("tree/b.bmx"));
+             fs::create_hard_link(d.path("tree/c.bmx"), d.path("tree/d.bmx"));
+             return std::vector<std::string>{"-n", "--fix", "--jobs=4", "tree"};
+         },
+         0,
+         {"Inspecting 1 file\n", "a.bmx:1:4: C: Space missing after comma [Corrected]\n"},
+         {},
+         {"b.bmx", "c.bmx", "d.bmx", "changed on disk"},
+         false,
+         {},
+         [](const ScratchDir& d) { EXPECT_EQ(d.read("tree/d.bmx"), kFixed); }},
+        {"a file its user may write in a folder that user may not",
+         [](const ScratchDir& d) {
+             const std::string file = d.file("locked/w.bmx", kUnfixed);
+             // Root runs this as nobody, whose file it then is.
+             if (::geteuid() == 0) {
+                 const auto nobody = other_user::Nobody();
+                 EXPECT_EQ(::chown(file.c_str(), nobody->uid, nobody->gid), 0);
+             }
+             ::chmod(d.path("locked").c_str(), 0555);
+             return std::vector<std::string>{"-n", "--fix", "locked/w.bmx"};
+         },
+         0,
+         {"w.bmx:1:4: C: Space missing after comma [Corrected]\n"},
+         {},
+         {},
+         true,
+         {},
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("locked/w.bmx"), kFixed);
+             ::chmod(d.path("locked").c_str(), 0755);
+         }},
+        {"a read-only file in a folder its user may write",
+         [](const ScratchDir& d) {
+             ::chmod(d.file("ro.bmx", kUnfixed).c_str(), 0444);
+             d.file("rw.bmx", kUnfixed);
+             return std::vector<std::string>{"-n", "--fix", "ro.bmx", "rw.bmx"};
+         },
+         2,
+         {"ro.bmx:1:1: E: Cannot write file: Permission denied\n",
+          "ro.bmx:1:4: C: Space missing after comma\n",
+          "rw.bmx:1:4: C: Space missing after comma [Corrected]\n"},
+         {},
+         {},
+         false,
+         {},
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("ro.bmx"), kUnfixed);
+             EXPECT_EQ(statOf(d.path("ro.bmx")).st_mode & 07777, 0444u);
+             EXPECT_EQ(d.read("rw.bmx"), kFixed);
+         }},
+    };
+}
+#else
+std::vector<Case> fixSafetyCases() {
+    return {};
+}
+#endif
 
 const std::vector<Case> kCases = {
     {"200000 Type lines that never close",
@@ -228,7 +526,10 @@ const std::vector<Case> kCases = {
 // Runs the cases whose `unprivileged` is as given. A run as another user takes place where that
 // user can reach the folder and the program (OtherUserScratch).
 void runCases(bool unprivileged) {
-    for (const Case& c : kCases) {
+    std::vector<Case> cases = kCases;
+    for (Case& c : fixSafetyCases())
+        cases.push_back(std::move(c));
+    for (const Case& c : cases) {
         if (c.unprivileged != unprivileged) continue;
         SCOPED_TRACE(c.name);
         std::unique_ptr<ScratchDir> dir;
@@ -245,9 +546,15 @@ void runCases(bool unprivileged) {
         const std::vector<std::string> args = c.build(*dir);
         Bounds bounds;
         bounds.unprivileged = c.unprivileged;
+        const std::string hold = outputs.path("hold");
+        if (c.meanwhile) {
+            ASSERT_TRUE(test_os::MakeFifo(hold));
+            bounds.environment = {{"KNURL_HOLD_BEFORE_REPLACE", hold}};
+            bounds.meanwhile = [&](int pid) { c.meanwhile(*dir, hold, pid); };
+        }
         const BoundedRun run = RunBounded(program, args, dir->root(), outputs.root(), bounds);
         EXPECT_FALSE(run.killed) << "still running at the wall limit";
-        EXPECT_EQ(run.signal, 0) << "ended by a signal (SIGXCPU: out of CPU time)";
+        EXPECT_EQ(run.signal, c.signal) << "ended by a signal (SIGXCPU: out of CPU time)";
         EXPECT_EQ(run.status, c.status) << run.out.substr(0, 2000) << run.err.substr(0, 2000);
         for (const std::string& text : c.shown)
             EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n"
@@ -258,6 +565,7 @@ void runCases(bool unprivileged) {
             EXPECT_EQ(run.out.find(text), std::string::npos) << text;
             EXPECT_EQ(run.err.find(text), std::string::npos) << text;
         }
+        if (c.after) c.after(*dir);
     }
 }
 

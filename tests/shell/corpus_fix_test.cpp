@@ -52,7 +52,7 @@ std::vector<std::string> copySources(const fs::path& corpus, const fs::path& tar
         fs::copy_file(corpus / sources[i], target / sources[i]);
         // The corpus is read-only, and --fix leaves a file without write permission alone.
         fs::permissions(target / sources[i], fs::perms::owner_write, fs::perm_options::add);
-        copied.push_back(sources[i].string());
+        copied.push_back(sources[i].generic_string());
     }
     return copied;
 }

@@ -1,6 +1,9 @@
 // Where the report goes and what the exit status says: --output, --fail-level, --color with the
 // colour variables of the environment, failed writes, and control bytes on a terminal.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -82,6 +85,49 @@ TEST(OutputTest, OutputFileHoldsTheWholeReportOrNothing) {
     if (!test_os::POSIX_FILE_SYSTEM) return;  // no /dev/null
     EXPECT_EQ(runKnurl(dir.root(), {"--nologo", "-o", "/dev/null", "src"}).status, 0);
     EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+}
+
+// As a shell's redirection would: through a link (which stays a link) to its file, keeping an
+// existing file's mode, into every name of a file of two hard links, and not into a file its user
+// may not write (root may write any).
+TEST(OutputTest, OutputFileIsWrittenAsARedirectionWould) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "links and permission bits are POSIX";
+    ScratchDir dir;
+    dir.file("src/a.bmx", kDirty);
+    const std::string report = runKnurl(dir.root(), {"--nologo", "src"}).out;
+#ifdef _WIN32
+    const bool root = false;
+#else
+    const bool root = ::geteuid() == 0;
+#endif
+    struct Case {
+        const char* name;
+        fs::perms mode;
+    };
+    for (const Case& c : {Case{"open.txt", fs::perms(0640)}, Case{"locked.txt", fs::perms(0400)}}) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir.file(c.name, "an older report\n"), c.mode);
+        const std::string link = std::string("link-to-") + c.name;
+        fs::create_symlink(c.name, dir.path(link));
+        const KnurlRun run = runKnurl(dir.root(), {"--nologo", "-o", link, "src"});
+        EXPECT_TRUE(fs::is_symlink(dir.path(link)));
+        EXPECT_EQ(fs::status(dir.path(c.name)).permissions(), c.mode);
+        if (c.mode == fs::perms(0400) && !root) {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, "Cannot write \"" + link + "\": Permission denied\n");
+            EXPECT_EQ(dir.read(c.name), "an older report\n");
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(WithLineFeeds(dir.read(c.name)), report);
+    }
+    dir.file("one.txt", "an older report\n");
+    fs::create_hard_link(dir.path("one.txt"), dir.path("two.txt"));
+    EXPECT_EQ(runKnurl(dir.root(), {"--nologo", "-o", "one.txt", "src"}).status, 0);
+    EXPECT_EQ(WithLineFeeds(dir.read("two.txt")), report);
+    EXPECT_EQ(fs::hard_link_count(dir.path("one.txt")), 2u);
+    for (const std::string& name : namesIn(dir.root()))
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
 }
 
 TEST(OutputTest, FailLevelDecidesTheStatus) {

@@ -16,10 +16,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/line_feeds.h"
@@ -46,6 +48,10 @@ struct Bounds {
     // bind the program as they bind a user. That user must reach the program and the folder it
     // runs in: see OtherUserScratch.
     bool unprivileged = false;
+    // Set in the program's environment over this process's own.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Called with the program's process id once it has started, before the harness waits for it.
+    std::function<void(int pid)> meanwhile;
 };
 
 inline bool RunsUnderAddressSanitizer() {
@@ -93,6 +99,20 @@ inline BoundedRun RunBounded(const std::string& program, const std::vector<std::
     for (std::string& a : argv)
         pointers.push_back(a.data());
     pointers.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        bool replaced = false;
+        for (const auto& [name, value] : bounds.environment)
+            replaced = replaced || text.starts_with(name + "=");
+        if (!replaced) environment.push_back(text);
+    }
+    for (const auto& [name, value] : bounds.environment)
+        environment.push_back(name + "=" + value);
+    std::vector<char*> environmentPointers;
+    for (std::string& entry : environment)
+        environmentPointers.push_back(entry.data());
+    environmentPointers.push_back(nullptr);
 
     // Looked up before the fork: the child only calls what is safe there.
     const std::optional<other_user::Account> nobody =
@@ -117,9 +137,17 @@ inline BoundedRun RunBounded(const std::string& program, const std::vector<std::
             (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->gid) != 0 ||
              ::setuid(nobody->uid) != 0))
             ::_exit(126);
-        ::execv(program.c_str(), pointers.data());
+        // The program meets the signals as it would started from a terminal, whatever this
+        // process was started to ignore or hold back.
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            ::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(program.c_str(), pointers.data(), environmentPointers.data());
         ::_exit(127);
     }
+    if (bounds.meanwhile) bounds.meanwhile(int(child));
 
     BoundedRun run;
     int raw = 0;
