@@ -59,6 +59,7 @@ BENCHMARK(BM_LexCorpus)->Unit(benchmark::kMillisecond);
 void BM_LexAndParseCorpus(benchmark::State& state) {
     size_t treeBytes = 0;
     double largestRatio = 0;
+    double largestRatioAny = 0;
     for (auto _ : state) {
         treeBytes = 0;
         for (const std::string& text : Corpus()) {
@@ -70,12 +71,16 @@ void BM_LexAndParseCorpus(benchmark::State& state) {
             if (text.size() >= 4096)
                 largestRatio =
                     std::max(largestRatio, double(tree.byteSize()) / double(text.size()));
+            if (!text.empty())
+                largestRatioAny =
+                    std::max(largestRatioAny, double(tree.byteSize()) / double(text.size()));
             benchmark::DoNotOptimize(tree.size());
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CorpusBytes()));
     state.counters["tree_per_file_byte"] = double(treeBytes) / double(CorpusBytes());
     state.counters["largest_ratio_4k_up"] = largestRatio;
+    state.counters["largest_ratio_any"] = largestRatioAny;
 }
 BENCHMARK(BM_LexAndParseCorpus)->Unit(benchmark::kMillisecond);
 

@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "config/rule_service.h"
-#include "engine/file_inspector.h"
-#include "engine/run_result.h"
+#include "engine/runner.h"
 #include "reporting/console_sink.h"
 #include "reporting/simple_reporter.h"
 #include "rules/rule_catalogue.h"
@@ -47,24 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)
                  : std::string_view();
 
-    // The runner's steps for one file: examine it, sort its offenses by line, render its part
-    // of the listing, hand it over and write the summary.
+    // The run's own path: the file inspected on a worker, rendered there, delivered, summed up.
     SimpleReporter reporter;
-    FileInspector inspector;
-    inspector.addRules(rules->getAllRules());
+    Runner runner;
+    runner.setRules(rules->getAllRules()).setReporter(&reporter).setJobs(1);
+    runner.addSourceText("/fuzz/input.bmx", std::string(text));
     reporter.beforeScan({"/fuzz/input.bmx"});
-    ExaminedFile examined = inspector.examineText("/fuzz/input.bmx", text);
-    FileReport file;
-    file.path = "/fuzz/input.bmx";
-    file.fullPath = file.path;
-    file.offenses = std::move(examined.offenses);
-    SortByLine(file.offenses);
-    file.hasOffenses = !file.offenses.empty();
-    RunResult result;
-    result.files = 1;
-    result.offenses = file.offenses.size();
-    std::string rendered = reporter.renderFile(file);
-    reporter.addFile(file, std::move(rendered));
-    reporter.afterScan(result);
+    reporter.afterScan(runner.execute());
     return 0;
 }

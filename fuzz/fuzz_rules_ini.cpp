@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     service.findAndLoadConfiguration(dir);
     try {
         service.configureRules(rules.getAllRules());
-    } catch (const PlainTextError&) {
+    } catch (const RulesFileException&) {
         // A switched-off section that names no rule: the run reports it and ends.
     }
     // The [files] patterns are read from the same bytes.

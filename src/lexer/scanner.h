@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexer/source_file.h"
@@ -71,6 +72,19 @@ class Scanner {
         const char* const from = start_ + p.start;
         return TToken(p.kind, from, from + (int(p.size) - 1), line,
                       int(p.start - lineStarts_[size_t(line - 1)]) + 1);
+    }
+    // The bytes of token `index` (in 0 .. tokenCount() - 1) from its record, without its line
+    // and column; empty for TOK_EOF.
+    std::string_view textAt(int index) const {
+        const PackedToken& p =
+            blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)];
+        if (p.size == PackedToken::kIrregular) {
+            const TToken t = irregularToken(index, p);
+            return t._from() && t._to() >= t._from()
+                       ? std::string_view(t._from(), size_t(t._to() - t._from()))
+                       : std::string_view();
+        }
+        return std::string_view(start_ + p.start, size_t(p.size) - 1);
     }
     // The kind of token `index` (in 0 .. tokenCount() - 1), read without making the token.
     int kindAt(int index) const {

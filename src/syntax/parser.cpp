@@ -208,6 +208,11 @@ class TokBuffer {
         if (n > _capacity) resize(n);
     }
     void clear() { _size = 0; }
+    // Puts a copy of the last token just past the end, where a step past the end lands.
+    void seal() {
+        if (_size == _capacity) grow();
+        _data[_size] = _data[_size - 1];
+    }
     // Lets go of a large buffer after a large file.
     void trim() {
         if (_capacity > kKept) {
@@ -258,9 +263,8 @@ struct Marker {
     bool end;        // a bare `?`
 };
 
-// A node as the parser makes it: children first, each node after its subtree.
-// A node as the parser makes it: its `end` holds the subtree's size (itself included) until
-// the tree is laid out in preorder.
+// A node as the parser makes it: children first, each node after its subtree, its `end`
+// holding the subtree's size (itself included) until the tree packs the nodes in preorder.
 using Node = SyntaxTree::Node;
 
 // What a block belongs to, for matching closers.
@@ -394,6 +398,7 @@ class Parser {
 
     SyntaxTree run() {
         scanTokens();
+        _sig.seal();
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
         _post.reserve(_sig.size() - _sig.size() / 8 + 16);
@@ -574,7 +579,8 @@ class Parser {
 
     // An identifier's text, straight from the buffer.
     std::string_view WordAt(int i) const {
-        const TToken t = _scanner ? _scanner->token(i) : *_lx.GetToken(i);
+        if (_scanner) return _scanner->textAt(i);
+        const TToken t = *_lx.GetToken(i);
         return std::string_view(t._from(), size_t(t._to() - t._from()));
     }
 
@@ -583,7 +589,9 @@ class Parser {
                k == T::TOK_ENDREM_KW;
     }
 
-    int kind(int ahead = 0) const {
+    // The current token's kind: the parse moves at most one past the end token, onto a copy.
+    int kind() const { return _sig[size_t(_p)].kind; }
+    int kind(int ahead) const {
         const size_t at = std::min(_sig.size() - 1, size_t(_p + ahead));
         return _sig[at].kind;
     }
@@ -648,68 +656,10 @@ class Parser {
         emit(m, k, first, op, flags);
     }
 
-    // Lays the nodes out in preorder, in place: each node's preorder index follows from its
-    // parent's and from where its subtree starts among the parent's.
     SyntaxTree finish() {
         SyntaxTree tree;
-        const size_t n = _post.size();
-        struct Up {
-            int32_t pre;
-            int32_t start;
-        };
-        std::vector<Up> stack;
-        // The preorder index of post node i, from the nodes after it (its ancestors).
-        auto preorder = [&](size_t i) {
-            Node& node = _post[i];
-            const int32_t start = int32_t(i) - node.end + 1;
-            while (!stack.empty() && stack.back().start > start)
-                stack.pop_back();
-            const int32_t at =
-                stack.empty() ? 0 : stack.back().pre + 1 + (start - stack.back().start);
-            node.end = at + node.end;
-            stack.push_back({at, start});
-            return at;
-        };
-        auto remapLong = [&](auto&& preOf) {
-            for (SyntaxTree::LongSpan& l : _postLong)
-                l.node = preOf(size_t(l.node));
-            std::sort(_postLong.begin(), _postLong.end(),
-                      [](const SyntaxTree::LongSpan& a, const SyntaxTree::LongSpan& b) {
-                          return a.node < b.node;
-                      });
-        };
-        if (n <= kScatterNodes) {
-            // A small tree is written out in order into a new array.
-            std::vector<Node> out(n);
-            std::vector<int32_t> longPre;
-            size_t nextLong = _postLong.size();
-            for (size_t i = n; i-- > 0;) {
-                const int32_t at = preorder(i);
-                if (nextLong > 0 && size_t(_postLong[nextLong - 1].node) == i)
-                    _postLong[--nextLong].node = at;
-                out[size_t(at)] = _post[i];
-            }
-            remapLong([](size_t already) { return int32_t(already); });
-            _post = std::move(out);
-        } else {
-            // A large one is permuted in place, so that it never takes its room twice.
-            std::vector<int32_t> pre(n);
-            for (size_t i = n; i-- > 0;)
-                pre[i] = preorder(i);
-            remapLong([&](size_t post) { return pre[post]; });
-            for (size_t i = 0; i < n; ++i) {
-                while (size_t(pre[i]) != i) {
-                    const size_t to = size_t(pre[i]);
-                    std::swap(_post[i], _post[to]);
-                    std::swap(pre[i], pre[to]);
-                }
-            }
-        }
-        if (_post.capacity() > n + n / 4) _post.shrink_to_fit();
-        tree._nodes = std::move(_post);
-        tree._longSpans = std::move(_postLong);
-        for (int i = 0; i < tree.size(); ++i)
-            if (tree.kind(i) == NodeKind::Conditional) tree._conditionals.push_back(i);
+        tree.pack(_post, std::move(_postLong));
+        _post = {};
         tree._errors = std::move(_errors);
         return tree;
     }
@@ -1088,10 +1038,12 @@ class Parser {
 
     // ---- statements ----------------------------------------------------------------------------
 
-    // Soft keywords are names when an assignment, a member or an index follows them.
+    // Soft keywords are names when an assignment, a member or an index follows them; after
+    // Return and Throw a bracket opens the array literal they give back (`Return [a, b]`).
     bool softUsedAsName() const {
         const int next = kind(1);
-        return next == T::TOK_EQUALS || next == T::TOK_DOT || next == T::TOK_OPENBRACKET ||
+        if (next == T::TOK_OPENBRACKET) return kind() != K_RETURN && kind() != K_THROW;
+        return next == T::TOK_EQUALS || next == T::TOK_DOT ||
                (next >= T::TOK_ASSIGN_ADD && next <= T::TOK_ASSIGN_AUTO);
     }
 
@@ -2586,7 +2538,6 @@ class Parser {
 
     static constexpr size_t kMaxErrors = 50;
     // Trees up to this many nodes are laid out by copying, larger ones in place.
-    static constexpr size_t kScatterNodes = size_t(1) << 18;
 
     const TLexer& _lx;
     // The lexer's scanner when it serves the tokens (not tokens filled in by hand).

@@ -22,6 +22,7 @@
 // tokens skipped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -236,14 +237,15 @@ struct SyntaxError {
 
 class SyntaxTree {
   public:
-    // 12 bytes: a tree takes little more than its file.
+    // A node as the parser makes it (12 bytes), before the tree packs it: `end` is its subtree's
+    // size, `span` the tokens from first to last (kLongSpan: see LongSpan).
     struct Node {
         NodeKind kind;
         uint8_t op;
         uint8_t flags;
-        uint8_t span;   // tokens from first to last; kLongSpan: see _longSpans
-        int32_t first;  // first token, inclusive
-        int32_t end;    // one past the node's last descendant
+        uint8_t span;
+        int32_t first;
+        int32_t end;
     };
     static_assert(sizeof(Node) == 12);
     static constexpr uint8_t kLongSpan = 0xFF;
@@ -255,7 +257,7 @@ class SyntaxTree {
           public:
             NodeId operator*() const { return _at; }
             iterator& operator++() {
-                _at = _tree->_nodes[size_t(_at)].end;
+                _at = _tree->subtreeEnd(_at);
                 return *this;
             }
             bool operator==(const iterator& other) const { return _at == other._at; }
@@ -281,25 +283,37 @@ class SyntaxTree {
 
     NodeId root() const { return 0; }
     // Nodes in the tree; ids run from 0 to size() - 1 in preorder.
-    int size() const { return int(_nodes.size()); }
-    bool empty() const { return _nodes.empty(); }
+    int size() const { return int(_packed.size()); }
+    bool empty() const { return _packed.empty(); }
 
-    NodeKind kind(NodeId n) const { return _nodes[size_t(n)].kind; }
-    Op op(NodeId n) const { return Op(_nodes[size_t(n)].op); }
+    NodeKind kind(NodeId n) const { return _packed[size_t(n)].kind; }
+    Op op(NodeId n) const { return Op(opToken(n)); }
     // The raw operator byte: a token kind for the kinds whose comment says so.
-    int opToken(NodeId n) const { return _nodes[size_t(n)].op; }
-    uint16_t flags(NodeId n) const { return _nodes[size_t(n)].flags; }
-    bool has(NodeId n, uint16_t f) const { return (_nodes[size_t(n)].flags & f) == f; }
-    int firstToken(NodeId n) const { return _nodes[size_t(n)].first; }
+    int opToken(NodeId n) const {
+        const Packed& p = _packed[size_t(n)];
+        return KeepsOp(p.kind) ? p.code : extra(n);
+    }
+    uint16_t flags(NodeId n) const {
+        const Packed& p = _packed[size_t(n)];
+        return KeepsOp(p.kind) ? extra(n) : p.code;
+    }
+    bool has(NodeId n, uint16_t f) const { return (flags(n) & f) == f; }
+    int firstToken(NodeId n) const {
+        const Packed& p = _packed[size_t(n)];
+        return p.first != kFarFirst ? _firstBases[size_t(n) >> kBaseShift] + p.first : farFirst(n);
+    }
     // The last token, inclusive; firstToken - 1 for a node of no tokens (an Empty argument).
     int lastToken(NodeId n) const {
-        const Node& node = _nodes[size_t(n)];
-        return node.span != kLongSpan ? node.first + node.span - 1 : longLast(n);
+        const Packed& p = _packed[size_t(n)];
+        return p.span != kLongSpan ? firstToken(n) + p.span - 1 : longLast(n);
     }
     // One past the node's subtree: the next node that is not below it.
-    NodeId subtreeEnd(NodeId n) const { return _nodes[size_t(n)].end; }
+    NodeId subtreeEnd(NodeId n) const {
+        const uint8_t size = _packed[size_t(n)].size;
+        return size != kLargeSubtree ? n + size : largeEnd(n);
+    }
 
-    ChildRange children(NodeId n) const { return ChildRange(this, n + 1, _nodes[size_t(n)].end); }
+    ChildRange children(NodeId n) const { return ChildRange(this, n + 1, subtreeEnd(n)); }
     int childCount(NodeId n) const;
     // The index-th child, or kNoNode.
     NodeId child(NodeId n, int index) const;
@@ -316,12 +330,12 @@ class SyntaxTree {
     template <class Fn>
     void forEach(NodeId n, Fn&& fn) const {
         std::vector<NodeId> open;  // ends of the nodes enclosing the current one
-        const NodeId stop = _nodes[size_t(n)].end;
+        const NodeId stop = subtreeEnd(n);
         for (NodeId at = n; at < stop; ++at) {
             while (!open.empty() && open.back() <= at)
                 open.pop_back();
             fn(at, int(open.size()));
-            open.push_back(_nodes[size_t(at)].end);
+            open.push_back(subtreeEnd(at));
         }
     }
 
@@ -351,20 +365,63 @@ class SyntaxTree {
     // Every Conditional node, in source order.
     const std::vector<NodeId>& conditionals() const { return _conditionals; }
     // The bytes the nodes take (the tree's share of a file's memory).
-    size_t byteSize() const {
-        return _nodes.capacity() * sizeof(Node) + _longSpans.capacity() * sizeof(LongSpan);
-    }
+    size_t byteSize() const;
 
-    // For the parser.
+    // For the parser: packs nodes made children first, each node after its subtree and its
+    // `end` holding the subtree's size (itself included), into preorder. The last tokens of the
+    // nodes whose span is kLongSpan are given by the nodes' places in that order. Lists the
+    // Conditional nodes.
     struct LongSpan {
         NodeId node;
         int32_t last;
     };
-    int longLast(NodeId n) const;
-    std::vector<Node> _nodes;
-    std::vector<LongSpan> _longSpans;  // in order of node
+    void pack(const std::vector<Node>& post, std::vector<LongSpan> longSpans);
     std::vector<SyntaxError> _errors;
     std::vector<NodeId> _conditionals;
+
+  private:
+    // A packed node, 6 bytes: the first token as an offset from the least first token of its run
+    // of 2^kBaseShift nodes, the subtree's size, and one byte for the operator or the flags,
+    // whichever the kind uses; the rare value that does not fit lives in a side table, in order
+    // of node.
+    struct Packed {
+        NodeKind kind;
+        uint8_t code;    // op for the kinds KeepsOp names, flags for the others
+        uint8_t span;    // kLongSpan: in _longSpans
+        uint8_t size;    // nodes in the subtree, itself included; kLargeSubtree: in _largeEnds
+        uint16_t first;  // kFarFirst: in _farFirsts
+    };
+    static_assert(sizeof(Packed) == 6);
+    struct Far {
+        NodeId node;
+        int32_t value;
+    };
+    static constexpr int kBaseShift = 6;
+    static constexpr uint16_t kFarFirst = 0xFFFF;
+    static constexpr uint8_t kLargeSubtree = 0;
+
+    // Expressions, assignments and a few statements keep an operator and no flags of their own.
+    static bool KeepsOp(NodeKind k) { return kKeepsOp[uint8_t(k)]; }
+    static constexpr std::array<bool, 256> kKeepsOp = [] {
+        std::array<bool, 256> keeps{};
+        for (NodeKind k : {NodeKind::Unary, NodeKind::Binary, NodeKind::Assign, NodeKind::Intrinsic,
+                           NodeKind::Literal, NodeKind::Repeat, NodeKind::Strict})
+            keeps[uint8_t(k)] = true;
+        return keeps;
+    }();
+    static int Find(const std::vector<Far>& table, NodeId n, int absent);
+    // The byte a node keeps beside its code (a For's op next to its flags), 0 for most.
+    int extra(NodeId n) const;
+    int longLast(NodeId n) const;
+    int farFirst(NodeId n) const;
+    NodeId largeEnd(NodeId n) const;
+
+    std::vector<Packed> _packed;
+    std::vector<int32_t> _firstBases;  // one per run of 2^kBaseShift nodes
+    std::vector<LongSpan> _longSpans;  // in order of node
+    std::vector<Far> _farFirsts;
+    std::vector<Far> _largeEnds;
+    std::vector<Far> _extras;
 };
 
 }  // namespace syntax

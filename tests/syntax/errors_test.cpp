@@ -137,6 +137,51 @@ TEST(SyntaxTreeLayout, LargeTreesAreLaidOutAsSmallOnes) {
     ExpectWellFormed(Parsed(ReadFixture("blocks.bmx")).tree);
 }
 
+TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
+    // Nodes whose fields do not fit a packed node's bytes: spans and subtrees of hundreds, a
+    // first token far from its neighbours', a For with both an operator and a flag, flags on a
+    // kind that keeps an operator. Made as the parser makes them: File > Block > leaves, each
+    // node after its children, `end` the subtree's size.
+    using Node = syntax::SyntaxTree::Node;
+    constexpr int kLeaves = 298;
+    constexpr int kLast = 200000;
+    std::vector<Node> post;
+    for (int i = 0; i < kLeaves; ++i) {
+        const bool isFor = i % 2 == 1;
+        Node node{isFor ? syntax::NodeKind::For : syntax::NodeKind::Literal,
+                  uint8_t(isFor ? TToken::TOK_TO_KW : TToken::TOK_NUMBER_LIT),
+                  uint8_t(i % 3 == 0 ? syntax::flag::kForLocal : 0),
+                  uint8_t(1 + i % 4),
+                  3 * i,
+                  1};
+        if (i == 150) node.first = 150000;
+        if (i == 151) node.span = 0;
+        post.push_back(node);
+    }
+    post.push_back({syntax::NodeKind::Block, 0, 0, syntax::SyntaxTree::kLongSpan, 0, kLeaves + 1});
+    post.push_back({syntax::NodeKind::File, 0, 0, syntax::SyntaxTree::kLongSpan, 0, kLeaves + 2});
+    syntax::SyntaxTree tree;
+    tree.pack(post, {{kLeaves, kLast}, {kLeaves + 1, kLast}});
+    ASSERT_EQ(tree.size(), kLeaves + 2);
+    EXPECT_EQ(tree.kind(0), syntax::NodeKind::File);
+    EXPECT_EQ(tree.kind(1), syntax::NodeKind::Block);
+    for (int n : {0, 1}) {
+        EXPECT_EQ(tree.lastToken(n), kLast);
+        EXPECT_EQ(tree.subtreeEnd(n), kLeaves + 2);
+    }
+    EXPECT_EQ(tree.childCount(1), kLeaves);
+    for (int i = 0; i < kLeaves; ++i) {
+        const Node& node = post[size_t(i)];
+        const syntax::NodeId n = i + 2;
+        EXPECT_EQ(tree.kind(n), node.kind) << i;
+        EXPECT_EQ(tree.opToken(n), node.op) << i;
+        EXPECT_EQ(tree.flags(n), node.flags) << i;
+        EXPECT_EQ(tree.firstToken(n), node.first) << i;
+        EXPECT_EQ(tree.lastToken(n), node.first + node.span - 1) << i;
+        EXPECT_EQ(tree.subtreeEnd(n), n + 1) << i;
+    }
+}
+
 TEST(SyntaxLimits, DeepNestingIsOneErrorNotADeepStack) {
     const std::string brackets = "x = " + std::string(100000, '(') + "1\n";
     std::string ifsText;

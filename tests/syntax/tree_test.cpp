@@ -169,6 +169,10 @@ TEST(SyntaxTree, ExpressionsFollowTheCompilersPrecedence) {
         {"x = TList<Int>.Create()\n",
          "(Assign.Assign Ident:x (Call (Member (TypeExpr (TypeRef TypeRef:Int)) Name:Create)))"},
         {"x = .field\n", "(Assign.Assign Ident:x (Member Name:field))"},
+        // An array literal after Return is what it gives back, not an index of a name.
+        {"Function f:String[]()\n\tReturn [\"a\"]\nEnd Function\n",
+         "(FunctionDecl Name:f TypeRef::String[] ParameterList:() (Block (Return (ArrayLit "
+         "Literal:\"a\"))))"},
         {"f = Function:Int(v:Int)\n\tReturn v\nEnd Function\n",
          "(Assign.Assign Ident:f (FunctionLit TypeRef::Int (ParameterList (Parameter Name:v "
          "TypeRef::Int)) (Block (Return Ident:v))))"},
