@@ -126,38 +126,42 @@ std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::
     return entries;
 }
 
-std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
+namespace {
+
+// What the system says of the file or folder at `path` (its volume, index, size and times);
+// nothing when it cannot be opened.
+std::optional<BY_HANDLE_FILE_INFORMATION> handleInformation(const std::string& path) {
     if (path.empty()) return std::nullopt;
     HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
-    bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    const bool ok = GetFileInformationByHandle(handle, &info) != 0;
     CloseHandle(handle);
     if (!ok) return std::nullopt;
-    FileId id;
-    id.device = info.dwVolumeSerialNumber;
-    id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return id;
+    return info;
+}
+
+std::uint64_t joined(DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+}  // namespace
+
+std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info = handleInformation(path);
+    if (!info) return std::nullopt;
+    return FileId{info->dwVolumeSerialNumber, joined(info->nFileIndexHigh, info->nFileIndexLow)};
 }
 
 std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info;
-    bool ok = GetFileInformationByHandle(handle, &info) != 0;
-    CloseHandle(handle);
-    if (!ok) return std::nullopt;
-    const auto join = [](DWORD high, DWORD low) {
-        return (static_cast<std::uint64_t>(high) << 32) | low;
-    };
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info = handleInformation(path);
+    if (!info) return std::nullopt;
     FileStamp stamp;
-    stamp.id = {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow)};
-    stamp.size = join(info.nFileSizeHigh, info.nFileSizeLow);
+    stamp.id = {info->dwVolumeSerialNumber, joined(info->nFileIndexHigh, info->nFileIndexLow)};
+    stamp.size = joined(info->nFileSizeHigh, info->nFileSizeLow);
     stamp.modified = static_cast<std::int64_t>(
-        join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+        joined(info->ftLastWriteTime.dwHighDateTime, info->ftLastWriteTime.dwLowDateTime));
     return stamp;
 }
 
