@@ -66,6 +66,7 @@ TEST(PlatformListDirectory, SortsNamesByUnsignedBytes) {
 }
 
 TEST(PlatformListDirectory, EntriesGiveATypeOnlyToAFileOrFolderThatIsNoLink) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "symbolic links need privileges on Windows";
     ScratchDir dir;
     const std::string file = dir.file("a.bmx", "x");
     fs::create_directory(dir.root() + "/sub");
@@ -84,10 +85,8 @@ TEST(PlatformListDirectory, EntriesGiveATypeOnlyToAFileOrFolderThatIsNoLink) {
     // file twice.
     for (const char* link : {"file link.bmx", "sub link", "dangling"})
         EXPECT_EQ(types[link], FILETYPE_NONE) << link;
-#ifndef _WIN32
     EXPECT_EQ(types["a.bmx"], FILETYPE_FILE);
     EXPECT_EQ(types["sub"], FILETYPE_DIR);
-#endif
 }
 
 TEST(PlatformListDirectory, UnreadableOrMissingGivesNothing) {
