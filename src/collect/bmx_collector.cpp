@@ -337,9 +337,10 @@ void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::str
     std::optional<Platform::FileId> id = Platform::Identity(FixPath(path));
     if (id && !walk.walked.insert(*id).second) return;
     bool unlisted = false;
-    const std::vector<std::string> names = ReadDir(path, &unlisted);
+    const std::vector<Platform::DirectoryEntry> entries = ReadDirEntries(path, &unlisted);
     if (unlisted && walk.unreadable) walk.unreadable->push_back(RealPath(path));
-    for (const std::string& name : names) {
+    for (const Platform::DirectoryEntry& entry : entries) {
+        const std::string& name = entry.name;
         if (name.empty() || name == "." || name == "..") continue;
         std::string full = RealPath(path + "/" + name);
         if (Platform::IsPathTooLong(full)) {
@@ -351,16 +352,20 @@ void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::str
                 walk.unreadable->push_back(std::move(full));
             continue;
         }
-        const int type = FileType(full);
+        // A file or folder the listing names as such is no link and needs neither a stat nor
+        // an lstat; FileType has the last word on a path with "<" or ">".
+        const bool known =
+            entry.type != FILETYPE_NONE && full.find_first_of("<>") == std::string::npos;
+        const int type = known ? entry.type : FileType(full);
+        const bool link = !known && Platform::IsLink(full);
         if (type == FILETYPE_DIR) {
-            std::string target = Platform::IsLink(full) ? Platform::ResolvedPath(full)
-                                                        : RealPath(resolved + "/" + name);
+            std::string target =
+                link ? Platform::ResolvedPath(full) : RealPath(resolved + "/" + name);
             if (_leavesTheWalk(target, walk)) continue;
             _walkDirectory(list, full, target, walk);
         } else if (type == FILETYPE_FILE || Platform::FileType(full) != FILETYPE_NONE) {
             // Where the file really is, when a link led to it or to a folder on its way.
-            std::string real =
-                Platform::IsLink(full) ? Platform::ResolvedPath(full) : resolved + "/" + name;
+            std::string real = link ? Platform::ResolvedPath(full) : resolved + "/" + name;
             if (real != full) _linkedFiles[full] = std::move(real);
             list.push_back(full);
         }

@@ -9,7 +9,7 @@ FileInformation FileInformation::GetFileInfo(const std::string& path) {
     return info;
 }
 
-int FileInformation::checkFile(const std::string& path) {
+void FileInformation::checkFile(const std::string& path) {
     name = path;
     // The record keeps the time in 32 bits, as the text form has always been computed from it.
     longtime = static_cast<std::int32_t>(FileTime(path));
@@ -20,7 +20,6 @@ int FileInformation::checkFile(const std::string& path) {
     day = local.day;
     Month = local.month;
     year = local.year;
-    return 0;
 }
 
 std::string FileInformation::getTidyString_Time() const {

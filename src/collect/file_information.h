@@ -22,8 +22,8 @@ class FileInformation : public Object {
     static FileInformation GetFileInfo(const std::string& path);
 
     // Sets name, longtime from the file time (0 for a missing file) and the calendar fields from
-    // longtime in local time, so a missing file shows local second 0 of 1970. Returns 0.
-    virtual int checkFile(const std::string& path);
+    // longtime in local time, so a missing file shows local second 0 of 1970.
+    virtual void checkFile(const std::string& path);
 
     // "hour:minute:second".
     virtual std::string getTidyString_Time() const;

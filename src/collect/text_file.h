@@ -17,7 +17,7 @@ bool HasUtf16ByteOrderMark(std::string_view bytes);
 // The lines of the data.
 std::vector<std::string> BytesToLines(std::string_view bytes);
 
-// The lines of the data, each followed by "\n": the text the parser and the collector lex. It
+// The lines of the data, each followed by "\n": the text the inspector and the collector lex. It
 // ends with "\n" unless the data holds no line at all.
 std::string BytesToText(std::string_view bytes);
 // The same, made in the data's own buffer.

@@ -20,13 +20,12 @@ ApplicationConfigurationException invalidModulePath(const std::string& path) {
 }
 }  // namespace
 
-int ConfigurationService::initialiseService() {
-    return loadConfiguration();
+void ConfigurationService::initialiseService() {
+    loadConfiguration();
 }
 
-int ConfigurationService::unloadService() {
+void ConfigurationService::unloadService() {
     _config.reset();
-    return 0;
 }
 
 std::string ConfigurationService::get(const std::string& section, const std::string& key) const {
@@ -43,20 +42,22 @@ ConfigurationService& ConfigurationService::setModulePathOverride(std::string pa
     return *this;
 }
 
-int ConfigurationService::loadConfiguration() {
+void ConfigurationService::loadConfiguration() {
     if (!_configurationFile.empty()) {
         if (FileType(_configurationFile) != FILETYPE_FILE)
             throw CommandLineArgumentsException::Create(
                 "Configuration file \"" + _configurationFile + "\" not found", "", "");
-        return loadConfigurationFile(_configurationFile);
+        loadConfigurationFile(_configurationFile);
+        return;
     }
     for (const std::string& directory : configurationDirectories()) {
         for (const char* name : CONFIGURATION_FILE_NAMES) {
             const std::string path = File_Util::PathCombine(directory, name);
-            if (FileType(path) == FILETYPE_FILE) return loadConfigurationFile(path);
+            if (FileType(path) != FILETYPE_FILE) continue;
+            loadConfigurationFile(path);
+            return;
         }
     }
-    return 0;
 }
 
 std::vector<std::string> ConfigurationService::configurationDirectories() {
@@ -75,7 +76,7 @@ std::string ConfigurationService::missingModulePathHint() {
            "; give the module directory with -m DIR, or a configuration file with -c FILE";
 }
 
-int ConfigurationService::loadConfigurationFile(const std::string& path) {
+void ConfigurationService::loadConfigurationFile(const std::string& path) {
     const std::string extension = ExtractExt(AsciiLowered(path));
     if (extension == "kelp") {
         _config = std::make_unique<Config>();
@@ -84,15 +85,14 @@ int ConfigurationService::loadConfigurationFile(const std::string& path) {
         _config = std::make_unique<Config>();
         IniConfigSerializer::Load(*_config, path);
     }
-    return 0;
 }
 
-int ConfigurationService::validateConfiguration() const {
+void ConfigurationService::validateConfiguration() const {
     if (!_modulePathOverride.empty()) {
         // An explicit module directory replaces the configured one, which is then not needed.
         if (FileType(_modulePathOverride) != FILETYPE_DIR)
             throw invalidModulePath(_modulePathOverride);
-        return 0;
+        return;
     }
     const auto keys = _config ? _config->getSectionKeys("mod_path") : std::nullopt;
     if (!keys || keys->empty())
@@ -100,7 +100,6 @@ int ConfigurationService::validateConfiguration() const {
             "Configuration is missing `mod_path` configuration section", "", "");
     const std::string path = get("mod_path", getPlatform());
     if (FileType(path) != FILETYPE_DIR) throw invalidModulePath(path);
-    return 0;
 }
 
 bool ConfigurationService::configurationFileExists(const std::string& name) const {

@@ -17,8 +17,8 @@ class ConfigurationService : public Service {
     // --mod-path, already resolved; "" when not given. When set it is the module directory.
     std::string _modulePathOverride;
 
-    int initialiseService() override;
-    int unloadService() override;
+    void initialiseService() override;
+    void unloadService() override;
 
     // "" when nothing is loaded or the section or key is missing.
     std::string get(const std::string& section, const std::string& key) const;
@@ -26,13 +26,13 @@ class ConfigurationService : public Service {
     ConfigurationService& setModulePathOverride(std::string path);
     // The --config file, else knurl.kelp, else knurl.ini in the first of configurationDirectories
     // that holds one. A --config file that is not there raises CommandLineArgumentsException.
-    int loadConfiguration();
+    void loadConfiguration();
     // Reads a ".kelp" or ".ini" file (extension in any case); any other file loads nothing.
-    int loadConfigurationFile(const std::string& path);
+    void loadConfigurationFile(const std::string& path);
     bool hasConfiguration() const { return _config != nullptr; }
     bool hasModulePathOverride() const { return !_modulePathOverride.empty(); }
     // Raises ApplicationConfigurationException when the module directory is unusable.
-    int validateConfiguration() const;
+    void validateConfiguration() const;
     // A file of this name in the application directory.
     bool configurationFileExists(const std::string& name) const;
     std::string configurationFilePath(const std::string& name) const;

@@ -9,9 +9,8 @@ std::unique_ptr<Config> File_ConfigSerializer::loadFile(std::string_view path) c
     return config;
 }
 
-int File_ConfigSerializer::saveFile(const Config& config, std::string_view path) const {
+void File_ConfigSerializer::saveFile(const Config& config, std::string_view path) const {
     _save(config, path);
-    return 0;
 }
 
 std::string File_ConfigSerializer::readFirstLine(std::string_view path) {

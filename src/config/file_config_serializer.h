@@ -17,7 +17,7 @@ class File_ConfigSerializer : public Object {
     // A new Config filled by this serializer's Load; returned whether or not the load succeeded.
     virtual std::unique_ptr<Config> loadFile(std::string_view path) const;
     // Writes the Config with this serializer's Save.
-    virtual int saveFile(const Config& config, std::string_view path) const;
+    virtual void saveFile(const Config& config, std::string_view path) const;
 
     // The first non-blank line of the file, trimmed of characters of code 32 and below at both
     // ends; "" when the file cannot be opened or holds only blank lines.

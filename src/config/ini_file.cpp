@@ -31,14 +31,12 @@ IniFileSection* IniFile::getSection(std::string_view name) const {
     return found == _byName.end() ? nullptr : found->second;
 }
 
-int IniFile::setSectionValue(std::string_view section, const std::string& key, std::string value) {
+void IniFile::setSectionValue(std::string_view section, const std::string& key, std::string value) {
     if (IniFileSection* s = getSection(section)) s->setValue(key, std::move(value));
-    return 0;
 }
 
-int IniFile::deleteSectionValue(std::string_view section, std::string_view key) {
+void IniFile::deleteSectionValue(std::string_view section, std::string_view key) {
     if (IniFileSection* s = getSection(section)) s->deleteValue(key);
-    return 0;
 }
 
 std::string IniFile::getSectionValue(std::string_view section, std::string_view key) const {

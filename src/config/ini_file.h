@@ -31,9 +31,9 @@ class IniFile : public Object {
     IniFileSection* getSection(std::string_view name) const;
 
     // Stores the value when the section exists; does nothing otherwise.
-    int setSectionValue(std::string_view section, const std::string& key, std::string value);
+    void setSectionValue(std::string_view section, const std::string& key, std::string value);
     // Removes the key when the section exists.
-    int deleteSectionValue(std::string_view section, std::string_view key);
+    void deleteSectionValue(std::string_view section, std::string_view key);
     // "" when the section or the key is missing.
     std::string getSectionValue(std::string_view section, std::string_view key) const;
     // Removes the section of that name, moving the later ones up; false when there is none.

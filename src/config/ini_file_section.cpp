@@ -4,9 +4,8 @@ std::unique_ptr<IniFileSection> IniFileSection::Create(std::string name) {
     return std::make_unique<IniFileSection>(std::move(name));
 }
 
-int IniFileSection::setValue(const std::string& key, std::string value) {
+void IniFileSection::setValue(const std::string& key, std::string value) {
     _values.insert_or_assign(key, std::move(value));
-    return 0;
 }
 
 std::string IniFileSection::getValue(std::string_view key) const {
@@ -14,10 +13,9 @@ std::string IniFileSection::getValue(std::string_view key) const {
     return it == _values.end() ? std::string() : it->second;
 }
 
-int IniFileSection::deleteValue(std::string_view key) {
+void IniFileSection::deleteValue(std::string_view key) {
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
-    return 0;
 }
 
 std::vector<std::string> IniFileSection::getKeyNames() const {

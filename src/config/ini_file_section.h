@@ -19,11 +19,11 @@ class IniFileSection : public Object {
 
     const std::string& getName() const { return _name; }
     // Inserts the key or replaces its value.
-    int setValue(const std::string& key, std::string value);
+    void setValue(const std::string& key, std::string value);
     // The key's value; "" when the key is missing.
     std::string getValue(std::string_view key) const;
     // Removes the key when it is present.
-    int deleteValue(std::string_view key);
+    void deleteValue(std::string_view key);
     // The keys in byte order.
     std::vector<std::string> getKeyNames() const;
 

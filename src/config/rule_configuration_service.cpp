@@ -59,7 +59,7 @@ std::string joinedChoices(const std::vector<std::string>& choices) {
 
 }  // namespace
 
-int RuleConfigurationService::configureRules(const std::vector<BaseRule*>& rules) {
+void RuleConfigurationService::configureRules(const std::vector<BaseRule*>& rules) {
     _refuseSwitchingOffUnknownRules(rules);
     _warnAboutUnusedEntries(rules);
     for (BaseRule* rule : rules) {
@@ -67,7 +67,6 @@ int RuleConfigurationService::configureRules(const std::vector<BaseRule*>& rules
         rule->setEnabled(isRuleEnabled(*rule));
         configureRule(*rule);
     }
-    return 0;
 }
 
 bool RuleConfigurationService::isRuleEnabled(const BaseRule& rule) const {
@@ -86,11 +85,11 @@ bool RuleConfigurationService::sectionNamesRule(std::string_view section, std::s
     return EqualsIgnoringCase(withoutUnderscores(section), withoutUnderscores(rule));
 }
 
-int RuleConfigurationService::configureRule(BaseRule& rule) {
-    if (!_config || !rule.info()) return 0;
+void RuleConfigurationService::configureRule(BaseRule& rule) {
+    if (!_config || !rule.info()) return;
     const std::string& section = rule.name;
     const std::optional<std::vector<std::string>> keys = _config->getSectionKeys(section);
-    if (!keys) return 0;
+    if (!keys) return;
     for (const std::string& key : *keys) {
         if (AsciiLowered(key) == "enabled") continue;
         if (key.starts_with('_')) continue;
@@ -103,7 +102,6 @@ int RuleConfigurationService::configureRule(BaseRule& rule) {
         else
             parameter->set(rule, value);
     }
-    return 0;
 }
 
 std::vector<std::string> RuleConfigurationService::excludePatterns() const {
@@ -145,12 +143,11 @@ std::string RuleConfigurationService::findRulesFile(const std::string& rootPath)
     return "";
 }
 
-int RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPath) {
+void RuleConfigurationService::findAndLoadConfiguration(const std::string& rootPath) {
     _config = std::make_unique<Config>();
     _checked = false;
     _path = findRulesFile(rootPath);
     if (!_path.empty()) IniConfigSerializer::Load(*_config, _path);
-    return 0;
 }
 
 void RuleConfigurationService::loadRulesFile(const std::string& path) {

@@ -18,14 +18,14 @@ class RuleConfigurationService : public Service {
   public:
     static constexpr const char* RULES_FILE_NAME = "knurl_rules.ini";
 
-    int initialiseService() override { return 0; }
-    int unloadService() override { return 0; }
+    void initialiseService() override {}
+    void unloadService() override {}
 
     // Switches every rule of the list on or off and configures it. Before any file was loaded
     // every rule is as its catalogue entry says and keeps its parameters. Raises
     // RulesFileException (naming the file, the section and the rules there are) when the file
     // switches off a rule that does not exist.
-    virtual int configureRules(const std::vector<BaseRule*>& rules);
+    virtual void configureRules(const std::vector<BaseRule*>& rules);
     // Whether the loaded file leaves the rule on: its section (in any spelling) sets "enabled"
     // to "false" or "true" (any letter case), else the entry's default.
     bool isRuleEnabled(const BaseRule& rule) const;
@@ -33,11 +33,11 @@ class RuleConfigurationService : public Service {
     // parameters. Keys "enabled" (any case), keys starting with "_" and keys that name no
     // parameter are skipped. A value outside the parameter's range or choices is warned about
     // (file, section, key, value) and the parameter keeps its value.
-    virtual int configureRule(BaseRule& rule);
+    virtual void configureRule(BaseRule& rule);
     // Replaces the configuration with the nearest "knurl_rules.ini": in root, else in its parent
     // directories upwards. None found leaves it empty. With root "" (the run named an input or
     // paths) the search starts in the launch directory instead.
-    virtual int findAndLoadConfiguration(const std::string& rootPath);
+    virtual void findAndLoadConfiguration(const std::string& rootPath);
     // The path of the rules file findAndLoadConfiguration would load for `rootPath`; "" for none.
     static std::string findRulesFile(const std::string& rootPath);
     // Replaces the configuration with the rules file at `path` (named by the user). Raises

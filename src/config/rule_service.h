@@ -17,8 +17,8 @@ class RuleService : public Service {
     explicit RuleService(const std::vector<RuleInfo>& catalogue) : _catalogue(&catalogue) {}
 
     // Makes a rule of every entry. A second call appends a second set.
-    int initialiseService() override;
-    int unloadService() override { return 0; }
+    void initialiseService() override;
+    void unloadService() override {}
 
     // The rules in catalogue order; the same list every time.
     const std::vector<BaseRule*>& getAllRules() const { return _availableRules; }

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-int ServiceManager::addService(std::unique_ptr<Service> service) {
-    if (!service) return 0;
+void ServiceManager::addService(std::unique_ptr<Service> service) {
+    if (!service) return;
     if (const TTypeId* type = TTypeId::ForObject(*service)) _serviceLookup[type] = service.get();
     _services.push_back(std::move(service));
-    return 0;
 }
 
 Service* ServiceManager::get(std::string_view name) const {
@@ -21,15 +20,13 @@ Service* ServiceManager::getService(const TTypeId* type) const {
     return nullptr;
 }
 
-int ServiceManager::initaliseServices() {
+void ServiceManager::initaliseServices() {
     for (const auto& service : _services)
         service->initialiseService();
-    return 0;
 }
 
-int ServiceManager::stopServices() {
+void ServiceManager::stopServices() {
     std::reverse(_services.begin(), _services.end());
     for (const auto& service : _services)
         service->unloadService();
-    return 0;
 }

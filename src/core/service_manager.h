@@ -12,15 +12,15 @@
 
 class Service : public Object {
   public:
-    virtual int initialiseService() = 0;
-    virtual int unloadService() = 0;
+    virtual void initialiseService() = 0;
+    virtual void unloadService() = 0;
 };
 
 class ServiceManager : public Object {
   public:
     // Registers a service under its exact registered type; a second service of the same type
     // replaces the first in the lookup while both stay in the list.
-    int addService(std::unique_ptr<Service> service);
+    void addService(std::unique_ptr<Service> service);
 
     // The service whose exact type has that name (letter case ignored); nullptr when none.
     Service* get(std::string_view name) const;
@@ -35,8 +35,8 @@ class ServiceManager : public Object {
     }
     Service* getService(const TTypeId* type) const;
 
-    int initaliseServices();
-    int stopServices();
+    void initaliseServices();
+    void stopServices();
 
   private:
     std::vector<std::unique_ptr<Service>> _services;

@@ -47,14 +47,10 @@ bool BaseRule::looksAtToken(int) const {
     return true;
 }
 
-int BaseRule::checkToken(const TToken&, const TLexer&, int, const SourceFile&) {
-    return 0;
-}
+void BaseRule::checkToken(const TToken&, const TLexer&, int, const SourceFile&) {}
 void BaseRule::checkTree(const syntax::SyntaxTree&, const TLexer&, const SourceFile&) {}
 
-int BaseRule::checkFile(const SourceFile&) {
-    return 0;
-}
+void BaseRule::checkFile(const SourceFile&) {}
 
 void BaseRule::report(const SourceFile& file, Severity severity, std::string message, Location at,
                       SharedText excerpt, Fix fix) {
@@ -69,6 +65,4 @@ void BaseRule::report(const SourceFile& file, Severity severity, std::string mes
     offense->sourceLine = file.sharedLine(at.line - 1);
     _reporter->addOffense(std::move(offense));
 }
-int BaseRule::checkModel(const SourceFile&, const semantic::Analysis&) {
-    return 0;
-}
+void BaseRule::checkModel(const SourceFile&, const semantic::Analysis&) {}

@@ -45,7 +45,7 @@ class BaseRule : public Object {
     // The copy itself, made by RuleOf; the base cannot copy.
     virtual std::unique_ptr<BaseRule> clone() const { return nullptr; }
 
-    // Where report() hands offenses to; the parser attaches it for one file and lets go of it
+    // Where report() hands offenses to; the inspector attaches it for one file and lets go of it
     // afterwards.
     void attach(OffenseCollector* reporter) { _reporter = reporter; }
     OffenseCollector* reporter() const { return _reporter; }
@@ -54,21 +54,21 @@ class BaseRule : public Object {
     TokenRef getNextNoneEmptyToken(const TLexer& lexer, int index) const;
     virtual bool _tokenIsWhitespace(const TToken& token) const;
 
-    // Whether checkToken wants tokens of `kind`: the parser hands it only those. Every kind
+    // Whether checkToken wants tokens of `kind`: the inspector hands it only those. Every kind
     // unless the rule says otherwise; a rule that works on lines alone wants none.
     virtual bool looksAtToken(int kind) const;
-    virtual int checkToken(const TToken& token, const TLexer& lexer, int index,
-                           const SourceFile& file);
-    virtual int checkFile(const SourceFile& file);
+    virtual void checkToken(const TToken& token, const TLexer& lexer, int index,
+                            const SourceFile& file);
+    virtual void checkFile(const SourceFile& file);
     // Once per file, after checkFile, with the file's syntax tree (made once and shared by every
     // rule; it holds token indexes into `lexer`). The tree of a file with syntax errors holds
     // what could be read, with Error nodes where the parser skipped tokens.
     virtual void checkTree(const syntax::SyntaxTree& tree, const TLexer& lexer,
                            const SourceFile& file);
-    // Whether the rule reads the file's semantic model: the parser then makes it once per file
+    // Whether the rule reads the file's semantic model: the inspector then makes it once per file
     // whose tree has no syntax error and hands it to checkModel, after the tree checks.
     virtual bool looksAtModel() const { return false; }
-    virtual int checkModel(const SourceFile& file, const semantic::Analysis& analysis);
+    virtual void checkModel(const SourceFile& file, const semantic::Analysis& analysis);
 
   protected:
     // Reports one finding of this rule about `file`, with the edits that mend it when the rule

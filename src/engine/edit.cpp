@@ -20,8 +20,8 @@ bool clash(const ByteEdit& a, const ByteEdit& b) {
 }  // namespace
 
 EditSet::EditSet(std::string_view bytes) : _bytes(bytes) {
-    // The lines as the parser reads them: after a byte-order mark, ended by a line feed or a zero
-    // byte, the data's last line needing no line feed of its own.
+    // The lines as the inspector reads them: after a byte-order mark, ended by a line feed or a
+    // zero byte, the data's last line needing no line feed of its own.
     std::size_t pos = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (pos < bytes.size()) {
         const std::size_t end =
@@ -37,7 +37,7 @@ bool EditSet::locate(const Edit& edit, ByteEdit& placed) const {
     if (edit.column < 1 || edit.length < 0) return false;
     const std::size_t lineEnd = _lineEnd[std::size_t(edit.line) - 1];
     std::size_t pos = _lineStart[std::size_t(edit.line) - 1];
-    // The parser's line has this line's bytes without its carriage returns.
+    // The inspector's line has this line's bytes without its carriage returns.
     for (int skip = edit.column - 1; skip > 0; --skip) {
         while (pos < lineEnd && _bytes[pos] == '\r')
             ++pos;

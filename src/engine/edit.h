@@ -1,5 +1,5 @@
 // Fixes as text edits, and the one applier every fix goes through. A rule sees a file as the
-// parser reads it (byte-order mark and carriage returns dropped, a final line feed added), so an
+// inspector reads it (byte-order mark and carriage returns dropped, a final line feed added), so an
 // edit names its place by line and byte column in that text; the applier finds the same place in
 // the file's own bytes and changes nothing else: line ends, a byte-order mark and the presence of
 // a final line feed stay as they were.

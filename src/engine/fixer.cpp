@@ -2,8 +2,8 @@
 
 #include "collect/text_file.h"
 #include "core/ascii_text.h"
-#include "engine/bmx_parser.h"
 #include "engine/edit.h"
+#include "engine/file_inspector.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
@@ -65,8 +65,8 @@ bool SameTokens(const TLexer& before, const TLexer& after) {
     return true;
 }
 
-FixResult FixText(BmxParser& parser, const std::string& path, std::string_view bytes, int maxPasses,
-                  bool unsafeFixes) {
+FixResult FixText(FileInspector& inspector, const std::string& path, std::string_view bytes,
+                  int maxPasses, bool unsafeFixes) {
     const auto offered = [unsafeFixes](const std::unique_ptr<Offense>& offense) {
         return offense && !offense->fix.empty() && (unsafeFixes || !offense->unsafeFix);
     };
@@ -79,7 +79,7 @@ FixResult FixText(BmxParser& parser, const std::string& path, std::string_view b
 
     for (;;) {
         std::vector<std::unique_ptr<Offense>> found =
-            parser.collect(SourceFile(name, fullPath, text));
+            inspector.collect(SourceFile(name, fullPath, text));
         if (result.passes == maxPasses) {
             for (auto& offense : found) {
                 // Still a fix on offer after the last pass: the text did not settle.

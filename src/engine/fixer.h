@@ -10,7 +10,7 @@
 
 #include "engine/offense.h"
 
-class BmxParser;
+class FileInspector;
 class TLexer;
 
 struct FixResult {
@@ -32,10 +32,10 @@ struct FixResult {
 // How many times a text is fixed and inspected again at most.
 constexpr int kMaxFixPasses = 10;
 
-// Fixes `bytes`, the contents of the file at `path`, with the parser's rules and filters. A pass
+// Fixes `bytes`, the contents of the file at `path`, with the inspector's rules and filters. A pass
 // is kept only when the changed text reads as the same tokens (see SameTokens). Unsafe fixes are
 // made only with `unsafeFixes`.
-FixResult FixText(BmxParser& parser, const std::string& path, std::string_view bytes,
+FixResult FixText(FileInspector& inspector, const std::string& path, std::string_view bytes,
                   int maxPasses = kMaxFixPasses, bool unsafeFixes = false);
 
 // Whether two scans read as the same tokens, as fixes must leave them: the same kinds, the same

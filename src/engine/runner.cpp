@@ -12,7 +12,7 @@
 #include "core/warnings.h"
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "engine/fixer.h"
 #include "engine/unified_diff.h"
 #include "lexer/source_file.h"
@@ -71,7 +71,7 @@ namespace {
 // shared between threads (or, on one thread, the run's rules themselves).
 struct Worker {
     std::vector<std::unique_ptr<BaseRule>> rules;
-    BmxParser parser;
+    FileInspector inspector;
 };
 
 // One worker per job, or none when a rule cannot be copied (then the run is serial).
@@ -84,7 +84,7 @@ std::vector<std::unique_ptr<Worker>> makeWorkers(unsigned jobs,
             if (!rule) continue;
             std::unique_ptr<BaseRule> copy = rule->copyRule();
             if (!copy) return {};
-            worker->parser.addRule(copy.get());
+            worker->inspector.addRule(copy.get());
             worker->rules.push_back(std::move(copy));
         }
         workers.push_back(std::move(worker));
@@ -150,19 +150,19 @@ struct Runner::Examined {
     std::array<std::size_t, 2> bySeverity{};
 };
 
-Runner::Examined Runner::examineFile(BmxParser& parser, std::size_t index,
+Runner::Examined Runner::examineFile(FileInspector& inspector, std::size_t index,
                                      const std::string& fullPath) const {
     const std::string& path = _sources[index];
     if (const auto given = _texts.find(path); given != _texts.end()) {
-        if (_fixMode != FixMode::Off) return fixText(parser, path, given->second);
-        ExaminedFile examined = parser.examineText(path, given->second);
+        if (_fixMode != FixMode::Off) return fixText(inspector, path, given->second);
+        ExaminedFile examined = inspector.examineText(path, given->second);
         Examined result;
         result.report.offenses = std::move(examined.offenses);
         result.report.withheld = std::move(examined.withheld);
         return result;
     }
-    if (_fixMode != FixMode::Off) return fixFile(parser, path);
-    ExaminedFile examined = parser.examine(path, fullPath);
+    if (_fixMode != FixMode::Off) return fixFile(inspector, path);
+    ExaminedFile examined = inspector.examine(path, fullPath);
     Examined result;
     result.report.readable = examined.readable;
     result.report.offenses = std::move(examined.offenses);
@@ -184,13 +184,13 @@ RunResult Runner::execute() {
     if (jobs > 1) workers = makeWorkers(jobs, _rules);
     if (workers.empty()) {
         workers.push_back(std::make_unique<Worker>());
-        workers.back()->parser.addRules(_rules);
+        workers.back()->inspector.addRules(_rules);
     }
     const bool keepsWithheld = _reporter && _reporter->listsWithheld();
     for (const auto& worker : workers) {
         for (OffenseFilter* filter : _filters)
-            worker->parser.addFilter(filter);
-        worker->parser.setKeepsWithheld(keepsWithheld);
+            worker->inspector.addFilter(filter);
+        worker->inspector.setKeepsWithheld(keepsWithheld);
     }
     if (workers.size() > 1) Platform::SettleAllocatorForThreads();
     const bool keepsOffenses = _reporter && _reporter->keepsOffenses();
@@ -200,7 +200,7 @@ RunResult Runner::execute() {
     std::map<std::string, FileReport> sharedPaths;
 
     auto work = [&](std::size_t index, unsigned worker) {
-        Examined result = examineFile(workers[worker]->parser, index, places.fullPaths[index]);
+        Examined result = examineFile(workers[worker]->inspector, index, places.fullPaths[index]);
         FileReport& report = result.report;
         report.path = _sources[index];
         report.fullPath = places.fullPaths[index];
@@ -299,44 +299,44 @@ const std::string* Runner::fixedText(const std::string& path) const {
     return fixed == _fixedTexts.end() ? nullptr : &fixed->second;
 }
 
-Runner::Examined Runner::fixText(BmxParser& parser, const std::string& path,
+Runner::Examined Runner::fixText(FileInspector& inspector, const std::string& path,
                                  const std::string& text) const {
     Examined file;
     if (HasUtf16ByteOrderMark(text)) {
         file.warnings.push_back(path + ": UTF-16 text is not fixed; the text is left as it is");
         file.report.offenses =
-            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
+            inspector.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
         file.fixedText = text;
         return file;
     }
-    FixResult result = FixText(parser, path, text, kMaxFixPasses, _unsafeFixes);
+    FixResult result = FixText(inspector, path, text, kMaxFixPasses, _unsafeFixes);
     if (std::string warning = outcomeWarning(path, result); !warning.empty())
         file.warnings.push_back(std::move(warning));
     if (_fixMode == FixMode::Diff && result.changed)
         file.diff = UnifiedDiff(diffLabel(RealPath(path)), text, result.bytes);
     file.fixedText = _fixMode == FixMode::Write ? std::move(result.bytes) : text;
     file.report.offenses = std::move(result.offenses);
-    file.report.withheld = parser.takeWithheld();
+    file.report.withheld = inspector.takeWithheld();
     return file;
 }
 
-Runner::Examined Runner::fixFile(BmxParser& parser, const std::string& path) const {
+Runner::Examined Runner::fixFile(FileInspector& inspector, const std::string& path) const {
     Examined file;
     const std::string fixedPath = FixPath(path);
     const std::optional<std::string> bytes = Platform::ReadFile(fixedPath);
     if (!bytes) {
         file.report.readable = false;
-        file.report.offenses.push_back(BmxParser::unreadableOffense(path));
+        file.report.offenses.push_back(FileInspector::unreadableOffense(path));
         return file;
     }
     if (HasUtf16ByteOrderMark(*bytes)) {
         // Fixes are made in the file's own bytes, which for UTF-16 text are not those inspected.
         file.warnings.push_back(path + ": UTF-16 text is not fixed; the file is left as it is");
         file.report.offenses =
-            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
+            inspector.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
         return file;
     }
-    FixResult result = FixText(parser, path, *bytes, kMaxFixPasses, _unsafeFixes);
+    FixResult result = FixText(inspector, path, *bytes, kMaxFixPasses, _unsafeFixes);
     if (std::string warning = outcomeWarning(path, result); !warning.empty())
         file.warnings.push_back(std::move(warning));
 
@@ -361,11 +361,11 @@ Runner::Examined Runner::fixFile(BmxParser& parser, const std::string& path) con
     if (_fixMode == FixMode::Write && !result.changed && result.passes > 0) {
         // Nothing was written: what the file holds is what the listing shows.
         file.report.offenses =
-            parser.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
+            inspector.collect(SourceFile(StripDir(path), RealPath(path), BytesToText(*bytes)));
     } else {
         file.report.offenses = std::move(result.offenses);
     }
-    file.report.withheld = parser.takeWithheld();
+    file.report.withheld = inspector.takeWithheld();
     if (failure.empty()) return file;
     file.report.readable = false;
     file.report.offenses.push_back(std::make_unique<Offense>(

@@ -1,4 +1,4 @@
-// The inspection loop: has the parser inspect each source file and hands each file's result to
+// The inspection loop: has the inspector inspect each source file and hands each file's result to
 // the reporter in source order, then returns the run's result. Files are read, checked and
 // rendered on several threads when more than one job is asked for, by the same path as on one:
 // the reporter sees every call in source order, exactly as in a run on one thread.
@@ -15,7 +15,7 @@ class BaseReporter;
 class BaseRule;
 class OffenseFilter;
 
-class BmxParser;
+class FileInspector;
 
 // What a run does to the files it inspects: nothing, fix them in place, or show the fixes as a
 // unified diff.
@@ -57,12 +57,14 @@ class Runner : public Object {
 
   private:
     struct Examined;
-    // Inspects, or fixes as the mode says, the source `index` with `parser`, touching nothing
+    // Inspects, or fixes as the mode says, the source `index` with `inspector`, touching nothing
     // shared: what it found, its diff and its warnings wait in the result to be delivered.
-    Examined examineFile(BmxParser& parser, std::size_t index, const std::string& fullPath) const;
-    Examined fixFile(BmxParser& parser, const std::string& path) const;
+    Examined examineFile(FileInspector& inspector, std::size_t index,
+                         const std::string& fullPath) const;
+    Examined fixFile(FileInspector& inspector, const std::string& path) const;
     // Fixes the text given for `path` in memory; the fixed text waits in the result.
-    Examined fixText(BmxParser& parser, const std::string& path, const std::string& text) const;
+    Examined fixText(FileInspector& inspector, const std::string& path,
+                     const std::string& text) const;
 
     BaseReporter* _reporter = nullptr;  // not owned
     FixMode _fixMode = FixMode::Off;

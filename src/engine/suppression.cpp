@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ascii_text.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
@@ -58,7 +58,7 @@ bool holdsNoCode(int kind) {
 
 // Offenses that no directive may silence.
 bool isSilenceable(std::string_view rule) {
-    return rule != BmxParser::SYNTAX_RULE && rule != BmxParser::UNREADABLE_RULE &&
+    return rule != FileInspector::SYNTAX_RULE && rule != FileInspector::UNREADABLE_RULE &&
            rule != SuppressionFilter::UNKNOWN_DIRECTIVE_RULE &&
            rule != SuppressionFilter::UNUSED_DIRECTIVE_RULE;
 }
@@ -171,8 +171,8 @@ bool DirectiveNameCovers(std::string_view name, std::string_view rule) {
 SuppressionFilter::SuppressionFilter(std::vector<std::string> ruleNames,
                                      bool reportUnusedDirectives)
     : _reportUnused(reportUnusedDirectives) {
-    ruleNames.push_back(std::string(BmxParser::SYNTAX_RULE));
-    ruleNames.push_back(std::string(BmxParser::UNREADABLE_RULE));
+    ruleNames.push_back(std::string(FileInspector::SYNTAX_RULE));
+    ruleNames.push_back(std::string(FileInspector::UNREADABLE_RULE));
     ruleNames.push_back(std::string(UNKNOWN_DIRECTIVE_RULE));
     ruleNames.push_back(std::string(UNUSED_DIRECTIVE_RULE));
     for (const std::string& name : ruleNames) {

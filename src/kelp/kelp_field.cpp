@@ -18,9 +18,8 @@ KelpValue KelpField::getValue(int offset) const {
     return KelpValue::Text((*_arrayValues)[static_cast<size_t>(offset)]);
 }
 
-int KelpField::addToArray(std::string_view value) {
+void KelpField::addToArray(std::string_view value) {
     if (!_arrayValues) _arrayValues = std::make_shared<KelpValue::List>();
     _isArray = true;
     _arrayValues->emplace_back(value);
-    return 0;
 }

@@ -28,8 +28,8 @@ class KelpField : public Object {
     // negative offset, none at or beyond the number of values, else the value at that position.
     KelpValue getValue(int offset) const;
     bool isArray() const { return _isArray; }
-    // Appends an array value, turning the field into an array field. Returns 0.
-    int addToArray(std::string_view value);
+    // Appends an array value, turning the field into an array field.
+    void addToArray(std::string_view value);
 
   private:
     std::string _name;

@@ -106,7 +106,7 @@ std::unique_ptr<KelpFile> KelpFile::LoadFromString(std::string_view text) {
     return Load(stream);
 }
 
-int KelpFile::setValue(std::string_view path, std::string_view value) {
+void KelpFile::setValue(std::string_view path, std::string_view value) {
     if (query(path).isGroup()) {
         throw KelpFileException("Cannot set value for entire group '" + std::string(path) + "'");
     }
@@ -114,21 +114,18 @@ int KelpFile::setValue(std::string_view path, std::string_view value) {
     const std::string fieldName = _getFieldName(path);
     if (KelpGroup* group = getGroup(groupName, -1)) {
         group->addField(fieldName, value, false);
-        return 0;
+        return;
     }
     auto group = std::make_unique<KelpGroup>();
     group->setIdentifier(groupName);
     group->addField(fieldName, value, false);
     addGroup(std::move(group));
-    return 0;
 }
 
-int KelpFile::addGroup(std::unique_ptr<KelpGroup> group) {
+void KelpFile::addGroup(std::unique_ptr<KelpGroup> group) {
     if (group) _groups.push_back(std::move(group));
-    return 0;
 }
 
-int KelpFile::resetCache() {
+void KelpFile::resetCache() {
     _queryCache.clear();
-    return 0;
 }

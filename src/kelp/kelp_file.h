@@ -57,12 +57,11 @@ class KelpFile : public Object {
 
     // Sets the field named by the last segment in the top-level group named by the rest (a
     // new group when there is none). Raises KelpFileException when the path names a group.
-    // Returns 0.
-    int setValue(std::string_view path, std::string_view value);
-    // Appends a group (nothing for a null one). Returns 0.
-    int addGroup(std::unique_ptr<KelpGroup> group);
-    // Forgets every cached query result. Returns 0.
-    int resetCache();
+    void setValue(std::string_view path, std::string_view value);
+    // Appends a group (nothing for a null one).
+    void addGroup(std::unique_ptr<KelpGroup> group);
+    // Forgets every cached query result.
+    void resetCache();
 
   private:
     // Everything before the last "."; "" without one.

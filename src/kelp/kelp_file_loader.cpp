@@ -66,22 +66,21 @@ std::unique_ptr<KelpFile> KelpFile_Loader::Load(KelpStream& stream) {
     return file;
 }
 
-int KelpFile_Loader::loadFromStream(KelpStream& stream, KelpFile& file) {
+void KelpFile_Loader::loadFromStream(KelpStream& stream, KelpFile& file) {
     while (!stream.eof()) {
         findGroupStart(stream);
         file.addGroup(readGroup(stream, file));
     }
-    return 0;
 }
 
-int KelpFile_Loader::findGroupStart(KelpStream& stream) {
+void KelpFile_Loader::findGroupStart(KelpStream& stream) {
     unsigned char current = 0;
     while (!stream.eof()) {
         const unsigned char previous = current;
         current = stream.readByte();
         if (current == '[') {
             stepBack(stream);
-            return 0;
+            return;
         }
         if (current == '/' && previous == '/') {
             collapseSingleComment(stream);
@@ -90,7 +89,6 @@ int KelpFile_Loader::findGroupStart(KelpStream& stream) {
             collapseMultiComment(stream);
         }
     }
-    return 0;
 }
 
 // Child groups are read on an explicit stack rather than by recursion, so that a document
@@ -178,7 +176,7 @@ std::unique_ptr<KelpGroup> KelpFile_Loader::readGroup(KelpStream& stream, KelpFi
     return nullptr;
 }
 
-int KelpFile_Loader::readGroupIdentifier(KelpStream& stream, KelpGroup& group) {
+void KelpFile_Loader::readGroupIdentifier(KelpStream& stream, KelpGroup& group) {
     // At least one byte is read, so a "[" at the very end is a read past the end.
     std::string text;
     while (true) {
@@ -192,7 +190,6 @@ int KelpFile_Loader::readGroupIdentifier(KelpStream& stream, KelpGroup& group) {
         text.pop_back();
     }
     group.setIdentifier(text);
-    return 0;
 }
 
 std::string KelpFile_Loader::readScriptSource(KelpStream& stream) {
@@ -223,24 +220,22 @@ std::string KelpFile_Loader::ReadString(KelpStream& stream) {
     return text;
 }
 
-int KelpFile_Loader::collapseWhitespace(KelpStream& stream) {
+void KelpFile_Loader::collapseWhitespace(KelpStream& stream) {
     while (!stream.eof()) {
         if (stream.readByte() >= 31) {
             stepBack(stream);
             break;
         }
     }
-    return 0;
 }
 
-int KelpFile_Loader::collapseSingleComment(KelpStream& stream) {
+void KelpFile_Loader::collapseSingleComment(KelpStream& stream) {
     while (!stream.eof()) {
         if (stream.readByte() == '\n') break;
     }
-    return 0;
 }
 
-int KelpFile_Loader::collapseMultiComment(KelpStream& stream) {
+void KelpFile_Loader::collapseMultiComment(KelpStream& stream) {
     unsigned char previous = 0;
     while (!stream.eof()) {
         const unsigned char byte = stream.readByte();
@@ -248,5 +243,4 @@ int KelpFile_Loader::collapseMultiComment(KelpStream& stream) {
         previous = byte;
     }
     stepBack(stream);
-    return 0;
 }

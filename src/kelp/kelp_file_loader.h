@@ -19,24 +19,24 @@ class KelpFile_Loader : public Object {
     // The document in the stream, which is closed afterwards.
     static std::unique_ptr<KelpFile> Load(KelpStream& stream);
 
-    // Reads every group of the stream into `file`. Returns 0.
-    int loadFromStream(KelpStream& stream, KelpFile& file);
-    // Skips comments and stray text up to the next "[", which is left to be read. Returns 0.
-    int findGroupStart(KelpStream& stream);
+    // Reads every group of the stream into `file`.
+    void loadFromStream(KelpStream& stream, KelpFile& file);
+    // Skips comments and stray text up to the next "[", which is left to be read.
+    void findGroupStart(KelpStream& stream);
     // One group from its "[" to its closing "}", children included; nullptr when the input
     // ends first.
     std::unique_ptr<KelpGroup> readGroup(KelpStream& stream, KelpFile& file);
     // The identifier after an opening "[", up to "]" (a trailing "*" marks an array group),
-    // set on `group`. Returns 0.
-    int readGroupIdentifier(KelpStream& stream, KelpGroup& group);
+    // set on `group`.
+    void readGroupIdentifier(KelpStream& stream, KelpGroup& group);
     // The raw text of a script block after its first "[", up to "]]".
     std::string readScriptSource(KelpStream& stream);
     // The text up to the next double quote not preceded by a backslash (which is consumed),
     // or to the end of the input.
     std::string ReadString(KelpStream& stream);
-    // Each returns 0: skip the control bytes after a line feed, a "//" comment to the end of
+    // Skip the control bytes after a line feed, a "//" comment to the end of
     // its line, a "/*" comment to its "*/" (whose "/" is left to be read).
-    int collapseWhitespace(KelpStream& stream);
-    int collapseSingleComment(KelpStream& stream);
-    int collapseMultiComment(KelpStream& stream);
+    void collapseWhitespace(KelpStream& stream);
+    void collapseSingleComment(KelpStream& stream);
+    void collapseMultiComment(KelpStream& stream);
 };

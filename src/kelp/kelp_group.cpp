@@ -85,31 +85,29 @@ std::string KelpGroup::getMeta(std::string_view key) const {
     return _meta.get(AsciiLowered(key));
 }
 
-int KelpGroup::setMeta(std::string_view key, std::string_view value) {
+void KelpGroup::setMeta(std::string_view key, std::string_view value) {
     _meta.set(key, value);
-    return 0;
 }
 
-int KelpGroup::addChild(std::unique_ptr<KelpGroup> child) {
-    if (!child) return 0;
+void KelpGroup::addChild(std::unique_ptr<KelpGroup> child) {
+    if (!child) return;
     _childLookup.insert_or_assign(child->Identifier, child.get());
     _children.push_back(std::move(child));
     ++_childrenCount;
-    return 0;
 }
 
-int KelpGroup::addField(std::string_view name, std::string_view value, bool isArray) {
+void KelpGroup::addField(std::string_view name, std::string_view value, bool isArray) {
     if (name.ends_with('*')) isArray = true;
     const auto found = _fields.find(name);
     if (isArray) {
         if (found != _fields.end()) {
             found->second.addToArray(value);
-            return 0;
+            return;
         }
         _fields.emplace(std::string(name), KelpField::Create(name, value, true));
         _fieldNames.emplace_back(name);
         ++_numberOfFields;
-        return 0;
+        return;
     }
     if (found == _fields.end()) {
         ++_numberOfFields;
@@ -118,7 +116,6 @@ int KelpGroup::addField(std::string_view name, std::string_view value, bool isAr
     } else {
         found->second = KelpField::Create(name, value, false);
     }
-    return 0;
 }
 
 bool KelpGroup::fieldIsArray(std::string_view name) const {
@@ -126,21 +123,20 @@ bool KelpGroup::fieldIsArray(std::string_view name) const {
     return found != _fields.end() && found->second.isArray();
 }
 
-int KelpGroup::removeField(std::string_view name) {
+void KelpGroup::removeField(std::string_view name) {
     const auto found = _fields.find(name);
-    if (found == _fields.end()) return 0;
+    if (found == _fields.end()) return;
     --_numberOfFields;
     _fields.erase(found);
     const auto listed = std::find(_fieldNames.begin(), _fieldNames.end(), name);
     if (listed != _fieldNames.end()) _fieldNames.erase(listed);
-    return 0;
 }
 
-int KelpGroup::setIdentifier(std::string_view text) {
+void KelpGroup::setIdentifier(std::string_view text) {
     if (text.empty()) text = "*";
     if (text.find_first_of(":,;") == std::string_view::npos) {
         Identifier = text;
-        return 0;
+        return;
     }
     std::string list;
     for (char c : text) {
@@ -153,7 +149,6 @@ int KelpGroup::setIdentifier(std::string_view text) {
         _meta.set(AsciiLowered(pieces[0]), pieces.size() > 1 ? pieces[1] : std::string());
     }
     Identifier = _meta.get("n");
-    return 0;
 }
 
 KelpValue KelpGroup::_getFieldOrChild(std::string_view name, int offset) const {

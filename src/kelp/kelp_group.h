@@ -58,22 +58,22 @@ class KelpGroup : public Object {
 
     // The meta value under the lower-cased key; "" when there is none.
     std::string getMeta(std::string_view key) const;
-    // Stores the value under `key` as given (not lower-cased). Returns 0.
-    int setMeta(std::string_view key, std::string_view value);
+    // Stores the value under `key` as given (not lower-cased).
+    void setMeta(std::string_view key, std::string_view value);
 
     // Appends the child (nothing for a null one) and makes it the one found under its current
-    // identifier. Returns 0.
-    int addChild(std::unique_ptr<KelpGroup> child);
+    // identifier.
+    void addChild(std::unique_ptr<KelpGroup> child);
     // A plain field replaces any field of that name. An array field (isArray, or a name ending
-    // in "*", which stays in the name) appends the value to the field of that name. Returns 0.
-    int addField(std::string_view name, std::string_view value, bool isArray);
+    // in "*", which stays in the name) appends the value to the field of that name.
+    void addField(std::string_view name, std::string_view value, bool isArray);
     // False when there is no such field.
     bool fieldIsArray(std::string_view name) const;
-    // Returns 0.
-    int removeField(std::string_view name);
+    // Removes the field of that name, if there is one.
+    void removeField(std::string_view name);
     // "" becomes "*"; a text holding ":", "," or ";" is a meta list (key:value, separated by ","
-    // or ";", spaces removed) whose "n" entry becomes the identifier. Returns 0.
-    int setIdentifier(std::string_view text);
+    // or ";", spaces removed) whose "n" entry becomes the identifier.
+    void setIdentifier(std::string_view text);
 
     // An array group is one of several groups sharing an identifier, written [name*].
     bool isArray() const { return _isArray; }

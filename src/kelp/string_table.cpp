@@ -21,17 +21,15 @@ bool StringTable::contains(std::string_view key) const {
     return _map.find(key) != _map.end();
 }
 
-int StringTable::insert(std::string_view key, std::string_view value) {
+void StringTable::insert(std::string_view key, std::string_view value) {
     const auto it = _map.find(key);
     if (it != _map.end()) {
         it->second = value;
     } else {
         _map.emplace(std::string(key), std::string(value));
     }
-    return 0;
 }
 
-int StringTable::clear() {
+void StringTable::clear() {
     _map.clear();
-    return 0;
 }

@@ -56,10 +56,10 @@ class StringTable : public Object {
     bool isEmpty() const { return _map.empty(); }
     bool contains(std::string_view key) const;
     std::string valueForKey(std::string_view key) const { return get(key); }
-    // Replaces the value of an existing key, otherwise adds the entry. Returns 0.
-    int insert(std::string_view key, std::string_view value);
-    // Removes every entry. Returns 0.
-    int clear();
+    // Replaces the value of an existing key, otherwise adds the entry.
+    void insert(std::string_view key, std::string_view value);
+    // Removes every entry.
+    void clear();
 
     // The keys in ascending order, and the values in the ascending order of their keys.
     StringTable_MapEnumerator keys() const { return StringTable_MapEnumerator(_map, true); }

@@ -5,7 +5,7 @@
 #include "config/rule_configuration_service.h"
 #include "config/rule_service.h"
 #include "core/process_paths.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "engine/fixer.h"
 #include "engine/offense.h"
 #include "engine/offense_collector.h"
@@ -155,11 +155,11 @@ Inspection KnurlLinter::inspect(const std::string& path, const std::string& text
     Inspection result;
     RuleSet& set = rulesFor(path, result.rulesStamp);
     OffenseCollector reporter;
-    BmxParser parser;
-    parser.addRules(set.rules.getAllRules())
+    FileInspector inspector;
+    inspector.addRules(set.rules.getAllRules())
         .addFilter(set.suppression.get())
         .setReporter(&reporter);
-    parser.inspectText(path, text);
+    inspector.inspectText(path, text);
 
     // The first `limit` offenses by where they start; the rules report them in rule order.
     const InspectedLines lines(text);
@@ -199,7 +199,7 @@ Inspection KnurlLinter::inspect(const std::string& path, const std::string& text
 std::string KnurlLinter::fixAll(const std::string& path, const std::string& text) {
     std::string stamp;
     RuleSet& set = rulesFor(path, stamp);
-    BmxParser parser;
-    parser.addRules(set.rules.getAllRules()).addFilter(set.suppression.get());
-    return FixText(parser, path, text, kMaxFixPasses, _settings.unsafeFixes).bytes;
+    FileInspector inspector;
+    inspector.addRules(set.rules.getAllRules()).addFilter(set.suppression.get());
+    return FixText(inspector, path, text, kMaxFixPasses, _settings.unsafeFixes).bytes;
 }

@@ -130,3 +130,7 @@ std::int64_t FileTime(std::string_view path) {
 std::vector<std::string> ReadDir(std::string_view path, bool* unreadable) {
     return Platform::ListDirectory(FixPath(path), unreadable);
 }
+
+std::vector<Platform::DirectoryEntry> ReadDirEntries(std::string_view path, bool* unreadable) {
+    return Platform::ListDirectoryEntries(FixPath(path), unreadable);
+}

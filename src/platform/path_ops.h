@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_type.h"
+#include "platform/platform.h"
 
 // The path with every back slash turned into "/".
 std::string FixPath(std::string_view path);
@@ -49,3 +50,6 @@ std::int64_t FileTime(std::string_view path);
 // system reports them. A directory that cannot be opened gives no names, and sets `*unreadable`
 // when given.
 std::vector<std::string> ReadDir(std::string_view path, bool* unreadable = nullptr);
+// ReadDir with the type the listing gives each entry (Platform::ListDirectoryEntries).
+std::vector<Platform::DirectoryEntry> ReadDirEntries(std::string_view path,
+                                                     bool* unreadable = nullptr);

@@ -118,6 +118,14 @@ std::vector<std::string> Platform::ListDirectory(const std::string& path, bool* 
     return names;
 }
 
+std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::string& path,
+                                                                     bool* unreadable) {
+    std::vector<DirectoryEntry> entries;
+    for (std::string& name : ListDirectory(path, unreadable))
+        entries.push_back({std::move(name), FILETYPE_NONE});
+    return entries;
+}
+
 std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     if (path.empty()) return std::nullopt;
     HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -341,19 +349,34 @@ std::int64_t Platform::FileTime(const std::string& path) {
     return static_cast<std::int64_t>(info.st_mtime);
 }
 
-std::vector<std::string> Platform::ListDirectory(const std::string& path, bool* unreadable) {
-    std::vector<std::string> names;
-    if (path.empty()) return names;
+std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::string& path,
+                                                                     bool* unreadable) {
+    std::vector<DirectoryEntry> entries;
+    if (path.empty()) return entries;
     DIR* dir = ::opendir(path.c_str());
     if (!dir) {
         if (unreadable) *unreadable = true;
-        return names;
+        return entries;
     }
-    while (const dirent* entry = ::readdir(dir))
-        names.emplace_back(entry->d_name);
+    while (const dirent* entry = ::readdir(dir)) {
+        int type = FILETYPE_NONE;
+#ifdef DT_REG
+        if (entry->d_type == DT_REG) type = FILETYPE_FILE;
+        if (entry->d_type == DT_DIR) type = FILETYPE_DIR;
+#endif
+        entries.push_back({entry->d_name, type});
+    }
     ::closedir(dir);
     // std::string compares its bytes as unsigned values, which is the order knurl promises.
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<std::string> Platform::ListDirectory(const std::string& path, bool* unreadable) {
+    std::vector<std::string> names;
+    for (DirectoryEntry& entry : ListDirectoryEntries(path, unreadable))
+        names.push_back(std::move(entry.name));
     return names;
 }
 

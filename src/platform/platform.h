@@ -44,6 +44,17 @@ class Platform {
     // A directory that cannot be opened gives no names, and sets `*unreadable` when given.
     static std::vector<std::string> ListDirectory(const std::string& path,
                                                   bool* unreadable = nullptr);
+    // One name of a directory with what the listing itself says it is: FILETYPE_FILE or
+    // FILETYPE_DIR for a regular file or a directory that is no link, FILETYPE_NONE when the
+    // listing does not say (a link, anything else, a file system that gives no type, Windows).
+    struct DirectoryEntry {
+        std::string name;
+        int type = FILETYPE_NONE;
+    };
+    // ListDirectory with each name's type as the listing gives it, so that a walk stats only
+    // the entries whose type it does not know.
+    static std::vector<DirectoryEntry> ListDirectoryEntries(const std::string& path,
+                                                            bool* unreadable = nullptr);
     // Whether a path is longer than the system can open.
     static bool IsPathTooLong(const std::string& path);
     // What entry `name` of `directory` is, as FileType says, found through the directory itself

@@ -19,12 +19,11 @@ int ConsoleWriteLine(std::string_view text) {
     return ConsoleWrite(line);
 }
 
-int PrintLine(std::string_view text) {
+void PrintLine(std::string_view text) {
     ConsoleSink& out = ConsoleSink::Current();
     out.write(text);
     out.write(Console::LINE_END);
     out.flush();
-    return 0;
 }
 
 std::string EscapeMarkup(std::string_view text) {
@@ -78,9 +77,8 @@ std::string ConsoleFinishStdout() {
     return Console::StdoutFailure();
 }
 
-int ConsoleSetColour(std::optional<bool> colour) {
+void ConsoleSetColour(std::optional<bool> colour) {
     ConsoleSink::SetColour(colour);
-    return 0;
 }
 
 int ConsoleEnableFormatting() {
@@ -91,7 +89,6 @@ int ConsoleDisableFormatting() {
     return Console_Color_Win32::DisableFormatting();
 }
 
-int ConsoleSetMuted(bool muted) {
+void ConsoleSetMuted(bool muted) {
     ConsoleSink::SetMuted(muted);
-    return 0;
 }

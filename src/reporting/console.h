@@ -16,7 +16,7 @@ int ConsoleWrite(std::string_view text);
 // ends in a lone "%" loses it together with the line feed).
 int ConsoleWriteLine(std::string_view text);
 // Writes the text exactly as it is, then the platform's line end, and flushes.
-int PrintLine(std::string_view text);
+void PrintLine(std::string_view text);
 
 // The text with every "%" doubled, so that ConsoleWrite shows it literally. For texts that are
 // not the program's own: file names, messages, error texts.
@@ -37,10 +37,10 @@ std::string TerminalSafe(std::string_view text);
 std::string ConsoleFinishStdout();
 
 // Colours on or off whatever the output is; none: on a terminal only.
-int ConsoleSetColour(std::optional<bool> colour);
+void ConsoleSetColour(std::optional<bool> colour);
 
 int ConsoleEnableFormatting();
 int ConsoleDisableFormatting();
 
 // While muted the three writers write nothing (the --silent run).
-int ConsoleSetMuted(bool muted);
+void ConsoleSetMuted(bool muted);

@@ -17,8 +17,8 @@ struct ReporterFormat {
 
 class ReporterService : public Service {
   public:
-    int initialiseService() override { return 0; }
-    int unloadService() override { return 0; }
+    void initialiseService() override {}
+    void unloadService() override {}
 
     // Every format, the listing first; the same table on every call.
     static const std::vector<ReporterFormat>& formats();

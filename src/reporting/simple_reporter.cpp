@@ -167,7 +167,7 @@ std::string caretRow(int column, int length, std::string_view excerpt, bool esca
 
 }  // namespace
 
-int SimpleReporter::_displayOffenses() {
+void SimpleReporter::_displayOffenses() {
     // Two lines rather than one with an embedded "\n", so every line gets the platform's end.
     PrintLine("Offenses:");
     PrintLine("");
@@ -184,7 +184,6 @@ int SimpleReporter::_displayOffenses() {
                 out.write(text);
         });
     PrintLine("");
-    return 0;
 }
 
 std::string SimpleReporter::renderFile(const FileReport& file) const {
@@ -238,12 +237,12 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
     return text;
 }
 
-int SimpleReporter::write(std::string_view text) {
-    return PrintLine(text);
+void SimpleReporter::write(std::string_view text) {
+    PrintLine(text);
 }
 
-int SimpleReporter::_highlightLocation(int column, int length, std::string_view excerpt) {
-    return PrintLine(caretRow(column, length, excerpt, ConsoleIsTerminal()));
+void SimpleReporter::_highlightLocation(int column, int length, std::string_view excerpt) {
+    PrintLine(caretRow(column, length, excerpt, ConsoleIsTerminal()));
 }
 
 std::string SimpleReporter::_pluralize(std::string_view text, int count) {

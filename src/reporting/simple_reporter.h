@@ -21,15 +21,15 @@ class SimpleReporter : public BaseReporter {
     void afterScan(const RunResult& result) override;
 
     // The listing of every file, in the order of their paths.
-    virtual int _displayOffenses();
+    virtual void _displayOffenses();
     // A plain line (no markup).
-    virtual int write(std::string_view text);
+    virtual void write(std::string_view text);
     // The caret row: `length` carets whose first stands under `column` (counted from 1) of the
     // excerpt as printed; carets left of the first column are cut off. Where the excerpt holds a
     // tab before the carets the row holds a tab too, so that the carets stand under the marked
     // text however wide the terminal shows a tab; on a terminal a control byte shown escaped
     // takes the width of its escaped form.
-    virtual int _highlightLocation(int column, int length, std::string_view excerpt = {});
+    virtual void _highlightLocation(int column, int length, std::string_view excerpt = {});
     // Every "%d" replaced by `count`; an "s" appended unless count is 1.
     virtual std::string _pluralize(std::string_view text, int count);
 

@@ -79,7 +79,8 @@ std::string valueKey(const semantic::Analysis& analysis, NodeId e) {
 }
 }  // namespace
 
-int Lint_DuplicateCaseRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+void Lint_DuplicateCaseRule::checkModel(const SourceFile& file,
+                                        const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     std::unordered_map<std::string, NodeId> seen;
     for (NodeId select : analysis.model().nodes(NodeKind::Select)) {
@@ -102,5 +103,4 @@ int Lint_DuplicateCaseRule::checkModel(const SourceFile& file, const semantic::A
             }
         }
     }
-    return 0;
 }

@@ -5,5 +5,5 @@
 
 class Lint_DuplicateCaseRule : public RuleOf<Lint_DuplicateCaseRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -9,8 +9,8 @@
 using syntax::NodeId;
 using syntax::NodeKind;
 
-int Lint_DuplicateConditionRule::checkModel(const SourceFile& file,
-                                            const semantic::Analysis& analysis) {
+void Lint_DuplicateConditionRule::checkModel(const SourceFile& file,
+                                             const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     std::vector<NodeId> conditions;
     for (NodeId n : analysis.model().nodes(NodeKind::If)) {
@@ -33,5 +33,4 @@ int Lint_DuplicateConditionRule::checkModel(const SourceFile& file,
             conditions.push_back(condition);
         }
     }
-    return 0;
 }

@@ -5,5 +5,5 @@
 
 class Lint_DuplicateConditionRule : public RuleOf<Lint_DuplicateConditionRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

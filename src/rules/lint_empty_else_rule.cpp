@@ -15,17 +15,16 @@ bool Lint_EmptyElseRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_ELSE_KW;
 }
 
-int Lint_EmptyElseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                   const SourceFile& file) {
+void Lint_EmptyElseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                    const SourceFile& file) {
     // Else If is two tokens, so the If after Else makes the branch non-empty; ElseIf is a kind of
     // its own and never triggers.
-    if (token.kind != TToken::TOK_ELSE_KW) return 0;
+    if (token.kind != TToken::TOK_ELSE_KW) return;
     // Line breaks are passed over, comments are not: a branch holding a comment is not empty.
     const TokenRef first = getNextNoneEmptyToken(lexer, index + 1);
-    if (!first || first->kind != TToken::TOK_ENDIF_KW) return 0;
+    if (!first || first->kind != TToken::TOK_ENDIF_KW) return;
 
     // No excerpt and no mark: the position alone points at the Else.
     report(file, Severity::Convention, std::string(kMessage),
            {.line = token.line, .column = token.column, .byteColumn = token.column});
-    return 0;
 }

@@ -6,6 +6,6 @@
 class Lint_EmptyElseRule : public RuleOf<Lint_EmptyElseRule> {
   public:
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
 };

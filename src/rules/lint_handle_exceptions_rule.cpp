@@ -16,18 +16,17 @@ bool Lint_HandleExceptionsRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_CATCH_KW;
 }
 
-int Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                          const SourceFile& file) {
-    if (token.kind != TToken::TOK_CATCH_KW) return 0;
+void Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                           const SourceFile& file) {
+    if (token.kind != TToken::TOK_CATCH_KW) return;
     // Line breaks are passed over, comments are not: a handler holding a comment is not empty.
     // A list that ends before the handler starts (a scan cut short) leaves it not empty.
     const TokenRef first = getNextNoneEmptyToken(lexer, index + _getBlockStartOffset(lexer, index));
-    if (!first || !_catchBlockIsEmpty(*first)) return 0;
+    if (!first || !_catchBlockIsEmpty(*first)) return;
 
     report(file, Severity::Convention, std::string(kMessage),
            {.line = token.line, .column = token.column, .byteColumn = token.column},
            file.sharedLine(token.line - 1));
-    return 0;
 }
 
 int Lint_HandleExceptionsRule::_getBlockStartOffset(const TLexer& lexer, int index) const {

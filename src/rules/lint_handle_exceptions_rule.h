@@ -6,8 +6,8 @@
 class Lint_HandleExceptionsRule : public RuleOf<Lint_HandleExceptionsRule> {
   public:
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
 
     // From the Catch at `index` to where its handler starts: 4 past "Catch name:Type", 3 past
     // "Catch name" and its line break.

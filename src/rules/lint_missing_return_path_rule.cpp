@@ -7,8 +7,8 @@
 
 using syntax::NodeId;
 
-int Lint_MissingReturnPathRule::checkModel(const SourceFile& file,
-                                           const semantic::Analysis& analysis) {
+void Lint_MissingReturnPathRule::checkModel(const SourceFile& file,
+                                            const semantic::Analysis& analysis) {
     for (const syntax::NodeKind kind :
          {syntax::NodeKind::FunctionDecl, syntax::NodeKind::FunctionLit})
         for (NodeId n : analysis.model().nodes(kind)) {
@@ -25,5 +25,4 @@ int Lint_MissingReturnPathRule::checkModel(const SourceFile& file,
                      name + " can reach its end without a Return, and then returns " +
                          DefaultResult(function.resultType));
         }
-    return 0;
 }

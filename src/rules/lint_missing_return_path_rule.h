@@ -5,5 +5,5 @@
 
 class Lint_MissingReturnPathRule : public RuleOf<Lint_MissingReturnPathRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -7,7 +7,8 @@
 
 using syntax::NodeId;
 
-int Lint_MissingReturnRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+void Lint_MissingReturnRule::checkModel(const SourceFile& file,
+                                        const semantic::Analysis& analysis) {
     for (const syntax::NodeKind kind :
          {syntax::NodeKind::FunctionDecl, syntax::NodeKind::FunctionLit})
         for (NodeId n : analysis.model().nodes(kind)) {
@@ -27,5 +28,4 @@ int Lint_MissingReturnRule::checkModel(const SourceFile& file, const semantic::A
                          "` but never returns a value: every call gets " +
                          DefaultResult(function.resultType));
         }
-    return 0;
 }

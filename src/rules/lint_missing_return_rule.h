@@ -5,5 +5,5 @@
 
 class Lint_MissingReturnRule : public RuleOf<Lint_MissingReturnRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -30,7 +30,8 @@ std::string_view comparisonText(Op op) {
 }
 }  // namespace
 
-int Lint_NotPrecedenceRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+void Lint_NotPrecedenceRule::checkModel(const SourceFile& file,
+                                        const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     for (NodeId n : analysis.model().nodes(NodeKind::Binary)) {
         const std::string_view op = comparisonText(tree.op(n));
@@ -46,5 +47,4 @@ int Lint_NotPrecedenceRule::checkModel(const SourceFile& file, const semantic::A
                  std::string("`Not ") + a + " " + o + " " + b + "` is read as `(Not " + a + ") " +
                      o + " " + b + std::string("`, not as `Not (") + a + " " + o + " " + b + ")`");
     }
-    return 0;
 }

@@ -5,5 +5,5 @@
 
 class Lint_NotPrecedenceRule : public RuleOf<Lint_NotPrecedenceRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -42,8 +42,8 @@ bool sameField(const semantic::Model& model, NodeId target, NodeId value) {
 }
 }  // namespace
 
-int Lint_SelfAssignmentRule::checkModel(const SourceFile& file,
-                                        const semantic::Analysis& analysis) {
+void Lint_SelfAssignmentRule::checkModel(const SourceFile& file,
+                                         const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     const semantic::Model& model = analysis.model();
     for (NodeId n : model.nodes(NodeKind::Assign)) {
@@ -59,5 +59,4 @@ int Lint_SelfAssignmentRule::checkModel(const SourceFile& file,
             message += std::string("; to set the field, write `Self.") + text + " = " + text + "`";
         reportAt(file, analysis, n, std::move(message));
     }
-    return 0;
 }

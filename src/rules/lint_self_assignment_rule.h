@@ -5,5 +5,5 @@
 
 class Lint_SelfAssignmentRule : public RuleOf<Lint_SelfAssignmentRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -31,8 +31,8 @@ NodeId conditionOf(const syntax::SyntaxTree& tree, NodeId n) {
 }
 }  // namespace
 
-int Lint_SelfComparisonRule::checkModel(const SourceFile& file,
-                                        const semantic::Analysis& analysis) {
+void Lint_SelfComparisonRule::checkModel(const SourceFile& file,
+                                         const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     std::vector<NodeId> conditions;
     for (const NodeKind kind :
@@ -59,5 +59,4 @@ int Lint_SelfComparisonRule::checkModel(const SourceFile& file,
                          (always ? "true" : "false"));
         }
     }
-    return 0;
 }

@@ -5,5 +5,5 @@
 
 class Lint_SelfComparisonRule : public RuleOf<Lint_SelfComparisonRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

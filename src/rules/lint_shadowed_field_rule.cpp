@@ -4,7 +4,8 @@
 
 #include "semantic/analysis.h"
 
-int Lint_ShadowedFieldRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+void Lint_ShadowedFieldRule::checkModel(const SourceFile& file,
+                                        const semantic::Analysis& analysis) {
     const semantic::Model& model = analysis.model();
     for (const semantic::Declaration& d : model.declarations()) {
         if (d.kind != semantic::DeclKind::Local && d.kind != semantic::DeclKind::Parameter)
@@ -27,5 +28,4 @@ int Lint_ShadowedFieldRule::checkModel(const SourceFile& file, const semantic::A
                      std::string(" `") + std::string(model.textOf(d.name)) +
                      "` hides the field of that name");
     }
-    return 0;
 }

@@ -5,5 +5,5 @@
 
 class Lint_ShadowedFieldRule : public RuleOf<Lint_ShadowedFieldRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

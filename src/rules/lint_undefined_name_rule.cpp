@@ -15,9 +15,10 @@ namespace {
 constexpr std::size_t kShortestName = 3;
 }  // namespace
 
-int Lint_UndefinedNameRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
+                                        const semantic::Analysis& analysis) {
     const semantic::Model& model = analysis.model();
-    if (model.mode() != semantic::FileMode::None || model.unresolvedReads().empty()) return 0;
+    if (model.mode() != semantic::FileMode::None || model.unresolvedReads().empty()) return;
     const syntax::SyntaxTree& tree = analysis.tree();
 
     // Every name the file declares or assigns anywhere, and per function (or the main program)
@@ -59,5 +60,4 @@ int Lint_UndefinedNameRule::checkModel(const SourceFile& file, const semantic::A
             break;
         }
     }
-    return 0;
 }

@@ -6,5 +6,5 @@
 
 class Lint_UndefinedNameRule : public RuleOf<Lint_UndefinedNameRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

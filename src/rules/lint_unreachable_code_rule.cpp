@@ -79,8 +79,8 @@ std::string cause(const semantic::Analysis& analysis, NodeId n) {
 }
 }  // namespace
 
-int Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
-                                         const semantic::Analysis& analysis) {
+void Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
+                                          const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     const semantic::Flow& flow = analysis.flow();
     // What is unreachable and what ends the block before it, reported in source order once
@@ -111,5 +111,4 @@ int Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
         reportAt(file, analysis, statement,
                  std::string("Unreachable code: it follows ") + cause(analysis, ender) +
                      " in the same block");
-    return 0;
 }

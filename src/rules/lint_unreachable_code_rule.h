@@ -5,5 +5,5 @@
 
 class Lint_UnreachableCodeRule : public RuleOf<Lint_UnreachableCodeRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -4,7 +4,7 @@
 
 #include "semantic/analysis.h"
 
-int Lint_UnusedLocalRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+void Lint_UnusedLocalRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     const semantic::Model& model = analysis.model();
     for (const semantic::Declaration& d : model.declarations()) {
@@ -28,5 +28,4 @@ int Lint_UnusedLocalRule::checkModel(const SourceFile& file, const semantic::Ana
             message = std::string("The local ") + name + " is declared but never used";
         reportAt(file, analysis, d.name, std::move(message));
     }
-    return 0;
 }

@@ -5,5 +5,5 @@
 
 class Lint_UnusedLocalRule : public RuleOf<Lint_UnusedLocalRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -7,8 +7,8 @@
 
 using syntax::NodeKind;
 
-int Lint_UnusedParameterRule::checkModel(const SourceFile& file,
-                                         const semantic::Analysis& analysis) {
+void Lint_UnusedParameterRule::checkModel(const SourceFile& file,
+                                          const semantic::Analysis& analysis) {
     const semantic::Model& model = analysis.model();
     for (const semantic::Declaration& d : model.declarations()) {
         if (d.kind != semantic::DeclKind::Parameter || d.reads > 0 || d.name == syntax::kNoNode)
@@ -20,5 +20,4 @@ int Lint_UnusedParameterRule::checkModel(const SourceFile& file,
             file, analysis, d.name,
             std::string("The parameter `") + std::string(model.textOf(d.name)) + "` is never read");
     }
-    return 0;
 }

@@ -5,5 +5,5 @@
 
 class Lint_UnusedParameterRule : public RuleOf<Lint_UnusedParameterRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -47,10 +47,11 @@ bool looksIncluded(const syntax::SyntaxTree& tree) {
 }
 }  // namespace
 
-int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::Analysis& analysis) {
+void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
+                                        const semantic::Analysis& analysis) {
     const semantic::Model& model = analysis.model();
     const syntax::SyntaxTree& tree = analysis.tree();
-    if (looksIncluded(tree)) return 0;
+    if (looksIncluded(tree)) return;
 
     // The private declarations that no resolved name uses; for them, any mention of the name
     // in the file but the declaration itself counts as a use, whatever the model made of it (a
@@ -64,7 +65,7 @@ int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::A
         if (lengths.size() <= d.key.size()) lengths.resize(d.key.size() + 1);
         lengths[d.key.size()] = true;
     }
-    if (mentions.empty()) return 0;
+    if (mentions.empty()) return;
     const TLexer& lexer = analysis.lexer();
     std::string key;
     for (int i = 0, count = lexer.NumTokens(); i < count; ++i) {
@@ -84,5 +85,4 @@ int Lint_UnusedPrivateRule::checkModel(const SourceFile& file, const semantic::A
                  std::string("The private ") + std::string(kindName(d)) + " `" +
                      std::string(model.textOf(d.name)) + "` is never used in its module");
     }
-    return 0;
 }

@@ -5,5 +5,5 @@
 
 class Lint_UnusedPrivateRule : public RuleOf<Lint_UnusedPrivateRule, TreeRule> {
   public:
-    int checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
+    void checkModel(const SourceFile& file, const semantic::Analysis& analysis) override;
 };

@@ -27,7 +27,7 @@ bool Metrics_LineLengthRule::looksAtToken(int) const {
     return false;
 }
 
-int Metrics_LineLengthRule::checkFile(const SourceFile& file) {
+void Metrics_LineLengthRule::checkFile(const SourceFile& file) {
     const auto& lines = file.getLines();
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = lines[n];
@@ -46,5 +46,4 @@ int Metrics_LineLengthRule::checkFile(const SourceFile& file) {
                 .byteLength = SaturatedInt(int64_t(line.size()) - byteColumn + 1)},
                file.sharedExpandedLine(int(n)));
     }
-    return 0;
 }

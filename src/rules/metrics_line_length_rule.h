@@ -12,7 +12,7 @@ class Metrics_LineLengthRule : public RuleOf<Metrics_LineLengthRule> {
     int32_t maxLineLength = 120;
 
     bool looksAtToken(int kind) const override;
-    int checkFile(const SourceFile& file) override;
+    void checkFile(const SourceFile& file) override;
 
     // Both measure the line as shown, a tab counting four characters.
     virtual bool _lineIsTooLong(std::string_view line) const;

@@ -26,16 +26,15 @@ bool Metrics_MethodLengthRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_METHOD_KW;
 }
 
-int Metrics_MethodLengthRule::checkFile(const SourceFile&) {
+void Metrics_MethodLengthRule::checkFile(const SourceFile&) {
     _spans.reset();
-    return 0;
 }
 
-int Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                         const SourceFile& file) {
-    if (token.kind != TToken::TOK_METHOD_KW) return 0;
+void Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                          const SourceFile& file) {
+    if (token.kind != TToken::TOK_METHOD_KW) return;
     const TokenRef name = lexer.GetToken(index + 1);
-    if (!name) return 0;  // the scan stopped right after Method
+    if (!name) return;  // the scan stopped right after Method
 
     // A newline counts when its line holds a token, so blank lines do not count and comment
     // lines do. An abstract method has no End Method and runs on to the next one.
@@ -43,9 +42,8 @@ int Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lexe
     const int count = _spans.countBetween(index, _spans.closingAt(index));
     // The Method line's own newline was counted; the End Method line's is never reached.
     const int lines = count - 1;
-    if (lines <= maxLineCount) return 0;
+    if (lines <= maxLineCount) return;
 
     report(file, Severity::Convention, _buildMessageForLine(name->ToString(), lines),
            {.line = token.line, .column = token.column, .byteColumn = token.column});
-    return 0;
 }

@@ -13,10 +13,10 @@ class Metrics_MethodLengthRule : public RuleOf<Metrics_MethodLengthRule> {
     int32_t maxLineCount = 35;
 
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
     // Starts a new file: the spans of the last one are forgotten.
-    int checkFile(const SourceFile& file) override;
+    void checkFile(const SourceFile& file) override;
 
     // "Method `<methodName>` has too many lines. [<lines>/<maxLineCount>]".
     virtual std::string _buildMessageForLine(std::string_view methodName, int lines) const;

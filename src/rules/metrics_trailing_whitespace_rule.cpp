@@ -47,7 +47,7 @@ bool Metrics_TrailingWhitespaceRule::looksAtToken(int) const {
     return false;
 }
 
-int Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
+void Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
     const auto& lines = file.getLines();
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = _normalizeLineEndings(lines[n]);
@@ -69,5 +69,4 @@ int Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
                 .byteLength = int(line.size()) - byteColumn + 1},
                expanded, dropTrailingBlanks(line, int(n) + 1));
     }
-    return 0;
 }

@@ -8,7 +8,7 @@
 class Metrics_TrailingWhitespaceRule : public RuleOf<Metrics_TrailingWhitespaceRule> {
   public:
     bool looksAtToken(int kind) const override;
-    int checkFile(const SourceFile& file) override;
+    void checkFile(const SourceFile& file) override;
 
     // The line without one final carriage return or line feed.
     virtual std::string_view _normalizeLineEndings(std::string_view line) const;

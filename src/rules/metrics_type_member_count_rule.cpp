@@ -33,24 +33,22 @@ bool Metrics_TypeMemberCountRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_TYPE_KW;
 }
 
-int Metrics_TypeMemberCountRule::checkFile(const SourceFile&) {
+void Metrics_TypeMemberCountRule::checkFile(const SourceFile&) {
     _spans.reset();
-    return 0;
 }
 
-int Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                            const SourceFile& file) {
-    if (token.kind != TToken::TOK_TYPE_KW) return 0;
+void Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                             const SourceFile& file) {
+    if (token.kind != TToken::TOK_TYPE_KW) return;
     const TokenRef name = lexer.GetToken(index + 1);
-    if (!name) return 0;  // the scan stopped right after Type
+    if (!name) return;  // the scan stopped right after Type
 
     // Every member token up to the first End Type counts, abstract members and all visibilities
     // included; without an End Type the count runs to the end of the tokens.
     _spans.prepare(lexer, TToken::TOK_ENDTYPE_KW, isMember, _memberKind);
     const int count = _spans.countBetween(index, _spans.closingAt(index));
-    if (count <= maxMemberCount) return 0;
+    if (count <= maxMemberCount) return;
 
     report(file, Severity::Convention, _buildMessageForLine(name->ToString(), count),
            {.line = token.line, .column = token.column, .byteColumn = token.column});
-    return 0;
 }

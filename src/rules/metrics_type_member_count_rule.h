@@ -18,10 +18,10 @@ class Metrics_TypeMemberCountRule : public RuleOf<Metrics_TypeMemberCountRule> {
     int32_t maxMemberCount = 15;
 
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
     // Starts a new file: the spans of the last one are forgotten.
-    int checkFile(const SourceFile& file) override;
+    void checkFile(const SourceFile& file) override;
 
     int memberKind() const { return _memberKind; }
     // "Type <typeName> has too many <member word>s. [<count>/<maxMemberCount>]".

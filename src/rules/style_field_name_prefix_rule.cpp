@@ -23,15 +23,14 @@ bool Style_FieldNamePrefixRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_ID;
 }
 
-int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                          const SourceFile& file) {
-    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
+void Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                           const SourceFile& file) {
+    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return;
     // Only the first name of a declaration list is checked.
     // A keyword with no name after it on its line declares nothing to judge.
     const TokenRef next = DeclaredName(lexer, index);
     // Letter case counts: M_ is no m_.
-    if (forbiddenPrefix.empty() || !next || !next->ToString().starts_with(forbiddenPrefix))
-        return 0;
+    if (forbiddenPrefix.empty() || !next || !next->ToString().starts_with(forbiddenPrefix)) return;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
     report(file, Severity::Convention, _getMessage(*next),
@@ -41,7 +40,6 @@ int Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lex
             .byteColumn = bytes.column,
             .byteLength = bytes.length},
            file.sharedLine(token.line - 1));
-    return 0;
 }
 
 std::string Style_FieldNamePrefixRule::_getMessage(const TToken& token) const {

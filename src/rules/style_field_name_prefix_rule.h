@@ -11,8 +11,8 @@ class Style_FieldNamePrefixRule : public RuleOf<Style_FieldNamePrefixRule> {
     std::string forbiddenPrefix = "m_";  // letter case matters; "" forbids nothing
 
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
 
     // "Field name `<name>` should not start with <forbiddenPrefix>, prefer just _".
     virtual std::string _getMessage(const TToken& token) const;

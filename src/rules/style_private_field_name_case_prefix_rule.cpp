@@ -23,15 +23,15 @@ bool Style_PrivateFieldNameCasePrefixRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_ID;
 }
 
-int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const TLexer& lexer,
-                                                     int index, const SourceFile& file) {
-    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return 0;
+void Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const TLexer& lexer,
+                                                      int index, const SourceFile& file) {
+    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return;
     // Only the first name of a declaration list is checked.
     // A keyword with no name after it on its line declares nothing to judge.
     const TokenRef next = DeclaredName(lexer, index);
-    if (!next) return 0;
+    if (!next) return;
     const std::string_view name = next->ToString();
-    if (!name.starts_with('_') || FollowsCase(name, nameCase)) return 0;
+    if (!name.starts_with('_') || FollowsCase(name, nameCase)) return;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
     report(file, Severity::Convention, _getMessage(*next),
@@ -41,7 +41,6 @@ int Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const 
             .byteColumn = bytes.column,
             .byteLength = bytes.length},
            file.sharedLine(token.line - 1), ToCase(*next, nameCase));
-    return 0;
 }
 
 std::string Style_PrivateFieldNameCasePrefixRule::_getMessage(const TToken& token) const {

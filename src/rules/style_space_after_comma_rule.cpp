@@ -27,14 +27,14 @@ bool Style_SpaceAfterCommaRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_COMMA;
 }
 
-int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, int,
-                                          const SourceFile& file) {
-    if (token.kind != TToken::TOK_COMMA) return 0;
+void Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, int,
+                                           const SourceFile& file) {
+    if (token.kind != TToken::TOK_COMMA) return;
     const std::string_view line = file.getLine(token.line - 1);
     // The comma sits at index column - 1, so the character after it is at index column. Only a
     // blank counts: a tab or the end of the line is an offense.
     const size_t after = size_t(std::max(token.column, 0));
-    if (after < line.size() && line[after] == ' ') return 0;
+    if (after < line.size() && line[after] == ' ') return;
 
     // The mark goes under the comma itself, in the line as shown with its tabs expanded.
     report(file, Severity::Convention, std::string(kMessage),
@@ -44,5 +44,4 @@ int Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, in
             .byteColumn = token.column,
             .byteLength = 1},
            file.sharedExpandedLine(token.line - 1), blankAfterComma(line, token));
-    return 0;
 }

@@ -6,6 +6,6 @@
 class Style_SpaceAfterCommaRule : public RuleOf<Style_SpaceAfterCommaRule> {
   public:
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
 };

@@ -138,13 +138,13 @@ bool Style_SpaceAroundOperatorRule::looksAtToken(int kind) const {
     return _isOperatorToken(kind);
 }
 
-int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                              const SourceFile& file) {
-    if (!_isOperatorToken(token.kind)) return 0;
+void Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                               const SourceFile& file) {
+    if (!_isOperatorToken(token.kind)) return;
     const std::string_view line = file.getLine(token.line - 1);
-    if (!_tokenIsMissingSpace(line, token.column)) return 0;
+    if (!_tokenIsMissingSpace(line, token.column)) return;
     // A sign stands against its operand: nothing to report, nothing to fix.
-    if (_isSign(lexer, index)) return 0;
+    if (_isSign(lexer, index)) return;
 
     std::string message(kMessageStart);
     message += token.ToString();
@@ -156,5 +156,4 @@ int Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer&
             .byteColumn = token.column,
             .byteLength = 1},
            file.sharedExpandedLine(token.line - 1), blanksAround(line, token));
-    return 0;
 }

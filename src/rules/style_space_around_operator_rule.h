@@ -9,8 +9,8 @@
 class Style_SpaceAroundOperatorRule : public RuleOf<Style_SpaceAroundOperatorRule> {
   public:
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
 
     // Whether tokens of this kind are checked: the four one-character arithmetic operators only
     // (compound assignments, "++", "--", comparisons and word operators are not).

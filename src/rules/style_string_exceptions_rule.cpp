@@ -21,11 +21,11 @@ bool Style_StringExceptionsRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_ID;
 }
 
-int Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                           const SourceFile& file) {
-    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kThrowWord)) return 0;
+void Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                            const SourceFile& file) {
+    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kThrowWord)) return;
     const TokenRef next = lexer.GetToken(index + 1);
-    if (!next || next->kind != TToken::TOK_STRING_LIT) return 0;
+    if (!next || next->kind != TToken::TOK_STRING_LIT) return;
 
     // The literal's text includes its quotes.
     const std::string_view literal = next->ToString();
@@ -41,5 +41,4 @@ int Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& le
             .byteColumn = bytes.column,
             .byteLength = bytes.length},
            std::move(excerpt));
-    return 0;
 }

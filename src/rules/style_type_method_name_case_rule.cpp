@@ -22,14 +22,14 @@ bool Style_TypeMethodNameCaseRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_METHOD_KW;
 }
 
-int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                             const SourceFile& file) {
-    if (token.kind != TToken::TOK_METHOD_KW) return 0;
+void Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                              const SourceFile& file) {
+    if (token.kind != TToken::TOK_METHOD_KW) return;
     // A keyword with no name after it on its line declares nothing to judge.
     const TokenRef next = DeclaredName(lexer, index);
-    if (!next) return 0;
+    if (!next) return;
     const std::string_view name = next->ToString();
-    if (EqualsIgnoringCase(name, kConstructorName) || FollowsCase(name, nameCase)) return 0;
+    if (EqualsIgnoringCase(name, kConstructorName) || FollowsCase(name, nameCase)) return;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
     report(file, Severity::Convention, _getMessage(*next),
@@ -39,7 +39,6 @@ int Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& 
             .byteColumn = bytes.column,
             .byteLength = bytes.length},
            file.sharedLine(token.line - 1), ToCase(*next, nameCase));
-    return 0;
 }
 
 std::string Style_TypeMethodNameCaseRule::_getMessage(const TToken& token) const {

@@ -12,8 +12,8 @@ class Style_TypeMethodNameCaseRule : public RuleOf<Style_TypeMethodNameCaseRule>
     NameCase nameCase = NameCase::Camel;  // camel or pascal
 
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
 
     // "First letter of method name `<name>` should be lower-case" (upper-case for pascal).
     virtual std::string _getMessage(const TToken& token) const;

@@ -18,12 +18,12 @@ bool Style_TypeNamePrefixRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_TYPE_KW;
 }
 
-int Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                         const SourceFile& file) {
-    if (token.kind != TToken::TOK_TYPE_KW) return 0;
+void Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                          const SourceFile& file) {
+    if (token.kind != TToken::TOK_TYPE_KW) return;
     // A keyword with no name after it on its line declares nothing to judge.
     const TokenRef next = DeclaredName(lexer, index);
-    if (!next || next->ToString().starts_with(prefix)) return 0;
+    if (!next || next->ToString().starts_with(prefix)) return;
 
     const std::string_view name = next->ToString();
     const std::string message =
@@ -42,5 +42,4 @@ int Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexe
             .byteColumn = nameOnLine ? next->column : token.column + int(kExcerptStart.size()),
             .byteLength = int(name.size())},
            std::move(excerpt));
-    return 0;
 }

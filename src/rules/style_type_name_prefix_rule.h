@@ -10,6 +10,6 @@ class Style_TypeNamePrefixRule : public RuleOf<Style_TypeNamePrefixRule> {
     std::string prefix = "T";  // letter case matters; "" asks for none
 
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
 };

@@ -21,13 +21,13 @@ bool Style_UppercaseConstantsRule::looksAtToken(int kind) const {
     return kind == TToken::TOK_CONST_KW;
 }
 
-int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
-                                             const SourceFile& file) {
-    if (token.kind != TToken::TOK_CONST_KW) return 0;
+void Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
+                                              const SourceFile& file) {
+    if (token.kind != TToken::TOK_CONST_KW) return;
     // Only the first name of a declaration list is checked.
     // A keyword with no name after it on its line declares nothing to judge.
     const TokenRef next = DeclaredName(lexer, index);
-    if (!next || _isTokenUppercase(*next)) return 0;
+    if (!next || _isTokenUppercase(*next)) return;
 
     const std::string_view name = next->ToString();
     // The column assumes the name stands one blank after the keyword; the byte column is where
@@ -44,7 +44,6 @@ int Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& 
             .byteColumn = nameOnLine ? next->column : token.column + int(kExcerptStart.size()),
             .byteLength = int(name.size())},
            std::move(excerpt), ToCase(*next, nameCase));
-    return 0;
 }
 
 bool Style_UppercaseConstantsRule::_isTokenUppercase(const TToken& token) const {

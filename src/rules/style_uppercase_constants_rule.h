@@ -11,8 +11,8 @@ class Style_UppercaseConstantsRule : public RuleOf<Style_UppercaseConstantsRule>
     NameCase nameCase = NameCase::Upper;
 
     bool looksAtToken(int kind) const override;
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile& file) override;
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile& file) override;
 
     // True when the token's text follows the convention (for upper: upper-casing it changes
     // nothing).

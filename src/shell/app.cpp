@@ -105,16 +105,19 @@ int App::_run() {
     if (_options->Help != 0) {
         if (_options->NoLogo == 0) writeHeader();
         _options->showHelp();
-        return _shutdown();
+        _shutdown();
+        return 0;
     }
     if (_options->showVersionInfo) {
         PrintLine(AssemblyInfo::VERSION);
-        return _shutdown();
+        _shutdown();
+        return 0;
     }
     if (_options->showVerboseVersionInfo) {
         PrintLine(AssemblyInfo::versionBanner());
         PrintLine(AssemblyInfo::copyrightLine());
-        return _shutdown();
+        _shutdown();
+        return 0;
     }
     if (_options->languageServer) return _runLanguageServer();
     if (!_options->PrintTreeFile.empty()) return _printTree();
@@ -170,7 +173,8 @@ int App::_listRules() {
     Console::WriteStdout(_options->Format == "json" ? RuleListingJson(listing)
                                                     : RuleListingText(listing));
     Console::FlushStdout();
-    return _shutdown();
+    _shutdown();
+    return 0;
 }
 
 RuleSelection App::_ruleSelection(std::string& error) const {
@@ -231,7 +235,8 @@ int App::_explain() {
     }
     Console::WriteStdout(text);
     Console::FlushStdout();
-    return _shutdown();
+    _shutdown();
+    return 0;
 }
 
 void App::_addExcludes(BmxCollector& collector) const {
@@ -265,7 +270,8 @@ int App::_init() {
         return _reportFileError("--init: cannot write " + target);
     Console::WriteStdout("Wrote " + target + "\n");
     Console::FlushStdout();
-    return _shutdown();
+    _shutdown();
+    return 0;
 }
 
 // Status 0 for a file that parses, 1 when it has syntax errors (listed on standard error as
@@ -623,18 +629,16 @@ void App::_addFilesToCollector(BmxCollector& collector) {
     collector.setRoot(launch);
 }
 
-int App::writeHeader() {
+void App::writeHeader() {
     ConsoleWriteLine("%g" + AssemblyInfo::versionBanner());
     ConsoleWriteLine(AssemblyInfo::copyrightLine());
     ConsoleWriteLine(std::string("%c") + AssemblyInfo::HOMEPAGE + "%n");
     ConsoleWriteLine("");
-    return 0;
 }
 
-int App::_shutdown() {
+void App::_shutdown() {
     ConsoleSetMuted(false);
     if (_services) _services->stopServices();
-    return 0;
 }
 
 std::string App::TimeText(uint32_t elapsed) {

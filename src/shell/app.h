@@ -30,9 +30,9 @@ class App : public Object {
     // were found, 2 for a configuration error). Errors other than configuration errors escape.
     int run();
     int _execute();
-    int writeHeader();
+    void writeHeader();
     void _setup();
-    int _shutdown();
+    void _shutdown();
     void registerServices();
     void _addFilesToCollector(BmxCollector& collector);
 

@@ -39,7 +39,7 @@ bool looksLikeNumber(std::string_view text) {
 }
 }  // namespace
 
-int CommandLineOptions::init(const std::vector<std::string>& arguments) {
+void CommandLineOptions::init(const std::vector<std::string>& arguments) {
     if (_isInitialised) {
         Arguments.clear();
         _optionLookup.clear();
@@ -92,7 +92,6 @@ int CommandLineOptions::init(const std::vector<std::string>& arguments) {
                 _closeLongName(name));
     }
     _isInitialised = 1;
-    return 0;
 }
 
 std::string CommandLineOptions::getArgument(int index) const {

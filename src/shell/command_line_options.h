@@ -34,7 +34,7 @@ class CommandLineOptions : public Object {
     // no field raises UnknownOptionError("Attempted to set option \"name\", but failed."). A text
     // option given without "=" or ":" takes the next argument as its value; with none left it
     // raises PlainTextError("Option \"name\" needs a value.").
-    int init(const std::vector<std::string>& arguments);
+    void init(const std::vector<std::string>& arguments);
     std::string createHelp(int width, bool flag) const;
     bool isInitialized() const { return _isInitialised != 0; }
     bool hasArguments() const { return !Arguments.empty(); }

@@ -24,14 +24,13 @@ std::vector<std::string> ConsoleOptions::excludePatterns() const {
     return patterns;
 }
 
-int ConsoleOptions::showHelp() const {
+void ConsoleOptions::showHelp() const {
     ConsoleWriteLine("Usage%n: knurl [options] [--input input] [--output output]");
     ConsoleWriteLine("");
     ConsoleWriteLine("Checks source code for style guidelines.");
     ConsoleWriteLine("");
     ConsoleWriteLine("%YCommands:%n ");
     ConsoleWriteLine(createHelp(80, true));
-    return 0;
 }
 
 void registerOptionTypes(TypeRegistry& registry) {

@@ -60,7 +60,7 @@ class ConsoleOptions : public CommandLineOptions {
     // None when --fail-level is not given.
     std::optional<Severity> failLevel() const;
 
-    int showHelp() const;
+    void showHelp() const;
     bool isEmpty() const { return InputFile.empty() && Arguments.empty(); }
     // The patterns of every --exclude, in order.
     std::vector<std::string> excludePatterns() const;

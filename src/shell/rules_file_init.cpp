@@ -7,7 +7,7 @@
 #include "collect/text_file.h"
 #include "core/text_number.h"
 #include "engine/base_rule.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "lexer/source_file.h"
 #include "platform/path_ops.h"
 
@@ -75,9 +75,9 @@ std::string InitialRulesFile(const std::vector<RuleInfo>& catalogue,
         if (hasLimits(info)) add(info, "", true);
     }
 
-    BmxParser parser;
+    FileInspector inspector;
     for (Variant& variant : variants)
-        parser.addRule(variant.rule.get());
+        inspector.addRule(variant.rule.get());
     std::map<std::string, Variant*> byName;
     for (Variant& variant : variants)
         byName[variant.rule->name] = &variant;
@@ -86,7 +86,7 @@ std::string InitialRulesFile(const std::vector<RuleInfo>& catalogue,
         const std::optional<std::string> text = LoadText(path);
         if (!text) continue;
         ++files;
-        for (const auto& offense : parser.collect(SourceFile(StripDir(path), path, *text))) {
+        for (const auto& offense : inspector.collect(SourceFile(StripDir(path), path, *text))) {
             const auto found = byName.find(offense->rule.str());
             if (found == byName.end()) continue;
             Variant& variant = *found->second;

@@ -78,7 +78,7 @@ TEST_F(ConfigurationServiceTest, NothingLoadedAnswersEmptyTexts) {
     EXPECT_EQ(service.modulePath(), "");
 
     // Starting the service with no file anywhere loads nothing and raises nothing.
-    EXPECT_EQ(service.initialiseService(), 0);
+    service.initialiseService();
     EXPECT_FALSE(service.hasConfiguration());
     EXPECT_EQ(service.get("mod_path", PLATFORM), "");
 }
@@ -153,7 +153,7 @@ TEST_F(ConfigurationServiceTest, FindsKelpBeforeIniBesideTheExecutableThenInTheU
         EnvironmentGuard xdg("XDG_CONFIG_HOME", caseUser.root().c_str());
         c.setUp({&caseApp, &caseLaunch, &caseUser});
         ConfigurationService fresh;
-        EXPECT_EQ(fresh.initialiseService(), 0);
+        fresh.initialiseService();
         EXPECT_EQ(fresh.hasConfiguration(), c.loaded);
         EXPECT_EQ(fresh.get("mod_path", PLATFORM), c.modPath);
     }
@@ -323,7 +323,7 @@ TEST_F(ConfigurationServiceTest, UnloadDropsTheConfiguration) {
     service.initialiseService();
     ASSERT_TRUE(service.hasConfiguration());
     EXPECT_EQ(service.get("mod_path", PLATFORM), modules.root());
-    EXPECT_EQ(service.unloadService(), 0);
+    service.unloadService();
     EXPECT_FALSE(service.hasConfiguration());
     EXPECT_EQ(service.get("mod_path", PLATFORM), "");
 }

@@ -13,14 +13,8 @@ std::vector<std::string> calls;
 
 struct RecordingService : Service {
     explicit RecordingService(std::string n) : name(std::move(n)) {}
-    int initialiseService() override {
-        calls.push_back("init " + name);
-        return 0;
-    }
-    int unloadService() override {
-        calls.push_back("unload " + name);
-        return 0;
-    }
+    void initialiseService() override { calls.push_back("init " + name); }
+    void unloadService() override { calls.push_back("unload " + name); }
     std::string name;
 };
 struct AlphaService : RecordingService {
@@ -34,7 +28,7 @@ struct GammaService : RecordingService {
 };
 struct FailingService : RecordingService {
     FailingService() : RecordingService("F") {}
-    int initialiseService() override {
+    void initialiseService() override {
         RecordingService::initialiseService();
         throw CommandLineArgumentsException::Create("Configuration file \"x\" not found", "", "");
     }

@@ -49,20 +49,18 @@ class RecordingRule : public BaseRule {
     RecordingRule(std::string label, CallLog& log) : label(std::move(label)), _log(log) {}
 
     bool looksAtToken(int kind) const override { return !looksAt || looksAt(kind); }
-    int checkFile(const SourceFile& file) override {
+    void checkFile(const SourceFile& file) override {
         _log.push_back(label + " file " + file.name());
         reporters.push_back(reporter());
-        attach(nullptr);  // the parser must hand it in again before the next call
-        return 0;
+        attach(nullptr);  // the inspector must hand it in again before the next call
     }
-    int checkToken(const TToken& token, const TLexer& lexer, int index,
-                   const SourceFile&) override {
+    void checkToken(const TToken& token, const TLexer& lexer, int index,
+                    const SourceFile&) override {
         _log.push_back(label + " token " + std::to_string(index));
         reporters.push_back(reporter());
         sameToken = sameToken && *lexer.GetToken(index) == token;
         attach(nullptr);
         if (onToken) onToken(index);
-        return 0;
     }
 
     std::string label;

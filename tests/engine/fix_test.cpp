@@ -8,8 +8,8 @@
 #include "core/warnings.h"
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
-#include "engine/bmx_parser.h"
 #include "engine/edit.h"
+#include "engine/file_inspector.h"
 #include "engine/fixer.h"
 #include "engine/runner.h"
 #include "engine/unified_diff.h"
@@ -99,14 +99,13 @@ class PrefixRule : public BaseRule {
     explicit PrefixRule(std::string prefix, bool once) : _prefix(std::move(prefix)), _once(once) {
         name = "test/prefix";
     }
-    int checkFile(const SourceFile& file) override {
+    void checkFile(const SourceFile& file) override {
         const auto& lines = file.getLines();
         for (size_t n = 0; n + 1 < lines.size(); ++n) {
             if (_once && lines[n].find(_prefix) != std::string::npos) continue;
             report(file, Severity::Convention, "prefix", {int(n) + 1, 1, 0}, lines[n],
                    {{int(n) + 1, 1, 0, _prefix}});
         }
-        return 0;
     }
 
   private:
@@ -118,11 +117,10 @@ class PrefixRule : public BaseRule {
 class RenameRule : public BaseRule {
   public:
     RenameRule() { name = "test/rename"; }
-    int checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
+    void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
         if (token.kind == TToken::TOK_ID && token.ToString() == "a")
             report(file, Severity::Convention, "rename", {token.line, token.column, 1}, "",
                    {{token.line, token.column, 1, "b"}});
-        return 0;
     }
 };
 
@@ -130,12 +128,11 @@ class RenameRule : public BaseRule {
 class CommaRule : public BaseRule {
   public:
     CommaRule() { name = "test/comma"; }
-    int checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
+    void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
         const std::string_view line = file.getLine(token.line - 1);
         if (token.kind == TToken::TOK_COMMA && line[size_t(token.column)] != ' ')
             report(file, Severity::Convention, "comma", {token.line, token.column, 1}, "",
                    {{token.line, token.column, 1, ", "}});
-        return 0;
     }
 };
 
@@ -143,9 +140,9 @@ TEST(FixTextTest, PassesRepeatUntilNothingIsOffered) {
     // Two rules whose fixes clash at the start of each line: one is made per pass.
     PrefixRule first(" ", true);
     PrefixRule second("\t", true);
-    BmxParser parser;
-    parser.addRules({&first, &second});
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "x\r\ny\r\n");
+    FileInspector inspector;
+    inspector.addRules({&first, &second});
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "x\r\ny\r\n");
     EXPECT_EQ(result.outcome, FixResult::Outcome::Settled);
     EXPECT_TRUE(result.changed);
     EXPECT_EQ(result.bytes, "\t x\r\n\t y\r\n");
@@ -157,9 +154,9 @@ TEST(FixTextTest, PassesRepeatUntilNothingIsOffered) {
 
 TEST(FixTextTest, ATextThatNeverSettlesStopsAfterTheLastPass) {
     PrefixRule rule(" ", false);
-    BmxParser parser;
-    parser.addRules({&rule});
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "x\n", 3);
+    FileInspector inspector;
+    inspector.addRules({&rule});
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "x\n", 3);
     EXPECT_EQ(result.outcome, FixResult::Outcome::Unsettled);
     EXPECT_EQ(result.bytes, "   x\n");
     EXPECT_EQ(result.passes, 3);
@@ -170,9 +167,9 @@ TEST(FixTextTest, ATextThatNeverSettlesStopsAfterTheLastPass) {
 
 TEST(FixTextTest, AFixThatChangesNoByteSettlesTheText) {
     PrefixRule rule("", false);
-    BmxParser parser;
-    parser.addRules({&rule});
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "x\n");
+    FileInspector inspector;
+    inspector.addRules({&rule});
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "x\n");
     EXPECT_EQ(result.outcome, FixResult::Outcome::Settled);
     EXPECT_FALSE(result.changed);
     ASSERT_EQ(result.offenses.size(), 1u);
@@ -182,9 +179,9 @@ TEST(FixTextTest, AFixThatChangesNoByteSettlesTheText) {
 TEST(FixTextTest, APassThatWouldChangeTheTokensIsNotKept) {
     RenameRule rename;
     CommaRule comma;
-    BmxParser parser;
-    parser.addRules({&comma, &rename});
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "f(a,c)\n");
+    FileInspector inspector;
+    inspector.addRules({&comma, &rename});
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "f(a,c)\n");
     EXPECT_EQ(result.outcome, FixResult::Outcome::Unsafe);
     EXPECT_FALSE(result.changed);
     EXPECT_EQ(result.bytes, "f(a,c)\n");
@@ -196,10 +193,10 @@ TEST(FixTextTest, APassThatWouldChangeTheTokensIsNotKept) {
 TEST(FixTextTest, AfterALexicalErrorOnlyTheLineFixesAreMade) {
     PrefixRule lines("\t", true);
     CommaRule comma;
-    BmxParser parser;
-    parser.addRules({&lines, &comma});
+    FileInspector inspector;
+    inspector.addRules({&lines, &comma});
     // The comma stands before the error, but a file that does not scan gets no token fixes.
-    const FixResult result = FixText(parser, "/tmp/a.bmx", "f(a,c)\ns$ = \"open\n");
+    const FixResult result = FixText(inspector, "/tmp/a.bmx", "f(a,c)\ns$ = \"open\n");
     EXPECT_EQ(result.bytes, "\tf(a,c)\n\ts$ = \"open\n");
 }
 
@@ -256,10 +253,9 @@ TEST(UnifiedDiffTest, HunksKeepTheBytesOfEveryLine) {
 class SavingRule : public CommaRule {
   public:
     explicit SavingRule(std::string saved) : _saved(std::move(saved)) {}
-    int checkFile(const SourceFile& file) override {
+    void checkFile(const SourceFile& file) override {
         if (!_done) std::ofstream(file.path(), std::ios::binary) << _saved;
         _done = true;
-        return 0;
     }
 
   private:

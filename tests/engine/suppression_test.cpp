@@ -8,7 +8,7 @@
 
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "engine/suppression.h"
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
@@ -23,12 +23,11 @@ class WordRule : public BaseRule {
         name = std::move(ruleName);
         category = name.substr(0, name.find('/'));
     }
-    int checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
-        if (token.kind != TToken::TOK_ID) return 0;
-        if (TToken::TextOf(token.kind, token._from(), token._to()) != _word) return 0;
+    void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
+        if (token.kind != TToken::TOK_ID) return;
+        if (TToken::TextOf(token.kind, token._from(), token._to()) != _word) return;
         report(file, Severity::Convention, "found " + _word,
                {token.line, token.column, static_cast<int>(_word.size())});
-        return 0;
     }
 
   private:
@@ -46,9 +45,9 @@ Inspection inspect(const std::string& source, bool reportUnused = false) {
     WordRule gamma("metrics/gamma", "gamma");
     SuppressionFilter suppression({"style/alpha", "lint/beta", "metrics/gamma"}, reportUnused);
     OffenseCollector reporter;
-    BmxParser parser;
-    parser.addRules({&alpha, &beta, &gamma}).addFilter(&suppression).setReporter(&reporter);
-    parser.inspect(SourceFile("t.bmx", "/tmp/t.bmx", source));
+    FileInspector inspector;
+    inspector.addRules({&alpha, &beta, &gamma}).addFilter(&suppression).setReporter(&reporter);
+    inspector.inspect(SourceFile("t.bmx", "/tmp/t.bmx", source));
     Inspection result;
     for (const auto& o : reporter.offenses()) {
         result.offenses.push_back(std::to_string(o->line) + " " + o->rule.str());
@@ -148,7 +147,7 @@ TEST(SuppressionTest, UnknownNamesAreReportedAndTheKnownOnesStillApply) {
     EXPECT_EQ(word.messages, (Lines{"1:9:19 lint/unknown_directive: Unknown directive "
                                     "`knurl:disable-lines`"}));
 
-    // The parser's own rules and the directives' rules are names too, though never silenced.
+    // The inspector's own rules and the directives' rules are names too, though never silenced.
     EXPECT_EQ(inspect("alpha ' knurl:disable-line style/alpha, lint/syntax\n").offenses, Lines{});
 }
 

@@ -49,7 +49,7 @@ TEST(StringTable, GetSetInsertAndContains) {
     EXPECT_EQ(table.get("y"), "");     // an empty value reads like an absent key ...
     EXPECT_TRUE(table.contains("y"));  // ... which contains tells apart
     EXPECT_FALSE(table.contains("z"));
-    EXPECT_EQ(table.insert("x", "2"), 0);
+    table.insert("x", "2");
     EXPECT_EQ(table.size(), 2);
     EXPECT_EQ(table.valueForKey("x"), "2");
     EXPECT_FALSE(table.contains("X"));  // no case folding
@@ -69,7 +69,7 @@ TEST(StringTable, RemoveAndClear) {
     EXPECT_EQ(table.get("k7"), "7");
     EXPECT_FALSE(table.contains("k8"));
 
-    EXPECT_EQ(table.clear(), 0);
+    table.clear();
     EXPECT_TRUE(table.isEmpty());
     EXPECT_EQ(table.size(), 0);
     table.clear();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 
 #include "support/scratch_dir.h"
 #include "support/test_os.h"
@@ -62,6 +63,31 @@ TEST(PlatformListDirectory, SortsNamesByUnsignedBytes) {
     std::vector<std::string> expected = {
         ".", "..", "Copy of a", "D.bmx", "_x", "a dir", "a.bmx", "b.bmx", "\xC3\xA9t\xC3\xA9.bmx"};
     EXPECT_EQ(Platform::ListDirectory(dir.root()), expected);
+}
+
+TEST(PlatformListDirectory, EntriesGiveATypeOnlyToAFileOrFolderThatIsNoLink) {
+    ScratchDir dir;
+    const std::string file = dir.file("a.bmx", "x");
+    fs::create_directory(dir.root() + "/sub");
+    fs::create_symlink(file, dir.root() + "/file link.bmx");
+    fs::create_directory_symlink(dir.root() + "/sub", dir.root() + "/sub link");
+    fs::create_symlink(dir.root() + "/gone", dir.root() + "/dangling");
+
+    std::vector<std::string> names;
+    std::map<std::string, int> types;
+    for (const Platform::DirectoryEntry& entry : Platform::ListDirectoryEntries(dir.root())) {
+        names.push_back(entry.name);
+        types[entry.name] = entry.type;
+    }
+    EXPECT_EQ(names, Platform::ListDirectory(dir.root()));
+    // A walk that took a link's own type for its target's would leave the tree or list a
+    // file twice.
+    for (const char* link : {"file link.bmx", "sub link", "dangling"})
+        EXPECT_EQ(types[link], FILETYPE_NONE) << link;
+#ifndef _WIN32
+    EXPECT_EQ(types["a.bmx"], FILETYPE_FILE);
+    EXPECT_EQ(types["sub"], FILETYPE_DIR);
+#endif
 }
 
 TEST(PlatformListDirectory, UnreadableOrMissingGivesNothing) {

@@ -47,7 +47,7 @@ TEST_F(ReporterServiceTest, TheFormatsInTheirOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"simple", "gcc", "json", "sarif", "github"}));
     for (const ReporterFormat& format : ReporterService::formats())
         EXPECT_NE(service.getReporter(format.name), nullptr) << format.name;
-    EXPECT_EQ(service.unloadService(), 0);
+    service.unloadService();
 }
 
 TEST_F(ReporterServiceTest, IsAService) {

@@ -38,9 +38,9 @@ std::ostream& operator<<(std::ostream& out, const Bytes& b) {
 
 std::vector<Bytes> bytesOf(const std::string& source, BaseRule& rule) {
     OffenseCollector reporter;
-    BmxParser parser;
-    parser.addRules({&rule}).setReporter(&reporter).setReportsSyntaxErrors(false);
-    parser.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
+    FileInspector inspector;
+    inspector.addRules({&rule}).setReporter(&reporter).setReportsSyntaxErrors(false);
+    inspector.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
     std::vector<Bytes> found;
     for (const auto& o : reporter.offenses())
         found.push_back({o->line, o->column, o->byteColumn, o->byteEndColumn, o->excerpt.str()});

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base_reporter.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "engine/suppression.h"
 #include "lexer/source_file.h"
 #include "rules/metrics_line_length_rule.h"
@@ -31,11 +31,11 @@ std::vector<std::string> inspect(const std::string& source) {
     SuppressionFilter suppression(
         {lineLength.name, methodLength.name, methods.name, trailing.name});
     OffenseCollector reporter;
-    BmxParser parser;
-    parser.addRules({&lineLength, &methodLength, &methods, &trailing})
+    FileInspector inspector;
+    inspector.addRules({&lineLength, &methodLength, &methods, &trailing})
         .addFilter(&suppression)
         .setReporter(&reporter);
-    parser.inspect(SourceFile("t.bmx", "/tmp/t.bmx", source));
+    inspector.inspect(SourceFile("t.bmx", "/tmp/t.bmx", source));
     std::vector<std::string> found;
     for (const auto& o : reporter.offenses())
         found.push_back(std::to_string(o->line) + " " + o->rule.str());

@@ -14,7 +14,7 @@
 
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "lexer/source_file.h"
 #include "rules/rule_documentation.h"
 
@@ -85,9 +85,9 @@ std::vector<std::string> rulesReported(const RuleInfo& info, const std::string& 
     std::unique_ptr<BaseRule> rule = CreateRule(info);
     rule->setEnabled(true);
     OffenseCollector reporter;
-    BmxParser parser;
-    parser.addRule(rule.get()).setReporter(&reporter);
-    parser.inspect(SourceFile("example.bmx", "/tmp/example.bmx", source));
+    FileInspector inspector;
+    inspector.addRule(rule.get()).setReporter(&reporter);
+    inspector.inspect(SourceFile("example.bmx", "/tmp/example.bmx", source));
     std::vector<std::string> names;
     for (const auto& offense : reporter.offenses())
         names.push_back(offense->rule.str());

@@ -1,4 +1,4 @@
-// Runs rules over a source text the way the parser does and collects what they report.
+// Runs rules over a source text the way the inspector does and collects what they report.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "engine/base_reporter.h"
 #include "engine/base_rule.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "engine/fixer.h"
 #include "lexer/source_file.h"
 
@@ -32,9 +32,9 @@ inline std::ostream& operator<<(std::ostream& out, const Found& f) {
 // sources are fragments, so the syntax tree's errors are left out; a lexical error stays.
 inline std::vector<Found> runRules(const std::string& source, std::vector<BaseRule*> rules) {
     OffenseCollector reporter;
-    BmxParser parser;
-    parser.addRules(rules).setReporter(&reporter).setReportsSyntaxErrors(false);
-    parser.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
+    FileInspector inspector;
+    inspector.addRules(rules).setReporter(&reporter).setReportsSyntaxErrors(false);
+    inspector.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
     std::vector<Found> found;
     for (const auto& o : reporter.offenses())
         found.push_back({o->line, o->column, o->length, o->message, o->excerpt.str()});
@@ -63,9 +63,9 @@ void ExpectRuleCases(std::span<const RuleCase> cases) {
 
 // The bytes of a file after `rule` has fixed all it can in them.
 inline std::string fixedBy(const std::string& bytes, BaseRule& rule) {
-    BmxParser parser;
-    parser.addRule(&rule);
-    return FixText(parser, "/tmp/test.bmx", bytes).bytes;
+    FileInspector inspector;
+    inspector.addRule(&rule);
+    return FixText(inspector, "/tmp/test.bmx", bytes).bytes;
 }
 
 // A source before and after a rule's fixes (the same text when the rule leaves it alone).

@@ -105,8 +105,8 @@ std::string commentWithoutLineEndBlanks(std::string_view text) {
 }
 
 std::string lexed(const std::string& bytes, TLexer& lexer) {
-    // The parser's view of the bytes: no byte-order mark, no carriage returns, zero bytes as line
-    // ends, a final line feed.
+    // The inspector's view of the bytes: no byte-order mark, no carriage returns, zero bytes as
+    // line ends, a final line feed.
     std::string text;
     std::string_view data = bytes;
     if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);

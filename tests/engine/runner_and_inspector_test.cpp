@@ -10,7 +10,7 @@
 
 #include "collect/file_util.h"
 #include "core/errors.h"
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 #include "engine/runner.h"
 #include "engine_test_support.h"
 
@@ -107,7 +107,7 @@ TEST(RunnerTest, AGivenTextIsInspectedInPlaceOfTheFileAndInSourceOrder) {
     EXPECT_EQ(log, expected);
 }
 
-TEST(BmxParserTest, DisabledRulesAreSkippedAtEveryCall) {
+TEST(FileInspectorTest, DisabledRulesAreSkippedAtEveryCall) {
     ScratchDir dir;
     const std::string text = "a b c\n";
     const std::string path = dir.file("x.bmx", text);
@@ -142,7 +142,7 @@ TEST(BmxParserTest, DisabledRulesAreSkippedAtEveryCall) {
 
 // A token reaches only the rules that look at its kind, in the order the rules were added; a
 // rule of lines alone still gets its file call.
-TEST(BmxParserTest, EachTokenGoesToTheRulesThatLookAtItsKind) {
+TEST(FileInspectorTest, EachTokenGoesToTheRulesThatLookAtItsKind) {
     ScratchDir dir;
     const std::string path = dir.file("x.bmx", "a\nb\n");  // a, line feed, b, line feed, EOF
     CallLog log;
@@ -158,7 +158,7 @@ TEST(BmxParserTest, EachTokenGoesToTheRulesThatLookAtItsKind) {
                             "Every token 2", "Every token 3", "Every token 4"}));
 }
 
-TEST(BmxParserTest, EveryCallHandsInAReporterAndTheRuleIsLetGoAfterwards) {
+TEST(FileInspectorTest, EveryCallHandsInAReporterAndTheRuleIsLetGoAfterwards) {
     ScratchDir dir;
     const std::string path = dir.file("x.bmx", "a b\n");
     CallLog log;
@@ -184,38 +184,37 @@ struct DroppingFilter : OffenseFilter {
     }
 };
 
-TEST(BmxParserTest, FiltersSeeEachFilesOffensesTogetherBeforeTheReporter) {
+TEST(FileInspectorTest, FiltersSeeEachFilesOffensesTogetherBeforeTheReporter) {
     struct TwoFindings : BaseRule {
-        int checkFile(const SourceFile& file) override {
+        void checkFile(const SourceFile& file) override {
             report(file, Severity::Convention, "keep", {.line = 1, .column = 1});
             report(file, Severity::Convention, "drop", {.line = 1, .column = 2});
-            return 0;
         }
     } rule;
     DroppingFilter first, second;
     first.drop = "drop";
     OffenseCollector reporter;
-    BmxParser parser;
-    parser.addRule(&rule).addFilter(&first).addFilter(&second).setReporter(&reporter);
-    parser.inspectText("/src/a.bmx", "x\n");
+    FileInspector inspector;
+    inspector.addRule(&rule).addFilter(&first).addFilter(&second).setReporter(&reporter);
+    inspector.inspectText("/src/a.bmx", "x\n");
     EXPECT_EQ(first.seen, (std::vector<std::string>{"a.bmx 2 offenses 1"}));
     EXPECT_EQ(second.seen, (std::vector<std::string>{"a.bmx 1 offenses 1"})) << "in order";
     ASSERT_EQ(reporter.offenseCount(), 1u);
     EXPECT_EQ(reporter.offenses()[0]->message, "keep");
 }
 
-TEST(BmxParserTest, AddRulesSkipsEntriesThatAreNoRule) {
+TEST(FileInspectorTest, AddRulesSkipsEntriesThatAreNoRule) {
     CallLog log;
     RecordingRule a("A", log);
     RecordingRule b("B", log);
-    BmxParser parser;
-    parser.addRules({&a, nullptr, &b}).addRule(&a);
-    parser.inspectText("/src/x.bmx", "");
+    FileInspector inspector;
+    inspector.addRules({&a, nullptr, &b}).addRule(&a);
+    inspector.inspectText("/src/x.bmx", "");
     EXPECT_EQ(log, (CallLog{"A file x.bmx", "B file x.bmx", "A file x.bmx", "A token 0",
                             "B token 0", "A token 0"}));
 }
 
-TEST(BmxParserTest, ARuleThatChecksNothingReportsNothing) {
+TEST(FileInspectorTest, ARuleThatChecksNothingReportsNothing) {
     ScratchDir dir;
     const std::string path = dir.file("x.bmx", "Type Foo\nEnd Type\n");
     BaseRule plain;
@@ -225,7 +224,7 @@ TEST(BmxParserTest, ARuleThatChecksNothingReportsNothing) {
     EXPECT_EQ(reporter.offenseCount(), 0u);
 }
 
-TEST(BmxParserTest, LoadFileUsesLineFeedsOnly) {
+TEST(FileInspectorTest, LoadFileUsesLineFeedsOnly) {
     struct Case {
         std::string bytes;
         std::string text;
@@ -254,7 +253,7 @@ TEST(BmxParserTest, LoadFileUsesLineFeedsOnly) {
     }
 }
 
-TEST(BmxParserTest, CrLfAndMissingFinalLineFeedGiveTheSameTextAndCalls) {
+TEST(FileInspectorTest, CrLfAndMissingFinalLineFeedGiveTheSameTextAndCalls) {
     ScratchDir dir;
     const std::string lf = dir.file("lf.bmx", "Local a:Int = 1\nLocal b:Int\n");
     const std::string crlf = dir.file("crlf.bmx", "Local a:Int = 1\r\nLocal b:Int");
@@ -272,38 +271,36 @@ TEST(BmxParserTest, CrLfAndMissingFinalLineFeedGiveTheSameTextAndCalls) {
     EXPECT_EQ(lfLog, crlfLog);
 }
 
-TEST(BmxParserTest, SourceFileOfARelativePathHasTheFinalComponentAndTheAbsolutePath) {
+TEST(FileInspectorTest, SourceFileOfARelativePathHasTheFinalComponentAndTheAbsolutePath) {
     ScratchDir dir;
     const std::string absolute = dir.file("dir/sub/x.bmx", "Print 1\n");
     CurrentDirectoryGuard inside(dir.root());
     struct Seen : BaseRule {
         std::string name, path, source;
-        int checkFile(const SourceFile& file) override {
+        void checkFile(const SourceFile& file) override {
             name = file.name();
             path = file.path();
             source = file.source;
-            return 0;
         }
     };
     for (const std::string relative :
          {"dir/sub/x.bmx", "dir\\sub\\x.bmx", "./dir/../dir/sub/x.bmx"}) {
         Seen seen;
-        BmxParser parser;
-        parser.addRule(&seen);
-        EXPECT_TRUE(parser.parse(relative));
+        FileInspector inspector;
+        inspector.addRule(&seen);
+        EXPECT_TRUE(inspector.inspectFile(relative));
         EXPECT_EQ(seen.name, "x.bmx") << relative;
         EXPECT_EQ(seen.path, absolute) << relative;
         EXPECT_EQ(seen.source, "Print 1\n");
     }
 }
 
-TEST(BmxParserTest, OffensesKeyedByTheRealPathMatchTheHooksOfACollectedPath) {
+TEST(FileInspectorTest, OffensesKeyedByTheRealPathMatchTheHooksOfACollectedPath) {
     // A rule's offense is filed under the SourceFile path; for a full path in the source list the
     // reporter finds it again under the hook's path.
     struct Reporting : BaseRule {
-        int checkFile(const SourceFile& file) override {
+        void checkFile(const SourceFile& file) override {
             report(file, Severity::Convention, "found", {});
-            return 0;
         }
     } rule;
     ScratchDir dir;
@@ -313,7 +310,7 @@ TEST(BmxParserTest, OffensesKeyedByTheRealPathMatchTheHooksOfACollectedPath) {
     EXPECT_TRUE(reporter.fileHasOffenses(path));
 }
 
-TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
+TEST(FileInspectorTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     ScratchDir dir;
     const std::string text = "Local a:Int\nLocal s:String = \"open\nLocal t:Int\n";
     const std::string path = dir.file("bad.bmx", text);
@@ -351,7 +348,7 @@ TEST(BmxParserTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     EXPECT_LT(tokenCalls, tokenCount(closed)) << "the scan stopped at the error";
 }
 
-TEST(BmxParserTest, UnreadableFileIsAnErrorOffenseOfThatFileAndTheOthersAreInspected) {
+TEST(FileInspectorTest, UnreadableFileIsAnErrorOffenseOfThatFileAndTheOthersAreInspected) {
     ScratchDir dir;
     const std::string missing = dir.root() + "/missing.bmx";
     const std::string folder = dir.root() + "/folder.bmx";
@@ -386,22 +383,21 @@ TEST(BmxParserTest, UnreadableFileIsAnErrorOffenseOfThatFileAndTheOthersAreInspe
 namespace {
 
 // The case a non-owning pointer used to break: a file on the stack, inspected through the public
-// entry point, whose offenses are read after the file, its text and the parser are gone.
-TEST(BmxParserTest, OffensesStayValidAfterTheParserAndTheSourceTextAreGone) {
+// entry point, whose offenses are read after the file, its text and the inspector are gone.
+TEST(FileInspectorTest, OffensesStayValidAfterTheInspectorAndTheSourceTextAreGone) {
     struct Finding : BaseRule {
-        int checkFile(const SourceFile& file) override {
+        void checkFile(const SourceFile& file) override {
             report(file, Severity::Convention, "first line", {.line = 1, .column = 1},
                    file.getLine(0));
-            return 0;
         }
     } rule;
     rule.name = "test/finding";
     OffenseCollector reporter;
     {
-        BmxParser parser;
-        parser.addRule(&rule).setReporter(&reporter);
+        FileInspector inspector;
+        inspector.addRule(&rule).setReporter(&reporter);
         const SourceFile file("stack.bmx", "/src/stack.bmx", std::string(200, 'x') + "\n");
-        parser.inspect(file);
+        inspector.inspect(file);
     }
     ASSERT_EQ(reporter.offenseCount(), 1u);
     const Offense& offense = *reporter.offenses()[0];

@@ -19,37 +19,37 @@ class SourceFile;
 struct ExaminedFile {
     bool readable = false;
     std::vector<std::unique_ptr<Offense>> offenses;
-    // The offenses the filters withheld, when the parser keeps them (setKeepsWithheld).
+    // The offenses the filters withheld, when the inspector keeps them (setKeepsWithheld).
     std::vector<std::unique_ptr<Offense>> withheld;
 };
 
-class BmxParser : public Object {
+class FileInspector : public Object {
   public:
-    // The rule names of the offenses the parser itself reports.
+    // The rule names of the offenses the inspector itself reports.
     static constexpr std::string_view SYNTAX_RULE = "lint/syntax";
     static constexpr std::string_view UNREADABLE_RULE = "lint/unreadable";
 
-    // Where parse() and inspect() hand the offenses (not owned).
-    BmxParser& setReporter(OffenseCollector* reporter);
-    BmxParser& addRule(BaseRule* rule);
-    BmxParser& addRules(const std::vector<BaseRule*>& rules);
+    // Where inspectFile() and inspect() hand the offenses (not owned).
+    FileInspector& setReporter(OffenseCollector* reporter);
+    FileInspector& addRule(BaseRule* rule);
+    FileInspector& addRules(const std::vector<BaseRule*>& rules);
     // Filters see each file's offenses, in order of addition, before the reporter does.
-    BmxParser& addFilter(OffenseFilter* filter);
+    FileInspector& addFilter(OffenseFilter* filter);
     // Whether the syntax tree's errors are reported (SYNTAX_RULE); on by default. The tree is
     // made and handed to the rules either way.
-    BmxParser& setReportsSyntaxErrors(bool reports) {
+    FileInspector& setReportsSyntaxErrors(bool reports) {
         _reportsSyntaxErrors = reports;
         return *this;
     }
     // Off by default: the offenses the filters withhold are dropped. When on, those of the last
     // collect() wait for takeWithheld().
-    BmxParser& setKeepsWithheld(bool keep);
+    FileInspector& setKeepsWithheld(bool keep);
     std::vector<std::unique_ptr<Offense>> takeWithheld() { return std::move(_withheld); }
 
     // Reads and inspects the file at `path`. A file that cannot be read is reported as an error
     // offense of that file (UNREADABLE_RULE, the system's reason in its message) and gives false;
     // so is one that memory does not suffice for.
-    bool parse(const std::string& path);
+    bool inspectFile(const std::string& path);
     // Inspects `text` as the contents of the file at `path` (an editor's unsaved buffer, say):
     // line ends and a byte-order mark are read as from a file.
     void inspectText(const std::string& path, std::string_view text);
@@ -66,8 +66,8 @@ class BmxParser : public Object {
     // reason.
     static std::unique_ptr<Offense> unreadableOffense(const std::string& path);
 
-    // The two halves of parse(), for a runner that reads and checks files on several threads:
-    // examine() reads the file and collects its offenses, touching nothing but this parser, its
+    // The two halves of inspectFile(), for a runner that reads and checks files on several threads:
+    // examine() reads the file and collects its offenses, touching nothing but this inspector, its
     // rules and its filters; deliver() hands them to the reporter and gives false for a file
     // that could not be read.
     // `fullPath`, when given, is the file's real path, which is then not looked up again.

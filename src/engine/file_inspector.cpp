@@ -1,4 +1,4 @@
-#include "engine/bmx_parser.h"
+#include "engine/file_inspector.h"
 
 #include <cstdlib>
 #include <memory>
@@ -17,27 +17,27 @@
 #include "semantic/analysis.h"
 #include "syntax/parser.h"
 
-BmxParser& BmxParser::setReporter(OffenseCollector* reporter) {
+FileInspector& FileInspector::setReporter(OffenseCollector* reporter) {
     _reporter = reporter;
     return *this;
 }
 
-BmxParser& BmxParser::addRule(BaseRule* rule) {
+FileInspector& FileInspector::addRule(BaseRule* rule) {
     _rules.push_back(rule);
     return *this;
 }
 
-BmxParser& BmxParser::addFilter(OffenseFilter* filter) {
+FileInspector& FileInspector::addFilter(OffenseFilter* filter) {
     if (filter) _filters.push_back(filter);
     return *this;
 }
 
-BmxParser& BmxParser::setKeepsWithheld(bool keep) {
+FileInspector& FileInspector::setKeepsWithheld(bool keep) {
     _keepsWithheld = keep;
     return *this;
 }
 
-BmxParser& BmxParser::addRules(const std::vector<BaseRule*>& rules) {
+FileInspector& FileInspector::addRules(const std::vector<BaseRule*>& rules) {
     for (BaseRule* rule : rules)
         if (rule) addRule(rule);
     return *this;
@@ -48,7 +48,7 @@ namespace {
 constexpr std::size_t kKindCount = 256;
 }  // namespace
 
-const std::vector<std::vector<BaseRule*>>& BmxParser::rulesByKind() {
+const std::vector<std::vector<BaseRule*>>& FileInspector::rulesByKind() {
     if (!_rulesByKind.empty() && _rulesByKindMadeFor == _rules) return _rulesByKind;
     _rulesByKind.assign(kKindCount, {});
     for (BaseRule* rule : _rules)
@@ -81,19 +81,19 @@ LexicalError parseLexicalError(const std::string& text) {
 }
 }  // namespace
 
-std::unique_ptr<Offense> BmxParser::unreadableOffense(const std::string& path) {
+std::unique_ptr<Offense> FileInspector::unreadableOffense(const std::string& path) {
     auto info = std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)});
     return std::make_unique<Offense>(std::move(info), std::string(UNREADABLE_RULE), Severity::Error,
                                      "Cannot read file: " + Platform::ReadFailureReason(path),
                                      Location{1, 1, 0}, std::string());
 }
 
-bool BmxParser::parse(const std::string& path) {
+bool FileInspector::inspectFile(const std::string& path) {
     ExaminedFile examined = examine(path);
     return deliver(examined);
 }
 
-ExaminedFile BmxParser::examine(const std::string& path, const std::string& fullPath) {
+ExaminedFile FileInspector::examine(const std::string& path, const std::string& fullPath) {
     ExaminedFile examined;
     try {
         std::optional<std::string> text = LoadText(path);
@@ -118,14 +118,14 @@ ExaminedFile BmxParser::examine(const std::string& path, const std::string& full
     return examined;
 }
 
-bool BmxParser::deliver(ExaminedFile& examined) {
+bool FileInspector::deliver(ExaminedFile& examined) {
     if (_reporter)
         for (auto& offense : examined.offenses)
             if (offense) _reporter->addOffense(std::move(offense));
     return examined.readable;
 }
 
-ExaminedFile BmxParser::examineText(const std::string& path, std::string_view text) {
+ExaminedFile FileInspector::examineText(const std::string& path, std::string_view text) {
     ExaminedFile examined;
     examined.readable = true;
     examined.offenses = collect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
@@ -133,7 +133,7 @@ ExaminedFile BmxParser::examineText(const std::string& path, std::string_view te
     return examined;
 }
 
-void BmxParser::inspectText(const std::string& path, std::string_view text) {
+void FileInspector::inspectText(const std::string& path, std::string_view text) {
     inspect(SourceFile(StripDir(path), RealPath(path), BytesToText(text)));
 }
 
@@ -142,14 +142,14 @@ namespace {
 using FileOffenses = OffenseCollector;
 }  // namespace
 
-void BmxParser::inspect(const SourceFile& file) {
+void FileInspector::inspect(const SourceFile& file) {
     ExaminedFile examined;
     examined.offenses = collect(file);
     examined.withheld = takeWithheld();
     deliver(examined);
 }
 
-std::vector<std::unique_ptr<Offense>> BmxParser::collect(const SourceFile& file) {
+std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& file) {
     _withheld.clear();
     FileOffenses found;
     TLexer lexer;
