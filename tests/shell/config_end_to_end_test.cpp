@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // With "/" between its folders, as knurl writes a path on every system.
-const std::string FIXTURES =
-    fs::canonical(KNURL_TEST_DIR "/fixtures/config_e2e").generic_string();
+const std::string FIXTURES = fs::canonical(KNURL_TEST_DIR "/fixtures/config_e2e").generic_string();
 const std::string MOD_TREE = FIXTURES + "/mod";
 const std::string RULES_PROJECT = FIXTURES + "/rules_project";
 const std::string PLATFORM = ConfigurationService::getPlatform();

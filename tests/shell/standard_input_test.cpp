@@ -83,8 +83,7 @@ TEST(StandardInputTest, FixWritesTheFixedTextToStandardOutput) {
     dir.file("proj/game.bmx", "Const disk = 1\n");
     const std::string input = "Local a:Int = 1  \r\nx = a+1\r\nType Foo\r\nEnd Type";
     // The run's output is read back with "\n" for the platform's line end: so is the text.
-    const std::string fixed =
-        WithLineFeeds("Local a:Int = 1\r\nx = a + 1\r\nType Foo\r\nEnd Type");
+    const std::string fixed = WithLineFeeds("Local a:Int = 1\r\nx = a + 1\r\nType Foo\r\nEnd Type");
 
     const KnurlRun fix =
         runWithInput(dir, dir.root(), input, {"-n", "--stdin=proj/game.bmx", "--fix"});
