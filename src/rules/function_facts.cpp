@@ -1,6 +1,7 @@
 #include "rules/function_facts.h"
 
 #include "core/ascii_text.h"
+#include "rules/tree_rule.h"
 #include "semantic/analysis.h"
 
 using syntax::NodeId;
@@ -89,4 +90,22 @@ bool SignatureFixed(const semantic::Analysis& analysis, NodeId node) {
     if (baseType < 0) return true;
     const semantic::MemberLookup inherited = model.findMember(baseType, function.key);
     return inherited.found || !inherited.complete;
+}
+
+void ForEachTypedFunction(const semantic::Analysis& analysis,
+                          const std::function<void(const FunctionFacts&)>& visit) {
+    for (const NodeKind kind : {NodeKind::FunctionDecl, NodeKind::FunctionLit})
+        for (const NodeId n : analysis.model().nodes(kind)) {
+            const FunctionFacts function = TypedFunction(analysis, n);
+            if (function.node != syntax::kNoNode) visit(function);
+        }
+}
+
+NodeId FunctionMark(const FunctionFacts& function) {
+    return function.name != syntax::kNoNode ? function.name : function.node;
+}
+
+std::string FunctionLabel(const semantic::Analysis& analysis, const FunctionFacts& function) {
+    return function.name != syntax::kNoNode ? Ticked(analysis.model().textOf(function.name))
+                                            : "The function";
 }

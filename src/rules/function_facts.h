@@ -2,6 +2,7 @@
 // written, its body, and whether a Return with a value stands in the body.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "syntax/syntax_tree.h"
@@ -25,6 +26,16 @@ struct FunctionFacts {
 // The facts of `node` when it is a function with a written result type other than Void and a
 // body; otherwise `node` stays kNoNode.
 FunctionFacts TypedFunction(const semantic::Analysis& analysis, syntax::NodeId node);
+
+// Calls `visit` with the facts of every function and function literal of the file that has a
+// written result type other than Void and a body.
+void ForEachTypedFunction(const semantic::Analysis& analysis,
+                          const std::function<void(const FunctionFacts&)>& visit);
+
+// Where a finding about the function is marked (its name, else the literal) and how a message
+// names it (`Name`, or "The function" for a literal).
+syntax::NodeId FunctionMark(const FunctionFacts& function);
+std::string FunctionLabel(const semantic::Analysis& analysis, const FunctionFacts& function);
 
 // Whether the signature of the method or function at `node` is fixed by another declaration:
 // it overrides (says so, or a base type has a method of its name, or its type extends a type
