@@ -211,10 +211,10 @@ RunResult Runner::execute() {
 
     // A text given in place of a file is a single source: it stays on this thread. Workers are
     // made for every job a walk may need; threads start only as files come.
-    const unsigned jobs =
-        !_texts.empty() ? 1
-        : walking       ? EffectiveJobs(_jobs)
-                        : unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size()));
+    const unsigned jobs = !_texts.empty() ? 1
+                          : walking
+                              ? EffectiveJobs(_jobs)
+                              : unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size()));
     std::vector<std::unique_ptr<Worker>> workers;
     if (jobs > 1) workers = makeWorkers(jobs, _rules);
     if (workers.empty()) {

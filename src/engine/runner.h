@@ -80,7 +80,7 @@ class Runner : public Object {
     FixMode _fixMode = FixMode::Off;
     bool _unsafeFixes = false;
     std::vector<std::string> _sources;
-    SourceWalk _walk;  // in place of _sources when set
+    SourceWalk _walk;                           // in place of _sources when set
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
     std::map<std::string, std::string> _unwritableLinks;  // path -> the file the link leads to
     std::map<std::string, std::string> _fixedTexts;       // path -> its given text as fixed

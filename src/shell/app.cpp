@@ -431,7 +431,8 @@ int App::_execute() {
         // its entries are renamed may miss or repeat one), nor under --verbose, which counts
         // the exclusions before the run; files and modules named may come twice, and a path
         // listed twice is reported once, so they need the whole list first.
-        const bool walking = _options->Fix == 0 && _options->Verbose == 0 && collector.listsEachPathOnce();
+        const bool walking =
+            _options->Fix == 0 && _options->Verbose == 0 && collector.listsEachPathOnce();
         if (walking) {
             runner.setSourceWalk([&collector](const auto& add) {
                 collector.collect([&add](BmxCollector::CollectedSource source) {
@@ -447,8 +448,8 @@ int App::_execute() {
                 // Nothing gave a module directory: say where it was looked for and how to give
                 // one.
                 if (e.error == BmxCollector::MOD_PATH_NOT_SET_MESSAGE)
-                    return _reportConfigurationError(
-                        e.toString() + ": " + ConfigurationService::missingModulePathHint());
+                    return _reportConfigurationError(e.toString() + ": " +
+                                                     ConfigurationService::missingModulePathHint());
                 return _reportConfigurationError(e.toString());
             }
         }
