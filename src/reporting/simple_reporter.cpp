@@ -219,6 +219,19 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
         else
             text.append(shown(part));
     };
+    if (plain) {
+        // Room for the whole part up front, so it is not copied as it grows: each offense's
+        // head, message and line as shown (a long one cut to its window), and a caret row about
+        // as long.
+        constexpr std::size_t kWindow = 2 * (kWindowContext + kCut.size()) + kWindowMark;
+        std::size_t room = 0;
+        for (const auto& offense : file.offenses) {
+            const std::size_t line = offense->excerpt.size();
+            room += offense->path().size() + offense->message.str().size() +
+                    2 * (line > kLongExcerpt ? kWindow : line) + 32;
+        }
+        text.reserve(room);
+    }
     std::string name;
     const SourceInfo* named = nullptr;
     for (const auto& offense : file.offenses) {
