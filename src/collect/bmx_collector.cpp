@@ -172,11 +172,11 @@ std::vector<std::string> BmxCollector::_quotedSourceIncludes(const std::string& 
     // are part of tokens of other kinds.
     const int count = lexer.NumTokens();
     for (int i = 0; i < count; ++i) {
-        const int kind = lexer.KindOf(i);
-        if (kind != TToken::TOK_IMPORT_KW && kind != TToken::TOK_INCLUDE_KW) continue;
+        const TokenKind kind = lexer.KindOf(i);
+        if (kind != TokenKind::ImportKw && kind != TokenKind::IncludeKw) continue;
         const TokenRef next = lexer.GetToken(i + 1);
-        if (!next || next->kind != TToken::TOK_STRING_LIT) continue;  // a module name
-        ++i;                                                          // past the string
+        if (!next || next->kind != TokenKind::StringLit) continue;  // a module name
+        ++i;                                                        // past the string
         std::string name(next->ToString());
         std::erase(name, '"');
         // Only BlitzMax sources: C sources and headers, linker flags ("-lsetupapi") and header
