@@ -263,9 +263,15 @@ struct Marker {
     bool end;        // a bare `?`
 };
 
-// A node as the parser makes it: children first, each node after its subtree, its `end`
-// holding the subtree's size (itself included) until the tree packs the nodes in preorder.
+// A node as the parser makes it, in preorder; the tree packs them when the parse is done.
 using Node = SyntaxTree::Node;
+// A free slot in a gap in front of a long subtree; the first of a gap holds how many follow it.
+constexpr NodeKind kHole = NodeKind::Count_;
+// Subtrees up to this many nodes are moved by a loop to make a node in front of them; longer
+// ones by a block move, and when an operator loop has made kChainBeforeGap nodes at the same
+// place, the next one leaves a gap there for the rest of the chain.
+constexpr size_t kShiftedAtMost = 16;
+constexpr int kChainBeforeGap = 3;
 
 // What a block belongs to, for matching closers.
 enum class Construct : uint8_t {
@@ -401,8 +407,8 @@ class Parser {
         _sig.seal();
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
-        _post.reserve(_sig.size() - _sig.size() / 8 + 16);
-        const int m = mark();
+        _nodes.reserve(_sig.size() - _sig.size() / 8 + 16);
+        const int m = openNode();
         _open.push_back({Construct::File, 0});
         try {
             parseBody(Construct::File);
@@ -411,7 +417,7 @@ class Parser {
         }
         flushMarkers(int(_sig.size()));
         _lastTok = std::max(_lastTok, _sig.back().first - 1);
-        emit(m, NodeKind::File, 0);
+        closeNode(m, NodeKind::File, 0);
         _sig.trim();
         return finish();
     }
@@ -623,45 +629,100 @@ class Parser {
 
     // ---- nodes ---------------------------------------------------------------------------
 
-    int mark() const { return int(_post.size()); }
-    void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0) {
-        push(k, op, flags, firstTok, _lastTok, int32_t(_post.size()) - m + 1);
+    // Nodes are made in preorder. A node whose kind is known before its children takes its
+    // slot when it opens (`openNode`, then `closeNode`); a node that turns out to hold what was
+    // read from a mark on (an operand that an operator follows, a callee that brackets follow) is
+    // made there in front of it (`emit`).
+    int mark() const { return int(_nodes.size()); }
+    int openNode() {
+        append();
+        return int(_nodes.size()) - 1;
     }
-    [[gnu::always_inline]] void push(NodeKind k, int op, uint16_t flags, int first, int last,
-                                     int32_t size) {
+    // Grown by half, not doubled: the nodes are most of the parse's memory.
+    [[gnu::always_inline]] Node& append() {
+        if (_nodes.size() == _nodes.capacity())
+            _nodes.reserve(_nodes.capacity() + _nodes.capacity() / 2 + 64);
+        _nodes.push_back({});
+        return _nodes.back();
+    }
+    void closeNode(int slot, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0) {
+        fill(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+    }
+    void fill(Node& node, NodeKind k, int op, uint16_t flags, int first, int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
-        if (last < first) first = last + 1;
-        const int span = last - first + 1;
-        uint8_t packed = uint8_t(span);
-        if (span >= SyntaxTree::kLongSpan) {
-            packed = SyntaxTree::kLongSpan;
-            _postLong.push_back({int32_t(_post.size()), last});
+        if (_lastTok < first) first = _lastTok + 1;
+        node = {k, uint8_t(op), uint8_t(flags), 0, first, _lastTok, size};
+    }
+    // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
+    void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0, int made = 0) {
+        const size_t at = size_t(m);
+        const size_t count = _nodes.size() - at;
+        size_t slot = at;
+        if (count == 0) {
+            append();
+        } else if (_nodes[at].kind == kHole) {
+            // A gap made in front of this subtree for the nodes of its chain: its last slot.
+            const int holes = _nodes[at].size;
+            if (holes > 1) _nodes[at].size = holes - 1;
+            slot = at + size_t(holes) - 1;
+        } else if (count <= kShiftedAtMost) {
+            append();
+            for (size_t i = _nodes.size() - 1; i > at; --i)
+                _nodes[i] = _nodes[i - 1];
+        } else if (made < kChainBeforeGap) {
+            _nodes.insert(_nodes.begin() + std::ptrdiff_t(at), Node{});
+        } else {
+            // A long chain (a hundred `+`) gets a gap in front as long as its subtree, so that
+            // the next nodes of the chain move nothing: the moves stay linear in the file.
+            _nodes.insert(_nodes.begin() + std::ptrdiff_t(at), count,
+                          Node{kHole, 0, 0, 0, 0, 0, 0});
+            _nodes[at].size = int32_t(count - 1);
+            _holes = true;
+            slot = at + count - 1;
         }
-        // Grown by half, not doubled: the nodes are most of the parse's memory.
-        if (_post.size() == _post.capacity())
-            _post.reserve(_post.capacity() + _post.capacity() / 2 + 64);
-        _post.push_back({k, uint8_t(op), uint8_t(flags), packed, first, size});
+        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+    }
+    // A node of no children, its tokens from `first` to `last`.
+    void push(NodeKind k, uint16_t flags, int first, int last) {
+        append() = {k, 0, uint8_t(flags), 0, first, last, 1};
+    }
+    // The outermost node of the subtree made from mark `m` on.
+    const Node& rootAt(int m) const {
+        const Node& node = _nodes[size_t(m)];
+        return node.kind == kHole ? _nodes[size_t(m + node.size)] : node;
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
-    void truncate(int m) {
-        _post.resize(size_t(m));
-        while (!_postLong.empty() && _postLong.back().node >= m)
-            _postLong.pop_back();
-    }
+    void truncate(int m) { _nodes.resize(size_t(m)); }
     // A node of the one current token.
     void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
-        const int m = mark();
         const int first = tokFirst();
         advance();
-        emit(m, k, first, op, flags);
+        fill(append(), k, op, flags, first, 1);
     }
 
     SyntaxTree finish() {
+        if (_holes) dropHoles();
         SyntaxTree tree;
-        tree.pack(_post, std::move(_postLong));
-        _post = {};
+        tree.pack(_nodes.data(), _nodes.size());
+        _nodes = {};
         tree._errors = std::move(_errors);
         return tree;
+    }
+
+    // Closes the gaps left in front of long subtrees: each node's size counts the nodes of its
+    // subtree that are not holes.
+    void dropHoles() {
+        std::vector<int32_t> before(_nodes.size() + 1);  // nodes that are not holes before i
+        for (size_t i = 0; i < _nodes.size(); ++i)
+            before[i + 1] = before[i] + (_nodes[i].kind != kHole);
+        size_t out = 0;
+        for (size_t i = 0; i < _nodes.size(); ++i) {
+            if (_nodes[i].kind == kHole) continue;
+            Node node = _nodes[i];
+            node.size = before[i + size_t(node.size)] - before[i];
+            _nodes[out++] = node;
+        }
+        _nodes.resize(out);
     }
 
     // ---- errors --------------------------------------------------------------------------
@@ -766,8 +827,8 @@ class Parser {
             const Marker& mk = _markers[_nextMarker++];
             // The nodes around a marker take in its tokens.
             _lastTok = std::max(_lastTok, mk.last);
-            push(NodeKind::Conditional, 0, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
-                 mk.last, 1);
+            push(NodeKind::Conditional, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
+                 mk.last);
         }
     }
 
@@ -914,7 +975,7 @@ class Parser {
     // The statements of a block up to a token that an open construct takes (or the end of the
     // line, for the body of a single-line If), as a Block node.
     void parseBody(Construct c, bool singleLine = false) {
-        const int m = mark();
+        const int m = openNode();
         const int first = blockFirst();
         for (;;) {
             if (_nextMarker < _markers.size()) flushMarkers(_p);
@@ -940,7 +1001,7 @@ class Parser {
             }
             statementGuarded(c);
         }
-        emit(m, NodeKind::Block, first);
+        closeNode(m, NodeKind::Block, first);
     }
 
     std::string strayMessage(int k) const {
@@ -1143,11 +1204,11 @@ class Parser {
             case K_USING:
             case K_ENDUSING:
             case T::TOK_NODEBUG_KW: {
-                const int m = mark();
+                const int m = openNode();
                 const int first = tokFirst();
                 while (!atEos())
                     advance();
-                emit(m, NodeKind::Native, first);
+                closeNode(m, NodeKind::Native, first);
                 return;
             }
             default:
@@ -1157,7 +1218,7 @@ class Parser {
 
     // Framework brl.max2d, Import "file.bmx", Include "x.bmx", ModuleInfo "...".
     void simpleWithName(NodeKind k) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         if (at(T::TOK_STRING_LIT)) {
@@ -1165,7 +1226,7 @@ class Parser {
         } else {
             parseDottedName();
         }
-        emit(m, k, first);
+        closeNode(m, k, first);
     }
 
     void parseDottedName() {
@@ -1186,22 +1247,22 @@ class Parser {
     }
 
     void keywordWithOptionalExpr(NodeKind k) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         if (!atEos() && !IsCloser(kind())) parseExpr();
-        emit(m, k, first);
+        closeNode(m, k, first);
     }
     void keywordWithOptionalName(NodeKind k) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         accept(T::TOK_HASH);
         if (!atEos() && IsWordKind(kind()) && !IsCloser(kind())) parseName();
-        emit(m, k, first);
+        closeNode(m, k, first);
     }
     void keywordWithExprs(NodeKind k) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         if (!atEos()) {
@@ -1209,22 +1270,22 @@ class Parser {
             while (accept(T::TOK_COMMA))
                 parseExpr();
         }
-        emit(m, k, first);
+        closeNode(m, k, first);
     }
     void parseAssert() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         parseExpr();
         if (accept(T::TOK_COMMA) || accept(T::TOK_ELSE_KW)) parseExpr();
-        emit(m, NodeKind::Assert, first);
+        closeNode(m, NodeKind::Assert, first);
     }
     void parseLabel() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         parseName();
-        emit(m, NodeKind::Label, first);
+        closeNode(m, NodeKind::Label, first);
     }
 
     static int AssignOp(int k) {
@@ -1274,7 +1335,7 @@ class Parser {
             emit(m, NodeKind::Assign, first, op);
             return;
         }
-        const NodeKind root = _post.back().kind;
+        const NodeKind root = rootAt(m).kind;
         if (root == NodeKind::Ident || root == NodeKind::Member || root == NodeKind::Index ||
             root == NodeKind::TypeExpr) {
             // A call without brackets: `Print "x"`, `obj.Update`.
@@ -1313,7 +1374,7 @@ class Parser {
     // ---- declarations --------------------------------------------------------------------------
 
     void parseVarDecl(uint16_t storage, Construct c) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         uint16_t flags = storage;
@@ -1330,7 +1391,7 @@ class Parser {
         do {
             parseVariable(inExtern);
         } while (accept(T::TOK_COMMA));
-        emit(m, NodeKind::VarDecl, first, 0, flags);
+        closeNode(m, NodeKind::VarDecl, first, 0, flags);
     }
 
     bool inExternBlock() const {
@@ -1340,7 +1401,7 @@ class Parser {
     }
 
     void parseVariable(bool inExtern) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         accept(K_STATICARRAY);
         parseName();
@@ -1354,13 +1415,13 @@ class Parser {
             }
         } else if (at(T::TOK_OPENBRACKET)) {
             // `Local a[10]`: the dimensions of a new array.
-            const int tm = mark();
+            const int tm = openNode();
             const int tfirst = tokFirst();
             parseArrayDims();
-            emit(tm, NodeKind::TypeRef, tfirst);
+            closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        emit(m, NodeKind::Variable, first);
+        closeNode(m, NodeKind::Variable, first);
     }
 
     // `[` expr, ... `]` as the dimensions of a type (commas alone for an array of no size).
@@ -1401,7 +1462,7 @@ class Parser {
             !atArrayDef() && k != T::TOK_PTR_KW)
             return;
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         if (sigil) {
             parseSigil();
@@ -1409,7 +1470,7 @@ class Parser {
             parseBaseType();
         }
         parseTypeSuffixes(allowFunctionPointer, false);
-        emit(m, NodeKind::TypeRef, first);
+        closeNode(m, NodeKind::TypeRef, first);
     }
 
     // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
@@ -1461,11 +1522,11 @@ class Parser {
     // A type standing alone (a generic argument, an Extends clause).
     void parseTypeRef(bool allowFunctionPointer) {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         parseBaseType();
         parseTypeSuffixes(allowFunctionPointer, false);
-        emit(m, NodeKind::TypeRef, first);
+        closeNode(m, NodeKind::TypeRef, first);
     }
 
     void parseTypeSuffixes(bool allowFunctionPointer, bool returnType) {
@@ -1511,7 +1572,7 @@ class Parser {
     }
 
     void parseParameters() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int open = _p;
         advance();
@@ -1520,11 +1581,11 @@ class Parser {
             if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         }
         advance();
-        emit(m, NodeKind::ParameterList, first);
+        closeNode(m, NodeKind::ParameterList, first);
     }
 
     void parseParameter() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         uint16_t flags = 0;
         if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
@@ -1533,11 +1594,11 @@ class Parser {
         if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
         if (accept(T::TOK_EQUALS)) parseExpr();
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        emit(m, NodeKind::Parameter, first, 0, flags);
+        closeNode(m, NodeKind::Parameter, first, 0, flags);
     }
 
     void parseMetadata() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int open = _p;
         advance();
@@ -1546,11 +1607,11 @@ class Parser {
             advance();
         }
         advance();
-        emit(m, NodeKind::Metadata, first);
+        closeNode(m, NodeKind::Metadata, first);
     }
 
     void parseTypeParameters() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int open = _p;
         advance();
@@ -1561,12 +1622,12 @@ class Parser {
                 advance();
         } while (accept(T::TOK_COMMA));
         if (!accept(T::TOK_GREATERTHAN)) fail(unclosed(">", "<", open));
-        emit(m, NodeKind::TypeParameters, first);
+        closeNode(m, NodeKind::TypeParameters, first);
     }
 
     void parseFunction(Construct c) {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         const int keyword = kind();
@@ -1596,7 +1657,7 @@ class Parser {
                 k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT ||
                 k == T::TOK_PTR_KW || atArrayDef()) {
                 Depth typeDepth(*this);
-                const int tm = mark();
+                const int tm = openNode();
                 const int tfirst = tokFirst();
                 if (accept(T::TOK_COLON)) {
                     parseBaseType();
@@ -1604,7 +1665,7 @@ class Parser {
                     parseSigil();
                 }
                 parseTypeSuffixes(true, true);
-                emit(tm, NodeKind::TypeRef, tfirst);
+                closeNode(tm, NodeKind::TypeRef, tfirst);
             }
             if (at(T::TOK_OPENPAREN)) {
                 parseParameters();
@@ -1650,13 +1711,13 @@ class Parser {
             _open.pop_back();
             close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
         }
-        emit(m, NodeKind::FunctionDecl, first, keyword, flags);
+        closeNode(m, NodeKind::FunctionDecl, first, keyword, flags);
     }
 
     void parseType(Construct c) {
         (void)c;
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         const int keyword = kind();
@@ -1676,14 +1737,14 @@ class Parser {
             for (;;) {
                 const int k = kind();
                 if (k == T::TOK_EXTENDS_KW || k == T::TOK_IMPLEMENTS_KW) {
-                    const int cm = mark();
+                    const int cm = openNode();
                     const int cfirst = tokFirst();
                     advance();
                     do {
                         parseTypeRef(false);
                     } while (accept(T::TOK_COMMA));
-                    emit(cm, k == T::TOK_EXTENDS_KW ? NodeKind::Extends : NodeKind::Implements,
-                         cfirst);
+                    closeNode(cm, k == T::TOK_EXTENDS_KW ? NodeKind::Extends : NodeKind::Implements,
+                              cfirst);
                 } else if (k == T::TOK_ABSTRACT_KW) {
                     flags |= flag::kAbstract;
                     advance();
@@ -1709,12 +1770,12 @@ class Parser {
                            : self == Construct::Struct ? K_ENDSTRUCT
                                                        : K_ENDINTERFACE;
         close(self, opened, {closer});
-        emit(m, NodeKind::TypeDecl, first, keyword, flags);
+        closeNode(m, NodeKind::TypeDecl, first, keyword, flags);
     }
 
     void parseEnum() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1725,7 +1786,7 @@ class Parser {
             if (accept(K_FLAGS)) flags |= flag::kFlags;
             if (at(T::TOK_OPENCURL)) parseMetadata();
         });
-        const int bm = mark();
+        const int bm = openNode();
         const int bfirst = blockFirst();
         for (;;) {
             if (_nextMarker < _markers.size()) flushMarkers(_p);
@@ -1741,14 +1802,14 @@ class Parser {
             });
             if (_p == efirst) ++_p;
         }
-        emit(bm, NodeKind::Block, bfirst);
+        closeNode(bm, NodeKind::Block, bfirst);
         close(Construct::Enum, opened, {K_ENDENUM});
-        emit(m, NodeKind::EnumDecl, first, 0, flags);
+        closeNode(m, NodeKind::EnumDecl, first, 0, flags);
     }
 
     void parseExtern() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1757,14 +1818,14 @@ class Parser {
         parseBody(Construct::Extern);
         _open.pop_back();
         close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
-        emit(m, NodeKind::Extern, first);
+        closeNode(m, NodeKind::Extern, first);
     }
 
     // ---- compound statements -------------------------------------------------------------------
 
     void parseIf() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1774,7 +1835,7 @@ class Parser {
         });
         if (!at(T::TOK_NEWLINE) && !atEof()) {
             parseSingleLineIf();
-            emit(m, NodeKind::If, first, 0, flag::kSingleLine);
+            closeNode(m, NodeKind::If, first, 0, flag::kSingleLine);
             return;
         }
         _open.push_back({Construct::If, opened});
@@ -1782,7 +1843,7 @@ class Parser {
         bool hadElse = false;
         for (;;) {
             if (at(T::TOK_ELSEIF_KW) || (at(T::TOK_ELSE_KW) && kind(1) == T::TOK_IF_KW)) {
-                const int em = mark();
+                const int em = openNode();
                 const int efirst = tokFirst();
                 if (hadElse)
                     report(_p, describe() + " after the Else of the If at line " +
@@ -1794,11 +1855,11 @@ class Parser {
                     accept(T::TOK_THEN_KW);
                 });
                 parseBody(Construct::If);
-                emit(em, NodeKind::ElseIf, efirst);
+                closeNode(em, NodeKind::ElseIf, efirst);
                 continue;
             }
             if (at(T::TOK_ELSE_KW)) {
-                const int em = mark();
+                const int em = openNode();
                 const int efirst = tokFirst();
                 if (hadElse)
                     report(_p, "Else after the Else of the If at line " +
@@ -1806,14 +1867,14 @@ class Parser {
                 hadElse = true;
                 advance();
                 parseBody(Construct::If);
-                emit(em, NodeKind::Else, efirst);
+                closeNode(em, NodeKind::Else, efirst);
                 continue;
             }
             break;
         }
         _open.pop_back();
         close(Construct::If, opened, {T::TOK_ENDIF_KW});
-        emit(m, NodeKind::If, first);
+        closeNode(m, NodeKind::If, first);
     }
 
     // The statements after the condition, to the end of the line, with their Else on it.
@@ -1822,7 +1883,7 @@ class Parser {
         parseBody(Construct::If, true);
         for (;;) {
             if (at(T::TOK_ELSEIF_KW) || (at(T::TOK_ELSE_KW) && kind(1) == T::TOK_IF_KW)) {
-                const int em = mark();
+                const int em = openNode();
                 const int efirst = tokFirst();
                 if (at(T::TOK_ELSE_KW)) advance();
                 advance();
@@ -1831,15 +1892,15 @@ class Parser {
                     accept(T::TOK_THEN_KW);
                 });
                 parseBody(Construct::If, true);
-                emit(em, NodeKind::ElseIf, efirst);
+                closeNode(em, NodeKind::ElseIf, efirst);
                 continue;
             }
             if (at(T::TOK_ELSE_KW)) {
-                const int em = mark();
+                const int em = openNode();
                 const int efirst = tokFirst();
                 advance();
                 parseBody(Construct::If, true);
-                emit(em, NodeKind::Else, efirst);
+                closeNode(em, NodeKind::Else, efirst);
                 continue;
             }
             break;
@@ -1851,7 +1912,7 @@ class Parser {
 
     void parseFor() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1860,11 +1921,11 @@ class Parser {
         header([&] {
             if (accept(T::TOK_LOCAL_KW)) {
                 flags |= flag::kForLocal;
-                const int vm = mark();
+                const int vm = openNode();
                 const int vfirst = tokFirst();
                 parseName();
                 parseDeclType(false);
-                emit(vm, NodeKind::Variable, vfirst);
+                closeNode(vm, NodeKind::Variable, vfirst);
             } else {
                 parsePostfix(false);
             }
@@ -1882,11 +1943,11 @@ class Parser {
                     fail("Expected To, Until or EachIn, found " + describe());
                 }
                 if (at(K_STEP)) {
-                    const int sm = mark();
+                    const int sm = openNode();
                     const int sfirst = tokFirst();
                     advance();
                     parseExpr();
-                    emit(sm, NodeKind::Step, sfirst);
+                    closeNode(sm, NodeKind::Step, sfirst);
                 }
             }
         });
@@ -1894,12 +1955,12 @@ class Parser {
         parseBody(Construct::For);
         _open.pop_back();
         close(Construct::For, opened, {T::TOK_NEXT_KW});
-        emit(m, NodeKind::For, first, op, flags);
+        closeNode(m, NodeKind::For, first, op, flags);
     }
 
     void parseWhile() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1908,12 +1969,12 @@ class Parser {
         parseBody(Construct::While);
         _open.pop_back();
         close(Construct::While, opened, {T::TOK_WEND_KW, T::TOK_ENDWHILE_KW});
-        emit(m, NodeKind::While, first);
+        closeNode(m, NodeKind::While, first);
     }
 
     void parseRepeat() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1931,12 +1992,12 @@ class Parser {
         } else {
             close(Construct::Repeat, opened, {});
         }
-        emit(m, NodeKind::Repeat, first, op);
+        closeNode(m, NodeKind::Repeat, first, op);
     }
 
     void parseSelect() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1946,7 +2007,7 @@ class Parser {
             if (_nextMarker < _markers.size()) flushMarkers(_p);
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON)) continue;
             if (at(T::TOK_CASE_KW)) {
-                const int cm = mark();
+                const int cm = openNode();
                 const int cfirst = tokFirst();
                 advance();
                 header([&] {
@@ -1955,15 +2016,15 @@ class Parser {
                         parseExpr();
                 });
                 parseBody(Construct::Select);
-                emit(cm, NodeKind::Case, cfirst);
+                closeNode(cm, NodeKind::Case, cfirst);
                 continue;
             }
             if (at(T::TOK_DEFAULT_KW)) {
-                const int dm = mark();
+                const int dm = openNode();
                 const int dfirst = tokFirst();
                 advance();
                 parseBody(Construct::Select);
-                emit(dm, NodeKind::Default, dfirst);
+                closeNode(dm, NodeKind::Default, dfirst);
                 continue;
             }
             if (at(T::TOK_ENDSELECT_KW) || atEof() || (IsCloser(kind()) && takenByOpen(kind())))
@@ -1977,12 +2038,12 @@ class Parser {
         }
         _open.pop_back();
         close(Construct::Select, opened, {T::TOK_ENDSELECT_KW});
-        emit(m, NodeKind::Select, first);
+        closeNode(m, NodeKind::Select, first);
     }
 
     void parseTry() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1990,33 +2051,33 @@ class Parser {
         parseBody(Construct::Try);
         for (;;) {
             if (at(T::TOK_CATCH_KW)) {
-                const int cm = mark();
+                const int cm = openNode();
                 const int cfirst = tokFirst();
                 advance();
                 header([&] {
-                    const int vm = mark();
+                    const int vm = openNode();
                     const int vfirst = tokFirst();
                     parseName();
                     parseDeclType(false);
-                    emit(vm, NodeKind::Variable, vfirst);
+                    closeNode(vm, NodeKind::Variable, vfirst);
                 });
                 parseBody(Construct::Try);
-                emit(cm, NodeKind::Catch, cfirst);
+                closeNode(cm, NodeKind::Catch, cfirst);
                 continue;
             }
             if (at(T::TOK_FINALLY_KW)) {
-                const int fm = mark();
+                const int fm = openNode();
                 const int ffirst = tokFirst();
                 advance();
                 parseBody(Construct::Try);
-                emit(fm, NodeKind::Finally, ffirst);
+                closeNode(fm, NodeKind::Finally, ffirst);
                 continue;
             }
             break;
         }
         _open.pop_back();
         close(Construct::Try, opened, {T::TOK_ENDTRY_KW});
-        emit(m, NodeKind::Try, first);
+        closeNode(m, NodeKind::Try, first);
     }
 
     // ---- expressions ---------------------------------------------------------------------------
@@ -2080,7 +2141,7 @@ class Parser {
         const int m = mark();
         const int first = tokFirst();
         parseUnary();
-        for (;;) {
+        for (int made = 0;; ++made) {
             const BinaryOp b = binaryOp();
             if (b.prec == 0 || b.prec < minPrec) {
                 if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
@@ -2090,14 +2151,14 @@ class Parser {
                         parseExpr(1, false);
                         flags |= flag::kSliceTo;
                     }
-                    emit(m, NodeKind::Range, first, 0, flags);
+                    emit(m, NodeKind::Range, first, 0, flags, made);
                 }
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
                 advance();
             parseExpr(b.prec + 1);
-            emit(m, NodeKind::Binary, first, int(b.op));
+            emit(m, NodeKind::Binary, first, int(b.op), 0, made);
         }
     }
 
@@ -2135,11 +2196,11 @@ class Parser {
                 return parsePostfix(false);
         }
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         parseUnary();
-        emit(m, NodeKind::Unary, first, int(op));
+        closeNode(m, NodeKind::Unary, first, int(op));
     }
 
     // Whether an expression that ends a range follows `..` (`1..4`, not `(..)` or `[1..]`).
@@ -2181,24 +2242,25 @@ class Parser {
         const int m = mark();
         const int first = tokFirst();
         parsePrimary(stmt);
-        for (;;) {
+        for (int made = 0;; ++made) {
             const int k = kind();
             if (k == T::TOK_DOT) {
                 advance();
                 parseName();
                 if (atGenericArguments()) {
-                    const int tm = mark();
+                    const int tm = openNode();
                     const int tfirst = tokFirst();
                     parseTypeArguments();
-                    emit(tm, NodeKind::TypeRef, tfirst);
+                    closeNode(tm, NodeKind::TypeRef, tfirst);
                 }
                 parseSuffixType();
-                emit(m, NodeKind::Member, first);
+                emit(m, NodeKind::Member, first, 0, 0, made);
             } else if (k == T::TOK_OPENPAREN) {
                 parseCallArgs(stmt);
-                emit(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0);
+                emit(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
+                     made);
             } else if (k == T::TOK_OPENBRACKET) {
-                parseIndex(m, first);
+                parseIndex(m, first, made);
             } else {
                 return;
             }
@@ -2265,7 +2327,7 @@ class Parser {
         _lastCallNoBrackets = false;
     }
 
-    void parseIndex(int m, int first) {
+    void parseIndex(int m, int first, int made) {
         const int open = _p;
         advance();
         uint16_t flags = 0;
@@ -2275,12 +2337,12 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags);
+            emit(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         if (at(T::TOK_CLOSEBRACKET)) {
             advance();
-            emit(m, NodeKind::Index, first);
+            emit(m, NodeKind::Index, first, 0, 0, made);
             return;
         }
         parseExpr(1, false);
@@ -2291,13 +2353,13 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags);
+            emit(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         while (accept(T::TOK_COMMA))
             parseExpr(1, false);
         if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-        emit(m, NodeKind::Index, first);
+        emit(m, NodeKind::Index, first, 0, 0, made);
     }
 
     // Whether `<` at the current token opens generic arguments that a `>` closes: the
@@ -2327,14 +2389,16 @@ class Parser {
         const int k = kind();
         switch (k) {
             case T::TOK_OPENPAREN: {
+                openNode();
                 const int open = _p;
                 advance();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
-                emit(m, NodeKind::Paren, first);
+                closeNode(m, NodeKind::Paren, first);
                 return;
             }
             case T::TOK_OPENBRACKET: {
+                openNode();
                 const int open = _p;
                 advance();
                 while (!at(T::TOK_CLOSEBRACKET)) {
@@ -2343,43 +2407,47 @@ class Parser {
                         fail(unclosed("]", "[", open));
                 }
                 advance();
-                emit(m, NodeKind::ArrayLit, first);
+                closeNode(m, NodeKind::ArrayLit, first);
                 return;
             }
             case T::TOK_DOT:
+                openNode();
                 advance();
                 parseName();
                 parseSuffixType();
-                emit(m, NodeKind::Member, first, 0, flag::kLeadingDot);
+                closeNode(m, NodeKind::Member, first, 0, flag::kLeadingDot);
                 return;
             case T::TOK_NEW_KW:
                 return parseNew(m, first);
             case T::TOK_DOUBLEDOT: {
                 // A range without its start: `..^2`, `(..)`.
+                openNode();
                 advance();
                 uint16_t flags = 0;
                 if (startsRangeEnd()) {
                     parseExpr(1, false);
                     flags |= flag::kSliceTo;
                 }
-                emit(m, NodeKind::Range, first, 0, flags);
+                closeNode(m, NodeKind::Range, first, 0, flags);
                 return;
             }
             case T::TOK_NULL_KW:
             case T::TOK_TRUE_KW:
             case T::TOK_FALSE_KW:
             case T::TOK_PI_KW:
+                openNode();
                 advance();
                 parseSuffixType();
-                emit(m, NodeKind::Literal, first, k);
+                closeNode(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_NUMBER_LIT:
             case T::TOK_HEX_LIT:
             case T::TOK_BIN_LIT:
             case T::TOK_STRING_LIT:
+                openNode();
                 advance();
                 if (k != T::TOK_STRING_LIT) parseSuffixType();
-                emit(m, NodeKind::Literal, first, k);
+                closeNode(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_SELF_KW:
                 leaf(NodeKind::Self);
@@ -2388,9 +2456,10 @@ class Parser {
                 leaf(NodeKind::Super);
                 return;
             case T::TOK_VARPTR_KW:
+                openNode();
                 advance();
                 parseExpr();
-                emit(m, NodeKind::VarPtr, first);
+                closeNode(m, NodeKind::VarPtr, first);
                 return;
             case K_SIZEOF:
                 return parseIntrinsic(m, first, Op::SizeOf);
@@ -2412,16 +2481,17 @@ class Parser {
         if (IsPrimitiveKeyword(k) && !(k == T::TOK_STRING_KW && kind(1) == T::TOK_DOT))
             return parseCast(m, first);
         if (IsWordKind(k) && k != T::TOK_THEN_KW && !IsCloser(k)) {
+            openNode();
             advance();
             if (at(T::TOK_LESSTHAN) && atGenericArguments()) {
-                const int tm = mark();
+                const int tm = openNode();
                 parseTypeArguments();
-                emit(tm, NodeKind::TypeRef, first);
-                emit(m, NodeKind::TypeExpr, first);
+                closeNode(tm, NodeKind::TypeRef, first);
+                closeNode(m, NodeKind::TypeExpr, first);
                 return;
             }
             parseSuffixType();
-            emit(m, NodeKind::Ident, first);
+            closeNode(m, NodeKind::Ident, first);
             (void)stmt;
             return;
         }
@@ -2435,10 +2505,11 @@ class Parser {
                              next == T::TOK_STRING_LIT || next == T::TOK_NUMBER_LIT ||
                              next == T::TOK_SELF_KW || next == T::TOK_COLON ||
                              IsPrimitiveKeyword(next);
+        openNode();
         if (!operand) {
             advance();
             parseSuffixType();
-            emit(m, NodeKind::Ident, first);
+            closeNode(m, NodeKind::Ident, first);
             return;
         }
         advance();
@@ -2458,39 +2529,41 @@ class Parser {
         } else {
             parseExpr();
         }
-        emit(m, NodeKind::Intrinsic, first, int(op));
+        closeNode(m, NodeKind::Intrinsic, first, int(op));
     }
 
     // `Int(x)`, `Byte Ptr(p)`, `Byte Ptr Varptr x`, `Int x`.
     void parseCast(int m, int first) {
-        const int tm = mark();
+        openNode();
+        const int tm = openNode();
         advance();
         parseTypeSuffixes(false, false);
-        emit(tm, NodeKind::TypeRef, first);
+        closeNode(tm, NodeKind::TypeRef, first);
         if (at(T::TOK_OPENPAREN)) {
             const int open = _p;
             advance();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
-            emit(m, NodeKind::Cast, first, 0, flag::kBracketed);
+            closeNode(m, NodeKind::Cast, first, 0, flag::kBracketed);
             return;
         }
         if (!startsExpression(kind()) ||
             (binaryOp().prec != 0 && !at(T::TOK_MINUS) && !at(T::TOK_PLUS) && !at(T::TOK_TILDE))) {
             // A type as a value (`Int` given to a function that takes a type name).
-            emit(m, NodeKind::TypeExpr, first);
+            closeNode(m, NodeKind::TypeExpr, first);
             return;
         }
         parseExpr();
-        emit(m, NodeKind::Cast, first);
+        closeNode(m, NodeKind::Cast, first);
     }
 
     void parseNew(int m, int first) {
+        openNode();
         advance();
         uint16_t flags = 0;
         if (!at(T::TOK_OPENPAREN)) {
             Depth depth(*this);
-            const int tm = mark();
+            const int tm = openNode();
             const int tfirst = tokFirst();
             parseBaseType();
             parseTypeSuffixes(false, false);
@@ -2503,7 +2576,7 @@ class Parser {
                     advance();
                 }
             }
-            emit(tm, NodeKind::TypeRef, tfirst);
+            closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (!(flags & flag::kNewArray) && at(T::TOK_OPENPAREN)) {
             const int open = _p;
@@ -2517,11 +2590,12 @@ class Parser {
             }
             advance();
         }
-        emit(m, NodeKind::New, first, 0, flags);
+        closeNode(m, NodeKind::New, first, 0, flags);
     }
 
     void parseFunctionLiteral(int m, int first) {
         Depth depth(*this);
+        openNode();
         const int opened = _p;
         advance();
         if (IsWordKind(kind()) && !at(T::TOK_OPENPAREN)) parseName();
@@ -2533,7 +2607,7 @@ class Parser {
         parseBody(Construct::Function);
         _open.pop_back();
         close(Construct::Function, opened, {T::TOK_ENDFUNCTION_KW});
-        emit(m, NodeKind::FunctionLit, first);
+        closeNode(m, NodeKind::FunctionLit, first);
     }
 
     static constexpr size_t kMaxErrors = 50;
@@ -2546,8 +2620,8 @@ class Parser {
     TokBuffer& _sig = ThreadTokBuffer();
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
-    std::vector<Node> _post;
-    std::vector<SyntaxTree::LongSpan> _postLong;  // by index into _post
+    std::vector<Node> _nodes;  // in preorder
+    bool _holes = false;       // whether a gap was made in _nodes
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
     int _p = 0;
