@@ -274,10 +274,19 @@ constexpr size_t kSoftWordCount = std::size(kSoftWords);
 struct SoftIndex {
     std::array<uint8_t, (kLongestSoftWord + 1) * 26 + 1> start{};
     std::array<uint8_t, kSoftWordCount> order{};
+    // The last letters of each bucket's words: most identifiers that share a bucket with a soft
+    // word end with another.
+    std::array<uint32_t, (kLongestSoftWord + 1) * 26> lastLetters{};
 };
 
 constexpr size_t SoftBucket(size_t length, char lower) {
     return length * 26 + size_t(lower - 'a');
+}
+
+// A word's last character as a bit: one for each letter, whatever its case, one for the rest.
+constexpr uint32_t LastLetterBit(char c) {
+    const char lower = char(c | 0x20);
+    return lower >= 'a' && lower <= 'z' ? uint32_t(1) << (lower - 'a') : uint32_t(1) << 26;
 }
 
 constexpr SoftIndex MakeSoftIndex() {
@@ -295,6 +304,7 @@ constexpr SoftIndex MakeSoftIndex() {
     for (size_t i = 0; i < kSoftWordCount; ++i) {
         const size_t b = SoftBucket(kSoftWords[i].lower.size(), kSoftWords[i].lower[0]);
         index.order[size_t(index.start[b] + filled[b]++)] = uint8_t(i);
+        index.lastLetters[b] |= LastLetterBit(kSoftWords[i].lower.back());
     }
     return index;
 }
@@ -305,6 +315,7 @@ uint8_t SoftKind(std::string_view word) {
     const char first = char(word[0] | 0x20);
     if (first < 'a' || first > 'z') return T::TOK_ID;
     const size_t b = SoftBucket(word.size(), first);
+    if (!(kSoftIndex.lastLetters[b] & LastLetterBit(word.back()))) return T::TOK_ID;
     for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
         const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
         if (EqualsLower(word, w.lower)) return w.kind;
@@ -333,7 +344,7 @@ class TokBuffer {
     size_t size() const { return _size; }
     const Tok& operator[](size_t i) const { return _data[i]; }
     const Tok& back() const { return _data[_size - 1]; }
-    void push_back(const Tok& t) {
+    [[gnu::always_inline]] void push_back(const Tok& t) {
         if (_size == _capacity) grow();
         _data[_size++] = t;
     }
@@ -365,6 +376,46 @@ class TokBuffer {
         _capacity = n;
     }
     std::unique_ptr<Tok[]> _data;
+    size_t _size = 0;
+    size_t _capacity = 0;
+};
+
+// The nodes of one parse in preorder: an array that grows by half, whose appends stay inline.
+class NodeBuffer {
+  public:
+    using Node = SyntaxTree::Node;
+    size_t size() const { return _size; }
+    Node& operator[](size_t i) { return _data[i]; }
+    const Node& operator[](size_t i) const { return _data[i]; }
+    const Node* data() const { return _data.get(); }
+    [[gnu::always_inline]] Node& append() {
+        if (_size == _capacity) grow(_size + 1);
+        return _data[_size++];
+    }
+    // Makes `count` copies of `value` at `at`, moving the nodes from there on.
+    void insert(size_t at, size_t count, const Node& value) {
+        if (_size + count > _capacity) grow(_size + count);
+        std::memmove(_data.get() + at + count, _data.get() + at, (_size - at) * sizeof(Node));
+        std::fill(_data.get() + at, _data.get() + at + count, value);
+        _size += count;
+    }
+    void truncate(size_t n) { _size = n; }
+    void reserve(size_t n) {
+        if (n > _capacity) resize(n);
+    }
+
+  private:
+    // Grown by half, not doubled: the nodes are most of the parse's memory.
+    [[gnu::noinline]] void grow(size_t atLeast) {
+        resize(std::max(atLeast, _capacity + _capacity / 2 + 64));
+    }
+    void resize(size_t n) {
+        auto data = std::make_unique_for_overwrite<Node[]>(n);
+        std::copy(_data.get(), _data.get() + _size, data.get());
+        _data = std::move(data);
+        _capacity = n;
+    }
+    std::unique_ptr<Node[]> _data;
     size_t _size = 0;
     size_t _capacity = 0;
 };
@@ -558,14 +609,61 @@ class Parser {
   private:
     // ---- tokens --------------------------------------------------------------------------
 
+    // The raw tokens of the lexer, read from the scanner's records block by block: the pass
+    // over every token is the parse's largest single loop.
+    class ScannerTokens {
+      public:
+        explicit ScannerTokens(const Scanner& scanner) : _scanner(scanner) {}
+        [[gnu::always_inline]] int kind(int i) {
+            if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
+            return Kind(_block[i - _blockFirst].kind);
+        }
+        // An identifier's text, straight from the buffer.
+        std::string_view word(int i) {
+            if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
+            const PackedToken& p = _block[i - _blockFirst];
+            if (p.size == PackedToken::kIrregular) return _scanner.textAt(i);
+            return std::string_view(_scanner.bufferStart() + p.start, size_t(p.size) - 1);
+        }
+
+      private:
+        void load(int i) {
+            _block = _scanner.blockOf(i);
+            _blockFirst = i & ~int(Scanner::kBlockSize - 1);
+        }
+        const Scanner& _scanner;
+        const PackedToken* _block = nullptr;
+        int _blockFirst = -int(Scanner::kBlockSize);
+    };
+    // The same through the lexer, whose tokens were filled in by hand.
+    struct LexerTokens {
+        const TLexer& lx;
+        int kind(int i) const { return Kind(lx.KindOf(i)); }
+        std::string_view word(int i) const {
+            const TToken t = *lx.GetToken(i);
+            return std::string_view(t._from(), size_t(t._to() - t._from()));
+        }
+    };
+
     void scanTokens() {
+        if (_scanner) {
+            ScannerTokens raw(*_scanner);
+            scanTokens(raw);
+        } else {
+            LexerTokens raw{_lx};
+            scanTokens(raw);
+        }
+    }
+
+    template <class Raw>
+    void scanTokens(Raw& raw) {
         const int n = _lx.NumTokens();
         _sig.clear();
         _sig.reserve(size_t(n) + 2);
         bool lineStart = true;
         bool active = true;
         for (int i = 0; i < n; ++i) {
-            int k = kindOf(i);
+            int k = raw.kind(i);
             // Most tokens pass as they are.
             if (active && kPlainKinds[size_t(k)]) {
                 _sig.push_back({i, uint8_t(k), 0});
@@ -585,9 +683,9 @@ class Parser {
                 case T::TOK_DOUBLEDOT: {
                     // `..` at the end of a line joins the next line to this one.
                     int j = i + 1;
-                    while (j < n && IsComment(kindOf(j)))
+                    while (j < n && IsComment(raw.kind(j)))
                         ++j;
-                    if (j < n && kindOf(j) == T::TOK_NEWLINE) {
+                    if (j < n && raw.kind(j) == T::TOK_NEWLINE) {
                         i = j;
                         continue;
                     }
@@ -597,12 +695,13 @@ class Parser {
                     if (lineStart) {
                         int j = i + 1;
                         bool bare = true;
-                        while (j < n && kindOf(j) != T::TOK_NEWLINE && kindOf(j) != T::TOK_EOF) {
-                            if (!IsComment(kindOf(j))) bare = false;
+                        while (j < n && raw.kind(j) != T::TOK_NEWLINE &&
+                               raw.kind(j) != T::TOK_EOF) {
+                            if (!IsComment(raw.kind(j))) bare = false;
                             ++j;
                         }
                         int last = j - 1;
-                        while (last > i && IsComment(kindOf(last)))
+                        while (last > i && IsComment(raw.kind(last)))
                             --last;
                         _markers.push_back({i, last, int32_t(_sig.size()), bare});
                         if (_target) active = ConditionEvaluator(_lx, *_target, i + 1, j).value();
@@ -616,13 +715,13 @@ class Parser {
                     lineStart = true;
                     continue;
                 case T::TOK_ID:
-                    k = SoftKind(WordAt(i));
+                    k = SoftKind(raw.word(i));
                     break;
                 case T::TOK_END_KW: {
                     // "End  If" with more than one blank, and the NG blocks the scanner does
                     // not know, are joined here.
                     if (i + 1 < n) {
-                        const int next = kindOf(i + 1);
+                        const int next = raw.kind(i + 1);
                         int joined = 0;
                         switch (next) {
                             case T::TOK_IF_KW:
@@ -650,7 +749,7 @@ class Parser {
                                 joined = T::TOK_ENDEXTERN_KW;
                                 break;
                             case T::TOK_ID: {
-                                const int soft = SoftKind(WordAt(i + 1));
+                                const int soft = SoftKind(raw.word(i + 1));
                                 if (soft == K_INTERFACE) joined = K_ENDINTERFACE;
                                 if (soft == K_STRUCT) joined = K_ENDSTRUCT;
                                 if (soft == K_ENUM) joined = K_ENDENUM;
@@ -675,7 +774,7 @@ class Parser {
                 case T::TOK_NUMBER_LIT: {
                     // The scanner reads `1..n` as `1.` and `.n`: the compiler reads 1, `..`.
                     if (i + 1 >= n ||
-                        (kindOf(i + 1) != T::TOK_DOT && kindOf(i + 1) != T::TOK_NUMBER_LIT))
+                        (raw.kind(i + 1) != T::TOK_DOT && raw.kind(i + 1) != T::TOK_NUMBER_LIT))
                         break;
                     TokenRef number = _lx.GetToken(i);
                     TokenRef next = _lx.GetToken(i + 1);
@@ -710,17 +809,6 @@ class Parser {
         }
         // A scan cut short by a lexical error has no end token of its own.
         _sig.push_back({n, uint8_t(T::TOK_EOF), 0});
-    }
-
-    // The kind of raw token i (in range), from the scanner's records when the lexer has them:
-    // the pass over every token is the parse's largest single cost.
-    int kindOf(int i) const { return _scanner ? Kind(_scanner->kindAt(i)) : Kind(_lx.KindOf(i)); }
-
-    // An identifier's text, straight from the buffer.
-    std::string_view WordAt(int i) const {
-        if (_scanner) return _scanner->textAt(i);
-        const TToken t = *_lx.GetToken(i);
-        return std::string_view(t._from(), size_t(t._to() - t._from()));
     }
 
     static bool IsComment(int k) {
@@ -767,21 +855,22 @@ class Parser {
     // read from a mark on (an operand that an operator follows, a callee that brackets follow) is
     // made there in front of it (`emit`).
     int mark() const { return int(_nodes.size()); }
-    int openNode() {
+    [[gnu::always_inline]] int openNode() {
         append();
         return int(_nodes.size()) - 1;
     }
     // Grown by half, not doubled: the nodes are most of the parse's memory.
     [[gnu::always_inline]] Node& append() {
-        if (_nodes.size() == _nodes.capacity())
-            _nodes.reserve(_nodes.capacity() + _nodes.capacity() / 2 + 64);
-        _nodes.push_back({});
-        return _nodes.back();
+        Node& node = _nodes.append();
+        node.kind = NodeKind::Error;  // an open node's slot until it closes
+        return node;
     }
-    void closeNode(int slot, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0) {
+    [[gnu::always_inline]] void closeNode(int slot, NodeKind k, int firstTok, int op = 0,
+                                          uint16_t flags = 0) {
         fill(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
     }
-    void fill(Node& node, NodeKind k, int op, uint16_t flags, int first, int32_t size) {
+    [[gnu::always_inline]] void fill(Node& node, NodeKind k, int op, uint16_t flags, int first,
+                                     int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
         if (_lastTok < first) first = _lastTok + 1;
         node = {k, uint8_t(op), uint8_t(flags), 0, first, _lastTok, size};
@@ -803,12 +892,11 @@ class Parser {
             for (size_t i = _nodes.size() - 1; i > at; --i)
                 _nodes[i] = _nodes[i - 1];
         } else if (made < kChainBeforeGap) {
-            _nodes.insert(_nodes.begin() + std::ptrdiff_t(at), Node{});
+            _nodes.insert(at, 1, Node{});
         } else {
             // A long chain (a hundred `+`) gets a gap in front as long as its subtree, so that
             // the next nodes of the chain move nothing: the moves stay linear in the file.
-            _nodes.insert(_nodes.begin() + std::ptrdiff_t(at), count,
-                          Node{kHole, 0, 0, 0, 0, 0, 0});
+            _nodes.insert(at, count, Node{kHole, 0, 0, 0, 0, 0, 0});
             _nodes[at].size = int32_t(count - 1);
             _holes = true;
             slot = at + count - 1;
@@ -825,7 +913,7 @@ class Parser {
         return node.kind == kHole ? _nodes[size_t(m + node.size)] : node;
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
-    void truncate(int m) { _nodes.resize(size_t(m)); }
+    void truncate(int m) { _nodes.truncate(size_t(m)); }
     // A node of the one current token.
     void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
@@ -855,7 +943,7 @@ class Parser {
             node.size = before[i + size_t(node.size)] - before[i];
             _nodes[out++] = node;
         }
-        _nodes.resize(out);
+        _nodes.truncate(out);
     }
 
     // ---- errors --------------------------------------------------------------------------
@@ -2754,8 +2842,8 @@ class Parser {
     TokBuffer& _sig = ThreadTokBuffer();
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
-    std::vector<Node> _nodes;  // in preorder
-    bool _holes = false;       // whether a gap was made in _nodes
+    NodeBuffer _nodes;
+    bool _holes = false;  // whether a gap was made in _nodes
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
     int _p = 0;
