@@ -1,6 +1,7 @@
 #include "semantic/model.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -63,33 +64,46 @@ class KeyTable {
         for (std::size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
             const int id = _slots[i];
             if (id == kNone) return kNone;
-            if (_hashes[std::size_t(id)] == hash && _keys[std::size_t(id)] == key) return id;
+            if (holds(id, key, hash)) return id;
         }
     }
 
     // The id of `key`, made on first use.
     int intern(std::string_view key, uint32_t hash) {
-        if ((_keys.size() + 1) * 2 > _slots.size()) grow();
+        if ((_entries.size() + 1) * 2 > _slots.size()) grow();
         std::size_t i = hash & (_slots.size() - 1);
         for (;; i = (i + 1) & (_slots.size() - 1)) {
             const int id = _slots[i];
             if (id == kNone) break;
-            if (_hashes[std::size_t(id)] == hash && _keys[std::size_t(id)] == key) return id;
+            if (holds(id, key, hash)) return id;
         }
-        const int id = int(_keys.size());
+        const int id = int(_entries.size());
         _slots[i] = id;
-        _keys.emplace_back(key);
-        _hashes.push_back(hash);
+        _entries.push_back({uint32_t(_text.size()), uint32_t(key.size()), hash});
+        _text += key;
         return id;
     }
 
-    std::size_t size() const { return _keys.size(); }
+    std::size_t size() const { return _entries.size(); }
 
   private:
+    // A key, as its place in _text and its hash.
+    struct Entry {
+        uint32_t offset;
+        uint32_t length;
+        uint32_t hash;
+    };
+
+    bool holds(int id, std::string_view key, uint32_t hash) const {
+        const Entry& e = _entries[std::size_t(id)];
+        return e.hash == hash && e.length == key.size() &&
+               std::memcmp(_text.data() + e.offset, key.data(), key.size()) == 0;
+    }
+
     void grow() {
         _slots.assign(_slots.empty() ? 256 : _slots.size() * 2, kNone);
-        for (std::size_t id = 0; id < _keys.size(); ++id) {
-            std::size_t i = _hashes[id] & (_slots.size() - 1);
+        for (std::size_t id = 0; id < _entries.size(); ++id) {
+            std::size_t i = _entries[id].hash & (_slots.size() - 1);
             while (_slots[i] != kNone)
                 i = (i + 1) & (_slots.size() - 1);
             _slots[i] = int(id);
@@ -97,8 +111,8 @@ class KeyTable {
     }
 
     std::vector<int> _slots;
-    std::vector<std::string> _keys;
-    std::vector<uint32_t> _hashes;
+    std::vector<Entry> _entries;
+    std::string _text;  // the keys one after the other
 };
 }  // namespace
 
@@ -113,7 +127,10 @@ class Builder {
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
         // About one declaration for every twelve nodes in real code.
-        _m._declarations.reserve(std::size_t(_tree.size()) / 12 + 16);
+        const std::size_t declarations = std::size_t(_tree.size()) / 12 + 16;
+        _m._declarations.reserve(declarations);
+        _keyOf.reserve(declarations);
+        _below.reserve(declarations);
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
@@ -159,7 +176,8 @@ class Builder {
     }
 
     int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
-        Declaration d;
+        const int index = int(_m._declarations.size());
+        Declaration& d = _m._declarations.emplace_back();
         d.kind = kind;
         d.node = node;
         d.scope = scope;
@@ -170,15 +188,14 @@ class Builder {
             d.name = _tree.childOfKind(node, NodeKind::Name);
             if (kind != DeclKind::Type) setType(d, node);
         }
-        const int index = int(_m._declarations.size());
         int id = KeyTable::kNone;
         int below = -1;
         if (d.name != syntax::kNoNode) {
             const uint32_t hash = foldKey(d.name);
             if (!_key.empty()) {
-                d.key = std::string(_key);
+                d.key.assign(_key);
                 id = _keys.intern(_key, hash);
-                if (std::size_t(id) >= _head.size()) _head.resize(std::size_t(id) + 1, -1);
+                if (std::size_t(id) == _head.size()) _head.push_back(-1);
             }
         }
         if (type >= 0) {
@@ -196,7 +213,6 @@ class Builder {
             if (where == ScopeKind::Function || where == ScopeKind::Block) _made.push_back(index);
         }
         _m._nodeDecl[std::size_t(node)] = index;
-        _m._declarations.push_back(std::move(d));
         _keyOf.push_back(id);
         _below.push_back(below);
         return index;
@@ -404,7 +420,8 @@ class Builder {
         pushScope(file, 0);
         pushScope(file, 1);
         _frames.push_back(file);
-        for (NodeId n = 1; n < _tree.size(); ++n) {
+        const NodeId size = _tree.size();
+        for (NodeId n = 1; n < size; ++n) {
             while (_frames.back().end <= n) {
                 if (_frames.back().undo) close(_frames.back());
                 _frames.pop_back();
@@ -429,7 +446,7 @@ class Builder {
             if (indexed >= 0) _m._byKind[std::size_t(indexed)].push_back(n);
             _frames.push_back(Frame{n, end});
             Frame& frame = _frames.back();
-            const Frame& parent = _frames[_frames.size() - 2];
+            const Frame& parent = _frames.end()[-2];
             if (kVisited[std::size_t(kind)] || _tree.kind(parent.node) == NodeKind::Block)
                 visit(n, parent.node, frame);
         }
@@ -456,7 +473,7 @@ class Builder {
 
     void visit(NodeId n, NodeId parent, Frame& frame) {
         const NodeKind parentKind = _tree.kind(parent);
-        if (parentKind == NodeKind::Block) followUsing(n, _frames[_frames.size() - 2], frame);
+        if (parentKind == NodeKind::Block) followUsing(n, _frames.end()[-2], frame);
         switch (_tree.kind(n)) {
             case NodeKind::TypeRef:
                 frame.undo |= kTypeRef;
@@ -529,7 +546,7 @@ class Builder {
                                   : storage == sflag::kField ? DeclKind::Field
                                                              : DeclKind::Local;
             // The Variable's own frame is on top; its VarDecl's below it.
-            const bool resource = _frames[_frames.size() - 2].resources;
+            const bool resource = _frames.end()[-2].resources;
             declare(kind, n, currentScope(), resource ? decl::kResource : 0);
         }
     }
