@@ -70,7 +70,7 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     std::string key;
     for (int i = 0, count = lexer.NumTokens(); i < count; ++i) {
         if (lexer.KindOf(i) != TToken::TOK_ID) continue;
-        const std::string_view text = lexer.GetToken(i)->ToString();
+        const std::string_view text = semantic::TokenText(lexer, i);
         if (text.size() >= lengths.size() || !lengths[text.size()]) continue;
         FoldName(key, text);
         const auto found = mentions.find(key);

@@ -39,6 +39,8 @@ class Flow {
     static constexpr uint8_t kBreaksLabeled = 1 << 2;  // an Exit names a loop
     static constexpr uint8_t kReturns = 1 << 3;
 
+    // Lists the nodes that carry bits, in preorder, into _order.
+    void collect();
     void compute();
     uint8_t bitsOf(syntax::NodeId n) const;
     uint8_t blockBits(syntax::NodeId block) const;
@@ -49,6 +51,7 @@ class Flow {
     const Model& _model;
     const syntax::SyntaxTree& _tree;
     std::vector<uint8_t> _bits;
+    std::vector<syntax::NodeId> _order;  // the statements and blocks, in preorder
     std::unordered_set<std::string> _throwing;
 };
 

@@ -34,10 +34,9 @@ std::string_view SigilType(char sigil) {
 namespace {
 // How far an Extends chain is followed: further than any real hierarchy, and a cycle ends.
 constexpr int kMaxChain = 64;
+}  // namespace
 
-// The text of token `index`: read from the scanner's record where there is one, without making
-// the whole token (its line and column are not needed here); "" outside the tokens.
-inline std::string_view TokenText(const TLexer& lexer, int index) {
+std::string_view TokenText(const TLexer& lexer, int index) {
     if (lexer._tokens.empty() && lexer._lexer) {
         if (index < 0 || index >= lexer._lexer->tokenCount()) return {};
         return lexer._lexer->textAt(index);
@@ -46,6 +45,7 @@ inline std::string_view TokenText(const TLexer& lexer, int index) {
     return token ? token->ToString() : std::string_view();
 }
 
+namespace {
 bool isFunctionLike(NodeKind kind) {
     return kind == NodeKind::FunctionDecl || kind == NodeKind::FunctionLit;
 }
@@ -85,6 +85,12 @@ class KeyTable {
     }
 
     std::size_t size() const { return _entries.size(); }
+
+    // Room for about `keys` keys, so that the table seldom grows.
+    void reserve(std::size_t keys) {
+        _entries.reserve(keys);
+        _text.reserve(keys * 8);
+    }
 
   private:
     // A key, as its place in _text and its hash.
@@ -131,6 +137,9 @@ class Builder {
         _m._declarations.reserve(declarations);
         _keyOf.reserve(declarations);
         _below.reserve(declarations);
+        _keys.reserve(declarations);
+        _head.reserve(declarations);
+        _made.reserve(declarations);
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
@@ -666,7 +675,7 @@ class Builder {
         if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
             d = declare(DeclKind::Implicit, n, _m.enclosingFunction(currentScope()), 0);
         else if (d == -1 && _m._mode == FileMode::None)
-            _m._unresolved.push_back({n, currentScope()});
+            _m._unresolved.push_back({n, currentScope(), parent});
         _m._nodeDecl[std::size_t(n)] = d;
         count(d, use);
     }
