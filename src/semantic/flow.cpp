@@ -91,7 +91,7 @@ uint8_t Flow::blockBits(NodeId block) const {
             continue;
         }
         const uint8_t bits = _bits[std::size_t(child)];
-        passed |= bits & (kBreaks | kBreaksLabeled | kReturns);
+        passed |= bits & kPassedUp;
         if (bits & kEnds) live = false;
     }
     return uint8_t(passed | (live ? 0 : kEnds));
@@ -133,7 +133,7 @@ bool Flow::callsThrowing(NodeId n) const {
 uint8_t Flow::bitsOf(NodeId n) const {
     switch (_tree.kind(n)) {
         case NodeKind::Return:
-            return kEnds | kReturns;
+            return uint8_t(kEnds | kReturns | (_tree.subtreeEnd(n) > n + 1 ? kReturnsValue : 0));
         case NodeKind::Throw:
         case NodeKind::End:
         case NodeKind::Goto:
@@ -166,7 +166,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                     hasElse |= kind == NodeKind::Else;
                 }
                 if (block == syntax::kNoNode) continue;
-                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                passed |= _bits[std::size_t(block)] & kPassedUp;
                 allEnd &= !completes(block);
             }
             return uint8_t(passed | (hasElse && allEnd ? kEnds : 0));
@@ -181,7 +181,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                 hasDefault |= kind == NodeKind::Default;
                 const NodeId block = _tree.childOfKind(child, NodeKind::Block);
                 if (block == syntax::kNoNode) continue;
-                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                passed |= _bits[std::size_t(block)] & kPassedUp;
                 allEnd &= !completes(block);
             }
             return uint8_t(passed | (hasDefault && allEnd ? kEnds : 0));
@@ -195,7 +195,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                 const NodeId block =
                     kind == NodeKind::Block ? child : _tree.childOfKind(child, NodeKind::Block);
                 if (block == syntax::kNoNode) continue;
-                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                passed |= _bits[std::size_t(block)] & kPassedUp;
                 if (kind == NodeKind::Finally)
                     finallyEnds = !completes(block);
                 else
@@ -209,7 +209,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
             const NodeId body = _tree.childOfKind(n, NodeKind::Block);
             const uint8_t inner = body == syntax::kNoNode ? 0 : _bits[std::size_t(body)];
             // The loop takes its own Exits; a labelled one may leave an outer loop too.
-            const uint8_t passed = inner & (kBreaksLabeled | kReturns);
+            const uint8_t passed = inner & (kBreaksLabeled | kReturns | kReturnsValue);
             const bool leaves = inner & (kBreaks | kBreaksLabeled);
             bool endless = false;
             if (_tree.kind(n) == NodeKind::While) {

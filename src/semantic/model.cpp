@@ -36,13 +36,20 @@ namespace {
 constexpr int kMaxChain = 64;
 }  // namespace
 
-std::string_view TokenText(const TLexer& lexer, int index) {
-    if (lexer._tokens.empty() && lexer._lexer) {
+namespace {
+// TokenText, inline for the builder, which asks it for every identifier.
+inline std::string_view tokenText(const TLexer& lexer, int index) {
+    if (lexer._tokens.empty() && lexer._lexer) [[likely]] {
         if (index < 0 || index >= lexer._lexer->tokenCount()) return {};
         return lexer._lexer->textAt(index);
     }
     const TokenRef token = lexer.GetToken(index);
     return token ? token->ToString() : std::string_view();
+}
+}  // namespace
+
+std::string_view TokenText(const TLexer& lexer, int index) {
+    return tokenText(lexer, index);
 }
 
 namespace {
@@ -228,7 +235,7 @@ class Builder {
     }
 
     // Folds the name that node `node` begins with into _key; gives its HashKey.
-    uint32_t foldKey(NodeId node) { return foldKeyOf(TokenText(_lexer, _tree.firstToken(node))); }
+    uint32_t foldKey(NodeId node) { return foldKeyOf(tokenText(_lexer, _tree.firstToken(node))); }
 
     uint32_t foldKeyOf(std::string_view name) {
         if (_keyRoom.size() < name.size() + 8) _keyRoom.resize(name.size() + 8);
@@ -456,7 +463,10 @@ class Builder {
             _frames.push_back(Frame{n, end});
             Frame& frame = _frames.back();
             const Frame& parent = _frames.end()[-2];
-            if (kVisited[std::size_t(kind)] || _tree.kind(parent.node) == NodeKind::Block)
+            // Of the statements of a block, only those followUsing() looks at.
+            if (kVisited[std::size_t(kind)] ||
+                ((kind == NodeKind::VarDecl || (kind == NodeKind::ExprStmt && parent.usingHead)) &&
+                 _tree.kind(parent.node) == NodeKind::Block))
                 visit(n, parent.node, frame);
         }
         while (!_frames.empty()) {
@@ -714,7 +724,7 @@ class Builder {
     void readTokens(NodeId n) {
         for (int i = _tree.firstToken(n); i <= _tree.lastToken(n); ++i) {
             if (_lexer.KindOf(i) != TToken::TOK_ID) continue;
-            const uint32_t hash = foldKeyOf(TokenText(_lexer, i));
+            const uint32_t hash = foldKeyOf(tokenText(_lexer, i));
             count(lookup(_keys.find(_key, hash)), Use::Read);
         }
     }
