@@ -64,8 +64,8 @@ class KeyTable {
   public:
     static constexpr int kNone = -1;
 
-    // The id of `key` (whose HashKey is `hash`), or kNone when no declaration was filed under
-    // it.
+    // The id of `key` (whose HashKey is `hash`, followed by zeros up to a multiple of eight
+    // bytes, as FoldKeyInto leaves it), or kNone when no declaration was filed under it.
     int find(std::string_view key, uint32_t hash) const {
         if (_slots.empty()) return kNone;
         for (std::size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
@@ -88,6 +88,7 @@ class KeyTable {
         _slots[i] = id;
         _entries.push_back({uint32_t(_text.size()), uint32_t(key.size()), hash});
         _text += key;
+        _text.append((8 - key.size() % 8) % 8, '\0');
         return id;
     }
 
@@ -107,10 +108,21 @@ class KeyTable {
         uint32_t hash;
     };
 
+    // Keys are compared eight bytes at a time: both this table's copy and the key asked for
+    // (as FoldKeyInto writes it) are followed by zeros up to a multiple of eight bytes.
     bool holds(int id, std::string_view key, uint32_t hash) const {
         const Entry& e = _entries[std::size_t(id)];
-        return e.hash == hash && e.length == key.size() &&
-               std::memcmp(_text.data() + e.offset, key.data(), key.size()) == 0;
+        if (e.hash != hash || e.length != key.size()) return false;
+        const char* a = _text.data() + e.offset;
+        const char* b = key.data();
+        for (std::size_t i = 0; i < key.size(); i += 8) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return false;
+        }
+        return true;
     }
 
     void grow() {

@@ -16,7 +16,8 @@ std::string NameKey(std::string_view name);
 void FoldName(std::string& out, std::string_view name);
 
 // NameKey of `name` written into `out`, which must have room for name.size() + 8 bytes (it is
-// written eight bytes at a time), with its length and its HashKey, made in one pass. Inline: it
+// written eight bytes at a time, and zeros follow it up to a multiple of eight), with its length
+// and its HashKey, made in one pass. Inline: it
 // runs for every identifier of a file.
 struct FoldedKey {
     std::size_t length;
@@ -88,7 +89,7 @@ inline FoldedKey FoldKeyInto(char* out, std::string_view name) {
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(out, &x, 8);
         } else {
-            for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t i = 0; i < 8; ++i)
                 out[i] = char(x >> (8 * i));
         }
         hash = mixWord(hash, x);
