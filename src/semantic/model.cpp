@@ -159,6 +159,18 @@ class Builder {
         _keys.reserve(declarations);
         _head.reserve(declarations);
         _made.reserve(declarations);
+        // About one scope for every twenty nodes; one Block, Assign or Binary for every sixteen,
+        // and far fewer of the other kinds the rules look for.
+        const std::size_t scopes = std::size_t(_tree.size()) / 20 + 8;
+        _m._scopes.reserve(scopes);
+        _active.reserve(scopes);
+        _level.reserve(scopes);
+        for (std::size_t k = 0; k < Model::kIndexed.size(); ++k) {
+            const NodeKind kind = Model::kIndexed[k];
+            const bool common =
+                kind == NodeKind::Block || kind == NodeKind::Assign || kind == NodeKind::Binary;
+            _m._byKind[k].reserve(std::size_t(_tree.size()) / (common ? 16 : 64) + 4);
+        }
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
