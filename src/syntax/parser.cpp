@@ -15,9 +15,9 @@ namespace syntax {
 namespace {
 
 // The parser keeps kinds as small numbers in one space: the scanner's kinds by their numbers, its
-// own soft kinds above them. T names the scanner's kinds in that space; Kind() is the one way in.
+// own soft kinds above them. T names the scanner's kinds it tests in that space (add one as the
+// parser comes to test it); Kind() is the one way in.
 struct T {
-    static constexpr int TOK_INVALID = KindIndex(TokenKind::Invalid);
     static constexpr int TOK_ID = KindIndex(TokenKind::Id);
     static constexpr int TOK_END_KW = KindIndex(TokenKind::EndKw);
     static constexpr int TOK_FUNCTION_KW = KindIndex(TokenKind::FunctionKw);
@@ -35,11 +35,6 @@ struct T {
     static constexpr int TOK_REM_KW = KindIndex(TokenKind::RemKw);
     static constexpr int TOK_ENDREM_KW = KindIndex(TokenKind::EndRemKw);
     static constexpr int TOK_FLOAT_KW = KindIndex(TokenKind::FloatKw);
-    static constexpr int TOK_DOUBLE_KW = KindIndex(TokenKind::DoubleKw);
-    static constexpr int TOK_BYTE_KW = KindIndex(TokenKind::ByteKw);
-    static constexpr int TOK_SHORT_KW = KindIndex(TokenKind::ShortKw);
-    static constexpr int TOK_INT_KW = KindIndex(TokenKind::IntKw);
-    static constexpr int TOK_LONG_KW = KindIndex(TokenKind::LongKw);
     static constexpr int TOK_STRING_KW = KindIndex(TokenKind::StringKw);
     static constexpr int TOK_OBJECT_KW = KindIndex(TokenKind::ObjectKw);
     static constexpr int TOK_LOCAL_KW = KindIndex(TokenKind::LocalKw);
@@ -88,9 +83,6 @@ struct T {
     static constexpr int TOK_SUPER_KW = KindIndex(TokenKind::SuperKw);
     static constexpr int TOK_PI_KW = KindIndex(TokenKind::PiKw);
     static constexpr int TOK_NEW_KW = KindIndex(TokenKind::NewKw);
-    static constexpr int TOK_PROTOCOL_KW = KindIndex(TokenKind::ProtocolKw);
-    static constexpr int TOK_ENDPROTOCOL_KW = KindIndex(TokenKind::EndProtocolKw);
-    static constexpr int TOK_AUTO_KW = KindIndex(TokenKind::AutoKw);
     static constexpr int TOK_IMPLEMENTS_KW = KindIndex(TokenKind::ImplementsKw);
     static constexpr int TOK_COLON = KindIndex(TokenKind::Colon);
     static constexpr int TOK_QUESTION = KindIndex(TokenKind::Question);
@@ -98,12 +90,10 @@ struct T {
     static constexpr int TOK_HASH = KindIndex(TokenKind::Hash);
     static constexpr int TOK_DOT = KindIndex(TokenKind::Dot);
     static constexpr int TOK_DOUBLEDOT = KindIndex(TokenKind::DoubleDot);
-    static constexpr int TOK_TRIPLEDOT = KindIndex(TokenKind::TripleDot);
     static constexpr int TOK_AT = KindIndex(TokenKind::At);
     static constexpr int TOK_DOUBLEAT = KindIndex(TokenKind::DoubleAt);
     static constexpr int TOK_DOLLAR = KindIndex(TokenKind::Dollar);
     static constexpr int TOK_PERCENT = KindIndex(TokenKind::Percent);
-    static constexpr int TOK_SINGLEQUOTE = KindIndex(TokenKind::SingleQuote);
     static constexpr int TOK_OPENPAREN = KindIndex(TokenKind::OpenParen);
     static constexpr int TOK_CLOSEPAREN = KindIndex(TokenKind::CloseParen);
     static constexpr int TOK_OPENBRACKET = KindIndex(TokenKind::OpenBracket);
@@ -118,8 +108,6 @@ struct T {
     static constexpr int TOK_ASTERISK = KindIndex(TokenKind::Asterisk);
     static constexpr int TOK_CARET = KindIndex(TokenKind::Caret);
     static constexpr int TOK_TILDE = KindIndex(TokenKind::Tilde);
-    static constexpr int TOK_GRAVE = KindIndex(TokenKind::Grave);
-    static constexpr int TOK_BACKSLASH = KindIndex(TokenKind::Backslash);
     static constexpr int TOK_SLASH = KindIndex(TokenKind::Slash);
     static constexpr int TOK_COMMA = KindIndex(TokenKind::Comma);
     static constexpr int TOK_SEMICOLON = KindIndex(TokenKind::Semicolon);
@@ -139,8 +127,6 @@ struct T {
     static constexpr int TOK_ASSIGN_AND = KindIndex(TokenKind::AssignAnd);
     static constexpr int TOK_ASSIGN_OR = KindIndex(TokenKind::AssignOr);
     static constexpr int TOK_ASSIGN_AUTO = KindIndex(TokenKind::AssignAuto);
-    static constexpr int TOK_DOUBLEMINUS = KindIndex(TokenKind::DoubleMinus);
-    static constexpr int TOK_DOUBLEPLUS = KindIndex(TokenKind::DoublePlus);
     static constexpr int TOK_NUMBER_LIT = KindIndex(TokenKind::NumberLit);
     static constexpr int TOK_HEX_LIT = KindIndex(TokenKind::HexLit);
     static constexpr int TOK_BIN_LIT = KindIndex(TokenKind::BinLit);
