@@ -344,6 +344,7 @@ class TokBuffer {
     size_t size() const { return _size; }
     const Tok& operator[](size_t i) const { return _data[i]; }
     const Tok& back() const { return _data[_size - 1]; }
+    const Tok* data() const { return _data.get(); }
     [[gnu::always_inline]] void push_back(const Tok& t) {
         if (_size == _capacity) grow();
         _data[_size++] = t;
@@ -400,6 +401,11 @@ class NodeBuffer {
         _size += count;
     }
     void truncate(size_t n) { _size = n; }
+    void erase(size_t at, size_t count) {
+        std::memmove(_data.get() + at, _data.get() + at + count,
+                     (_size - at - count) * sizeof(Node));
+        _size -= count;
+    }
     void reserve(size_t n) {
         if (n > _capacity) resize(n);
     }
@@ -449,11 +455,11 @@ struct Marker {
 
 // A node as the parser makes it, in preorder; the tree packs them when the parse is done.
 using Node = SyntaxTree::Node;
-// A free slot in a gap in front of a long subtree; the first of a gap holds how many follow it.
+// A free slot in a gap in front of a long chain; the first of a gap holds how many follow it.
 constexpr NodeKind kHole = NodeKind::Count_;
 // Subtrees up to this many nodes are moved by a loop to make a node in front of them; longer
 // ones by a block move, and when an operator loop has made kChainBeforeGap nodes at the same
-// place, the next one leaves a gap there for the rest of the chain.
+// place, the next one leaves a gap there for the rest of the chain (closed when the loop ends).
 constexpr size_t kShiftedAtMost = 16;
 constexpr int kChainBeforeGap = 3;
 
@@ -589,6 +595,8 @@ class Parser {
     SyntaxTree run() {
         scanTokens();
         _sig.seal();
+        _toks = _sig.data();
+        _tokCount = _sig.size();
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
         _nodes.reserve(_sig.size() - _sig.size() / 8 + 16);
@@ -817,19 +825,19 @@ class Parser {
     }
 
     // The current token's kind: the parse moves at most one past the end token, onto a copy.
-    int kind() const { return _sig[size_t(_p)].kind; }
+    int kind() const { return _toks[_p].kind; }
     int kind(int ahead) const {
-        const size_t at = std::min(_sig.size() - 1, size_t(_p + ahead));
-        return _sig[at].kind;
+        const size_t at = std::min(_tokCount - 1, size_t(_p + ahead));
+        return _toks[at].kind;
     }
     bool at(int k) const { return kind() == k; }
     bool atEof() const { return kind() == T::TOK_EOF; }
-    int tokFirst() const { return _sig[size_t(_p)].first; }
+    int tokFirst() const { return _toks[_p].first; }
 
-    void advance() {
+    [[gnu::always_inline]] void advance() {
         if (atEof()) return;
         const bool comma = at(T::TOK_COMMA);
-        _lastTok = _sig[size_t(_p)].last();
+        _lastTok = _toks[_p].last();
         ++_p;
         // As the compiler does, line ends (and `;`) after a comma are skipped.
         if (comma)
@@ -898,19 +906,19 @@ class Parser {
             // the next nodes of the chain move nothing: the moves stay linear in the file.
             _nodes.insert(at, count, Node{kHole, 0, 0, 0, 0, 0, 0});
             _nodes[at].size = int32_t(count - 1);
-            _holes = true;
             slot = at + count - 1;
         }
         fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
     }
+    // Closes the gap an operator loop left at `m` when it is done with its chain.
+    void closeGap(int m) {
+        const size_t at = size_t(m);
+        if (at < _nodes.size() && _nodes[at].kind == kHole)
+            _nodes.erase(at, size_t(_nodes[at].size));
+    }
     // A node of no children, its tokens from `first` to `last`.
     void push(NodeKind k, uint16_t flags, int first, int last) {
         append() = {k, 0, uint8_t(flags), 0, first, last, 1};
-    }
-    // The outermost node of the subtree made from mark `m` on.
-    const Node& rootAt(int m) const {
-        const Node& node = _nodes[size_t(m)];
-        return node.kind == kHole ? _nodes[size_t(m + node.size)] : node;
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
     void truncate(int m) { _nodes.truncate(size_t(m)); }
@@ -922,28 +930,11 @@ class Parser {
     }
 
     SyntaxTree finish() {
-        if (_holes) dropHoles();
         SyntaxTree tree;
         tree.pack(_nodes.data(), _nodes.size());
         _nodes = {};
         tree._errors = std::move(_errors);
         return tree;
-    }
-
-    // Closes the gaps left in front of long subtrees: each node's size counts the nodes of its
-    // subtree that are not holes.
-    void dropHoles() {
-        std::vector<int32_t> before(_nodes.size() + 1);  // nodes that are not holes before i
-        for (size_t i = 0; i < _nodes.size(); ++i)
-            before[i + 1] = before[i] + (_nodes[i].kind != kHole);
-        size_t out = 0;
-        for (size_t i = 0; i < _nodes.size(); ++i) {
-            if (_nodes[i].kind == kHole) continue;
-            Node node = _nodes[i];
-            node.size = before[i + size_t(node.size)] - before[i];
-            _nodes[out++] = node;
-        }
-        _nodes.truncate(out);
     }
 
     // ---- errors --------------------------------------------------------------------------
@@ -1557,7 +1548,7 @@ class Parser {
             emit(m, NodeKind::Assign, first, op);
             return;
         }
-        const NodeKind root = rootAt(m).kind;
+        const NodeKind root = _nodes[size_t(m)].kind;
         if (root == NodeKind::Ident || root == NodeKind::Member || root == NodeKind::Index ||
             root == NodeKind::TypeExpr) {
             // A call without brackets: `Print "x"`, `obj.Update`.
@@ -2375,6 +2366,7 @@ class Parser {
                     }
                     emit(m, NodeKind::Range, first, 0, flags, made);
                 }
+                closeGap(m);
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
@@ -2484,6 +2476,7 @@ class Parser {
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
+                closeGap(m);
                 return;
             }
         }
@@ -2840,10 +2833,12 @@ class Parser {
     const Scanner* _scanner = _lx._tokens.empty() ? _lx._lexer.get() : nullptr;
     const Target* _target;
     TokBuffer& _sig = ThreadTokBuffer();
+    // The significant tokens once read, and their count.
+    const Tok* _toks = nullptr;
+    size_t _tokCount = 0;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
     NodeBuffer _nodes;
-    bool _holes = false;  // whether a gap was made in _nodes
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
     int _p = 0;
