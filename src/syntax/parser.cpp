@@ -345,6 +345,13 @@ class TokBuffer {
     const Tok& operator[](size_t i) const { return _data[i]; }
     const Tok& back() const { return _data[_size - 1]; }
     const Tok* data() const { return _data.get(); }
+    // Writing in place: up to the capacity from end(), then added() with how many were written.
+    Tok* end() { return _data.get() + _size; }
+    void added(size_t n) { _size += n; }
+    // Room for n more tokens, growing by half of that again.
+    void roomFor(size_t n) {
+        if (_capacity - _size < n) resize(_size + n + n / 2);
+    }
     [[gnu::always_inline]] void push_back(const Tok& t) {
         if (_size == _capacity) grow();
         _data[_size++] = t;
@@ -444,6 +451,19 @@ constexpr std::array<bool, 256> MakePlainKinds() {
     return plain;
 }
 constexpr std::array<bool, 256> kPlainKinds = MakePlainKinds();
+
+// The kinds the first pass takes in runs: those it keeps as they are, line ends, and identifiers,
+// which it classifies (kRunWord).
+constexpr uint8_t kRunPlain = 1, kRunWord = 2;
+constexpr std::array<uint8_t, 256> MakeRunKinds() {
+    std::array<uint8_t, 256> run{};
+    for (size_t k = 0; k < run.size(); ++k)
+        run[k] = kPlainKinds[k] ? kRunPlain : 0;
+    run[size_t(T::TOK_NEWLINE)] = kRunPlain;
+    run[size_t(T::TOK_ID)] = kRunWord;
+    return run;
+}
+constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
 
 // A `?` line, and where it stands among the significant tokens.
 struct Marker {
@@ -626,6 +646,12 @@ class Parser {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
             return Kind(_block[i - _blockFirst].kind);
         }
+        // One past the last token whose kind kindInRun(i) reads after kind(i) read token i.
+        int runEnd(int i, int n) const {
+            (void)i;
+            return std::min(n, _blockFirst + int(Scanner::kBlockSize));
+        }
+        int kindInRun(int i) const { return Kind(_block[i - _blockFirst].kind); }
         // An identifier's text, straight from the buffer.
         std::string_view word(int i) {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
@@ -647,6 +673,8 @@ class Parser {
     struct LexerTokens {
         const TLexer& lx;
         int kind(int i) const { return Kind(lx.KindOf(i)); }
+        int runEnd(int, int n) const { return n; }
+        int kindInRun(int i) const { return kind(i); }
         std::string_view word(int i) const {
             const TToken t = *lx.GetToken(i);
             return std::string_view(t._from(), size_t(t._to() - t._from()));
@@ -672,10 +700,22 @@ class Parser {
         bool active = true;
         for (int i = 0; i < n; ++i) {
             int k = raw.kind(i);
-            // Most tokens pass as they are.
-            if (active && kPlainKinds[size_t(k)]) {
-                _sig.push_back({i, uint8_t(k), 0});
-                lineStart = false;
+            // Most tokens pass as they are, in runs. The buffer has room for one token a raw
+            // token (the one place that makes more makes room first).
+            if (uint8_t run = kRunKinds[size_t(k)]; active && run) {
+                Tok* const start = _sig.end();
+                Tok* out = start;
+                const int end = raw.runEnd(i, n);
+                for (;;) {
+                    if (run == kRunWord) k = SoftKind(raw.word(i));
+                    *out++ = {i, uint8_t(k), 0};
+                    if (++i >= end) break;
+                    k = raw.kindInRun(i);
+                    if (!(run = kRunKinds[size_t(k)])) break;
+                }
+                _sig.added(size_t(out - start));
+                lineStart = out[-1].kind == T::TOK_NEWLINE;
+                --i;
                 continue;
             }
             if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
@@ -800,6 +840,7 @@ class Parser {
                     // dot and its number.
                     if (pointLast && next && next->kind == TokenKind::NumberLit &&
                         number->_to() == next->_from() && next->ToString().front() == '.') {
+                        _sig.roomFor(size_t(n - i) + 3);
                         _sig.push_back({i, uint8_t(k), 0});
                         _sig.push_back({i + 1, uint8_t(T::TOK_DOUBLEDOT), 0});
                         _sig.push_back({i + 1, uint8_t(T::TOK_NUMBER_LIT), 0});
