@@ -217,8 +217,12 @@ class Builder {
 
     int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
         const int index = int(_m._declarations.size());
-        const NodeId name =
-            kind == DeclKind::Implicit ? node : _tree.childOfKind(node, NodeKind::Name);
+        // The Name is nearly always the first child.
+        NodeId name = node;
+        if (kind != DeclKind::Implicit)
+            name = node + 1 < _tree.subtreeEnd(node) && _tree.kind(node + 1) == NodeKind::Name
+                       ? node + 1
+                       : _tree.childOfKind(node, NodeKind::Name);
         int id = KeyTable::kNone;
         int below = -1;
         if (name != syntax::kNoNode) {
@@ -653,7 +657,8 @@ class Builder {
                 if (_keyOf[std::size_t(d)] == id) return d;
             return -1;
         }
-        auto& table = _memberIds[type];
+        if (_memberIds.size() < _m._types.size()) _memberIds.resize(_m._types.size());
+        auto& table = _memberIds[std::size_t(type)];
         if (table.empty())
             for (int d = last - 1; d >= first; --d)
                 table[_keyOf[std::size_t(d)]] = d;
@@ -774,7 +779,7 @@ class Builder {
     std::string_view _key;    // the key of the identifier being resolved, in _keyRoom
     std::vector<char> _keyRoom;
     // For the types with more members than Model::kScannedMembers: key id -> member.
-    mutable std::unordered_map<int, std::unordered_map<int, int>> _memberIds;
+    mutable std::vector<std::unordered_map<int, int>> _memberIds;
     std::unordered_map<NodeId, int> _typeScopeOf;
     std::vector<int> _made;    // the declarations of open function and block scopes, in order
     std::vector<int> _active;  // per scope: open (and visible) when > 0
