@@ -31,9 +31,10 @@ std::string_view Metrics_TrailingWhitespaceRule::_normalizeLineEndings(
 }
 
 bool Metrics_TrailingWhitespaceRule::_lineHasTrailingWhitespace(std::string_view line) const {
-    // A line of nothing but blanks, tabs and control characters does not count.
-    if (std::all_of(line.begin(), line.end(), isControlOrBlank)) return false;
-    return line.back() == ' ' || line.back() == '\t';
+    // The last byte first, so that most lines are not read whole. A line of nothing but blanks,
+    // tabs and control characters does not count.
+    if (line.empty() || (line.back() != ' ' && line.back() != '\t')) return false;
+    return !std::all_of(line.begin(), line.end(), isControlOrBlank);
 }
 
 int Metrics_TrailingWhitespaceRule::_findLastNoneWhitespaceCharacter(std::string_view line) const {
