@@ -630,38 +630,6 @@ class Builder {
     int _functionDepth = 0;
 };
 
-bool ModuleFacts::declares(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->declared.count(key)) return true;
-    return false;
-}
-
-bool ModuleFacts::assigns(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->assigned.count(key)) return true;
-    return false;
-}
-
-bool ModuleFacts::uses(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->used.count(key)) return true;
-    return false;
-}
-
-bool ModuleFacts::throws(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->throwing.count(key)) return true;
-    return false;
-}
-
-const TypeFacts* ModuleFacts::type(const std::string& key) const {
-    for (const auto& file : files) {
-        const auto found = file->types.find(key);
-        if (found != file->types.end()) return &found->second;
-    }
-    return nullptr;
-}
-
 Model::Model(const TLexer& lexer, const SyntaxTree& tree, std::shared_ptr<const ModuleFacts> module)
     : _lexer(lexer), _tree(tree), _module(std::move(module)) {
     Builder(*this).run();
@@ -719,15 +687,16 @@ int Model::typeNamed(std::string_view key) const {
     return found == _typeByKey.end() ? -1 : found->second;
 }
 
-MemberLookup Model::findMember(int type, const std::string& k) const {
+MemberLookup Model::findMember(int type, const std::string& k, bool inherited) const {
     MemberLookup result;
     const std::string* base = nullptr;
     for (int step = 0; step < kMaxChain; ++step) {
         if (type >= 0) {
-            const int member = memberOf(type, k);
+            const int member = inherited && step == 0 ? -1 : memberOf(type, k);
             if (member >= 0) {
                 result.declaration = member;
                 result.found = true;
+                result.kind = _declarations[std::size_t(member)].kind;
                 return result;
             }
             base = &_types[std::size_t(type)].baseKey;
@@ -745,8 +714,9 @@ MemberLookup Model::findMember(int type, const std::string& k) const {
             result.complete = false;
             return result;
         }
-        if (facts->members.count(k)) {
+        if (const auto member = facts->members.find(k); member != facts->members.end()) {
             result.found = true;
+            result.kind = member->second;
             return result;
         }
         base = &facts->baseKey;
@@ -817,7 +787,7 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
     FileFacts facts;
     facts.throwing = throwing;
     for (const Declaration& d : _declarations) {
-        if (d.scope == 0) facts.declared.insert(d.key);
+        if (d.scope == 0) facts.declared.emplace(d.key, d.kind);
         if (d.kind == DeclKind::Implicit) facts.assigned.insert(d.key);
     }
     for (std::size_t t = 0; t < _types.size(); ++t) {
