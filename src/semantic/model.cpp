@@ -547,7 +547,7 @@ class Builder {
         if (best >= 0 && bestLevel > 0) return best;
         const int type = openType();
         if (type >= 0) {
-            const MemberLookup member = _m.findMember(type, key);
+            const MemberLookup member = _m.findMember(type, key, false, false);
             if (member.declaration >= 0) return member.declaration;
             if (member.found || !member.complete) return Model::kExternal;
         }
@@ -593,7 +593,7 @@ class Builder {
             }
             type = base->second;
         }
-        const MemberLookup member = _m.findMember(type, _m.keyOf(name));
+        const MemberLookup member = _m.findMember(type, _m.keyOf(name), false, false);
         const int d = member.declaration >= 0 ? member.declaration : Model::kExternal;
         _m._nodeDecl[std::size_t(n)] = d;
         count(d, useOf(n, parent));
@@ -687,7 +687,7 @@ int Model::typeNamed(std::string_view key) const {
     return found == _typeByKey.end() ? -1 : found->second;
 }
 
-MemberLookup Model::findMember(int type, const std::string& k, bool inherited) const {
+MemberLookup Model::findMember(int type, const std::string& k, bool inherited, bool imports) const {
     MemberLookup result;
     const std::string* base = nullptr;
     for (int step = 0; step < kMaxChain; ++step) {
@@ -709,7 +709,7 @@ MemberLookup Model::findMember(int type, const std::string& k, bool inherited) c
         }
         if (type >= 0) continue;
         // A base from the module's other files: its members, then its own base.
-        const TypeFacts* facts = _module ? _module->type(*base) : nullptr;
+        const TypeFacts* facts = _module ? _module->type(*base, imports) : nullptr;
         if (!facts) {
             result.complete = false;
             return result;

@@ -109,8 +109,11 @@ class Model {
     // The innermost Function (or Program) scope at or above `scope`.
     int enclosingFunction(int scope) const;
     // Looks `key` up among the members of type `type` and its Extends chain (with `inherited`,
-    // of its bases only).
-    MemberLookup findMember(int type, const std::string& key, bool inherited = false) const;
+    // of its bases only). Without `imports`, a base that only an imported file declares is left
+    // unfound: the walk that resolves every name reads no imported file, only the rules that ask
+    // (so that a run reads imported files only where a rule needs a base from there).
+    MemberLookup findMember(int type, const std::string& key, bool inherited = false,
+                            bool imports = true) const;
     // The index in types() of the file's type named `key`, or -1.
     int typeNamed(std::string_view key) const;
 

@@ -90,36 +90,37 @@ bool ModuleFacts::throws(const std::string& key) const {
     return false;
 }
 
-const TypeFacts* ModuleFacts::type(const std::string& key) const {
+const TypeFacts* ModuleFacts::type(const std::string& key, bool imports) const {
     for (const auto& file : _files) {
         const auto found = file->types.find(key);
         if (found != file->types.end()) return &found->second;
     }
-    if (_imports.empty() || !_source) return nullptr;
-    if (!_importsReadYet) readImports();
+    if (!imports || _imports.empty() || !_source) return nullptr;
     for (const auto& file : _imported) {
         const auto found = file->types.find(key);
         if (found != file->types.end()) return &found->second;
     }
-    return nullptr;
-}
-
-void ModuleFacts::readImports() const {
-    _importsReadYet = true;
-    // Imports are followed on through what each imported file includes and imports, each file
-    // once; the file's own module is not read again.
-    std::unordered_set<std::string> seen = _seen;
-    std::deque<std::string> pending(_imports.begin(), _imports.end());
-    while (!pending.empty()) {
-        const std::string next = std::move(pending.front());
-        pending.pop_front();
-        if (!seen.insert(next).second) continue;
+    // Further along the imports, breadth first, only as far as the type is found: most bases
+    // lie in the first files imported. The order is the same whenever the reading stops, so
+    // the first file that declares the type is too.
+    if (!_importsStarted) {
+        _importsStarted = true;
+        _importSeen = _seen;
+        _importPending.assign(_imports.begin(), _imports.end());
+    }
+    while (!_importPending.empty()) {
+        const std::string next = std::move(_importPending.front());
+        _importPending.pop_front();
+        if (!_importSeen.insert(next).second) continue;
         std::shared_ptr<const FileFacts> facts = _source->factsOf(next);
         if (!facts) continue;
-        pending.insert(pending.end(), facts->includes.begin(), facts->includes.end());
-        pending.insert(pending.end(), facts->imports.begin(), facts->imports.end());
+        _importPending.insert(_importPending.end(), facts->includes.begin(), facts->includes.end());
+        _importPending.insert(_importPending.end(), facts->imports.begin(), facts->imports.end());
         _imported.push_back(std::move(facts));
+        const auto found = _imported.back()->types.find(key);
+        if (found != _imported.back()->types.end()) return &found->second;
     }
+    return nullptr;
 }
 
 }  // namespace semantic

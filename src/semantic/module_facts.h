@@ -5,6 +5,7 @@
 // same whoever asks first; a FactsSource (the run's cache) hands them out.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,22 +93,24 @@ class ModuleFacts {
     bool assigns(const std::string& key) const;
     bool uses(const std::string& key) const;
     bool throws(const std::string& key) const;
-    // A type of the included files, else of the imported ones; null when none declares it.
-    const TypeFacts* type(const std::string& key) const;
+    // A type of the included files, else (with `imports`) of the imported ones; null when none
+    // declares it.
+    const TypeFacts* type(const std::string& key, bool imports = true) const;
 
     // For the tests and for a module assembled by hand.
     void addFile(std::shared_ptr<const FileFacts> facts) { _files.push_back(std::move(facts)); }
 
   private:
-    // Reads the imported files (and their includes and imports), on the first type not found.
-    void readImports() const;
-
     FactsSource* _source = nullptr;
     std::vector<std::shared_ptr<const FileFacts>> _files;
     bool _includesRead = true;
     std::unordered_set<std::string> _seen;  // the paths of the file and its included files
     std::vector<std::string> _imports;      // what they import by path
-    mutable bool _importsReadYet = false;
+    // The imported files read so far (with what they include and import), in the order met,
+    // and those still to read.
+    mutable bool _importsStarted = false;
+    mutable std::unordered_set<std::string> _importSeen;
+    mutable std::deque<std::string> _importPending;
     mutable std::vector<std::shared_ptr<const FileFacts>> _imported;
 };
 
