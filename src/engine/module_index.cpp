@@ -29,24 +29,34 @@ std::string ModuleIndex::Resolve(const std::string& from, const std::string& wri
 }
 
 std::shared_ptr<const semantic::FileFacts> ModuleIndex::factsOf(const std::string& path) {
+    return find(_entries, path, true);
+}
+
+std::shared_ptr<const semantic::FileFacts> ModuleIndex::typesOf(const std::string& path) {
+    return find(_types, path, false);
+}
+
+std::shared_ptr<const semantic::FileFacts> ModuleIndex::find(Entries& entries,
+                                                             const std::string& path, bool full) {
     std::shared_ptr<Entry> entry;
     {
         const std::lock_guard<std::mutex> lock(_mutex);
-        std::shared_ptr<Entry>& slot = _entries[path];
+        std::shared_ptr<Entry>& slot = entries[path];
         if (!slot) slot = std::make_shared<Entry>();
         entry = slot;
     }
     // Made outside the lock, so that threads wanting other files do not wait for this one.
-    std::call_once(entry->made, [&] { entry->facts = make(path); });
+    std::call_once(entry->made, [&] { entry->facts = make(path, full); });
     return entry->facts;
 }
 
 void ModuleIndex::forget(const std::string& path) {
     const std::lock_guard<std::mutex> lock(_mutex);
     _entries.erase(path);
+    _types.erase(path);
 }
 
-std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& path) {
+std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& path, bool full) {
     try {
         std::optional<std::string> text = LoadText(path);
         if (!text) return nullptr;
@@ -56,9 +66,15 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& 
         const syntax::SyntaxTree tree = syntax::Parse(lexer);
         if (!tree.errors().empty()) return nullptr;
         // The file alone: what it includes is asked for by whoever follows its Include lines.
-        const semantic::Analysis analysis(lexer, tree);
-        auto facts = std::make_shared<semantic::FileFacts>(
-            analysis.model().facts(analysis.flow().throwing()));
+        std::shared_ptr<semantic::FileFacts> facts;
+        if (full) {
+            const semantic::Analysis analysis(lexer, tree);
+            facts = std::make_shared<semantic::FileFacts>(
+                analysis.model().facts(analysis.flow().throwing()));
+        } else {
+            const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
+            facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));
+        }
         resolveInto(*facts, path, semantic::ReferencesOf(lexer, tree));
         return facts;
     } catch (const std::bad_alloc&) {

@@ -17,6 +17,7 @@ class ModuleIndex : public semantic::FactsSource {
     // The facts of the file at real path `path`; null when it cannot be read or does not scan
     // and parse. Safe to call from several threads; a file is made once even when two ask at once.
     std::shared_ptr<const semantic::FileFacts> factsOf(const std::string& path) override;
+    std::shared_ptr<const semantic::FileFacts> typesOf(const std::string& path) override;
     // Lets go of what is known of `path`, so that the next ask reads it again (an editor's file
     // that changed).
     void forget(const std::string& path);
@@ -35,8 +36,12 @@ class ModuleIndex : public semantic::FactsSource {
         std::once_flag made;
         std::shared_ptr<const semantic::FileFacts> facts;
     };
-    static std::shared_ptr<const semantic::FileFacts> make(const std::string& path);
+    using Entries = std::unordered_map<std::string, std::shared_ptr<Entry>>;
+    std::shared_ptr<const semantic::FileFacts> find(Entries& entries, const std::string& path,
+                                                    bool full);
+    static std::shared_ptr<const semantic::FileFacts> make(const std::string& path, bool full);
 
     std::mutex _mutex;
-    std::unordered_map<std::string, std::shared_ptr<Entry>> _entries;
+    Entries _entries;  // the whole facts
+    Entries _types;    // the facts without uses and throwing functions
 };

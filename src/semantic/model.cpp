@@ -106,7 +106,7 @@ class Builder {
   public:
     explicit Builder(Model& model) : _m(model), _tree(model._tree), _lexer(model._lexer) {}
 
-    void run() {
+    void run(bool walkScopes = true) {
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
         // About one declaration for every twelve nodes in real code.
@@ -115,7 +115,7 @@ class Builder {
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
         linkBases();
-        walk();
+        if (walkScopes) walk();
     }
 
   private:
@@ -635,6 +635,11 @@ Model::Model(const TLexer& lexer, const SyntaxTree& tree, std::shared_ptr<const 
     Builder(*this).run();
 }
 
+Model::Model(const TLexer& lexer, const SyntaxTree& tree, DeclarationsOnly)
+    : _lexer(lexer), _tree(tree) {
+    Builder(*this).run(false);
+}
+
 int Model::indexOf(NodeKind kind) {
     // A table by kind, made once: the walk asks for every node.
     static constexpr std::array<int8_t, std::size_t(NodeKind::Count_) + 1> table = [] {
@@ -783,7 +788,7 @@ std::string_view Model::textOf(NodeId node) const {
     return std::string_view(first->_from(), std::size_t(last->_to() - first->_from()));
 }
 
-FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
+FileFacts Model::facts(const std::unordered_set<std::string>& throwing, bool uses) const {
     FileFacts facts;
     facts.throwing = throwing;
     for (const Declaration& d : _declarations) {
@@ -797,7 +802,7 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
                                  _declarations[std::size_t(d)].kind);
         facts.types.emplace(type.key, std::move(type));
     }
-    for (int i = 0, count = _lexer.NumTokens(); i < count; ++i)
+    for (int i = 0, count = uses ? _lexer.NumTokens() : 0; i < count; ++i)
         if (_lexer.KindOf(i) == TToken::TOK_ID)
             facts.used.insert(NameKey(_lexer.GetToken(i)->ToString()));
     return facts;

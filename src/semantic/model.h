@@ -79,6 +79,11 @@ class Model {
     Model(const TLexer& lexer, const syntax::SyntaxTree& tree,
           std::shared_ptr<const ModuleFacts> module = nullptr);
 
+    // Only the first pass: the file-level declarations and the types with their members, no
+    // scopes walked and no name resolved. Enough for the facts of a file that another imports.
+    struct DeclarationsOnly {};
+    Model(const TLexer& lexer, const syntax::SyntaxTree& tree, DeclarationsOnly);
+
     const TLexer& lexer() const { return _lexer; }
     const syntax::SyntaxTree& tree() const { return _tree; }
     FileMode mode() const { return _mode; }
@@ -133,7 +138,8 @@ class Model {
     std::string_view textOf(syntax::NodeId node) const;
 
     // This file's own facts, for the files that include or import it; `throwing` from its Flow.
-    FileFacts facts(const std::unordered_set<std::string>& throwing) const;
+    // Without `uses`, the identifiers written in it are left out.
+    FileFacts facts(const std::unordered_set<std::string>& throwing, bool uses = true) const;
 
   private:
     friend class Builder;

@@ -112,7 +112,7 @@ const TypeFacts* ModuleFacts::type(const std::string& key, bool imports) const {
         const std::string next = std::move(_importPending.front());
         _importPending.pop_front();
         if (!_importSeen.insert(next).second) continue;
-        std::shared_ptr<const FileFacts> facts = _source->factsOf(next);
+        std::shared_ptr<const FileFacts> facts = _source->typesOf(next);
         if (!facts) continue;
         _importPending.insert(_importPending.end(), facts->includes.begin(), facts->includes.end());
         _importPending.insert(_importPending.end(), facts->imports.begin(), facts->imports.end());

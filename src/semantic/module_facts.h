@@ -70,6 +70,9 @@ class FactsSource {
   public:
     virtual ~FactsSource() = default;
     virtual std::shared_ptr<const FileFacts> factsOf(const std::string& path) = 0;
+    // Those facts without the uses and the functions that throw (what an importer's lookup of a
+    // base type needs), which cost less to make.
+    virtual std::shared_ptr<const FileFacts> typesOf(const std::string& path) = 0;
 };
 
 // What the rest of one file's module declares: the files it Includes (and they Include), read at
