@@ -17,14 +17,11 @@ std::string unquoted(std::string_view text) {
         text = text.substr(1, text.size() - 2);
     return std::string(text);
 }
-}  // namespace
 
-FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree) {
-    FileReferences references;
-    if (tree.empty()) return references;
-    const NodeId statements = tree.childOfKind(tree.root(), NodeKind::Block);
-    if (statements == syntax::kNoNode) return references;
-    for (const NodeId n : tree.children(statements)) {
+// The Include and Import lines among the statements of `block`, into `references`.
+void addReferences(const TLexer& lexer, const syntax::SyntaxTree& tree, NodeId block,
+                   FileReferences& references) {
+    for (const NodeId n : tree.children(block)) {
         const NodeKind kind = tree.kind(n);
         if (kind == NodeKind::Framework) references.importsModules = true;
         if (kind != NodeKind::Include && kind != NodeKind::Import) continue;
@@ -41,6 +38,24 @@ FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree)
             references.includes.push_back(std::move(path));
         else if (path.ends_with(".bmx"))
             references.imports.push_back(std::move(path));
+    }
+}
+}  // namespace
+
+FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree) {
+    FileReferences references;
+    if (tree.empty()) return references;
+    // The file's statements, and those of its Extern blocks, where an Include may stand too.
+    std::vector<NodeId> blocks{tree.childOfKind(tree.root(), NodeKind::Block)};
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (blocks[b] == syntax::kNoNode) continue;
+        for (const NodeId n : tree.children(blocks[b]))
+            if (tree.kind(n) == NodeKind::Extern)
+                blocks.push_back(tree.childOfKind(n, NodeKind::Block));
+    }
+    for (const NodeId block : blocks) {
+        if (block == syntax::kNoNode) continue;
+        addReferences(lexer, tree, block, references);
     }
     return references;
 }

@@ -134,7 +134,7 @@ std::vector<std::tuple<std::string, int, std::string>> runOver(
     return found;
 }
 
-TEST(ModuleRulesTest, ARunGivesTheSameOffensesForEveryJobCount) {
+TEST(ModuleJobsTest, ARunGivesTheSameOffensesForEveryJobCount) {
     // Every file many times, so that threads ask for the same included files at once.
     std::vector<std::string> sources;
     for (int round = 0; round < 12; ++round)
