@@ -53,8 +53,8 @@ const std::vector<std::vector<BaseRule*>>& FileInspector::rulesByKind() {
     if (!_rulesByKind.empty() && _rulesByKindMadeFor == _rules) return _rulesByKind;
     _rulesByKind.assign(kKindCount, {});
     for (BaseRule* rule : _rules)
-        for (int kind = 0; kind < int(kKindCount); ++kind)
-            if (rule->looksAtToken(kind)) _rulesByKind[std::size_t(kind)].push_back(rule);
+        for (std::size_t kind = 0; kind < kKindCount; ++kind)
+            if (rule->looksAtToken(TokenKind(kind))) _rulesByKind[kind].push_back(rule);
     _rulesByKindMadeFor = _rules;
     return _rulesByKind;
 }
@@ -175,7 +175,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         if (!_reportsSyntaxErrors) break;
         TokenRef at = lexer.GetToken(error.token);
         int length = 1;
-        if (at && at->kind != TToken::TOK_NEWLINE && at->_from() && at->_to() > at->_from())
+        if (at && at->kind != TokenKind::Newline && at->_from() && at->_to() > at->_from())
             length = int(at->_to() - at->_from());
         SharedText excerpt = file.sharedLine(error.line - 1);
         auto offense = std::make_unique<Offense>(
@@ -194,10 +194,9 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     const std::size_t fileChecks = found.offenseCount();
     // Each token goes to the rules that look at its kind; a token no rule wants is not made.
     const std::vector<std::vector<BaseRule*>>& byKind = rulesByKind();
-    const int tokenCount = lexer.NumTokens();
-    for (int i = 0; i < tokenCount; ++i) {
-        const std::vector<BaseRule*>& rules = byKind[size_t(lexer.KindOf(i))];
-        if (rules.empty()) continue;
+    lexer.ForEachKind([&](int i, TokenKind kind) {
+        const std::vector<BaseRule*>& rules = byKind[KindIndex(kind)];
+        if (rules.empty()) return;
         const TToken token = *lexer.GetToken(i);
         for (BaseRule* rule : rules) {
             // Switching a rule on or off takes effect from the next call.
@@ -205,7 +204,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
             rule->attach(&found);
             rule->checkToken(token, lexer, i, file);
         }
-    }
+    });
     // The rules that read the semantic model get it last, made once for all of them. A file
     // that does not scan or parse is not the program the compiler would see: what those rules
     // concluded from it would be guesses.

@@ -50,10 +50,10 @@ std::size_t freeCommentStart(std::string_view text, std::size_t from) {
 }
 
 // Tokens that hold no code: a line made of nothing else is passed over by disable-next-line.
-bool holdsNoCode(int kind) {
-    return kind == TToken::TOK_NEWLINE || kind == TToken::TOK_LINE_COMMENT ||
-           kind == TToken::TOK_BLOCK_COMMENT || kind == TToken::TOK_REM_KW ||
-           kind == TToken::TOK_ENDREM_KW || kind == TToken::TOK_EOF;
+bool holdsNoCode(TokenKind kind) {
+    return kind == TokenKind::Newline || kind == TokenKind::LineComment ||
+           kind == TokenKind::BlockComment || kind == TokenKind::RemKw ||
+           kind == TokenKind::EndRemKw || kind == TokenKind::Eof;
 }
 
 // Offenses that no directive may silence.
@@ -192,6 +192,9 @@ bool SuppressionFilter::isKnownName(std::string_view name) const {
 
 void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
                                OffenseList* withheld) {
+    // The lexer scanned the file's text: where the text holds no prefix, no comment holds a
+    // directive, and the tokens need no walk.
+    if (std::string_view(file.source).find(kPrefix) == std::string_view::npos) return;
     std::vector<FileDirective> directives;
     std::vector<std::unique_ptr<Offense>> own;  // the directives' own offenses
     auto reportAt = [&](std::string_view rule, int line, int column, std::size_t length,
@@ -202,7 +205,7 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer, Offe
     };
 
     for (int i = 0; i < lexer.NumTokens(); ++i) {
-        if (lexer.KindOf(i) != TToken::TOK_LINE_COMMENT) continue;
+        if (lexer.KindOf(i) != TokenKind::LineComment) continue;
         const TokenRef token = lexer.GetToken(i);
         if (!token->_from() || !token->_to()) continue;
         const std::string_view text(token->_from(),

@@ -43,7 +43,7 @@ int Metrics_TrailingWhitespaceRule::_findLastNoneWhitespaceCharacter(std::string
     return 1;
 }
 
-bool Metrics_TrailingWhitespaceRule::looksAtToken(int) const {
+bool Metrics_TrailingWhitespaceRule::looksAtToken(TokenKind) const {
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/ascii_text.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 
@@ -16,7 +17,7 @@ int SaturatedInt(int64_t value) {
 }
 
 int ExpandedLength(std::string_view line) {
-    const auto tabs = std::count(line.begin(), line.end(), '\t');
+    const std::size_t tabs = CountByte(line, '\t');
     return SaturatedInt(int64_t(line.size()) + 3 * int64_t(tabs));
 }
 
@@ -31,7 +32,7 @@ int ByteColumnOfExpanded(std::string_view line, int column) {
 
 ByteSpan SpanOfTokens(const TToken& first, const TToken& last) {
     const int firstLength = int(first.ToString().size());
-    if (last.line != first.line || last.kind == TToken::TOK_NEWLINE || last.column < first.column)
+    if (last.line != first.line || last.kind == TokenKind::Newline || last.column < first.column)
         return {first.column, firstLength};
     return {first.column, last.column + int(last.ToString().size()) - first.column};
 }
@@ -73,7 +74,7 @@ bool FollowsCase(std::string_view name, NameCase convention) {
 }
 
 Fix ToCase(const TToken& name, NameCase convention) {
-    if (name.kind != TToken::TOK_ID) return {};
+    if (name.kind != TokenKind::Id) return {};
     const std::string_view text = name.ToString();
     if (convention == NameCase::Upper) {
         std::string upper(text);

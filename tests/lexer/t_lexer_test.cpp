@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "lex_test_support.h"
 
@@ -17,7 +18,7 @@ TEST(TLexer, EmptySource) {
     ASSERT_EQ(lexer.NumTokens(), 1);
     const TokenRef eof = lexer.GetToken(0);
     ASSERT_NE(eof, nullptr);
-    EXPECT_EQ(eof->kind, T::TOK_EOF);
+    EXPECT_EQ(eof->kind, TokenKind::Eof);
     EXPECT_EQ(eof->ToString(), "<EOF>");
     EXPECT_EQ(eof->_from(), nullptr);
     EXPECT_EQ(eof->_to(), nullptr);
@@ -96,6 +97,31 @@ TEST(TLexer, TokensAreTheScannersOwnRecords) {
     }
 }
 
+// The walk reads the scanner's records a block at a time: every token once, in order, across
+// the blocks' edges, and the hand-filled tokens when there are any.
+TEST(TLexer, ForEachKindVisitsEveryTokenInOrder) {
+    std::string text;
+    for (int i = 0; i < 70000; ++i)
+        text += i % 3 ? "a," : "1\n";  // two tokens a piece: a second block of records
+    for (const std::string& source : {std::string(), std::string("x"), text}) {
+        TLexer lexer;
+        ASSERT_TRUE(lexer.InitWithSource(source).Run());
+        int next = 0;
+        lexer.ForEachKind([&](int index, TokenKind kind) {
+            ASSERT_EQ(index, next) << source.size();
+            EXPECT_EQ(kind, lexer.KindOf(index)) << index;
+            ++next;
+        });
+        EXPECT_EQ(next, lexer.NumTokens()) << source.size();
+    }
+    TLexer byHand;
+    byHand._tokens = {TToken(TokenKind::Id, nullptr, nullptr, 1, 1),
+                      TToken(TokenKind::Comma, nullptr, nullptr, 1, 2)};
+    std::vector<TokenKind> kinds;
+    byHand.ForEachKind([&](int, TokenKind kind) { kinds.push_back(kind); });
+    EXPECT_EQ(kinds, (std::vector<TokenKind>{TokenKind::Id, TokenKind::Comma}));
+}
+
 TEST(TLexer, GetTokenOutsideTheListIsNull) {
     TLexer lexer;
     EXPECT_EQ(lexer.GetToken(0), nullptr);  // not even initialised
@@ -106,10 +132,10 @@ TEST(TLexer, GetTokenOutsideTheListIsNull) {
     ASSERT_TRUE(lexer.Run());
     for (int index : {-1, 3, 4, 1 << 30}) {
         EXPECT_EQ(lexer.GetToken(index), nullptr) << index;
-        EXPECT_EQ(lexer.KindOf(index), T::TOK_INVALID) << index;
+        EXPECT_EQ(lexer.KindOf(index), TokenKind::Invalid) << index;
     }
     ASSERT_NE(lexer.GetToken(2), nullptr);
-    EXPECT_EQ(lexer.GetToken(2)->kind, T::TOK_EOF);
+    EXPECT_EQ(lexer.GetToken(2)->kind, TokenKind::Eof);
 }
 
 TEST(TLexer, RunWithoutSourceFailsQuietly) {
