@@ -7,6 +7,7 @@
 
 #include "collect/text_file.h"
 #include "engine/base_rule.h"
+#include "engine/module_index.h"
 #include "engine/offense_collector.h"
 #include "engine/offense_filter.h"
 #include "lexer/source_file.h"
@@ -213,7 +214,10 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     for (BaseRule* rule : _rules)
         modelWanted |= !rule->isDisabled() && rule->looksAtModel();
     if (modelWanted && scanned && tree.errors().empty()) {
-        const semantic::Analysis analysis(lexer, tree);
+        // The files it Includes and Imports are one module with it.
+        std::shared_ptr<const semantic::ModuleFacts> module =
+            _modules ? _modules->moduleOf(file.path(), lexer, tree) : nullptr;
+        const semantic::Analysis analysis(lexer, tree, std::move(module));
         for (BaseRule* rule : _rules) {
             if (rule->isDisabled() || !rule->looksAtModel()) continue;
             rule->attach(&found);

@@ -15,6 +15,7 @@
 #include "engine/base_rule.h"
 #include "engine/file_inspector.h"
 #include "engine/fixer.h"
+#include "engine/module_index.h"
 #include "engine/unified_diff.h"
 #include "lexer/source_file.h"
 #include "platform/path_ops.h"
@@ -228,7 +229,10 @@ RunResult Runner::execute() {
         workers.back()->inspector.addRules(_rules);
     }
     const bool keepsWithheld = _reporter && _reporter->listsWithheld();
+    // The facts of included and imported files, shared by the workers for this run.
+    ModuleIndex modules;
     for (const auto& worker : workers) {
+        worker->inspector.setModuleIndex(&modules);
         for (OffenseFilter* filter : _filters)
             worker->inspector.addFilter(filter);
         worker->inspector.setKeepsWithheld(keepsWithheld);
