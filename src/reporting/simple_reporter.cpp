@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "reporting/console.h"
 #include "reporting/console_sink.h"
+#include "reporting/listing_excerpt.h"
 #include "reporting/report_listing.h"
 
 namespace {
@@ -199,6 +200,7 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
     std::string text;
     std::string name;
     const SourceInfo* named = nullptr;
+    ListingExcerpts excerpts;
     for (const auto& offense : file.offenses) {
         if (!named || offense->file.get() != named) {
             named = offense->file.get();
@@ -206,9 +208,10 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
             name = shown(named ? ReportPath(offense->path()) : std::string());
             if (_markup) name = "%C" + name + "%n";
         }
+        const ListingExcerpt excerpt = excerpts.of(*offense);
         text.append(name).push_back(':');
         text.append(std::to_string(offense->line)).push_back(':');
-        text.append(std::to_string(offense->column)).append(": ");
+        text.append(std::to_string(excerpt.column)).append(": ");
         if (_markup)
             text.append(severityMark(offense->severity));
         else
@@ -218,21 +221,21 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
         if (correcting() && !offense->corrected && offense->unsafeFix)
             text.append(shown(unsafeFixMark(*offense)));
         text.append(end);
-        if (offense->excerpt.empty()) continue;
-        std::string_view excerpt = offense->excerpt;
-        int column = offense->column;
-        int length = offense->length;
+        if (excerpt.text.empty()) continue;
+        std::string_view line = excerpt.text;
+        int column = excerpt.column;
+        int length = excerpt.length;
         Window window;
-        if (excerpt.size() > kLongExcerpt) {
+        if (line.size() > kLongExcerpt) {
             // Line, column and message above stay as they are; only the excerpt is cut.
-            window = windowOf(excerpt, column, length);
-            excerpt = window.text;
+            window = windowOf(line, column, length);
+            line = window.text;
             column = window.column;
             length = window.length;
         }
-        text.append(shown(excerpt)).append(end);
+        text.append(shown(line)).append(end);
         if (column != 0 && length != 0)
-            text.append(caretRow(column, length, excerpt, escaped)).append(end);
+            text.append(caretRow(column, length, line, escaped)).append(end);
     }
     return text;
 }
