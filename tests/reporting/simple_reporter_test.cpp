@@ -204,6 +204,22 @@ TEST_F(SimpleReporterTest, ExcerptAndCaretRowsDependOnColumnAndLength) {
     }
 }
 
+TEST_F(SimpleReporterTest, EachFormOfTheLineGivesItsColumnExcerptAndCarets) {
+    const std::string listing =
+        run({{"/p/a.bmx",
+              {{1, 3, 1, "expanded", "\ta,b", {}, Shown::ExpandedLine},
+               {2, 2, 6, "stored", "\tx  m_a", {}, Shown::StoredLine},
+               {3, 8, 3, "to the end", "\tConst\tlow = 1", {}, Shown::StoredLineToEnd},
+               {4, 2, 4, "no line", "\tElse", {}, Shown::NoLine}}}});
+    EXPECT_EQ(listing,
+              "Inspecting 1 file\nC\n\nOffenses:\n\n"
+              "a.bmx:1:6: C: expanded\n    a,b\n     ^\n"
+              "a.bmx:2:2: C: stored\n\tx  m_a\n\t^^^^^^\n"
+              "a.bmx:3:8: C: to the end\n\tConst\tlow\n\t     \t^^^\n"
+              "a.bmx:4:2: C: no line\n"
+              "\n1 file inspected, 4 offenses detected\n");
+}
+
 TEST_F(SimpleReporterTest, CaretRowTable) {
     struct Case {
         int column, length;
