@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < lexer.NumTokens(); ++i) {
         const TokenRef token = lexer.GetToken(i);
         if (!token) std::abort();
-        if (token->kind == TToken::TOK_EOF) {
+        if (token->kind == TokenKind::Eof) {
             if (!ok || i != lexer.NumTokens() - 1) std::abort();
             continue;
         }

@@ -1,6 +1,7 @@
 #include "collect/bmx_collector.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "collect/text_file.h"
@@ -49,16 +50,26 @@ BmxCollector& BmxCollector::addPath(std::string path) {
 }
 
 std::vector<std::string> BmxCollector::getSources() {
+    std::vector<std::string> sources;
+    collect([&sources](CollectedSource source) { sources.push_back(std::move(source.path)); });
+    return sources;
+}
+
+void BmxCollector::collect(const std::function<void(CollectedSource)>& found) {
     _listedFiles.clear();
+    _listedWithoutIdentity.clear();
     _linkedFiles.clear();
     _linksOutside.clear();
     _namedDirectories.clear();
     for (const std::string& input : _files)
         if (isDirectory(input)) _namedDirectories.push_back(resolvedDirectory(input));
-    std::vector<std::string> sources;
     for (const std::string& input : _files)
-        _addFilesToSourceList(sources, input);
-    return sources;
+        _collectInput(input, found);
+}
+
+bool BmxCollector::listsEachPathOnce() {
+    return std::all_of(_files.begin(), _files.end(),
+                       [this](const std::string& input) { return isDirectory(input); });
 }
 
 std::string BmxCollector::resolvedDirectory(const std::string& path) {
@@ -76,23 +87,23 @@ BmxCollector& BmxCollector::setModPath(std::string path) {
     return *this;
 }
 
-void BmxCollector::_addFilesToSourceList(std::vector<std::string>& list, const std::string& path) {
+void BmxCollector::_collectInput(const std::string& path,
+                                 const std::function<void(CollectedSource)>& found) {
     if (isModule(path)) {
         if (_modPath.empty())
             throw ApplicationConfigurationException::Create(MOD_PATH_NOT_SET_MESSAGE, "", "");
         if (moduleExists(path)) {
-            std::vector<std::string> sources = getModuleSources(path);
-            list.insert(list.end(), sources.begin(), sources.end());
+            for (std::string& source : getModuleSources(path))
+                found({std::move(source), {}});
             return;
         }
         // Not a module after all: treated like any other path below.
     }
     if (isDirectory(path)) {
-        std::vector<std::string> sources = getDirectorySources(path);
-        list.insert(list.end(), sources.begin(), sources.end());
+        _collectDirectory(path, found);
         return;
     }
-    list.push_back(convertToFullPath(path));
+    found({convertToFullPath(path), {}});
 }
 
 std::string BmxCollector::getModulePath(const std::string& name) {
@@ -172,11 +183,11 @@ std::vector<std::string> BmxCollector::_quotedSourceIncludes(const std::string& 
     // are part of tokens of other kinds.
     const int count = lexer.NumTokens();
     for (int i = 0; i < count; ++i) {
-        const int kind = lexer.KindOf(i);
-        if (kind != TToken::TOK_IMPORT_KW && kind != TToken::TOK_INCLUDE_KW) continue;
+        const TokenKind kind = lexer.KindOf(i);
+        if (kind != TokenKind::ImportKw && kind != TokenKind::IncludeKw) continue;
         const TokenRef next = lexer.GetToken(i + 1);
-        if (!next || next->kind != TToken::TOK_STRING_LIT) continue;  // a module name
-        ++i;                                                          // past the string
+        if (!next || next->kind != TokenKind::StringLit) continue;  // a module name
+        ++i;                                                        // past the string
         std::string name(next->ToString());
         std::erase(name, '"');
         // Only BlitzMax sources: C sources and headers, linker flags ("-lsetupapi") and header
@@ -197,28 +208,34 @@ std::string BmxCollector::_loadFile(const std::string& path) {
     return LoadText(path).value_or(std::string());
 }
 
-std::vector<std::string> BmxCollector::getDirectorySources(const std::string& path) {
-    std::vector<std::string> files;
+void BmxCollector::_collectDirectory(const std::string& path,
+                                     const std::function<void(CollectedSource)>& found) {
     std::vector<std::string> unreadable;
-    getAllFilesInDirectory(files, path, &unreadable);
     // The ignore patterns look only below the directory the user named: a project that itself
     // lives under a folder called tests or examples is still inspected.
     std::string root = RealPath(path);
     if (root.ends_with('/')) root.pop_back();
-    std::erase_if(files, [this](const std::string& file) { return !isBlitzMaxSourceFile(file); });
-    _applyExclusions(files, root);
-    _listOnce(files, path);
-    for (const std::string& entry : unreadable) {
+    std::vector<std::string> named = _namedDirectories;
+    if (named.empty()) named.push_back(resolvedDirectory(path));
+    // Each file goes out as the walk meets it, once the filters have kept it: what comes after
+    // it can no longer change its place.
+    _walk(path, &unreadable, [&](std::string file) {
+        if (!isBlitzMaxSourceFile(file) || _excluded(file, root)) return;
+        std::string outside;
+        if (!_listOnce(file, named, outside)) return;
+        found({std::move(file), std::move(outside)});
+    });
+    for (std::string& entry : unreadable) {
         // The named directory itself is always reported; an entry below it is left out where a
-        // file inside it would be, so that an ignored folder stays ignored.
-        const bool named = entry == root || entry == root + "/";
-        std::vector<std::string> probe{entry + "/.bmx"};
+        // file inside it would be, so that an ignored folder stays ignored. One reached again
+        // (the same folder named twice) is reported once.
+        const bool isRoot = entry == root || entry == root + "/";
         const std::vector<Exclusion> counts = _exclusions;
-        _applyExclusions(probe, root);
+        const bool out = _excluded(entry + "/.bmx", root);
         _exclusions = counts;  // what could not be read counts against no pattern
-        if (named || !probe.empty()) files.push_back(entry);
+        if ((isRoot || !out) && _listedWithoutIdentity.insert(entry).second)
+            found({std::move(entry), {}});
     }
-    return files;
 }
 
 std::vector<BmxCollector::Exclusion> BmxCollector::defaultExclusions() {
@@ -275,62 +292,67 @@ bool BmxCollector::_excludes(const Exclusion& exclusion, const std::string& full
     return false;
 }
 
-void BmxCollector::_applyExclusions(std::vector<std::string>& files, const std::string& root) {
+bool BmxCollector::_excluded(const std::string& file, const std::string& root) {
     // The built-in patterns look only below the directory the user named.
-    auto below = [&root](const std::string& file) {
-        const bool inside = file.size() > root.size() && file.starts_with(root);
-        return inside ? file.substr(root.size()) : file;
-    };
-    std::erase_if(files, [&](const std::string& file) {
-        for (Exclusion& exclusion : _exclusions) {
-            const bool out = exclusion.base.empty() ? WildcardMatch(below(file), exclusion.pattern)
-                                                    : _excludes(exclusion, file);
-            if (!out) continue;
-            ++exclusion.excluded;
-            return true;
-        }
-        return false;
-    });
+    const bool inside = file.size() > root.size() && file.starts_with(root);
+    const std::string_view below =
+        inside ? std::string_view(file).substr(root.size()) : std::string_view(file);
+    for (Exclusion& exclusion : _exclusions) {
+        const bool out = exclusion.base.empty() ? WildcardMatch(below, exclusion.pattern)
+                                                : _excludes(exclusion, file);
+        if (!out) continue;
+        ++exclusion.excluded;
+        return true;
+    }
+    return false;
 }
 
-void BmxCollector::_listOnce(std::vector<std::string>& files, const std::string& path) {
-    std::vector<std::string> named = _namedDirectories;
-    if (named.empty()) named.push_back(resolvedDirectory(path));
-    std::erase_if(files, [&](const std::string& file) {
-        // One file under several names (links in one folder, hard links) is inspected and fixed
-        // once, under the first name the walk met; two fixes of it would race.
-        const std::optional<Platform::FileId> id = Platform::Identity(FixPath(file));
-        if (id && !_listedFiles.insert(*id).second) return true;
-        const auto linked = _linkedFiles.find(file);
-        if (linked != _linkedFiles.end() &&
-            std::none_of(named.begin(), named.end(), [&](const std::string& directory) {
-                return isInside(linked->second, directory);
-            }))
-            _linksOutside[file] = linked->second;
+bool BmxCollector::_listOnce(const std::string& file, const std::vector<std::string>& named,
+                             std::string& outside) {
+    // One file under several names (links in one folder, hard links) is inspected and fixed
+    // once, under the first name the walk met; two fixes of it would race. A file whose
+    // identity cannot be told is listed once under each name.
+    const std::optional<Platform::FileId> id = Platform::Identity(FixPath(file));
+    if (id ? !_listedFiles.insert(*id).second : !_listedWithoutIdentity.insert(file).second)
         return false;
-    });
+    const auto linked = _linkedFiles.find(file);
+    if (linked != _linkedFiles.end() &&
+        std::none_of(named.begin(), named.end(), [&](const std::string& directory) {
+            return isInside(linked->second, directory);
+        })) {
+        _linksOutside[file] = linked->second;
+        outside = linked->second;
+    }
+    return true;
 }
 
 struct BmxCollector::DirectoryWalk {
     std::set<Platform::FileId> walked;  // every real directory entered so far
     std::vector<std::string>* unreadable = nullptr;
+    const std::function<void(std::string)>* found = nullptr;  // given each file met
     std::string root;  // the walked directory with its links resolved
     bool rootInKernelFileSystem = false;
 };
 
 void BmxCollector::getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path,
                                           std::vector<std::string>* unreadable) {
+    _walk(path, unreadable, [&list](std::string file) { list.push_back(std::move(file)); });
+}
+
+void BmxCollector::_walk(const std::string& path, std::vector<std::string>* unreadable,
+                         const std::function<void(std::string)>& found) {
     DirectoryWalk walk;
+    walk.found = &found;
     walk.unreadable = unreadable;
     const std::string start = FixPath(path);
     walk.root = Platform::ResolvedPath(start);
     if (walk.root.empty()) walk.root = RealPath(start);
     walk.rootInKernelFileSystem = Platform::IsKernelFileSystem(walk.root);
-    _walkDirectory(list, path, walk.root, walk);
+    _walkDirectory(path, walk.root, walk);
 }
 
-void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::string& path,
-                                  const std::string& resolved, DirectoryWalk& walk) {
+void BmxCollector::_walkDirectory(const std::string& path, const std::string& resolved,
+                                  DirectoryWalk& walk) {
     // Each real directory is walked once, however many links lead to it: links back into the
     // walk would make it endless, and a lattice of links would list the same files over and
     // over (a chain of n folders each linking twice to the next lists its file 2^n times).
@@ -362,12 +384,12 @@ void BmxCollector::_walkDirectory(std::vector<std::string>& list, const std::str
             std::string target =
                 link ? Platform::ResolvedPath(full) : RealPath(resolved + "/" + name);
             if (_leavesTheWalk(target, walk)) continue;
-            _walkDirectory(list, full, target, walk);
+            _walkDirectory(full, target, walk);
         } else if (type == FILETYPE_FILE || Platform::FileType(full) != FILETYPE_NONE) {
             // Where the file really is, when a link led to it or to a folder on its way.
             std::string real = link ? Platform::ResolvedPath(full) : resolved + "/" + name;
             if (real != full) _linkedFiles[full] = std::move(real);
-            list.push_back(full);
+            (*walk.found)(std::move(full));
         }
         // Otherwise nothing readable is there: a dangling link (an editor's lock file such as
         // .#main.bmx), a pipe, a socket or a device. Listed, it would end the whole run as a file

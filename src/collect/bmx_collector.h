@@ -5,6 +5,7 @@
 // the only error is a module input while no module directory is configured.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -45,9 +46,26 @@ class BmxCollector : public BaseCollector {
     BmxCollector& setRoot(std::string root) override;
     BmxCollector& addPath(std::string path) override;
 
+    // One source as the collection hands it out: its path, and, for a file that a directory
+    // walk reached through a link and that lies outside every directory named as an input,
+    // where it really is (else "").
+    struct CollectedSource {
+        std::string path;
+        std::string outsideLink;
+    };
+
     // Every input expanded in order. Throws ApplicationConfigurationException for a module input
     // while the module directory is "".
     std::vector<std::string> getSources() override;
+    // The sources of getSources, in the same order, each handed to `found` as soon as the walk
+    // has met it and kept it, so that work on the first files can start while later ones are
+    // still being looked for. What the walk leaves out (exclusions, a file met again under
+    // another name) is decided as it goes; the exclusion counts and linksOutside are complete
+    // when this returns. Throws as getSources does, possibly after handing out some sources.
+    void collect(const std::function<void(CollectedSource)>& found);
+    // Whether no path can come out of a collection twice: every input is a directory, and the
+    // walks list each file once. A file named twice, or one named and also walked, comes twice.
+    bool listsEachPathOnce();
     // The sources of the last getSources that a directory walk reached through a link, and whose
     // file lies outside every directory named as an input: each with where it really is. They
     // are inspected, but a fix must not write them (a cloned tree may hold a link to any file).
@@ -56,10 +74,6 @@ class BmxCollector : public BaseCollector {
     std::string getRootPath() override;
 
     virtual BmxCollector& setModPath(std::string path);
-
-    // Expands one input onto the list: a module that exists gives its sources, a directory its
-    // BlitzMax files, anything else the path after convertToFullPath.
-    virtual void _addFilesToSourceList(std::vector<std::string>& list, const std::string& path);
 
     // Full form of modPath + "/" + the name with each "." made ".mod/" + ".mod/":
     // brl.linkedlist gives <modPath>/brl.mod/linkedlist.mod.
@@ -78,10 +92,6 @@ class BmxCollector : public BaseCollector {
     virtual void getAllIncludedFiles(std::vector<std::string>& list, const std::string& path);
     // The file's text, each line followed by "\n"; "" when it cannot be read.
     virtual std::string _loadFile(const std::string& path);
-    // The BlitzMax files (isBlitzMaxFile) below a directory, in walk order, then the paths below
-    // it that could not be read (no ignore pattern matching them), so that the inspection
-    // reports each as a file it cannot read instead of passing over what lies there.
-    virtual std::vector<std::string> getDirectorySources(const std::string& path);
     // Appends every file below the directory, depth first, entries in ascending byte order.
     // Entries with nothing readable behind them (dangling links, pipes, devices) are passed over.
     // Links are followed, but each real directory is walked once, and never a link that leads
@@ -102,21 +112,34 @@ class BmxCollector : public BaseCollector {
     static bool isBlitzMaxFile(const Object& object) { return isBlitzMaxFile(object.toString()); }
 
   private:
-    // Drops the files of a walk of `path` already listed under another name, and notes those
-    // that links lead out of the named directories (linksOutside).
-    void _listOnce(std::vector<std::string>& files, const std::string& path);
+    // Hands out one input's sources: a module that exists gives its sources, a directory its
+    // BlitzMax files, anything else the path after convertToFullPath.
+    void _collectInput(const std::string& path, const std::function<void(CollectedSource)>& found);
+    // Hands out the BlitzMax files (isBlitzMaxFile) below a directory in walk order, each as it
+    // is met, then the paths below it that could not be read (no ignore pattern matching them),
+    // so that the inspection reports each as a file it cannot read instead of passing over what
+    // lies there.
+    void _collectDirectory(const std::string& path,
+                           const std::function<void(CollectedSource)>& found);
+    // Whether a file of a walk is listed: not already listed under another name. Notes in
+    // `outside` (and linksOutside) where it really is when a link leads out of the `named`
+    // directories.
+    bool _listOnce(const std::string& file, const std::vector<std::string>& named,
+                   std::string& outside);
     // A directory's absolute path with its links resolved.
     static std::string resolvedDirectory(const std::string& path);
 
     std::set<Platform::FileId> _listedFiles;           // every file a walk listed
+    std::set<std::string> _listedWithoutIdentity;      // the same, for those of no identity
     std::map<std::string, std::string> _linkedFiles;   // walked path -> real path, where differ
     std::map<std::string, std::string> _linksOutside;  // see linksOutside
     std::vector<std::string> _namedDirectories;        // the input directories, resolved
 
     // Whether a user pattern leaves out the file at `full`.
     static bool _excludes(const Exclusion& exclusion, const std::string& full);
-    // Counts and drops what the patterns leave out of a directory scan below `root`.
-    void _applyExclusions(std::vector<std::string>& files, const std::string& root);
+    // Whether a pattern leaves the file out of a directory scan below `root`; the first that
+    // does counts it.
+    bool _excluded(const std::string& file, const std::string& root);
 
     std::vector<Exclusion> _exclusions = defaultExclusions();
     static std::vector<Exclusion> defaultExclusions();
@@ -126,9 +149,11 @@ class BmxCollector : public BaseCollector {
     // is warned about and left out.
     std::vector<std::string> _quotedSourceIncludes(const std::string& path);
     struct DirectoryWalk;
+    // getAllFilesInDirectory, handing each file to `found` as it is met.
+    void _walk(const std::string& path, std::vector<std::string>* unreadable,
+               const std::function<void(std::string)>& found);
     // Walks `path`, whose location with links resolved is `resolved`.
-    void _walkDirectory(std::vector<std::string>& list, const std::string& path,
-                        const std::string& resolved, DirectoryWalk& walk);
+    void _walkDirectory(const std::string& path, const std::string& resolved, DirectoryWalk& walk);
     // Whether a directory (its links resolved) must not be entered.
     static bool _leavesTheWalk(const std::string& target, const DirectoryWalk& walk);
 };

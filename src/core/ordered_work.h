@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -20,74 +22,90 @@ inline unsigned EffectiveJobs(int jobs) {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Calls work(index, worker) for every index in 0 .. count - 1 and deliver(index, result) with
-// what it returned, on the calling thread and in ascending index order. `worker` (0 .. jobs - 1)
-// names the thread running the call, so the caller can keep one set of thread-confined state per
-// worker. With one job (or one piece of work) everything runs on the calling thread, one index
-// after the other. Workers run at most `ahead` indexes past the last one delivered, which bounds
-// the results held at a time. An exception from work() is raised by this call when its index
-// would have been delivered, one from deliver() at once; the other threads stop at their next
-// index and are joined first, so nothing runs on after this call returns.
-//
-// With `weigh` (bytes a result holds) and `heldLimit`, workers also start no new index while the
-// results waiting for delivery hold more than `heldLimit` bytes, except the next one to deliver:
-// the window is then bounded by what it holds rather than by a count alone.
-template <class Result, class Work, class Deliver, class Weigh>
-void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver, std::size_t ahead,
-                Weigh&& weigh, std::size_t heldLimit) {
-    jobs = unsigned(std::min<std::size_t>(std::max(jobs, 1u), count));
-    if (jobs <= 1) {
-        for (std::size_t index = 0; index < count; ++index) {
-            Result result = work(index, 0u);
-            deliver(index, result);
-        }
-        return;
-    }
-    if (ahead < jobs) ahead = std::size_t(jobs) * 4;
-
-    struct Slot {
+// Runs work(item, index, worker) for each item that produce(add) adds, in the order added, and
+// calls deliver(index, item, result) with what it returned, on the calling thread and in
+// ascending index order, once produce has returned. produce runs on the calling thread and calls
+// add(item) for each piece of work as it finds it: the workers start on the first item while
+// later ones are still being found (a worker thread is started whenever an item waits and no
+// worker is free, up to `jobs`). `worker` (0 .. jobs - 1) names the thread running the call, so
+// the caller can keep one set of thread-confined state per worker; an item is not changed once
+// added. With one job everything runs on the calling thread: produce, then each item's work and
+// delivery in turn. Workers run at most `ahead` indexes past the last one delivered; with `weigh`
+// (bytes a result holds) they also start no new index while the results waiting for delivery
+// hold more than `heldLimit` bytes, except the next one to deliver. An exception from work() is
+// raised by this call when its index would have been delivered, one from produce() or deliver()
+// at once; the other threads stop at their next index and are joined first, so nothing runs on
+// after this call returns.
+template <class Result, class Item, class Produce, class Work, class Deliver, class Weigh>
+void RunInOrderAsAdded(unsigned jobs, Produce&& produce, Work&& work, Deliver&& deliver,
+                       std::size_t ahead, Weigh&& weigh, std::size_t heldLimit) {
+    struct Entry {
+        Item item;
         std::optional<Result> result;
         std::exception_ptr error;
         std::size_t weight = 0;
         bool done = false;
     };
-    std::vector<Slot> ring(ahead);  // index i waits in ring[i % ahead]
+    // Items keep their place while more are added (a deque moves none of its elements), so a
+    // worker reads its item without the lock.
+    std::deque<Entry> entries;
+    if (jobs <= 1) {
+        produce([&](Item item) { entries.push_back(Entry{std::move(item), {}, {}, 0, false}); });
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            Result result = work(std::as_const(entries[index].item), index, 0u);
+            deliver(index, std::as_const(entries[index].item), result);
+        }
+        return;
+    }
+    if (ahead < jobs) ahead = std::size_t(jobs) * 4;
+
     std::mutex mutex;
     std::condition_variable workReady;    // a worker may take the next index
     std::condition_variable resultReady;  // the caller may deliver the next index
     std::size_t next = 0;                 // the next index to hand out
+    std::size_t added = 0;                // items added so far
+    bool closed = false;                  // produce has returned: no item comes after `added`
     std::size_t delivered = 0;            // indexes below this one are delivered
-    std::size_t awaited = count;          // the index the caller waits for, if any
+    std::size_t awaited = SIZE_MAX;       // the index the caller waits for, if any
     std::size_t held = 0;                 // bytes of the results waiting for delivery
+    unsigned idle = 0;                    // workers waiting for an index
     bool stop = false;
 
     auto runWorker = [&](unsigned worker) {
         for (;;) {
             std::size_t index;
+            const Item* item;
             {
                 std::unique_lock lock(mutex);
+                ++idle;
                 workReady.wait(lock, [&] {
-                    return stop || next >= count ||
-                           (next < delivered + ahead && (held <= heldLimit || next == delivered));
+                    return stop || (closed && next >= added) ||
+                           (next < added && next < delivered + ahead &&
+                            (held <= heldLimit || next == delivered));
                 });
-                if (stop || next >= count) return;
+                --idle;
+                if (stop || next >= added) return;
                 index = next++;
+                item = &entries[index].item;
             }
-            Slot slot;
+            std::optional<Result> result;
+            std::exception_ptr error;
             std::size_t weight = 0;
             try {
-                slot.result.emplace(work(index, worker));
-                weight = weigh(*slot.result);
+                result.emplace(work(*item, index, worker));
+                weight = weigh(*result);
             } catch (...) {
-                slot.error = std::current_exception();
+                error = std::current_exception();
             }
-            slot.done = true;
-            slot.weight = weight;
             bool wanted;
             {
                 std::lock_guard lock(mutex);
+                Entry& entry = entries[index];
+                entry.result = std::move(result);
+                entry.error = error;
+                entry.weight = weight;
+                entry.done = true;
                 held += weight;
-                ring[index % ahead] = std::move(slot);
                 wanted = index == awaited;
             }
             // Waking the caller for any other index would only put it to sleep again.
@@ -113,23 +131,46 @@ void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver
         }
     } joiner{threads, mutex, stop, workReady};
     threads.reserve(jobs);
-    for (unsigned worker = 0; worker < jobs; ++worker)
-        threads.emplace_back(runWorker, worker);
 
+    produce([&](Item item) {
+        bool start;
+        {
+            std::lock_guard lock(mutex);
+            entries.push_back(Entry{std::move(item), {}, {}, 0, false});
+            ++added;
+            start = idle == 0 && threads.size() < jobs;
+        }
+        if (start)
+            threads.emplace_back(runWorker, unsigned(threads.size()));
+        else
+            workReady.notify_one();
+    });
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+    }
+    workReady.notify_all();
+
+    const std::size_t count = added;  // no other thread changes it now
     for (std::size_t index = 0; index < count; ++index) {
-        Slot slot;
+        std::optional<Result> result;
+        std::exception_ptr error;
         bool belowAgain;
+        const Item* item;
         {
             std::unique_lock lock(mutex);
-            Slot& waiting = ring[index % ahead];
+            Entry& entry = entries[index];
+            item = &entry.item;
             awaited = index;
-            resultReady.wait(lock, [&] { return waiting.done; });
-            awaited = count;
-            slot = std::move(waiting);
-            waiting = Slot();
+            resultReady.wait(lock, [&] { return entry.done; });
+            awaited = SIZE_MAX;
+            result = std::move(entry.result);
+            error = entry.error;
+            entry.result.reset();
+            entry.error = nullptr;
             delivered = index + 1;
             const bool wasOver = held > heldLimit;
-            held -= slot.weight;
+            held -= entry.weight;
             belowAgain = wasOver && held <= heldLimit;
         }
         // One slot came free, so one waiting worker may go on; all of them when the bytes held
@@ -138,9 +179,26 @@ void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver
             workReady.notify_all();
         else
             workReady.notify_one();
-        if (slot.error) std::rethrow_exception(slot.error);
-        deliver(index, *slot.result);
+        if (error) std::rethrow_exception(error);
+        deliver(index, *item, *result);
     }
+}
+
+// Calls work(index, worker) for every index in 0 .. count - 1 and deliver(index, result) with
+// what it returned, as RunInOrderAsAdded does for a list known in advance; with one piece of
+// work it runs on the calling thread.
+template <class Result, class Work, class Deliver, class Weigh>
+void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver, std::size_t ahead,
+                Weigh&& weigh, std::size_t heldLimit) {
+    RunInOrderAsAdded<Result, std::size_t>(
+        unsigned(std::min<std::size_t>(std::max(jobs, 1u), count)),
+        [count](auto&& add) {
+            for (std::size_t index = 0; index < count; ++index)
+                add(index);
+        },
+        [&work](std::size_t, std::size_t index, unsigned worker) { return work(index, worker); },
+        [&deliver](std::size_t index, std::size_t, Result& result) { deliver(index, result); },
+        ahead, std::forward<Weigh>(weigh), heldLimit);
 }
 
 template <class Result, class Work, class Deliver>

@@ -1,6 +1,7 @@
 #include "engine/base_reporter.h"
 
 void BaseReporter::setRuleNames(const std::vector<std::string>&) {}
+void BaseReporter::prepareScan() {}
 void BaseReporter::beforeScan(const std::vector<std::string>&) {}
 std::string BaseReporter::renderFile(const FileReport&) const {
     return {};

@@ -27,6 +27,11 @@ class BaseReporter : public Object {
     // The names of the rules the run may report, in rule order, before the scan.
     virtual void setRuleNames(const std::vector<std::string>& names);
 
+    // Sets up what renderFile reads, before any file is inspected: the files may still be being
+    // looked for, and rendering starts on the first of them.
+    virtual void prepareScan();
+    // Once every file is known and before the first addFile; calls prepareScan when the runner
+    // did not.
     virtual void beforeScan(const std::vector<std::string>& files);
     // One file's part of the report. Runs on any thread, for files in any order, so it reads
     // nothing that changes during the scan.

@@ -40,10 +40,10 @@ TokenRef BaseRule::getNextNoneEmptyToken(const TLexer& lexer, int index) const {
 }
 
 bool BaseRule::_tokenIsWhitespace(const TToken& token) const {
-    return token.kind == TToken::TOK_NEWLINE;
+    return token.kind == TokenKind::Newline;
 }
 
-bool BaseRule::looksAtToken(int) const {
+bool BaseRule::looksAtToken(TokenKind) const {
     return true;
 }
 

@@ -56,7 +56,7 @@ class BaseRule : public Object {
 
     // Whether checkToken wants tokens of `kind`: the inspector hands it only those. Every kind
     // unless the rule says otherwise; a rule that works on lines alone wants none.
-    virtual bool looksAtToken(int kind) const;
+    virtual bool looksAtToken(TokenKind kind) const;
     virtual void checkToken(const TToken& token, const TLexer& lexer, int index,
                             const SourceFile& file);
     virtual void checkFile(const SourceFile& file);

@@ -52,8 +52,8 @@ const std::vector<std::vector<BaseRule*>>& FileInspector::rulesByKind() {
     if (!_rulesByKind.empty() && _rulesByKindMadeFor == _rules) return _rulesByKind;
     _rulesByKind.assign(kKindCount, {});
     for (BaseRule* rule : _rules)
-        for (int kind = 0; kind < int(kKindCount); ++kind)
-            if (rule->looksAtToken(kind)) _rulesByKind[std::size_t(kind)].push_back(rule);
+        for (std::size_t kind = 0; kind < kKindCount; ++kind)
+            if (rule->looksAtToken(TokenKind(kind))) _rulesByKind[kind].push_back(rule);
     _rulesByKindMadeFor = _rules;
     return _rulesByKind;
 }
@@ -173,7 +173,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         if (!_reportsSyntaxErrors) break;
         TokenRef at = lexer.GetToken(error.token);
         int length = 1;
-        if (at && at->kind != TToken::TOK_NEWLINE && at->_from() && at->_to() > at->_from())
+        if (at && at->kind != TokenKind::Newline && at->_from() && at->_to() > at->_from())
             length = int(at->_to() - at->_from());
         auto offense = std::make_unique<Offense>(
             file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
@@ -193,7 +193,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     const std::vector<std::vector<BaseRule*>>& byKind = rulesByKind();
     const int tokenCount = lexer.NumTokens();
     for (int i = 0; i < tokenCount; ++i) {
-        const std::vector<BaseRule*>& rules = byKind[size_t(lexer.KindOf(i))];
+        const std::vector<BaseRule*>& rules = byKind[KindIndex(lexer.KindOf(i))];
         if (rules.empty()) continue;
         const TToken token = *lexer.GetToken(i);
         for (BaseRule* rule : rules) {

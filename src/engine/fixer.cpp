@@ -35,10 +35,10 @@ std::string commentCore(std::string_view text) {
 
 bool sameText(const TToken& a, const TToken& b) {
     switch (a.kind) {
-        case TToken::TOK_ID:
+        case TokenKind::Id:
             return EqualsIgnoringCase(a.ToString(), b.ToString());
-        case TToken::TOK_LINE_COMMENT:
-        case TToken::TOK_BLOCK_COMMENT:
+        case TokenKind::LineComment:
+        case TokenKind::BlockComment:
             return commentCore(a.ToString()) == commentCore(b.ToString());
         default:
             return a.ToString() == b.ToString();

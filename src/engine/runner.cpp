@@ -30,6 +30,11 @@ Runner& Runner::setSources(std::vector<std::string> sources) {
     return *this;
 }
 
+Runner& Runner::setSourceWalk(SourceWalk walk) {
+    _walk = std::move(walk);
+    return *this;
+}
+
 Runner& Runner::addSourceText(std::string path, std::string text) {
     _sources.push_back(path);
     _texts[std::move(path)] = std::move(text);
@@ -129,6 +134,25 @@ ListingPlaces listingPlaces(const std::vector<std::string>& sources) {
     return places;
 }
 
+// The places of sources of distinct real paths: each its own entry, ranked by its path.
+ListingPlaces distinctPlaces(std::vector<std::string> fullPaths) {
+    ListingPlaces places;
+    const std::size_t count = fullPaths.size();
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    // Ties (which the walk never gives) still get ranks of their own, so no entry is lost.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return fullPaths[a] < fullPaths[b]; });
+    places.ranks.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        places.ranks[order[i]] = i;
+    places.shared.assign(count, false);
+    places.lastOfPath.assign(count, true);
+    places.fullPaths = std::move(fullPaths);
+    return places;
+}
+
 // What a held result costs about beyond its text, per offense object kept.
 constexpr std::size_t kOffenseWeight = 256;
 // The results that wait for delivery hold at most about this many bytes (the next one to
@@ -136,6 +160,14 @@ constexpr std::size_t kOffenseWeight = 256;
 constexpr std::size_t kHeldLimit = std::size_t(8) << 20;
 constexpr std::size_t kAhead = 4096;
 }  // namespace
+
+// One source as the workers take it; never changed once handed out.
+struct Runner::Source {
+    std::string path;
+    std::string fullPath;
+    std::string outsideLink;  // see setUnwritableLinks
+    bool shared = false;      // another source has its real path
+};
 
 struct Runner::Examined {
     FileReport report;
@@ -150,9 +182,8 @@ struct Runner::Examined {
     std::array<std::size_t, 2> bySeverity{};
 };
 
-Runner::Examined Runner::examineFile(FileInspector& inspector, std::size_t index,
-                                     const std::string& fullPath) const {
-    const std::string& path = _sources[index];
+Runner::Examined Runner::examineFile(FileInspector& inspector, const Source& source) const {
+    const std::string& path = source.path;
     if (const auto given = _texts.find(path); given != _texts.end()) {
         if (_fixMode != FixMode::Off) return fixText(inspector, path, given->second);
         ExaminedFile examined = inspector.examineText(path, given->second);
@@ -161,8 +192,8 @@ Runner::Examined Runner::examineFile(FileInspector& inspector, std::size_t index
         result.report.withheld = std::move(examined.withheld);
         return result;
     }
-    if (_fixMode != FixMode::Off) return fixFile(inspector, path);
-    ExaminedFile examined = inspector.examine(path, fullPath);
+    if (_fixMode != FixMode::Off) return fixFile(inspector, path, source.outsideLink);
+    ExaminedFile examined = inspector.examine(path, source.fullPath);
     Examined result;
     result.report.readable = examined.readable;
     result.report.offenses = std::move(examined.offenses);
@@ -172,14 +203,18 @@ Runner::Examined Runner::examineFile(FileInspector& inspector, std::size_t index
 
 RunResult Runner::execute() {
     RunResult run;
-    run.files = _sources.size();
     run.correcting = _fixMode == FixMode::Write;
-    if (_reporter) _reporter->beforeScan(_sources);
-    const ListingPlaces places = listingPlaces(_sources);
+    // A list given in advance is placed before the run; a walk's sources once it has ended.
+    const bool walking = bool(_walk);
+    ListingPlaces places;
+    if (!walking) places = listingPlaces(_sources);
 
-    // A text given in place of a file is a single source: it stays on this thread.
-    const unsigned jobs =
-        _texts.empty() ? unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size())) : 1;
+    // A text given in place of a file is a single source: it stays on this thread. Workers are
+    // made for every job a walk may need; threads start only as files come.
+    const unsigned jobs = !_texts.empty() ? 1
+                          : walking
+                              ? EffectiveJobs(_jobs)
+                              : unsigned(std::min<size_t>(EffectiveJobs(_jobs), _sources.size()));
     std::vector<std::unique_ptr<Worker>> workers;
     if (jobs > 1) workers = makeWorkers(jobs, _rules);
     if (workers.empty()) {
@@ -194,17 +229,44 @@ RunResult Runner::execute() {
     }
     if (workers.size() > 1) Platform::SettleAllocatorForThreads();
     const bool keepsOffenses = _reporter && _reporter->keepsOffenses();
+    if (_reporter) _reporter->prepareScan();
+
+    // The sources are handed out as they come; once they are all known the reporter hears of
+    // them, before the first file is delivered.
+    auto produce = [&](auto&& add) {
+        if (walking) {
+            std::vector<std::string> paths;
+            std::vector<std::string> fullPaths;
+            _walk([&](std::string path, std::string outsideLink) {
+                std::string fullPath = RealPath(path);
+                paths.push_back(path);
+                fullPaths.push_back(fullPath);
+                add(Source{std::move(path), std::move(fullPath), std::move(outsideLink), false});
+            });
+            places = distinctPlaces(std::move(fullPaths));
+            _sources = std::move(paths);
+        }
+        run.files = _sources.size();
+        if (_reporter) _reporter->beforeScan(_sources);
+        if (walking) return;
+        for (std::size_t index = 0; index < _sources.size(); ++index) {
+            const std::string& path = _sources[index];
+            const auto link = _unwritableLinks.find(path);
+            add(Source{path, places.fullPaths[index],
+                       link == _unwritableLinks.end() ? std::string() : link->second,
+                       places.shared[index]});
+        }
+    };
 
     // The offenses of a path that several sources share wait here until its last source, whose
     // report lists them together.
     std::map<std::string, FileReport> sharedPaths;
 
-    auto work = [&](std::size_t index, unsigned worker) {
-        Examined result = examineFile(workers[worker]->inspector, index, places.fullPaths[index]);
+    auto work = [&](const Source& source, std::size_t, unsigned worker) {
+        Examined result = examineFile(workers[worker]->inspector, source);
         FileReport& report = result.report;
-        report.path = _sources[index];
-        report.fullPath = places.fullPaths[index];
-        report.rank = places.ranks[index];
+        report.path = source.path;
+        report.fullPath = source.fullPath;
         result.offenses = report.offenses.size();
         for (const auto& offense : report.offenses) {
             if (offense->corrected)
@@ -216,7 +278,7 @@ RunResult Runner::execute() {
         report.hasOffenses = result.offenses != 0;
         SortByLine(report.offenses);
         SortByLine(report.withheld);
-        if (places.shared[index]) return result;
+        if (source.shared) return result;
         if (_reporter) result.rendered = _reporter->renderFile(report);
         if (!keepsOffenses) {
             // Let go of here, so the delivering thread has nothing to free.
@@ -229,12 +291,13 @@ RunResult Runner::execute() {
         return result.rendered.size() + result.diff.size() +
                (result.report.offenses.size() + result.report.withheld.size()) * kOffenseWeight;
     };
-    auto deliver = [&](std::size_t index, Examined& result) {
+    auto deliver = [&](std::size_t index, const Source& source, Examined& result) {
         for (const std::string& warning : result.warnings)
             Warn(warning);
         run.diff += result.diff;
-        if (result.fixedText) _fixedTexts[_sources[index]] = std::move(*result.fixedText);
+        if (result.fixedText) _fixedTexts[source.path] = std::move(*result.fixedText);
         FileReport& report = result.report;
+        report.rank = places.ranks[index];
         if (!report.readable) ++run.unreadable;
         run.offenses += result.offenses;
         run.corrected += result.corrected;
@@ -242,7 +305,7 @@ RunResult Runner::execute() {
             run.uncorrected[s] += result.uncorrected[s];
             run.bySeverity[s] += result.bySeverity[s];
         }
-        if (places.shared[index]) {
+        if (source.shared) {
             FileReport& gathered = sharedPaths[report.fullPath];
             for (auto& offense : report.offenses)
                 gathered.offenses.push_back(std::move(offense));
@@ -264,9 +327,9 @@ RunResult Runner::execute() {
         }
         if (_reporter) _reporter->addFile(report, std::move(result.rendered));
     };
-    const std::size_t ahead = std::min(_sources.size(), kAhead);
-    RunInOrder<Examined>(_sources.size(), unsigned(workers.size()), work, deliver, ahead, weigh,
-                         kHeldLimit);
+    const std::size_t ahead = walking ? kAhead : std::min(_sources.size(), kAhead);
+    RunInOrderAsAdded<Examined, Source>(unsigned(workers.size()), produce, work, deliver, ahead,
+                                        weigh, kHeldLimit);
     return run;
 }
 
@@ -320,7 +383,8 @@ Runner::Examined Runner::fixText(FileInspector& inspector, const std::string& pa
     return file;
 }
 
-Runner::Examined Runner::fixFile(FileInspector& inspector, const std::string& path) const {
+Runner::Examined Runner::fixFile(FileInspector& inspector, const std::string& path,
+                                 const std::string& outsideLink) const {
     Examined file;
     const std::string fixedPath = FixPath(path);
     const std::optional<std::string> bytes = Platform::ReadFile(fixedPath);
@@ -341,9 +405,8 @@ Runner::Examined Runner::fixFile(FileInspector& inspector, const std::string& pa
         file.warnings.push_back(std::move(warning));
 
     std::string failure;
-    if (const auto link = _unwritableLinks.find(path);
-        result.changed && link != _unwritableLinks.end()) {
-        file.warnings.push_back(path + ": a link to " + link->second +
+    if (result.changed && !outsideLink.empty()) {
+        file.warnings.push_back(path + ": a link to " + outsideLink +
                                 ", outside the directories named; inspected, not fixed");
         result.changed = false;
     }

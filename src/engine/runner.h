@@ -4,6 +4,7 @@
 // the reporter sees every call in source order, exactly as in a run on one thread.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ class Runner : public Object {
     // Where the files' results go (not owned); without one the run only counts.
     Runner& setReporter(BaseReporter* reporter);
     Runner& setSources(std::vector<std::string> sources);
+    // Calls add(path, outsideLink) once for each source, in order; `outsideLink` is the file a
+    // link leads to outside the tree the user named, or "" (see setUnwritableLinks).
+    using SourceWalk =
+        std::function<void(const std::function<void(std::string path, std::string outsideLink)>&)>;
+    // Sources that are found while the run goes, in place of setSources: the workers start on
+    // the first one the walk hands out, and the reporter hears of the run (beforeScan) when the
+    // walk has ended. No two of them may have the same real path (each is listed on its own).
+    Runner& setSourceWalk(SourceWalk walk);
     // Adds `path` to the sources with `text` as its contents, which are then not read from the
     // file system (the file need not exist): a text read from standard input, say.
     Runner& addSourceText(std::string path, std::string text);
@@ -57,11 +66,12 @@ class Runner : public Object {
 
   private:
     struct Examined;
-    // Inspects, or fixes as the mode says, the source `index` with `inspector`, touching nothing
+    struct Source;
+    // Inspects, or fixes as the mode says, the source with `inspector`, touching nothing
     // shared: what it found, its diff and its warnings wait in the result to be delivered.
-    Examined examineFile(FileInspector& inspector, std::size_t index,
-                         const std::string& fullPath) const;
-    Examined fixFile(FileInspector& inspector, const std::string& path) const;
+    Examined examineFile(FileInspector& inspector, const Source& source) const;
+    Examined fixFile(FileInspector& inspector, const std::string& path,
+                     const std::string& outsideLink) const;
     // Fixes the text given for `path` in memory; the fixed text waits in the result.
     Examined fixText(FileInspector& inspector, const std::string& path,
                      const std::string& text) const;
@@ -70,6 +80,7 @@ class Runner : public Object {
     FixMode _fixMode = FixMode::Off;
     bool _unsafeFixes = false;
     std::vector<std::string> _sources;
+    SourceWalk _walk;                           // in place of _sources when set
     std::map<std::string, std::string> _texts;  // path -> contents given in place of the file's
     std::map<std::string, std::string> _unwritableLinks;  // path -> the file the link leads to
     std::map<std::string, std::string> _fixedTexts;       // path -> its given text as fixed

@@ -50,10 +50,10 @@ std::size_t freeCommentStart(std::string_view text, std::size_t from) {
 }
 
 // Tokens that hold no code: a line made of nothing else is passed over by disable-next-line.
-bool holdsNoCode(int kind) {
-    return kind == TToken::TOK_NEWLINE || kind == TToken::TOK_LINE_COMMENT ||
-           kind == TToken::TOK_BLOCK_COMMENT || kind == TToken::TOK_REM_KW ||
-           kind == TToken::TOK_ENDREM_KW || kind == TToken::TOK_EOF;
+bool holdsNoCode(TokenKind kind) {
+    return kind == TokenKind::Newline || kind == TokenKind::LineComment ||
+           kind == TokenKind::BlockComment || kind == TokenKind::RemKw ||
+           kind == TokenKind::EndRemKw || kind == TokenKind::Eof;
 }
 
 // Offenses that no directive may silence.
@@ -204,7 +204,7 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer, Offe
     };
 
     for (int i = 0; i < lexer.NumTokens(); ++i) {
-        if (lexer.KindOf(i) != TToken::TOK_LINE_COMMENT) continue;
+        if (lexer.KindOf(i) != TokenKind::LineComment) continue;
         const TokenRef token = lexer.GetToken(i);
         if (!token->_from() || !token->_to()) continue;
         const std::string_view text(token->_from(),

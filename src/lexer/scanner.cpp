@@ -46,127 +46,127 @@ inline uint8_t ClassOf(const char* p) {
 
 // ---- Single-character table -----------------------------------------------------------------
 
-constexpr std::array<uint8_t, 256> MakeSingles() {
-    std::array<uint8_t, 256> s{};
-    s[':'] = T::TOK_COLON;
-    s['?'] = T::TOK_QUESTION;
-    s['!'] = T::TOK_BANG;
-    s['#'] = T::TOK_HASH;
-    s['$'] = T::TOK_DOLLAR;
-    s['%'] = T::TOK_PERCENT;
-    s['('] = T::TOK_OPENPAREN;
-    s[')'] = T::TOK_CLOSEPAREN;
-    s['['] = T::TOK_OPENBRACKET;
-    s[']'] = T::TOK_CLOSEBRACKET;
-    s['{'] = T::TOK_OPENCURL;
-    s['}'] = T::TOK_CLOSECURL;
-    s['>'] = T::TOK_GREATERTHAN;
-    s['<'] = T::TOK_LESSTHAN;
-    s['='] = T::TOK_EQUALS;
-    s['-'] = T::TOK_MINUS;
-    s['+'] = T::TOK_PLUS;
-    s['*'] = T::TOK_ASTERISK;
-    s['^'] = T::TOK_CARET;
-    s['~'] = T::TOK_TILDE;
-    s['`'] = T::TOK_GRAVE;
-    s['\\'] = T::TOK_BACKSLASH;
-    s['/'] = T::TOK_SLASH;
-    s[','] = T::TOK_COMMA;
-    s[';'] = T::TOK_SEMICOLON;
-    s['|'] = T::TOK_PIPE;
-    s['&'] = T::TOK_AMPERSAND;
-    s['\n'] = T::TOK_NEWLINE;
+constexpr std::array<TokenKind, 256> MakeSingles() {
+    std::array<TokenKind, 256> s{};
+    s[':'] = TokenKind::Colon;
+    s['?'] = TokenKind::Question;
+    s['!'] = TokenKind::Bang;
+    s['#'] = TokenKind::Hash;
+    s['$'] = TokenKind::Dollar;
+    s['%'] = TokenKind::Percent;
+    s['('] = TokenKind::OpenParen;
+    s[')'] = TokenKind::CloseParen;
+    s['['] = TokenKind::OpenBracket;
+    s[']'] = TokenKind::CloseBracket;
+    s['{'] = TokenKind::OpenCurl;
+    s['}'] = TokenKind::CloseCurl;
+    s['>'] = TokenKind::GreaterThan;
+    s['<'] = TokenKind::LessThan;
+    s['='] = TokenKind::Equals;
+    s['-'] = TokenKind::Minus;
+    s['+'] = TokenKind::Plus;
+    s['*'] = TokenKind::Asterisk;
+    s['^'] = TokenKind::Caret;
+    s['~'] = TokenKind::Tilde;
+    s['`'] = TokenKind::Grave;
+    s['\\'] = TokenKind::Backslash;
+    s['/'] = TokenKind::Slash;
+    s[','] = TokenKind::Comma;
+    s[';'] = TokenKind::Semicolon;
+    s['|'] = TokenKind::Pipe;
+    s['&'] = TokenKind::Ampersand;
+    s['\n'] = TokenKind::Newline;
     return s;
 }
-constexpr std::array<uint8_t, 256> kSingles = MakeSingles();
+constexpr std::array<TokenKind, 256> kSingles = MakeSingles();
 
 // ---- Keyword table ----------------------------------------------------------------------------
 
 struct Keyword {
     std::string_view spelling;  // lower case
-    int kind;
+    TokenKind kind;
 };
 
 constexpr Keyword kKeywords[] = {
-    {"end", T::TOK_END_KW},
-    {"function", T::TOK_FUNCTION_KW},
-    {"endfunction", T::TOK_ENDFUNCTION_KW},
-    {"method", T::TOK_METHOD_KW},
-    {"endmethod", T::TOK_ENDMETHOD_KW},
-    {"type", T::TOK_TYPE_KW},
-    {"extends", T::TOK_EXTENDS_KW},
-    {"abstract", T::TOK_ABSTRACT_KW},
-    {"final", T::TOK_FINAL_KW},
-    {"nodebug", T::TOK_NODEBUG_KW},
-    {"endtype", T::TOK_ENDTYPE_KW},
-    {"extern", T::TOK_EXTERN_KW},
-    {"endextern", T::TOK_ENDEXTERN_KW},
-    {"rem", T::TOK_REM_KW},
-    {"endrem", T::TOK_ENDREM_KW},
-    {"float", T::TOK_FLOAT_KW},
-    {"double", T::TOK_DOUBLE_KW},
-    {"byte", T::TOK_BYTE_KW},
-    {"short", T::TOK_SHORT_KW},
-    {"int", T::TOK_INT_KW},
-    {"long", T::TOK_LONG_KW},
-    {"string", T::TOK_STRING_KW},
-    {"object", T::TOK_OBJECT_KW},
-    {"local", T::TOK_LOCAL_KW},
-    {"global", T::TOK_GLOBAL_KW},
-    {"const", T::TOK_CONST_KW},
-    {"varptr", T::TOK_VARPTR_KW},
-    {"ptr", T::TOK_PTR_KW},
-    {"var", T::TOK_VAR_KW},
-    {"null", T::TOK_NULL_KW},
-    {"strict", T::TOK_STRICT_KW},
-    {"superstrict", T::TOK_SUPERSTRICT_KW},
-    {"framework", T::TOK_FRAMEWORK_KW},
-    {"module", T::TOK_MODULE_KW},
-    {"moduleinfo", T::TOK_MODULEINFO_KW},
-    {"import", T::TOK_IMPORT_KW},
-    {"include", T::TOK_INCLUDE_KW},
-    {"private", T::TOK_PRIVATE_KW},
-    {"public", T::TOK_PUBLIC_KW},
-    {"or", T::TOK_OR_KW},
-    {"and", T::TOK_AND_KW},
-    {"shr", T::TOK_SHR_KW},
-    {"shl", T::TOK_SHL_KW},
-    {"sar", T::TOK_SAR_KW},
-    {"mod", T::TOK_MOD_KW},
-    {"not", T::TOK_NOT_KW},
-    {"while", T::TOK_WHILE_KW},
-    {"wend", T::TOK_WEND_KW},
-    {"endwhile", T::TOK_ENDWHILE_KW},
-    {"for", T::TOK_FOR_KW},
-    {"next", T::TOK_NEXT_KW},
-    {"until", T::TOK_UNTIL_KW},
-    {"to", T::TOK_TO_KW},
-    {"eachin", T::TOK_EACHIN_KW},
-    {"repeat", T::TOK_REPEAT_KW},
-    {"forever", T::TOK_FOREVER_KW},
-    {"if", T::TOK_IF_KW},
-    {"endif", T::TOK_ENDIF_KW},
-    {"else", T::TOK_ELSE_KW},
-    {"elseif", T::TOK_ELSEIF_KW},
-    {"then", T::TOK_THEN_KW},
-    {"select", T::TOK_SELECT_KW},
-    {"case", T::TOK_CASE_KW},
-    {"default", T::TOK_DEFAULT_KW},
-    {"endselect", T::TOK_ENDSELECT_KW},
-    {"self", T::TOK_SELF_KW},
-    {"super", T::TOK_SUPER_KW},
-    {"pi", T::TOK_PI_KW},
-    {"new", T::TOK_NEW_KW},
-    {"protocol", T::TOK_PROTOCOL_KW},
-    {"endprotocol", T::TOK_ENDPROTOCOL_KW},
-    {"auto", T::TOK_AUTO_KW},
-    {"implements", T::TOK_IMPLEMENTS_KW},
-    {"true", T::TOK_TRUE_KW},
-    {"false", T::TOK_FALSE_KW},
-    {"try", T::TOK_TRY_KW},
-    {"catch", T::TOK_CATCH_KW},
-    {"finally", T::TOK_FINALLY_KW},
-    {"endtry", T::TOK_ENDTRY_KW},
+    {"end", TokenKind::EndKw},
+    {"function", TokenKind::FunctionKw},
+    {"endfunction", TokenKind::EndFunctionKw},
+    {"method", TokenKind::MethodKw},
+    {"endmethod", TokenKind::EndMethodKw},
+    {"type", TokenKind::TypeKw},
+    {"extends", TokenKind::ExtendsKw},
+    {"abstract", TokenKind::AbstractKw},
+    {"final", TokenKind::FinalKw},
+    {"nodebug", TokenKind::NoDebugKw},
+    {"endtype", TokenKind::EndTypeKw},
+    {"extern", TokenKind::ExternKw},
+    {"endextern", TokenKind::EndExternKw},
+    {"rem", TokenKind::RemKw},
+    {"endrem", TokenKind::EndRemKw},
+    {"float", TokenKind::FloatKw},
+    {"double", TokenKind::DoubleKw},
+    {"byte", TokenKind::ByteKw},
+    {"short", TokenKind::ShortKw},
+    {"int", TokenKind::IntKw},
+    {"long", TokenKind::LongKw},
+    {"string", TokenKind::StringKw},
+    {"object", TokenKind::ObjectKw},
+    {"local", TokenKind::LocalKw},
+    {"global", TokenKind::GlobalKw},
+    {"const", TokenKind::ConstKw},
+    {"varptr", TokenKind::VarPtrKw},
+    {"ptr", TokenKind::PtrKw},
+    {"var", TokenKind::VarKw},
+    {"null", TokenKind::NullKw},
+    {"strict", TokenKind::StrictKw},
+    {"superstrict", TokenKind::SuperStrictKw},
+    {"framework", TokenKind::FrameworkKw},
+    {"module", TokenKind::ModuleKw},
+    {"moduleinfo", TokenKind::ModuleInfoKw},
+    {"import", TokenKind::ImportKw},
+    {"include", TokenKind::IncludeKw},
+    {"private", TokenKind::PrivateKw},
+    {"public", TokenKind::PublicKw},
+    {"or", TokenKind::OrKw},
+    {"and", TokenKind::AndKw},
+    {"shr", TokenKind::ShrKw},
+    {"shl", TokenKind::ShlKw},
+    {"sar", TokenKind::SarKw},
+    {"mod", TokenKind::ModKw},
+    {"not", TokenKind::NotKw},
+    {"while", TokenKind::WhileKw},
+    {"wend", TokenKind::WendKw},
+    {"endwhile", TokenKind::EndWhileKw},
+    {"for", TokenKind::ForKw},
+    {"next", TokenKind::NextKw},
+    {"until", TokenKind::UntilKw},
+    {"to", TokenKind::ToKw},
+    {"eachin", TokenKind::EachInKw},
+    {"repeat", TokenKind::RepeatKw},
+    {"forever", TokenKind::ForeverKw},
+    {"if", TokenKind::IfKw},
+    {"endif", TokenKind::EndIfKw},
+    {"else", TokenKind::ElseKw},
+    {"elseif", TokenKind::ElseIfKw},
+    {"then", TokenKind::ThenKw},
+    {"select", TokenKind::SelectKw},
+    {"case", TokenKind::CaseKw},
+    {"default", TokenKind::DefaultKw},
+    {"endselect", TokenKind::EndSelectKw},
+    {"self", TokenKind::SelfKw},
+    {"super", TokenKind::SuperKw},
+    {"pi", TokenKind::PiKw},
+    {"new", TokenKind::NewKw},
+    {"protocol", TokenKind::ProtocolKw},
+    {"endprotocol", TokenKind::EndProtocolKw},
+    {"auto", TokenKind::AutoKw},
+    {"implements", TokenKind::ImplementsKw},
+    {"true", TokenKind::TrueKw},
+    {"false", TokenKind::FalseKw},
+    {"try", TokenKind::TryKw},
+    {"catch", TokenKind::CatchKw},
+    {"finally", TokenKind::FinallyKw},
+    {"endtry", TokenKind::EndTryKw},
 };
 constexpr int kKeywordCount = int(std::size(kKeywords));
 static_assert(kKeywordCount == 79);
@@ -216,63 +216,63 @@ inline bool EqualsFolded(const char* word, std::string_view spelling) {
     return true;
 }
 
-int WordKind(const char* word, size_t length) {
-    if (length < 2 || length > kMaxKeywordLength) return T::TOK_ID;
+TokenKind WordKind(const char* word, size_t length) {
+    if (length < 2 || length > kMaxKeywordLength) return TokenKind::Id;
     const unsigned char first = static_cast<unsigned char>(word[0]) | 0x20;
-    if (first < 'a' || first > 'z') return T::TOK_ID;
+    if (first < 'a' || first > 'z') return TokenKind::Id;
     const int b = BucketOf(length, char(first));
     for (int i = kKeywordIndex.bucketStart[b]; i < kKeywordIndex.bucketStart[b + 1]; ++i) {
         const Keyword& k = kKeywords[kKeywordIndex.order[i]];
         if (EqualsFolded(word, k.spelling)) return k.kind;
     }
-    return T::TOK_ID;
+    return TokenKind::Id;
 }
 
 // ---- Compound table ---------------------------------------------------------------------------
 
 struct Compound {
-    int first;
-    int second;
-    int joined;
+    TokenKind first;
+    TokenKind second;
+    TokenKind joined;
     int largestGap;  // bytes allowed between the two tokens
 };
 
 constexpr Compound kCompounds[] = {
-    {T::TOK_END_KW, T::TOK_REM_KW, T::TOK_ENDREM_KW, 1},
-    {T::TOK_END_KW, T::TOK_METHOD_KW, T::TOK_ENDMETHOD_KW, 1},
-    {T::TOK_END_KW, T::TOK_FUNCTION_KW, T::TOK_ENDFUNCTION_KW, 1},
-    {T::TOK_END_KW, T::TOK_TYPE_KW, T::TOK_ENDTYPE_KW, 1},
-    {T::TOK_END_KW, T::TOK_EXTERN_KW, T::TOK_ENDEXTERN_KW, 1},
-    {T::TOK_END_KW, T::TOK_IF_KW, T::TOK_ENDIF_KW, 1},
-    {T::TOK_END_KW, T::TOK_SELECT_KW, T::TOK_ENDSELECT_KW, 1},
-    {T::TOK_END_KW, T::TOK_WHILE_KW, T::TOK_ENDWHILE_KW, 1},
-    {T::TOK_END_KW, T::TOK_TRY_KW, T::TOK_ENDTRY_KW, 1},
-    {T::TOK_END_KW, T::TOK_PROTOCOL_KW, T::TOK_ENDPROTOCOL_KW, 1},
-    {T::TOK_COLON, T::TOK_PLUS, T::TOK_ASSIGN_ADD, 0},
-    {T::TOK_COLON, T::TOK_MINUS, T::TOK_ASSIGN_SUBTRACT, 0},
-    {T::TOK_COLON, T::TOK_SLASH, T::TOK_ASSIGN_DIVIDE, 0},
-    {T::TOK_COLON, T::TOK_ASTERISK, T::TOK_ASSIGN_MULTIPLY, 0},
-    {T::TOK_COLON, T::TOK_CARET, T::TOK_ASSIGN_POWER, 0},
-    {T::TOK_COLON, T::TOK_SHL_KW, T::TOK_ASSIGN_SHL, 0},
-    {T::TOK_COLON, T::TOK_SHR_KW, T::TOK_ASSIGN_SHR, 0},
-    {T::TOK_COLON, T::TOK_SAR_KW, T::TOK_ASSIGN_SAR, 0},
-    {T::TOK_COLON, T::TOK_MOD_KW, T::TOK_ASSIGN_MOD, 0},
-    {T::TOK_COLON, T::TOK_TILDE, T::TOK_ASSIGN_XOR, 0},
-    {T::TOK_COLON, T::TOK_AMPERSAND, T::TOK_ASSIGN_AND, 0},
-    {T::TOK_COLON, T::TOK_PIPE, T::TOK_ASSIGN_OR, 0},
-    {T::TOK_COLON, T::TOK_EQUALS, T::TOK_ASSIGN_AUTO, 0},
-    {T::TOK_MINUS, T::TOK_MINUS, T::TOK_DOUBLEMINUS, 0},
-    {T::TOK_PLUS, T::TOK_PLUS, T::TOK_DOUBLEPLUS, 0},
+    {TokenKind::EndKw, TokenKind::RemKw, TokenKind::EndRemKw, 1},
+    {TokenKind::EndKw, TokenKind::MethodKw, TokenKind::EndMethodKw, 1},
+    {TokenKind::EndKw, TokenKind::FunctionKw, TokenKind::EndFunctionKw, 1},
+    {TokenKind::EndKw, TokenKind::TypeKw, TokenKind::EndTypeKw, 1},
+    {TokenKind::EndKw, TokenKind::ExternKw, TokenKind::EndExternKw, 1},
+    {TokenKind::EndKw, TokenKind::IfKw, TokenKind::EndIfKw, 1},
+    {TokenKind::EndKw, TokenKind::SelectKw, TokenKind::EndSelectKw, 1},
+    {TokenKind::EndKw, TokenKind::WhileKw, TokenKind::EndWhileKw, 1},
+    {TokenKind::EndKw, TokenKind::TryKw, TokenKind::EndTryKw, 1},
+    {TokenKind::EndKw, TokenKind::ProtocolKw, TokenKind::EndProtocolKw, 1},
+    {TokenKind::Colon, TokenKind::Plus, TokenKind::AssignAdd, 0},
+    {TokenKind::Colon, TokenKind::Minus, TokenKind::AssignSubtract, 0},
+    {TokenKind::Colon, TokenKind::Slash, TokenKind::AssignDivide, 0},
+    {TokenKind::Colon, TokenKind::Asterisk, TokenKind::AssignMultiply, 0},
+    {TokenKind::Colon, TokenKind::Caret, TokenKind::AssignPower, 0},
+    {TokenKind::Colon, TokenKind::ShlKw, TokenKind::AssignShl, 0},
+    {TokenKind::Colon, TokenKind::ShrKw, TokenKind::AssignShr, 0},
+    {TokenKind::Colon, TokenKind::SarKw, TokenKind::AssignSar, 0},
+    {TokenKind::Colon, TokenKind::ModKw, TokenKind::AssignMod, 0},
+    {TokenKind::Colon, TokenKind::Tilde, TokenKind::AssignXor, 0},
+    {TokenKind::Colon, TokenKind::Ampersand, TokenKind::AssignAnd, 0},
+    {TokenKind::Colon, TokenKind::Pipe, TokenKind::AssignOr, 0},
+    {TokenKind::Colon, TokenKind::Equals, TokenKind::AssignAuto, 0},
+    {TokenKind::Minus, TokenKind::Minus, TokenKind::DoubleMinus, 0},
+    {TokenKind::Plus, TokenKind::Plus, TokenKind::DoublePlus, 0},
 };
 static_assert(std::size(kCompounds) == 25);
 
 // No two rows share a (first, second) pair, so "the first row that applies" is the one row for
 // the pair, when its gap allows. The pass looks that row up instead of walking the table.
 struct JoinCell {
-    uint8_t joined;  // 0: no row for this pair
+    TokenKind joined;  // Invalid: no row for this pair
     int8_t largestGap;
 };
-constexpr int kKindSlots = T::TOK_MAX_KIND + 1;
+constexpr size_t kKindSlots = kTokenKindCount;
 
 struct JoinTable {
     std::array<uint8_t, kKindSlots> group{};  // 0, or 1 + index of the first kind's group
@@ -283,10 +283,12 @@ constexpr JoinTable MakeJoinTable() {
     JoinTable table;
     int groups = 0;
     for (const Compound& c : kCompounds) {
-        if (!table.group[c.first]) table.group[c.first] = uint8_t(++groups);
-        JoinCell& cell = table.cells[table.group[c.first] - 1][c.second];
-        if (cell.joined) throw "two compound rows for one pair";  // not a constant expression
-        cell = {uint8_t(c.joined), int8_t(c.largestGap)};
+        uint8_t& group = table.group[KindIndex(c.first)];
+        if (!group) group = uint8_t(++groups);
+        JoinCell& cell = table.cells[group - 1][KindIndex(c.second)];
+        if (cell.joined != TokenKind::Invalid)
+            throw "two compound rows for one pair";  // not a constant expression
+        cell = {c.joined, int8_t(c.largestGap)};
     }
     if (groups > 4) throw "more first kinds than groups";
     return table;
@@ -423,7 +425,7 @@ class ScanPass {
     // error is still one token.
     static int Run(Scanner& s, bool join) {
         const int result = join ? Scan<true>(s) : Scan<false>(s);
-        if (result == 0) Append(s, T::TOK_EOF, nullptr, nullptr, 0, 0);
+        if (result == 0) Append(s, TokenKind::Eof, nullptr, nullptr, 0, 0);
         return result;
     }
 
@@ -456,12 +458,12 @@ class ScanPass {
                          [size_t(index) & (Scanner::kBlockSize - 1)];
     }
 
-    // Writes token `index` into its slot; `from` is nullptr only for TOK_EOF.
-    static void Pack(Scanner& s, PackedToken& slot, int32_t index, int kind, const char* from,
+    // Writes token `index` into its slot; `from` is nullptr only for TokenKind::Eof.
+    static void Pack(Scanner& s, PackedToken& slot, int32_t index, TokenKind kind, const char* from,
                      const char* to, int line, int column) {
         const size_t block = size_t(index) >> Scanner::kBlockShift;
         if ((uint32_t(index) & (Scanner::kBlockSize - 1)) == 0) s.blockLines_[block] = line;
-        slot.kind = uint8_t(kind);
+        slot.kind = kind;
         slot.lineDelta = 0;
         slot.size = PackedToken::kIrregular;
         if (!from) {
@@ -503,7 +505,7 @@ class ScanPass {
         }
     }
 
-    static void Append(Scanner& s, int kind, const char* from, const char* to, int line,
+    static void Append(Scanner& s, TokenKind kind, const char* from, const char* to, int line,
                        int column) {
         PackedToken* slot =
             uint32_t(s.count_) < s.capacity_ ? Slot(s, s.count_) : Grow(s, s.count_).next;
@@ -545,18 +547,18 @@ class ScanPass {
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
 
-        auto append = [&](int kind, const char* from, const char* to, int tokenLine,
+        auto append = [&](TokenKind kind, const char* from, const char* to, int tokenLine,
                           int tokenColumn) {
             if constexpr (kJoin) {
                 if (last) {
-                    if (const int group = kJoinTable.group[last->kind]) {
-                        const JoinCell cell = kJoinTable.cells[group - 1][kind];
+                    if (const int group = kJoinTable.group[KindIndex(last->kind)]) {
+                        const JoinCell cell = kJoinTable.cells[group - 1][KindIndex(kind)];
                         const char* const lastFrom = s.start_ + last->start;
-                        if (cell.joined &&
+                        if (cell.joined != TokenKind::Invalid &&
                             from - (lastFrom + LastExtent(s, *last)) <= cell.largestGap) {
                             if (to - lastFrom > T::kLongestExtent && tooLongAt < 0)
                                 tooLongAt = count - 1;
-                            last->kind = uint8_t(cell.joined);
+                            last->kind = cell.joined;
                             SetLastExtent(s, *last, count - 1, to - lastFrom);
                             return;
                         }
@@ -595,7 +597,7 @@ class ScanPass {
             const char* const start = p;
             const char c = *p;
 
-            int kind;
+            TokenKind kind;
             const char* to;
             if ((ClassOf(p) & kDigit) || (c == '.' && (ClassOf(p + 1) & kDigit))) {
                 const DecimalScan number = ScanDecimal(p);
@@ -607,41 +609,41 @@ class ScanPass {
                                        : ExponentMissingMessage(line, at, number.offending));
                 }
                 to = number.end;
-                kind = T::TOK_NUMBER_LIT;
+                kind = TokenKind::NumberLit;
             } else if (ClassOf(p) & kWordStart) {
                 to = WordEnd(p);
                 kind = WordKind(p, size_t(to - p));
             } else {
                 switch (c) {
                     case '@':
-                        kind = p[1] == '@' ? T::TOK_DOUBLEAT : T::TOK_AT;
-                        to = p + (kind == T::TOK_DOUBLEAT ? 2 : 1);
+                        kind = p[1] == '@' ? TokenKind::DoubleAt : TokenKind::At;
+                        to = p + (kind == TokenKind::DoubleAt ? 2 : 1);
                         break;
                     case '.':
                         to = p + 1;
                         while (to - p < 3 && *to == '.')
                             ++to;
-                        kind = to - p == 1   ? T::TOK_DOT
-                               : to - p == 2 ? T::TOK_DOUBLEDOT
-                                             : T::TOK_TRIPLEDOT;
+                        kind = to - p == 1   ? TokenKind::Dot
+                               : to - p == 2 ? TokenKind::DoubleDot
+                                             : TokenKind::TripleDot;
                         break;
                     case '\'':
                         to = p + 1;
                         while (*to != '\n' && *to != 0)
                             ++to;
-                        kind = T::TOK_LINE_COMMENT;
+                        kind = TokenKind::LineComment;
                         break;
                     case '%':
                         to = p + 1;
                         while (*to == '0' || *to == '1')
                             ++to;
-                        kind = to - p > 1 ? T::TOK_NUMBER_LIT : T::TOK_PERCENT;
+                        kind = to - p > 1 ? TokenKind::NumberLit : TokenKind::Percent;
                         break;
                     case '$':
                         to = p + 1;
                         while (ClassOf(to) & kHexDigit)
                             ++to;
-                        kind = to - p > 1 ? T::TOK_NUMBER_LIT : T::TOK_DOLLAR;
+                        kind = to - p > 1 ? TokenKind::NumberLit : TokenKind::Dollar;
                         break;
                     case '"':
                         if (p[1] == '"' && p[2] == '"') {
@@ -652,7 +654,7 @@ class ScanPass {
                                             LineEnd(p) - p);
                             }
                             // One token across lines; the scan goes on after its closing quotes.
-                            append(T::TOK_STRING_LIT, p, close, line, column);
+                            append(TokenKind::StringLit, p, close, line, column);
                             const int32_t openedOn = line;
                             for (const char* q = p; q < close; ++q) {
                                 if (*q != '\n') {
@@ -679,10 +681,10 @@ class ScanPass {
                             return Fail(s, UnterminatedStringMessage(line, column), to - p);
                         }
                         ++to;
-                        kind = T::TOK_STRING_LIT;
+                        kind = TokenKind::StringLit;
                         break;
                     case '\n':
-                        append(T::TOK_NEWLINE, p, p + 1, line, column);
+                        append(TokenKind::Newline, p, p + 1, line, column);
                         ++p;
                         ++line;
                         column = 1;
@@ -690,7 +692,7 @@ class ScanPass {
                         continue;
                     default:
                         kind = kSingles[static_cast<unsigned char>(c)];
-                        if (!kind) {
+                        if (kind == TokenKind::Invalid) {
                             finish(1);
                             return Fail(s, InvalidTokenMessage(line, column, c));
                         }
@@ -701,7 +703,7 @@ class ScanPass {
             append(kind, start, to, line, column);
             column += int(to - p);
             p = to;
-            if (kind != T::TOK_REM_KW) continue;
+            if (kind != TokenKind::RemKw) continue;
             // A Rem block: the rest of the Rem's line and every following line up to one that
             // closes the block are one comment. A zero byte ends the input here too.
             const char* const remEnd = to;
@@ -719,8 +721,8 @@ class ScanPass {
                 if (const int closer = RemCloserLength(first, end)) {
                     // The text leaves out the byte right after "Rem" and the byte right before
                     // the closing token (the line feeds of the usual layout).
-                    append(T::TOK_BLOCK_COMMENT, remEnd + 1, first - 1, remLine, remColumn);
-                    append(T::TOK_ENDREM_KW, first, first + closer, line, int(first - p) + 1);
+                    append(TokenKind::BlockComment, remEnd + 1, first - 1, remLine, remColumn);
+                    append(TokenKind::EndRemKw, first, first + closer, line, int(first - p) + 1);
                     column = int(first - p) + 1 + closer;
                     p = first + closer;
                     break;
@@ -755,7 +757,7 @@ Scanner::Scanner(const char* start, const char* end)
 }
 
 TToken Scanner::irregularToken(int index, const PackedToken& p) const {
-    if (p.kind == T::TOK_EOF) return TToken(T::TOK_EOF, nullptr, nullptr, 0, 0);
+    if (p.kind == TokenKind::Eof) return TToken(TokenKind::Eof, nullptr, nullptr, 0, 0);
     const auto entry = std::lower_bound(irregular_.begin(), irregular_.end(), index,
                                         [](const Irregular& e, int at) { return e.index < at; });
     const char* const from = start_ + p.start;
@@ -776,10 +778,10 @@ int Scanner::runUnjoined() {
     return ScanPass::Run(*this, false);
 }
 
-int Scanner::getToken(int index, ScanToken& out) const {
+TokenKind Scanner::getToken(int index, ScanToken& out) const {
     if (index < 0 || index >= count_) {
-        out.kind = T::TOK_INVALID;
-        return 0;
+        out.kind = TokenKind::Invalid;
+        return TokenKind::Invalid;
     }
     const TToken t = token(index);
     out = ScanToken{t.kind, t._from(), t._to(), t.line, t.column};

@@ -13,10 +13,10 @@
 #include "lexer/t_token.h"
 
 // A copy of one token with its end as a position, as getToken() and tokens() give it. Positions
-// point into the scanned buffer; both are nullptr for TOK_EOF, whose line and column are 0. `to`
-// is exclusive.
+// point into the scanned buffer; both are nullptr for TokenKind::Eof, whose line and column are 0.
+// `to` is exclusive.
 struct ScanToken {
-    int32_t kind;
+    TokenKind kind;
     const char* from;
     const char* to;
     int32_t line;
@@ -34,7 +34,7 @@ struct PackedToken {
 
     uint32_t start;
     uint16_t lineDelta;
-    uint8_t kind;
+    TokenKind kind;
     uint8_t size;
 };
 
@@ -53,9 +53,10 @@ class Scanner {
     // which the scanner reads as the end of the input. The scanner does not own the buffer.
     Scanner(const char* start, const char* end);
 
-    // Scans the whole buffer. 0 on success: the tokens end with one TOK_EOF and all joins are
-    // done. 1 on the first lexical error: the tokens read before it stay, joined, without
-    // TOK_EOF, and error() holds the message. Later calls do nothing and return the same result.
+    // Scans the whole buffer. 0 on success: the tokens end with one TokenKind::Eof and all joins
+    // are done. 1 on the first lexical error: the tokens read before it stay, joined, without
+    // TokenKind::Eof, and error() holds the message. Later calls do nothing and return the same
+    // result.
     int run();
     // The same scan with no compound joined: the tokens exactly as read, against which the
     // joins can be checked.
@@ -74,7 +75,7 @@ class Scanner {
                       int(p.start - lineStarts_[size_t(line - 1)]) + 1);
     }
     // The bytes of token `index` (in 0 .. tokenCount() - 1) from its record, without its line
-    // and column; empty for TOK_EOF.
+    // and column; empty for TokenKind::Eof.
     std::string_view textAt(int index) const {
         const PackedToken& p =
             blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)];
@@ -87,12 +88,12 @@ class Scanner {
         return std::string_view(start_ + p.start, size_t(p.size) - 1);
     }
     // The kind of token `index` (in 0 .. tokenCount() - 1), read without making the token.
-    int kindAt(int index) const {
+    TokenKind kindAt(int index) const {
         return blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)].kind;
     }
-    // Copies token `index` into `out` and returns its kind; out of range sets out.kind to 0 and
-    // returns 0.
-    int getToken(int index, ScanToken& out) const;
+    // Copies token `index` into `out` and returns its kind; out of range sets out.kind to
+    // TokenKind::Invalid and returns it.
+    TokenKind getToken(int index, ScanToken& out) const;
     // A copy of all tokens.
     std::vector<ScanToken> tokens() const;
     // The message of the lexical error (ending with a line feed), or nullptr when there is none.

@@ -42,14 +42,14 @@ class TLexer : public Object {
         if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return {};
         return TokenRef(_lexer->token(index));
     }
-    // The kind of the token at `index`, without making the token; TOK_INVALID outside the
+    // The kind of the token at `index`, without making the token; TokenKind::Invalid outside the
     // tokens. For walks that look at most tokens' kinds only.
-    int KindOf(int index) const {
+    TokenKind KindOf(int index) const {
         if (!_tokens.empty()) {
-            if (index < 0 || size_t(index) >= _tokens.size()) return TToken::TOK_INVALID;
+            if (index < 0 || size_t(index) >= _tokens.size()) return TokenKind::Invalid;
             return _tokens[size_t(index)].kind;
         }
-        if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return TToken::TOK_INVALID;
+        if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return TokenKind::Invalid;
         return _lexer->kindAt(index);
     }
     // Constant time.

@@ -151,27 +151,27 @@ constexpr KindInfo kKinds[] = {
     {"TOK_ENDTRY_KW", "End Try"},            // 136
 };
 
-static_assert(std::size(kKinds) == TToken::TOK_MAX_KIND + 1);
+static_assert(std::size(kKinds) == kTokenKindCount);
 
 }  // namespace
 
-std::string_view TToken::KindName(int kind) {
-    if (kind < 0 || kind > TOK_MAX_KIND) return kKinds[TOK_INVALID].display;
-    return kKinds[kind].display;
+std::string_view TToken::KindName(TokenKind kind) {
+    if (KindIndex(kind) >= kTokenKindCount) return kKinds[KindIndex(TokenKind::Invalid)].display;
+    return kKinds[KindIndex(kind)].display;
 }
 
-std::string_view TToken::KindConstantName(int kind) {
-    if (kind < 0 || kind > TOK_MAX_KIND) return {};
-    return kKinds[kind].constant;
+std::string_view TToken::KindConstantName(TokenKind kind) {
+    if (KindIndex(kind) >= kTokenKindCount) return {};
+    return kKinds[KindIndex(kind)].constant;
 }
 
-std::string TToken::TextOf(int kind, const char* from, const char* to) {
+std::string TToken::TextOf(TokenKind kind, const char* from, const char* to) {
     return std::string(TextViewOf(kind, from, to));
 }
 
-std::string_view TToken::TextViewOf(int kind, const char* from, const char* to) {
-    if (kind == TOK_INVALID) return KindName(TOK_INVALID);
-    if (!from || !to || kind == TOK_NEWLINE || kind == TOK_EOF) return KindName(kind);
+std::string_view TToken::TextViewOf(TokenKind kind, const char* from, const char* to) {
+    if (kind == TokenKind::Invalid) return KindName(TokenKind::Invalid);
+    if (!from || !to || kind == TokenKind::Newline || kind == TokenKind::Eof) return KindName(kind);
     // A Rem block with less than two bytes of body has its end before its start.
     if (to <= from) return {};
     return std::string_view(from, size_t(to - from));

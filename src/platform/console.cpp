@@ -117,8 +117,10 @@ bool Console::WriteStdout(std::string_view bytes) {
     if (!write(outStream(), bytes)) return recordFailure();
 #else
     // A file or a pipe gets the listing in large blocks rather than the stream's default pages.
+    // The stream heeds the size only with a buffer of its own.
     static const bool buffered = [] {
-        if (!isatty(fileno(stdout))) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+        static char buffer[1 << 16];
+        if (!isatty(fileno(stdout))) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
         return true;
     }();
     (void)buffered;

@@ -150,9 +150,11 @@ enum SlotState : int {
 };
 struct Slot {
     std::atomic<int> state{kFree};
-    char path[kPathBytes];
+    char path[kPathBytes] = {};
 };
-Slot g_slots[kSlots];
+// Zero from the start, with no code run to make it so: a loop that set each state at startup
+// would touch every page of the 4 MB table, a page fault each, on every run.
+constinit Slot g_slots[kSlots];
 std::atomic<int> g_sections{0};
 std::atomic<bool> g_ending{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);

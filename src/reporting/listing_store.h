@@ -49,7 +49,9 @@ class ListingStore {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
     std::size_t _memoryLimit;
+    mutable bool _spillAtEnd = false;  // the file's position is its end
     std::string _memory;
+    std::unique_ptr<char[]> _spillBuffer;  // the file's stream buffer; outlives the file
     std::unique_ptr<std::FILE, Closer> _spill;
     bool _spillFailed = false;
     std::size_t _size = 0;

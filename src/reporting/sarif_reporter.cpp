@@ -65,6 +65,7 @@ std::string SarifReporter::EncodeUri(std::string_view path) {
 }
 
 void SarifReporter::setRuleNames(const std::vector<std::string>& names) {
+    _prepared = false;
     _extraRules.clear();
     for (const std::string& name : names) {
         bool known = false;
@@ -74,14 +75,20 @@ void SarifReporter::setRuleNames(const std::vector<std::string>& names) {
     }
 }
 
-void SarifReporter::beforeScan(const std::vector<std::string>&) {
-    std::vector<ReportedRule> rules = KnownRules();
+void SarifReporter::prepareScan() {
+    _rules = KnownRules();
     for (const std::string& name : _extraRules)
-        rules.push_back(DescribeRule(name));
+        _rules.push_back(DescribeRule(name));
     _ruleIndex.clear();
-    ordered_json ruleList = ordered_json::array();
-    for (const ReportedRule& rule : rules) {
+    for (const ReportedRule& rule : _rules)
         _ruleIndex.emplace(rule.name, _ruleIndex.size());
+    _prepared = true;
+}
+
+void SarifReporter::beforeScan(const std::vector<std::string>&) {
+    if (!_prepared) prepareScan();
+    ordered_json ruleList = ordered_json::array();
+    for (const ReportedRule& rule : _rules) {
         ordered_json entry = {
             {"id", rule.name},
             {"shortDescription", {{"text", rule.description}}},

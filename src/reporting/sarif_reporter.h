@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "reporting/report_listing.h"
+#include "reporting/rule_catalog.h"
 
 class SarifReporter : public StreamingReporter {
   public:
     bool listsWithheld() const override { return true; }
     void setRuleNames(const std::vector<std::string>& names) override;
+    void prepareScan() override;
     void beforeScan(const std::vector<std::string>& files) override;
     std::string renderFile(const FileReport& file) const override;
     void afterScan(const RunResult& result) override;
@@ -30,5 +32,7 @@ class SarifReporter : public StreamingReporter {
     // with its index for the results.
     std::vector<std::string> _extraRules;
     std::map<std::string, std::size_t, std::less<>> _ruleIndex;
+    std::vector<ReportedRule> _rules;  // by index, from prepareScan
+    bool _prepared = false;
     std::string _after;  // the document after its results
 };

@@ -53,11 +53,16 @@ std::string_view severityMark(Severity severity) {
 
 }  // namespace
 
-void SimpleReporter::beforeScan(const std::vector<std::string>& files) {
-    _scannedFileCount = static_cast<int>(files.size());
+void SimpleReporter::prepareScan() {
     // Plain text where the markup would only vanish: written as it is, no markup read.
     _terminal = ConsoleIsTerminal();
     _markup = _terminal || !ConsoleSink::Current().isPlain();
+    _prepared = true;
+}
+
+void SimpleReporter::beforeScan(const std::vector<std::string>& files) {
+    if (!_prepared) prepareScan();
+    _scannedFileCount = static_cast<int>(files.size());
     write(_pluralize("Inspecting %d file", _scannedFileCount));
 }
 

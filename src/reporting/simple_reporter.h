@@ -15,6 +15,7 @@ class SimpleReporter : public BaseReporter {
   public:
     int _scannedFileCount = 0;
 
+    void prepareScan() override;
     void beforeScan(const std::vector<std::string>& files) override;
     std::string renderFile(const FileReport& file) const override;
     void addFile(FileReport& file, std::string rendered) override;
@@ -45,6 +46,7 @@ class SimpleReporter : public BaseReporter {
     // whether it reads markup (colours); neither changes during the scan.
     bool _terminal = false;
     bool _markup = false;
+    bool _prepared = false;
     ListingStore _listing;
     std::vector<ListedFile> _listedFiles;  // in delivery order
 };

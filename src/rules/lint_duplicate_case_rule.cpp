@@ -14,9 +14,9 @@ using syntax::NodeKind;
 
 namespace {
 // A number's value as text, so that 10, 010 and $A are one value.
-std::string numberKey(int tokenKind, std::string_view text) {
-    const bool hex = tokenKind == TToken::TOK_HEX_LIT || (!text.empty() && text[0] == '$');
-    const bool binary = tokenKind == TToken::TOK_BIN_LIT || (!text.empty() && text[0] == '%');
+std::string numberKey(TokenKind tokenKind, std::string_view text) {
+    const bool hex = tokenKind == TokenKind::HexLit || (!text.empty() && text[0] == '$');
+    const bool binary = tokenKind == TokenKind::BinLit || (!text.empty() && text[0] == '%');
     if (hex || binary) {
         const std::string digits(text.substr(1));
         return std::to_string(std::strtoull(digits.c_str(), nullptr, hex ? 16 : 2));
@@ -40,19 +40,19 @@ std::string valueKey(const semantic::Analysis& analysis, NodeId e) {
         e = e + 1;
     switch (tree.kind(e)) {
         case NodeKind::Literal: {
-            const int token = tree.opToken(e);
+            const TokenKind token = TokenKind(tree.opToken(e));
             const TokenRef first = analysis.lexer().GetToken(tree.firstToken(e));
             if (!first) return {};
             switch (token) {
-                case TToken::TOK_STRING_LIT:
+                case TokenKind::StringLit:
                     return std::string("s") + std::string(first->ToString());
-                case TToken::TOK_TRUE_KW:
+                case TokenKind::TrueKw:
                     return "n1";
-                case TToken::TOK_FALSE_KW:
+                case TokenKind::FalseKw:
                     return "n0";
-                case TToken::TOK_NUMBER_LIT:
-                case TToken::TOK_HEX_LIT:
-                case TToken::TOK_BIN_LIT:
+                case TokenKind::NumberLit:
+                case TokenKind::HexLit:
+                case TokenKind::BinLit:
                     return std::string("n") + numberKey(token, first->ToString());
                 default:
                     return {};

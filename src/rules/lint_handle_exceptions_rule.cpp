@@ -12,13 +12,13 @@ namespace {
 constexpr std::string_view kMessage = "Avoid `Catch` statements without a body)";
 }  // namespace
 
-bool Lint_HandleExceptionsRule::looksAtToken(int kind) const {
-    return kind == TToken::TOK_CATCH_KW;
+bool Lint_HandleExceptionsRule::looksAtToken(TokenKind kind) const {
+    return kind == TokenKind::CatchKw;
 }
 
 void Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                            const SourceFile& file) {
-    if (token.kind != TToken::TOK_CATCH_KW) return;
+    if (token.kind != TokenKind::CatchKw) return;
     // Line breaks are passed over, comments are not: a handler holding a comment is not empty.
     // A list that ends before the handler starts (a scan cut short) leaves it not empty.
     const TokenRef first = getNextNoneEmptyToken(lexer, index + _getBlockStartOffset(lexer, index));
@@ -31,10 +31,10 @@ void Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& le
 
 int Lint_HandleExceptionsRule::_getBlockStartOffset(const TLexer& lexer, int index) const {
     const TokenRef afterName = lexer.GetToken(index + 2);
-    return afterName && afterName->kind == TToken::TOK_COLON ? 4 : 3;
+    return afterName && afterName->kind == TokenKind::Colon ? 4 : 3;
 }
 
 bool Lint_HandleExceptionsRule::_catchBlockIsEmpty(const TToken& token) const {
-    return token.kind == TToken::TOK_ENDTRY_KW || token.kind == TToken::TOK_CATCH_KW ||
-           token.kind == TToken::TOK_FINALLY_KW;
+    return token.kind == TokenKind::EndTryKw || token.kind == TokenKind::CatchKw ||
+           token.kind == TokenKind::FinallyKw;
 }

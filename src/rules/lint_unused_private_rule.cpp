@@ -69,7 +69,7 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     const TLexer& lexer = analysis.lexer();
     std::string key;
     for (int i = 0, count = lexer.NumTokens(); i < count; ++i) {
-        if (lexer.KindOf(i) != TToken::TOK_ID) continue;
+        if (lexer.KindOf(i) != TokenKind::Id) continue;
         const std::string_view text = lexer.GetToken(i)->ToString();
         if (text.size() >= lengths.size() || !lengths[text.size()]) continue;
         FoldName(key, text);

@@ -23,7 +23,7 @@ std::string Metrics_LineLengthRule::_buildMessageForLine(std::string_view line) 
     return message;
 }
 
-bool Metrics_LineLengthRule::looksAtToken(int) const {
+bool Metrics_LineLengthRule::looksAtToken(TokenKind) const {
     return false;
 }
 

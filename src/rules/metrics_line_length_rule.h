@@ -11,7 +11,7 @@ class Metrics_LineLengthRule : public RuleOf<Metrics_LineLengthRule> {
   public:
     int32_t maxLineLength = 120;
 
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkFile(const SourceFile& file) override;
 
     // Both measure the line as shown, a tab counting four characters.

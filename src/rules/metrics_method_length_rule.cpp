@@ -8,8 +8,8 @@ namespace {
 constexpr std::string_view kMessageStart = "Method `";
 constexpr std::string_view kMessageEnd = "` has too many lines.";
 
-bool endsALine(int previousKind, int kind, int) {
-    return kind == TToken::TOK_NEWLINE && previousKind != TToken::TOK_NEWLINE;
+bool endsALine(TokenKind previousKind, TokenKind kind, int) {
+    return kind == TokenKind::Newline && previousKind != TokenKind::Newline;
 }
 }  // namespace
 
@@ -22,8 +22,8 @@ std::string Metrics_MethodLengthRule::_buildMessageForLine(std::string_view meth
     return message;
 }
 
-bool Metrics_MethodLengthRule::looksAtToken(int kind) const {
-    return kind == TToken::TOK_METHOD_KW;
+bool Metrics_MethodLengthRule::looksAtToken(TokenKind kind) const {
+    return kind == TokenKind::MethodKw;
 }
 
 void Metrics_MethodLengthRule::checkFile(const SourceFile&) {
@@ -32,13 +32,13 @@ void Metrics_MethodLengthRule::checkFile(const SourceFile&) {
 
 void Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                           const SourceFile& file) {
-    if (token.kind != TToken::TOK_METHOD_KW) return;
+    if (token.kind != TokenKind::MethodKw) return;
     const TokenRef name = lexer.GetToken(index + 1);
     if (!name) return;  // the scan stopped right after Method
 
     // A newline counts when its line holds a token, so blank lines do not count and comment
     // lines do. An abstract method has no End Method and runs on to the next one.
-    _spans.prepare(lexer, TToken::TOK_ENDMETHOD_KW, endsALine, 0);
+    _spans.prepare(lexer, TokenKind::EndMethodKw, endsALine, 0);
     const int count = _spans.countBetween(index, _spans.closingAt(index));
     // The Method line's own newline was counted; the End Method line's is never reached.
     const int lines = count - 1;

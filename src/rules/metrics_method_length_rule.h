@@ -12,7 +12,7 @@ class Metrics_MethodLengthRule : public RuleOf<Metrics_MethodLengthRule> {
   public:
     int32_t maxLineCount = 35;
 
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
     // Starts a new file: the spans of the last one are forgotten.

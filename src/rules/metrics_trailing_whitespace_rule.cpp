@@ -42,7 +42,7 @@ int Metrics_TrailingWhitespaceRule::_findLastNoneWhitespaceCharacter(std::string
     return 1;
 }
 
-bool Metrics_TrailingWhitespaceRule::looksAtToken(int) const {
+bool Metrics_TrailingWhitespaceRule::looksAtToken(TokenKind) const {
     return false;
 }
 

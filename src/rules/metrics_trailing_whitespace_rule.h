@@ -7,7 +7,7 @@
 
 class Metrics_TrailingWhitespaceRule : public RuleOf<Metrics_TrailingWhitespaceRule> {
   public:
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkFile(const SourceFile& file) override;
 
     // The line without one final carriage return or line feed.

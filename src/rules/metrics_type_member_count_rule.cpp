@@ -9,14 +9,14 @@ constexpr std::string_view kMessageType = "Type ";
 constexpr std::string_view kMessageTooMany = " has too many ";
 constexpr std::string_view kMessagePlural = "s.";
 
-bool isMember(int, int kind, int memberType) {
-    return kind == memberType;
+bool isMember(TokenKind, TokenKind kind, int memberType) {
+    return kind == TokenKind(memberType);
 }
 }  // namespace
 
-Metrics_TypeMemberCountRule::Metrics_TypeMemberCountRule(int memberKind)
+Metrics_TypeMemberCountRule::Metrics_TypeMemberCountRule(TokenKind memberKind)
     : _memberKind(memberKind),
-      _memberWord(memberKind == TToken::TOK_FUNCTION_KW ? "function" : "method") {}
+      _memberWord(memberKind == TokenKind::FunctionKw ? "function" : "method") {}
 
 std::string Metrics_TypeMemberCountRule::_buildMessageForLine(std::string_view typeName,
                                                               int count) const {
@@ -29,8 +29,8 @@ std::string Metrics_TypeMemberCountRule::_buildMessageForLine(std::string_view t
     return message;
 }
 
-bool Metrics_TypeMemberCountRule::looksAtToken(int kind) const {
-    return kind == TToken::TOK_TYPE_KW;
+bool Metrics_TypeMemberCountRule::looksAtToken(TokenKind kind) const {
+    return kind == TokenKind::TypeKw;
 }
 
 void Metrics_TypeMemberCountRule::checkFile(const SourceFile&) {
@@ -39,13 +39,13 @@ void Metrics_TypeMemberCountRule::checkFile(const SourceFile&) {
 
 void Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                              const SourceFile& file) {
-    if (token.kind != TToken::TOK_TYPE_KW) return;
+    if (token.kind != TokenKind::TypeKw) return;
     const TokenRef name = lexer.GetToken(index + 1);
     if (!name) return;  // the scan stopped right after Type
 
     // Every member token up to the first End Type counts, abstract members and all visibilities
     // included; without an End Type the count runs to the end of the tokens.
-    _spans.prepare(lexer, TToken::TOK_ENDTYPE_KW, isMember, _memberKind);
+    _spans.prepare(lexer, TokenKind::EndTypeKw, isMember, KindIndex(_memberKind));
     const int count = _spans.countBetween(index, _spans.closingAt(index));
     if (count <= maxMemberCount) return;
 

@@ -12,23 +12,23 @@
 
 class Metrics_TypeMemberCountRule : public RuleOf<Metrics_TypeMemberCountRule> {
   public:
-    // Counts the tokens of `memberKind`: TToken::TOK_METHOD_KW or TToken::TOK_FUNCTION_KW.
-    explicit Metrics_TypeMemberCountRule(int memberKind);
+    // Counts the tokens of `memberKind`: TokenKind::MethodKw or TokenKind::FunctionKw.
+    explicit Metrics_TypeMemberCountRule(TokenKind memberKind);
 
     int32_t maxMemberCount = 15;
 
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
     // Starts a new file: the spans of the last one are forgotten.
     void checkFile(const SourceFile& file) override;
 
-    int memberKind() const { return _memberKind; }
+    TokenKind memberKind() const { return _memberKind; }
     // "Type <typeName> has too many <member word>s. [<count>/<maxMemberCount>]".
     std::string _buildMessageForLine(std::string_view typeName, int count) const;
 
   private:
-    int _memberKind;
+    TokenKind _memberKind;
     std::string_view _memberWord;  // "method" or "function"
     TokenSpans _spans;             // each type's span, found once per file
 };

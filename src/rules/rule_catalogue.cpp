@@ -196,8 +196,7 @@ std::vector<RuleInfo> makeCatalogue() {
                      }() +
                      "End Type\n",
         .mended = "Type TMaths\n\tFunction f0()\n\tEnd Function\nEnd Type\n",
-        .make =
-            [] { return std::make_unique<Metrics_TypeMemberCountRule>(TToken::TOK_FUNCTION_KW); },
+        .make = [] { return std::make_unique<Metrics_TypeMemberCountRule>(TokenKind::FunctionKw); },
     });
     rules.push_back({
         .name = "metrics/type_methods_count",
@@ -218,7 +217,7 @@ std::vector<RuleInfo> makeCatalogue() {
                      }() +
                      "End Type\n",
         .mended = "Type TShip\n\tMethod m0()\n\tEnd Method\nEnd Type\n",
-        .make = [] { return std::make_unique<Metrics_TypeMemberCountRule>(TToken::TOK_METHOD_KW); },
+        .make = [] { return std::make_unique<Metrics_TypeMemberCountRule>(TokenKind::MethodKw); },
     });
     rules.push_back({
         .name = "style/string_exceptions",

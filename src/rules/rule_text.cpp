@@ -27,7 +27,7 @@ int ByteColumnOfExpanded(std::string_view line, int column) {
 
 ByteSpan SpanOfTokens(const TToken& first, const TToken& last) {
     const int firstLength = int(first.ToString().size());
-    if (last.line != first.line || last.kind == TToken::TOK_NEWLINE || last.column < first.column)
+    if (last.line != first.line || last.kind == TokenKind::Newline || last.column < first.column)
         return {first.column, firstLength};
     return {first.column, last.column + int(last.ToString().size()) - first.column};
 }
@@ -65,7 +65,7 @@ bool FollowsCase(std::string_view name, NameCase convention) {
 }
 
 Fix ToCase(const TToken& name, NameCase convention) {
-    if (name.kind != TToken::TOK_ID) return {};
+    if (name.kind != TokenKind::Id) return {};
     const std::string_view text = name.ToString();
     if (convention == NameCase::Upper) {
         std::string upper(text);

@@ -10,7 +10,7 @@ class Style_FieldNamePrefixRule : public RuleOf<Style_FieldNamePrefixRule> {
   public:
     std::string forbiddenPrefix = "m_";  // letter case matters; "" forbids nothing
 
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
 

@@ -17,13 +17,13 @@ constexpr std::string_view kFieldWord = "field";
 
 }  // namespace
 
-bool Style_PrivateFieldNameCasePrefixRule::looksAtToken(int kind) const {
-    return kind == TToken::TOK_ID;
+bool Style_PrivateFieldNameCasePrefixRule::looksAtToken(TokenKind kind) const {
+    return kind == TokenKind::Id;
 }
 
 void Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const TLexer& lexer,
                                                       int index, const SourceFile& file) {
-    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return;
+    if (token.kind != TokenKind::Id || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return;
     // Only the first name of a declaration list is checked.
     // A keyword with no name after it on its line declares nothing to judge.
     const TokenRef next = DeclaredName(lexer, index);

@@ -22,13 +22,13 @@ Fix blankAfterComma(std::string_view line, const TToken& comma) {
 
 }  // namespace
 
-bool Style_SpaceAfterCommaRule::looksAtToken(int kind) const {
-    return kind == TToken::TOK_COMMA;
+bool Style_SpaceAfterCommaRule::looksAtToken(TokenKind kind) const {
+    return kind == TokenKind::Comma;
 }
 
 void Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, int,
                                            const SourceFile& file) {
-    if (token.kind != TToken::TOK_COMMA) return;
+    if (token.kind != TokenKind::Comma) return;
     const std::string_view line = file.getLine(token.line - 1);
     // The comma sits at index column - 1, so the character after it is at index column. Only a
     // blank counts: a tab or the end of the line is an offense.

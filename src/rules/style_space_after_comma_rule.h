@@ -5,7 +5,7 @@
 
 class Style_SpaceAfterCommaRule : public RuleOf<Style_SpaceAfterCommaRule> {
   public:
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
 };

@@ -24,40 +24,40 @@ constexpr std::string_view kExpressionWords[] = {"return", "step", "throw"};
 // comparison, a compound assignment, an opening bracket, a comma or a semicolon, or a keyword
 // after which an expression begins.
 bool precedesSign(const TToken& token) {
-    if (token.kind >= TToken::TOK_ASSIGN_ADD && token.kind <= TToken::TOK_ASSIGN_AUTO) return true;
+    if (token.kind >= TokenKind::AssignAdd && token.kind <= TokenKind::AssignAuto) return true;
     switch (token.kind) {
-        case TToken::TOK_EQUALS:
-        case TToken::TOK_LESSTHAN:
-        case TToken::TOK_GREATERTHAN:
-        case TToken::TOK_PLUS:
-        case TToken::TOK_MINUS:
-        case TToken::TOK_ASTERISK:
-        case TToken::TOK_SLASH:
-        case TToken::TOK_CARET:
-        case TToken::TOK_TILDE:
-        case TToken::TOK_AMPERSAND:
-        case TToken::TOK_PIPE:
-        case TToken::TOK_OPENPAREN:
-        case TToken::TOK_OPENBRACKET:
-        case TToken::TOK_COMMA:
-        case TToken::TOK_SEMICOLON:
-        case TToken::TOK_TO_KW:
-        case TToken::TOK_THEN_KW:
-        case TToken::TOK_ELSE_KW:
-        case TToken::TOK_AND_KW:
-        case TToken::TOK_OR_KW:
-        case TToken::TOK_NOT_KW:
-        case TToken::TOK_MOD_KW:
-        case TToken::TOK_SHL_KW:
-        case TToken::TOK_SHR_KW:
-        case TToken::TOK_SAR_KW:
-        case TToken::TOK_CASE_KW:
-        case TToken::TOK_UNTIL_KW:
-        case TToken::TOK_WHILE_KW:
-        case TToken::TOK_IF_KW:
-        case TToken::TOK_ELSEIF_KW:
+        case TokenKind::Equals:
+        case TokenKind::LessThan:
+        case TokenKind::GreaterThan:
+        case TokenKind::Plus:
+        case TokenKind::Minus:
+        case TokenKind::Asterisk:
+        case TokenKind::Slash:
+        case TokenKind::Caret:
+        case TokenKind::Tilde:
+        case TokenKind::Ampersand:
+        case TokenKind::Pipe:
+        case TokenKind::OpenParen:
+        case TokenKind::OpenBracket:
+        case TokenKind::Comma:
+        case TokenKind::Semicolon:
+        case TokenKind::ToKw:
+        case TokenKind::ThenKw:
+        case TokenKind::ElseKw:
+        case TokenKind::AndKw:
+        case TokenKind::OrKw:
+        case TokenKind::NotKw:
+        case TokenKind::ModKw:
+        case TokenKind::ShlKw:
+        case TokenKind::ShrKw:
+        case TokenKind::SarKw:
+        case TokenKind::CaseKw:
+        case TokenKind::UntilKw:
+        case TokenKind::WhileKw:
+        case TokenKind::IfKw:
+        case TokenKind::ElseIfKw:
             return true;
-        case TToken::TOK_ID:
+        case TokenKind::Id:
             for (std::string_view word : kExpressionWords)
                 if (EqualsIgnoringCase(token.ToString(), word)) return true;
             return false;
@@ -68,9 +68,9 @@ bool precedesSign(const TToken& token) {
 
 // Whether a name right after this token begins a statement.
 bool startsStatement(const TToken& token) {
-    return token.kind == TToken::TOK_NEWLINE || token.kind == TToken::TOK_COLON ||
-           token.kind == TToken::TOK_SEMICOLON || token.kind == TToken::TOK_THEN_KW ||
-           token.kind == TToken::TOK_ELSE_KW;
+    return token.kind == TokenKind::Newline || token.kind == TokenKind::Colon ||
+           token.kind == TokenKind::Semicolon || token.kind == TokenKind::ThenKw ||
+           token.kind == TokenKind::ElseKw;
 }
 
 bool onlyBlanks(std::string_view text) {
@@ -104,9 +104,9 @@ Fix blanksAround(std::string_view line, const TToken& token) {
 
 }  // namespace
 
-bool Style_SpaceAroundOperatorRule::_isOperatorToken(int kind) const {
-    return kind == TToken::TOK_PLUS || kind == TToken::TOK_MINUS || kind == TToken::TOK_ASTERISK ||
-           kind == TToken::TOK_SLASH;
+bool Style_SpaceAroundOperatorRule::_isOperatorToken(TokenKind kind) const {
+    return kind == TokenKind::Plus || kind == TokenKind::Minus || kind == TokenKind::Asterisk ||
+           kind == TokenKind::Slash;
 }
 
 bool Style_SpaceAroundOperatorRule::_tokenIsMissingSpace(std::string_view line, int column) const {
@@ -115,16 +115,15 @@ bool Style_SpaceAroundOperatorRule::_tokenIsMissingSpace(std::string_view line, 
 
 bool Style_SpaceAroundOperatorRule::_isSign(const TLexer& lexer, int index) const {
     const TokenRef token = lexer.GetToken(index);
-    if (!token || (token->kind != TToken::TOK_PLUS && token->kind != TToken::TOK_MINUS))
-        return false;
+    if (!token || (token->kind != TokenKind::Plus && token->kind != TokenKind::Minus)) return false;
     const TokenRef before = lexer.GetToken(index - 1);
     // First on its line (a line continued with ".." included).
-    if (!before || before->kind == TToken::TOK_NEWLINE || before->line != token->line) return true;
+    if (!before || before->kind == TokenKind::Newline || before->line != token->line) return true;
     if (precedesSign(*before)) return true;
     // "Move -1, 2": a call without brackets whose first argument has a sign, told apart from
     // "a - 1" and "a -1" after an operand by the name starting its statement, with a blank
     // before the sign and none after it.
-    if (before->kind != TToken::TOK_ID) return false;
+    if (before->kind != TokenKind::Id) return false;
     const TokenRef statement = lexer.GetToken(index - 2);
     const TokenRef after = lexer.GetToken(index + 1);
     const bool gapBefore = before->column + int(before->ToString().size()) < token->column;
@@ -134,7 +133,7 @@ bool Style_SpaceAroundOperatorRule::_isSign(const TLexer& lexer, int index) cons
            (!statement || statement->line != before->line || startsStatement(*statement));
 }
 
-bool Style_SpaceAroundOperatorRule::looksAtToken(int kind) const {
+bool Style_SpaceAroundOperatorRule::looksAtToken(TokenKind kind) const {
     return _isOperatorToken(kind);
 }
 

@@ -8,13 +8,13 @@
 
 class Style_SpaceAroundOperatorRule : public RuleOf<Style_SpaceAroundOperatorRule> {
   public:
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
 
     // Whether tokens of this kind are checked: the four one-character arithmetic operators only
     // (compound assignments, "++", "--", comparisons and word operators are not).
-    virtual bool _isOperatorToken(int kind) const;
+    virtual bool _isOperatorToken(TokenKind kind) const;
     // Whether the character before or the one after position `column` (from 1) of the line is
     // not a blank. Positions outside the line count as not a blank; a tab is not a blank.
     virtual bool _tokenIsMissingSpace(std::string_view line, int column) const;

@@ -16,15 +16,15 @@ constexpr std::string_view kThrowWord = "throw";
 
 }  // namespace
 
-bool Style_StringExceptionsRule::looksAtToken(int kind) const {
-    return kind == TToken::TOK_ID;
+bool Style_StringExceptionsRule::looksAtToken(TokenKind kind) const {
+    return kind == TokenKind::Id;
 }
 
 void Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                             const SourceFile& file) {
-    if (token.kind != TToken::TOK_ID || !EqualsIgnoringCase(token.ToString(), kThrowWord)) return;
+    if (token.kind != TokenKind::Id || !EqualsIgnoringCase(token.ToString(), kThrowWord)) return;
     const TokenRef next = lexer.GetToken(index + 1);
-    if (!next || next->kind != TToken::TOK_STRING_LIT) return;
+    if (!next || next->kind != TokenKind::StringLit) return;
 
     // The mark covers Throw and the literal with its quotes; the listing shows the line up to the
     // literal's end.

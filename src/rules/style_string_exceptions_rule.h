@@ -5,7 +5,7 @@
 
 class Style_StringExceptionsRule : public RuleOf<Style_StringExceptionsRule> {
   public:
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
 };

@@ -16,13 +16,13 @@ constexpr std::string_view kConstructorName = "new";
 
 }  // namespace
 
-bool Style_TypeMethodNameCaseRule::looksAtToken(int kind) const {
-    return kind == TToken::TOK_METHOD_KW;
+bool Style_TypeMethodNameCaseRule::looksAtToken(TokenKind kind) const {
+    return kind == TokenKind::MethodKw;
 }
 
 void Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                               const SourceFile& file) {
-    if (token.kind != TToken::TOK_METHOD_KW) return;
+    if (token.kind != TokenKind::MethodKw) return;
     // A keyword with no name after it on its line declares nothing to judge.
     const TokenRef next = DeclaredName(lexer, index);
     if (!next) return;

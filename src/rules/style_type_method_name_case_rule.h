@@ -11,7 +11,7 @@ class Style_TypeMethodNameCaseRule : public RuleOf<Style_TypeMethodNameCaseRule>
   public:
     NameCase nameCase = NameCase::Camel;  // camel or pascal
 
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
 

@@ -13,13 +13,13 @@ constexpr std::string_view kMessageStart = "Type name `";
 constexpr std::string_view kMessageEnd = "` should start with ";
 }  // namespace
 
-bool Style_TypeNamePrefixRule::looksAtToken(int kind) const {
-    return kind == TToken::TOK_TYPE_KW;
+bool Style_TypeNamePrefixRule::looksAtToken(TokenKind kind) const {
+    return kind == TokenKind::TypeKw;
 }
 
 void Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                           const SourceFile& file) {
-    if (token.kind != TToken::TOK_TYPE_KW) return;
+    if (token.kind != TokenKind::TypeKw) return;
     // A keyword with no name after it on its line declares nothing to judge.
     const TokenRef next = DeclaredName(lexer, index);
     if (!next || next->ToString().starts_with(prefix)) return;

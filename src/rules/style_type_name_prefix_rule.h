@@ -9,7 +9,7 @@ class Style_TypeNamePrefixRule : public RuleOf<Style_TypeNamePrefixRule> {
   public:
     std::string prefix = "T";  // letter case matters; "" asks for none
 
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
 };

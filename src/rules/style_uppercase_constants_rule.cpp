@@ -16,13 +16,13 @@ constexpr std::string_view kMessageEndPascal = "` should be PascalCase";
 constexpr std::string_view kMessageEndCamel = "` should be camelCase";
 }  // namespace
 
-bool Style_UppercaseConstantsRule::looksAtToken(int kind) const {
-    return kind == TToken::TOK_CONST_KW;
+bool Style_UppercaseConstantsRule::looksAtToken(TokenKind kind) const {
+    return kind == TokenKind::ConstKw;
 }
 
 void Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                               const SourceFile& file) {
-    if (token.kind != TToken::TOK_CONST_KW) return;
+    if (token.kind != TokenKind::ConstKw) return;
     // Only the first name of a declaration list is checked.
     // A keyword with no name after it on its line declares nothing to judge.
     const TokenRef next = DeclaredName(lexer, index);

@@ -10,7 +10,7 @@ class Style_UppercaseConstantsRule : public RuleOf<Style_UppercaseConstantsRule>
   public:
     NameCase nameCase = NameCase::Upper;
 
-    bool looksAtToken(int kind) const override;
+    bool looksAtToken(TokenKind kind) const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
 

@@ -13,7 +13,8 @@ void TokenSpans::reset() {
     _counts.clear();
 }
 
-void TokenSpans::prepare(const TLexer& lexer, int closingKind, Counted counted, int parameter) {
+void TokenSpans::prepare(const TLexer& lexer, TokenKind closingKind, Counted counted,
+                         int parameter) {
     const int count = lexer.NumTokens();
     const TokenRef first = lexer.GetToken(0);
     const char* const firstFrom = first ? first->_from() : nullptr;
@@ -31,9 +32,9 @@ void TokenSpans::prepare(const TLexer& lexer, int closingKind, Counted counted, 
     // a large file does not cost a table entry per token.
     _closings.clear();
     _counts.clear();
-    int previousKind = -1;
+    TokenKind previousKind = TokenKind::Invalid;
     for (int i = 0; i < count; ++i) {
-        const int kind = lexer.KindOf(i);
+        const TokenKind kind = lexer.KindOf(i);
         if (counted(previousKind, kind, parameter)) _counts.push_back(i);
         if (kind == closingKind) _closings.push_back(i);
         previousKind = kind;

@@ -6,19 +6,21 @@
 
 #include <vector>
 
+#include "lexer/token_kind.h"
+
 class TLexer;
 
 class TokenSpans {
   public:
-    // Whether the token at an index counts, given the kind of the token before it (-1 for the
-    // first token) and its own kind.
-    using Counted = bool (*)(int previousKind, int kind, int parameter);
+    // Whether the token at an index counts, given the kind of the token before it
+    // (TokenKind::Invalid for the first token) and its own kind.
+    using Counted = bool (*)(TokenKind previousKind, TokenKind kind, int parameter);
 
     // Forgets the tokens; the next prepare() reads them afresh.
     void reset();
     // Reads the lexer's tokens once for this closing kind and this test of what counts; does
     // nothing when they were already read for the same lexer, kind, test and parameter.
-    void prepare(const TLexer& lexer, int closingKind, Counted counted, int parameter);
+    void prepare(const TLexer& lexer, TokenKind closingKind, Counted counted, int parameter);
 
     // The index of the first closing token at or after `index`; the token count when there is
     // none.
@@ -30,7 +32,7 @@ class TokenSpans {
     const TLexer* _lexer = nullptr;
     const char* _firstFrom = nullptr;  // where the first token lies in the lexer's text
     int _tokenCount = -1;
-    int _closingKind = 0;
+    TokenKind _closingKind = TokenKind::Invalid;
     Counted _counted = nullptr;
     int _parameter = 0;
     std::vector<int> _closings;  // the indexes of the closing tokens, ascending

@@ -40,7 +40,7 @@ bool sameTokens(const TLexer& lexer, int a, int aLast, int b, int bLast) {
         const TokenRef x = lexer.GetToken(a);
         const TokenRef y = lexer.GetToken(b);
         if (!x || !y || x->kind != y->kind) return false;
-        if (x->kind == TToken::TOK_STRING_LIT) {
+        if (x->kind == TokenKind::StringLit) {
             if (x->ToString() != y->ToString()) return false;
         } else if (NameKey(x->ToString()) != NameKey(y->ToString())) {
             return false;

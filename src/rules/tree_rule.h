@@ -14,7 +14,7 @@ class Analysis;
 
 class TreeRule : public BaseRule {
   public:
-    bool looksAtToken(int) const override { return false; }
+    bool looksAtToken(TokenKind) const override { return false; }
     bool looksAtModel() const override { return true; }
 
   protected:

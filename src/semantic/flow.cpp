@@ -76,8 +76,8 @@ uint8_t Flow::blockBits(NodeId block) const {
 bool Flow::alwaysTrue(NodeId expr) const {
     if (expr == syntax::kNoNode || _tree.kind(expr) != NodeKind::Literal) return false;
     const int token = _tree.opToken(expr);
-    if (token == TToken::TOK_TRUE_KW) return true;
-    if (token != TToken::TOK_NUMBER_LIT) return false;
+    if (token == KindIndex(TokenKind::TrueKw)) return true;
+    if (token != KindIndex(TokenKind::NumberLit)) return false;
     const std::string_view text = _model.textOf(expr);
     return text.find_first_not_of("0.") != std::string_view::npos;
 }
@@ -191,14 +191,14 @@ uint8_t Flow::bitsOf(NodeId n) const {
             if (_tree.kind(n) == NodeKind::While) {
                 endless = alwaysTrue(_tree.firstExpression(n));
             } else if (_tree.kind(n) == NodeKind::Repeat) {
-                if (_tree.opToken(n) == TToken::TOK_FOREVER_KW) {
+                if (_tree.opToken(n) == KindIndex(TokenKind::ForeverKw)) {
                     endless = true;
                 } else {
                     const NodeId until = _tree.firstExpression(n);
                     endless =
                         until != syntax::kNoNode && _tree.kind(until) == NodeKind::Literal &&
-                        (_tree.opToken(until) == TToken::TOK_FALSE_KW ||
-                         (_tree.opToken(until) == TToken::TOK_NUMBER_LIT &&
+                        (_tree.opToken(until) == KindIndex(TokenKind::FalseKw) ||
+                         (_tree.opToken(until) == KindIndex(TokenKind::NumberLit) &&
                           _model.textOf(until).find_first_not_of("0.") == std::string_view::npos));
                 }
             }

@@ -203,7 +203,7 @@ class Builder {
         for (NodeId n : _tree.children(block)) {
             switch (_tree.kind(n)) {
                 case NodeKind::Strict:
-                    _m._mode = _tree.opToken(n) == TToken::TOK_SUPERSTRICT_KW
+                    _m._mode = _tree.opToken(n) == KindIndex(TokenKind::SuperStrictKw)
                                    ? FileMode::SuperStrict
                                    : FileMode::Strict;
                     break;
@@ -254,8 +254,8 @@ class Builder {
                 for (int i = _tree.firstToken(ref); i <= _tree.lastToken(ref); ++i) {
                     const TokenRef token = _lexer.GetToken(i);
                     if (!token) break;
-                    if (token->kind == TToken::TOK_LESSTHAN) break;
-                    if (token->kind != TToken::TOK_DOT && token->kind != TToken::TOK_COLON)
+                    if (token->kind == TokenKind::LessThan) break;
+                    if (token->kind != TokenKind::Dot && token->kind != TokenKind::Colon)
                         facts.baseKey = NameKey(token->ToString());
                 }
                 if (facts.baseKey == "object") facts.baseKey.clear();
@@ -273,7 +273,7 @@ class Builder {
         if (body == syntax::kNoNode) return;
         for (NodeId n : _tree.children(body)) {
             if (_tree.kind(n) == NodeKind::FunctionDecl) {
-                const bool method = _tree.opToken(n) == TToken::TOK_METHOD_KW;
+                const bool method = _tree.opToken(n) == KindIndex(TokenKind::MethodKw);
                 declare(DeclKind::Function, n, scope, method ? decl::kMethod : 0, type);
             } else if (_tree.kind(n) == NodeKind::VarDecl) {
                 const uint16_t storage = _tree.flags(n) & sflag::kStorageMask;
@@ -603,7 +603,7 @@ class Builder {
     // what it names, so that nothing used there looks unused.
     void readTokens(NodeId n) {
         for (int i = _tree.firstToken(n); i <= _tree.lastToken(n); ++i) {
-            if (_lexer.KindOf(i) != TToken::TOK_ID) continue;
+            if (_lexer.KindOf(i) != TokenKind::Id) continue;
             FoldName(_key, _lexer.GetToken(i)->ToString());
             count(lookup(_key), Use::Read);
         }
@@ -786,7 +786,7 @@ std::string Model::typeOf(const Declaration& declaration) const {
          ++i) {
         const TokenRef token = _lexer.GetToken(i);
         if (!token) break;
-        if (token->kind == TToken::TOK_COLON && text.empty()) continue;
+        if (token->kind == TokenKind::Colon && text.empty()) continue;
         const std::string_view word = token->ToString();
         if (text.empty() && word.size() == 1 && !SigilType(word[0]).empty()) {
             text = SigilType(word[0]);
@@ -828,7 +828,7 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
         facts.types.emplace(type.key, std::move(type));
     }
     for (int i = 0, count = _lexer.NumTokens(); i < count; ++i)
-        if (_lexer.KindOf(i) == TToken::TOK_ID)
+        if (_lexer.KindOf(i) == TokenKind::Id)
             facts.used.insert(NameKey(_lexer.GetToken(i)->ToString()));
     return facts;
 }

@@ -33,7 +33,7 @@ enum class DeclKind : uint8_t {
     Const,
     Field,
     Parameter,
-    Function,  // a function, or a method (tree op TOK_METHOD_KW)
+    Function,  // a function, or a method (tree op TokenKind::MethodKw)
     Type,
     Implicit,  // outside Strict: a name first met as the target of an assignment
 };

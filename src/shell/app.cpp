@@ -407,13 +407,14 @@ int App::_execute() {
     // The directory whose rules file applies: the collector's root, or that of the path a text
     // from standard input is reported as.
     std::string rulesRoot;
+    // Outlives the run: with `walking`, the run walks the tree as it goes.
+    BmxCollector collector;
     if (!_options->StdinPath.empty()) {
         const std::string path = _stdinSourcePath();
         runner.addSourceText(path, readStandardInput());
         rulesRoot = ExtractDir(path);
         if (_options->RulesFile.empty()) ruleConfiguration->findAndLoadConfiguration(rulesRoot);
     } else {
-        BmxCollector collector;
         collector.setModPath(configuration->modulePath());
         _addFilesToCollector(collector);
         _addExcludes(collector);
@@ -425,16 +426,32 @@ int App::_execute() {
         if (!rulesFile.empty())
             for (const std::string& pattern : ruleConfiguration->excludePatterns())
                 collector.addExclude(pattern, ExtractDir(rulesFile));
-        try {
-            runner.setSources(collector.getSources());
-            runner.setUnwritableLinks(collector.linksOutside());
-        } catch (const ApplicationConfigurationException& e) {
-            reportFile.reset();
-            // Nothing gave a module directory: say where it was looked for and how to give one.
-            if (e.error == BmxCollector::MOD_PATH_NOT_SET_MESSAGE)
-                return _reportConfigurationError(e.toString() + ": " +
-                                                 ConfigurationService::missingModulePathHint());
-            return _reportConfigurationError(e.toString());
+        // Directories alone are walked while the files already found are inspected. Not so
+        // under --fix, which replaces files in the folders being read (a folder listed while
+        // its entries are renamed may miss or repeat one), nor under --verbose, which counts
+        // the exclusions before the run; files and modules named may come twice, and a path
+        // listed twice is reported once, so they need the whole list first.
+        const bool walking =
+            _options->Fix == 0 && _options->Verbose == 0 && collector.listsEachPathOnce();
+        if (walking) {
+            runner.setSourceWalk([&collector](const auto& add) {
+                collector.collect([&add](BmxCollector::CollectedSource source) {
+                    add(std::move(source.path), std::move(source.outsideLink));
+                });
+            });
+        } else {
+            try {
+                runner.setSources(collector.getSources());
+                runner.setUnwritableLinks(collector.linksOutside());
+            } catch (const ApplicationConfigurationException& e) {
+                reportFile.reset();
+                // Nothing gave a module directory: say where it was looked for and how to give
+                // one.
+                if (e.error == BmxCollector::MOD_PATH_NOT_SET_MESSAGE)
+                    return _reportConfigurationError(e.toString() + ": " +
+                                                     ConfigurationService::missingModulePathHint());
+                return _reportConfigurationError(e.toString());
+            }
         }
         if (_options->Verbose != 0)
             for (const BmxCollector::Exclusion& exclusion : collector.exclusions())

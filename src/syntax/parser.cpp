@@ -14,7 +14,140 @@
 namespace syntax {
 namespace {
 
-using T = TToken;
+// The parser keeps kinds as small numbers in one space: the scanner's kinds by their numbers, its
+// own soft kinds above them. T names the scanner's kinds it tests in that space (add one as the
+// parser comes to test it); Kind() is the one way in.
+struct T {
+    static constexpr int TOK_ID = KindIndex(TokenKind::Id);
+    static constexpr int TOK_END_KW = KindIndex(TokenKind::EndKw);
+    static constexpr int TOK_FUNCTION_KW = KindIndex(TokenKind::FunctionKw);
+    static constexpr int TOK_ENDFUNCTION_KW = KindIndex(TokenKind::EndFunctionKw);
+    static constexpr int TOK_METHOD_KW = KindIndex(TokenKind::MethodKw);
+    static constexpr int TOK_ENDMETHOD_KW = KindIndex(TokenKind::EndMethodKw);
+    static constexpr int TOK_TYPE_KW = KindIndex(TokenKind::TypeKw);
+    static constexpr int TOK_EXTENDS_KW = KindIndex(TokenKind::ExtendsKw);
+    static constexpr int TOK_ABSTRACT_KW = KindIndex(TokenKind::AbstractKw);
+    static constexpr int TOK_FINAL_KW = KindIndex(TokenKind::FinalKw);
+    static constexpr int TOK_NODEBUG_KW = KindIndex(TokenKind::NoDebugKw);
+    static constexpr int TOK_ENDTYPE_KW = KindIndex(TokenKind::EndTypeKw);
+    static constexpr int TOK_EXTERN_KW = KindIndex(TokenKind::ExternKw);
+    static constexpr int TOK_ENDEXTERN_KW = KindIndex(TokenKind::EndExternKw);
+    static constexpr int TOK_REM_KW = KindIndex(TokenKind::RemKw);
+    static constexpr int TOK_ENDREM_KW = KindIndex(TokenKind::EndRemKw);
+    static constexpr int TOK_FLOAT_KW = KindIndex(TokenKind::FloatKw);
+    static constexpr int TOK_STRING_KW = KindIndex(TokenKind::StringKw);
+    static constexpr int TOK_OBJECT_KW = KindIndex(TokenKind::ObjectKw);
+    static constexpr int TOK_LOCAL_KW = KindIndex(TokenKind::LocalKw);
+    static constexpr int TOK_GLOBAL_KW = KindIndex(TokenKind::GlobalKw);
+    static constexpr int TOK_CONST_KW = KindIndex(TokenKind::ConstKw);
+    static constexpr int TOK_VARPTR_KW = KindIndex(TokenKind::VarPtrKw);
+    static constexpr int TOK_PTR_KW = KindIndex(TokenKind::PtrKw);
+    static constexpr int TOK_VAR_KW = KindIndex(TokenKind::VarKw);
+    static constexpr int TOK_NULL_KW = KindIndex(TokenKind::NullKw);
+    static constexpr int TOK_STRICT_KW = KindIndex(TokenKind::StrictKw);
+    static constexpr int TOK_SUPERSTRICT_KW = KindIndex(TokenKind::SuperStrictKw);
+    static constexpr int TOK_FRAMEWORK_KW = KindIndex(TokenKind::FrameworkKw);
+    static constexpr int TOK_MODULE_KW = KindIndex(TokenKind::ModuleKw);
+    static constexpr int TOK_MODULEINFO_KW = KindIndex(TokenKind::ModuleInfoKw);
+    static constexpr int TOK_IMPORT_KW = KindIndex(TokenKind::ImportKw);
+    static constexpr int TOK_INCLUDE_KW = KindIndex(TokenKind::IncludeKw);
+    static constexpr int TOK_PRIVATE_KW = KindIndex(TokenKind::PrivateKw);
+    static constexpr int TOK_PUBLIC_KW = KindIndex(TokenKind::PublicKw);
+    static constexpr int TOK_OR_KW = KindIndex(TokenKind::OrKw);
+    static constexpr int TOK_AND_KW = KindIndex(TokenKind::AndKw);
+    static constexpr int TOK_SHR_KW = KindIndex(TokenKind::ShrKw);
+    static constexpr int TOK_SHL_KW = KindIndex(TokenKind::ShlKw);
+    static constexpr int TOK_SAR_KW = KindIndex(TokenKind::SarKw);
+    static constexpr int TOK_MOD_KW = KindIndex(TokenKind::ModKw);
+    static constexpr int TOK_NOT_KW = KindIndex(TokenKind::NotKw);
+    static constexpr int TOK_WHILE_KW = KindIndex(TokenKind::WhileKw);
+    static constexpr int TOK_WEND_KW = KindIndex(TokenKind::WendKw);
+    static constexpr int TOK_ENDWHILE_KW = KindIndex(TokenKind::EndWhileKw);
+    static constexpr int TOK_FOR_KW = KindIndex(TokenKind::ForKw);
+    static constexpr int TOK_NEXT_KW = KindIndex(TokenKind::NextKw);
+    static constexpr int TOK_UNTIL_KW = KindIndex(TokenKind::UntilKw);
+    static constexpr int TOK_TO_KW = KindIndex(TokenKind::ToKw);
+    static constexpr int TOK_EACHIN_KW = KindIndex(TokenKind::EachInKw);
+    static constexpr int TOK_REPEAT_KW = KindIndex(TokenKind::RepeatKw);
+    static constexpr int TOK_FOREVER_KW = KindIndex(TokenKind::ForeverKw);
+    static constexpr int TOK_IF_KW = KindIndex(TokenKind::IfKw);
+    static constexpr int TOK_ENDIF_KW = KindIndex(TokenKind::EndIfKw);
+    static constexpr int TOK_ELSE_KW = KindIndex(TokenKind::ElseKw);
+    static constexpr int TOK_ELSEIF_KW = KindIndex(TokenKind::ElseIfKw);
+    static constexpr int TOK_THEN_KW = KindIndex(TokenKind::ThenKw);
+    static constexpr int TOK_SELECT_KW = KindIndex(TokenKind::SelectKw);
+    static constexpr int TOK_CASE_KW = KindIndex(TokenKind::CaseKw);
+    static constexpr int TOK_DEFAULT_KW = KindIndex(TokenKind::DefaultKw);
+    static constexpr int TOK_ENDSELECT_KW = KindIndex(TokenKind::EndSelectKw);
+    static constexpr int TOK_SELF_KW = KindIndex(TokenKind::SelfKw);
+    static constexpr int TOK_SUPER_KW = KindIndex(TokenKind::SuperKw);
+    static constexpr int TOK_PI_KW = KindIndex(TokenKind::PiKw);
+    static constexpr int TOK_NEW_KW = KindIndex(TokenKind::NewKw);
+    static constexpr int TOK_IMPLEMENTS_KW = KindIndex(TokenKind::ImplementsKw);
+    static constexpr int TOK_COLON = KindIndex(TokenKind::Colon);
+    static constexpr int TOK_QUESTION = KindIndex(TokenKind::Question);
+    static constexpr int TOK_BANG = KindIndex(TokenKind::Bang);
+    static constexpr int TOK_HASH = KindIndex(TokenKind::Hash);
+    static constexpr int TOK_DOT = KindIndex(TokenKind::Dot);
+    static constexpr int TOK_DOUBLEDOT = KindIndex(TokenKind::DoubleDot);
+    static constexpr int TOK_AT = KindIndex(TokenKind::At);
+    static constexpr int TOK_DOUBLEAT = KindIndex(TokenKind::DoubleAt);
+    static constexpr int TOK_DOLLAR = KindIndex(TokenKind::Dollar);
+    static constexpr int TOK_PERCENT = KindIndex(TokenKind::Percent);
+    static constexpr int TOK_OPENPAREN = KindIndex(TokenKind::OpenParen);
+    static constexpr int TOK_CLOSEPAREN = KindIndex(TokenKind::CloseParen);
+    static constexpr int TOK_OPENBRACKET = KindIndex(TokenKind::OpenBracket);
+    static constexpr int TOK_CLOSEBRACKET = KindIndex(TokenKind::CloseBracket);
+    static constexpr int TOK_OPENCURL = KindIndex(TokenKind::OpenCurl);
+    static constexpr int TOK_CLOSECURL = KindIndex(TokenKind::CloseCurl);
+    static constexpr int TOK_GREATERTHAN = KindIndex(TokenKind::GreaterThan);
+    static constexpr int TOK_LESSTHAN = KindIndex(TokenKind::LessThan);
+    static constexpr int TOK_EQUALS = KindIndex(TokenKind::Equals);
+    static constexpr int TOK_MINUS = KindIndex(TokenKind::Minus);
+    static constexpr int TOK_PLUS = KindIndex(TokenKind::Plus);
+    static constexpr int TOK_ASTERISK = KindIndex(TokenKind::Asterisk);
+    static constexpr int TOK_CARET = KindIndex(TokenKind::Caret);
+    static constexpr int TOK_TILDE = KindIndex(TokenKind::Tilde);
+    static constexpr int TOK_SLASH = KindIndex(TokenKind::Slash);
+    static constexpr int TOK_COMMA = KindIndex(TokenKind::Comma);
+    static constexpr int TOK_SEMICOLON = KindIndex(TokenKind::Semicolon);
+    static constexpr int TOK_PIPE = KindIndex(TokenKind::Pipe);
+    static constexpr int TOK_AMPERSAND = KindIndex(TokenKind::Ampersand);
+    static constexpr int TOK_NEWLINE = KindIndex(TokenKind::Newline);
+    static constexpr int TOK_ASSIGN_ADD = KindIndex(TokenKind::AssignAdd);
+    static constexpr int TOK_ASSIGN_SUBTRACT = KindIndex(TokenKind::AssignSubtract);
+    static constexpr int TOK_ASSIGN_DIVIDE = KindIndex(TokenKind::AssignDivide);
+    static constexpr int TOK_ASSIGN_MULTIPLY = KindIndex(TokenKind::AssignMultiply);
+    static constexpr int TOK_ASSIGN_POWER = KindIndex(TokenKind::AssignPower);
+    static constexpr int TOK_ASSIGN_SHL = KindIndex(TokenKind::AssignShl);
+    static constexpr int TOK_ASSIGN_SHR = KindIndex(TokenKind::AssignShr);
+    static constexpr int TOK_ASSIGN_SAR = KindIndex(TokenKind::AssignSar);
+    static constexpr int TOK_ASSIGN_MOD = KindIndex(TokenKind::AssignMod);
+    static constexpr int TOK_ASSIGN_XOR = KindIndex(TokenKind::AssignXor);
+    static constexpr int TOK_ASSIGN_AND = KindIndex(TokenKind::AssignAnd);
+    static constexpr int TOK_ASSIGN_OR = KindIndex(TokenKind::AssignOr);
+    static constexpr int TOK_ASSIGN_AUTO = KindIndex(TokenKind::AssignAuto);
+    static constexpr int TOK_NUMBER_LIT = KindIndex(TokenKind::NumberLit);
+    static constexpr int TOK_HEX_LIT = KindIndex(TokenKind::HexLit);
+    static constexpr int TOK_BIN_LIT = KindIndex(TokenKind::BinLit);
+    static constexpr int TOK_STRING_LIT = KindIndex(TokenKind::StringLit);
+    static constexpr int TOK_LINE_COMMENT = KindIndex(TokenKind::LineComment);
+    static constexpr int TOK_BLOCK_COMMENT = KindIndex(TokenKind::BlockComment);
+    static constexpr int TOK_EOF = KindIndex(TokenKind::Eof);
+    static constexpr int TOK_TRUE_KW = KindIndex(TokenKind::TrueKw);
+    static constexpr int TOK_FALSE_KW = KindIndex(TokenKind::FalseKw);
+    static constexpr int TOK_TRY_KW = KindIndex(TokenKind::TryKw);
+    static constexpr int TOK_CATCH_KW = KindIndex(TokenKind::CatchKw);
+    static constexpr int TOK_FINALLY_KW = KindIndex(TokenKind::FinallyKw);
+    static constexpr int TOK_ENDTRY_KW = KindIndex(TokenKind::EndTryKw);
+    static constexpr int TOK_MAX_KIND = int(kTokenKindCount) - 1;
+
+    static std::string_view KindName(int kind) { return TToken::KindName(TokenKind(kind)); }
+};
+
+constexpr int Kind(TokenKind kind) {
+    return KindIndex(kind);
+}
 
 // Words the scanner leaves as identifiers but the compiler reads as keywords, and the compound
 // closers the scanner does not join. They get kinds of their own above the scanner's.
@@ -337,10 +470,10 @@ class ConditionEvaluator {
 
   private:
     static constexpr int kDeepest = 32;
-    int kind() const { return _at < _end ? _lx.KindOf(_at) : T::TOK_EOF; }
+    int kind() const { return _at < _end ? Kind(_lx.KindOf(_at)) : T::TOK_EOF; }
     void skip() {
-        while (_at < _end &&
-               (_lx.KindOf(_at) == T::TOK_LINE_COMMENT || _lx.KindOf(_at) == T::TOK_BLOCK_COMMENT))
+        while (_at < _end && (_lx.KindOf(_at) == TokenKind::LineComment ||
+                              _lx.KindOf(_at) == TokenKind::BlockComment))
             ++_at;
     }
     void next() {
@@ -542,7 +675,7 @@ class Parser {
                     TokenRef next = _lx.GetToken(i + 1);
                     const bool pointLast =
                         number->ToString().size() > 1 && number->ToString().back() == '.';
-                    if (pointLast && next && next->kind == T::TOK_DOT &&
+                    if (pointLast && next && next->kind == TokenKind::Dot &&
                         number->_to() == next->_from()) {
                         _sig.push_back({i, uint8_t(k), 0});
                         _sig.push_back({i + 1, uint8_t(T::TOK_DOUBLEDOT), 0});
@@ -552,7 +685,7 @@ class Parser {
                     }
                     // `0..7` scans as `0.` and `.7`: the second token holds the range's second
                     // dot and its number.
-                    if (pointLast && next && next->kind == T::TOK_NUMBER_LIT &&
+                    if (pointLast && next && next->kind == TokenKind::NumberLit &&
                         number->_to() == next->_from() && next->ToString().front() == '.') {
                         _sig.push_back({i, uint8_t(k), 0});
                         _sig.push_back({i + 1, uint8_t(T::TOK_DOUBLEDOT), 0});
@@ -575,7 +708,7 @@ class Parser {
 
     // The kind of raw token i (in range), from the scanner's records when the lexer has them:
     // the pass over every token is the parse's largest single cost.
-    int kindOf(int i) const { return _scanner ? _scanner->kindAt(i) : _lx.KindOf(i); }
+    int kindOf(int i) const { return _scanner ? Kind(_scanner->kindAt(i)) : Kind(_lx.KindOf(i)); }
 
     // An identifier's text, straight from the buffer.
     std::string_view WordAt(int i) const {
@@ -668,10 +801,11 @@ class Parser {
 
     int lineOf(int sigIndex) const {
         const int raw = _sig[size_t(sigIndex)].first;
-        if (TokenRef t = _lx.GetToken(raw); t && t->kind != T::TOK_EOF) return t->line;
+        if (TokenRef t = _lx.GetToken(raw); t && t->kind != TokenKind::Eof) return t->line;
         for (int i = std::min(raw, _lx.NumTokens()) - 1; i >= 0; --i) {
             TokenRef t = _lx.GetToken(i);
-            if (t && t->kind != T::TOK_EOF) return t->line + (t->kind == T::TOK_NEWLINE ? 1 : 0);
+            if (t && t->kind != TokenKind::Eof)
+                return t->line + (t->kind == TokenKind::Newline ? 1 : 0);
         }
         return 1;
     }
@@ -680,7 +814,7 @@ class Parser {
         const int raw = _sig[size_t(sigIndex)].first;
         int line = lineOf(sigIndex);
         int column = 1;
-        if (TokenRef t = _lx.GetToken(raw); t && t->kind != T::TOK_EOF) column = t->column;
+        if (TokenRef t = _lx.GetToken(raw); t && t->kind != TokenKind::Eof) column = t->column;
         // One error a line, and no flood from a file that is not BlitzMax at all.
         if (!_errors.empty() && _errors.back().line == line) return;
         if (_errors.size() >= kMaxErrors) return;

@@ -69,16 +69,16 @@ enum class NodeKind : uint8_t {
     EnumMember,      // name, [expr]
     FunctionDecl,    // name, [TypeParameters], [type (return)], ParameterList, [Metadata],
                      // [Literal (extern `="c name"`)], [Block (body; none for Abstract and extern
-                     // prototypes)]; op: TOK_FUNCTION_KW or TOK_METHOD_KW; flags kAbstract, kFinal,
-                     // kOverride, kNoDebug, kInline, kExport, kOperator, kDefault
-    ParameterList,   // Parameter...
-    Parameter,       // name, [type], [expr (default)]; flags kVar
-    VarDecl,         // Variable... ; flags: one of kLocal, kGlobal, kField, kConst (kStorageMask),
-                     // kReadOnly, kThreaded, kStatic
-    Variable,        // name, [type], [Metadata], [expr (initial value) or a TypeRef of array
-                     // dimensions (`Local a:Int[10]`: TypeRef `:Int`, then TypeRef `[10]`)]
-    Extern,          // [string Literal (calling convention)], Block
-    Label,           // `#name` (a label for Goto, loops and data); name
+    // prototypes)]; op: TokenKind::FunctionKw or TokenKind::MethodKw; flags kAbstract, kFinal,
+    // kOverride, kNoDebug, kInline, kExport, kOperator, kDefault
+    ParameterList,  // Parameter...
+    Parameter,      // name, [type], [expr (default)]; flags kVar
+    VarDecl,        // Variable... ; flags: one of kLocal, kGlobal, kField, kConst (kStorageMask),
+                    // kReadOnly, kThreaded, kStatic
+    Variable,       // name, [type], [Metadata], [expr (initial value) or a TypeRef of array
+                    // dimensions (`Local a:Int[10]`: TypeRef `:Int`, then TypeRef `[10]`)]
+    Extern,         // [string Literal (calling convention)], Block
+    Label,          // `#name` (a label for Goto, loops and data); name
 
     // ---- statements
     ExprStmt,     // expr (a call, with or without brackets)
@@ -88,10 +88,10 @@ enum class NodeKind : uint8_t {
     Else,         // Block
     For,          // Variable (flag kForLocal: `For Local i = ...`) or expr (the counter), expr
                   // (from, or the collection after EachIn), [expr (to / until)], [Step], Block;
-                  // op: TOK_TO_KW, TOK_UNTIL_KW or TOK_EACHIN_KW
+                  // op: TokenKind::ToKw, TokenKind::UntilKw or TokenKind::EachInKw
     Step,         // expr
     While,        // expr, Block
-    Repeat,       // Block, [expr (Until)]; op: TOK_UNTIL_KW or TOK_FOREVER_KW
+    Repeat,       // Block, [expr (Until)]; op: TokenKind::UntilKw or TokenKind::ForeverKw
     Select,       // expr (subject), Case..., [Default]
     Case,         // expr..., Block
     Default,      // Block

@@ -40,7 +40,7 @@ std::string PrintTree(const SyntaxTree& tree, const TLexer& lexer) {
             out += OpName(tree.op(n));
         }
         TokenRef first = lexer.GetToken(tree.firstToken(n));
-        if (first && first->kind != TToken::TOK_EOF && tree.lastToken(n) >= tree.firstToken(n)) {
+        if (first && first->kind != TokenKind::Eof && tree.lastToken(n) >= tree.firstToken(n)) {
             out += ' ';
             out += std::to_string(first->line);
             out += ':';

@@ -48,7 +48,7 @@ class RecordingRule : public BaseRule {
   public:
     RecordingRule(std::string label, CallLog& log) : label(std::move(label)), _log(log) {}
 
-    bool looksAtToken(int kind) const override { return !looksAt || looksAt(kind); }
+    bool looksAtToken(TokenKind kind) const override { return !looksAt || looksAt(kind); }
     void checkFile(const SourceFile& file) override {
         _log.push_back(label + " file " + file.name());
         reporters.push_back(reporter());
@@ -65,7 +65,7 @@ class RecordingRule : public BaseRule {
 
     std::string label;
     std::function<void(int)> onToken;
-    std::function<bool(int)> looksAt;  // the kinds it looks at; every kind when unset
+    std::function<bool(TokenKind)> looksAt;  // the kinds it looks at; every kind when unset
     std::vector<OffenseCollector*> reporters;
     bool sameToken = true;  // every token handed in was the lexer's token at that index
 

@@ -118,7 +118,7 @@ class RenameRule : public BaseRule {
   public:
     RenameRule() { name = "test/rename"; }
     void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
-        if (token.kind == TToken::TOK_ID && token.ToString() == "a")
+        if (token.kind == TokenKind::Id && token.ToString() == "a")
             report(file, Severity::Convention, "rename", {token.line, token.column, 1},
                    {{token.line, token.column, 1, "b"}});
     }
@@ -130,7 +130,7 @@ class CommaRule : public BaseRule {
     CommaRule() { name = "test/comma"; }
     void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
         const std::string_view line = file.getLine(token.line - 1);
-        if (token.kind == TToken::TOK_COMMA && line[size_t(token.column)] != ' ')
+        if (token.kind == TokenKind::Comma && line[size_t(token.column)] != ' ')
             report(file, Severity::Convention, "comma", {token.line, token.column, 1},
                    {{token.line, token.column, 1, ", "}});
     }

@@ -117,24 +117,24 @@ class NextTokenTest : public ::testing::Test {
         for (int i = 0; i < n; ++i)
             kinds.push_back(lexer.GetToken(i)->kind);
     }
-    int indexOf(int kind, int from = 0) const {
+    int indexOf(TokenKind kind, int from = 0) const {
         for (int i = from; i < n; ++i)
             if (kinds[static_cast<size_t>(i)] == kind) return i;
         return -1;
     }
     TLexer lexer;
     int n = 0;
-    std::vector<int> kinds;
+    std::vector<TokenKind> kinds;
 };
 
 TEST_F(NextTokenTest, SkipsNewlinesOnlyAndStartsAtTheGivenIndex) {
     BaseRule rule;
-    const int a = indexOf(TToken::TOK_ID);
-    const int comment = indexOf(TToken::TOK_LINE_COMMENT);
+    const int a = indexOf(TokenKind::Id);
+    const int comment = indexOf(TokenKind::LineComment);
     ASSERT_EQ(a, 0);
     ASSERT_GT(comment, a + 2) << "a run of newline tokens lies between";
     for (int i = a + 1; i < comment; ++i)
-        ASSERT_EQ(kinds[static_cast<size_t>(i)], TToken::TOK_NEWLINE);
+        ASSERT_EQ(kinds[static_cast<size_t>(i)], TokenKind::Newline);
 
     EXPECT_EQ(rule.getNextNoneEmptyToken(lexer, a), lexer.GetToken(a)) << "the token itself";
     EXPECT_EQ(rule.getNextNoneEmptyToken(lexer, a + 1), lexer.GetToken(comment));
@@ -148,23 +148,23 @@ TEST_F(NextTokenTest, SkipsNewlinesOnlyAndStartsAtTheGivenIndex) {
 TEST_F(NextTokenTest, PastTheLastNonNewlineTokenGivesNoneAndEndOfFileIsAToken) {
     BaseRule rule;
     // The scanner ends every list with the end-of-file token, which is returned like any other.
-    ASSERT_EQ(kinds.back(), TToken::TOK_EOF);
+    ASSERT_EQ(kinds.back(), TokenKind::Eof);
     EXPECT_EQ(rule.getNextNoneEmptyToken(lexer, n - 2), lexer.GetToken(n - 1));
 
     // A token list that ends in newline tokens (filled by hand: the scanner makes none such).
     TLexer newlines;
-    newlines._tokens = {TToken(TToken::TOK_ID, nullptr, nullptr, 1, 1),
-                        TToken(TToken::TOK_NEWLINE, nullptr, nullptr, 1, 2),
-                        TToken(TToken::TOK_NEWLINE, nullptr, nullptr, 2, 1)};
+    newlines._tokens = {TToken(TokenKind::Id, nullptr, nullptr, 1, 1),
+                        TToken(TokenKind::Newline, nullptr, nullptr, 1, 2),
+                        TToken(TokenKind::Newline, nullptr, nullptr, 2, 1)};
     EXPECT_EQ(rule.getNextNoneEmptyToken(newlines, 1), nullptr);
     EXPECT_EQ(rule.getNextNoneEmptyToken(newlines, 0), newlines.GetToken(0));
 
     struct SkipsComments : BaseRule {
         bool _tokenIsWhitespace(const TToken& token) const override {
-            return token.kind == TToken::TOK_NEWLINE || token.kind == TToken::TOK_LINE_COMMENT;
+            return token.kind == TokenKind::Newline || token.kind == TokenKind::LineComment;
         }
     } skipping;
-    const int b = indexOf(TToken::TOK_ID, 1);
+    const int b = indexOf(TokenKind::Id, 1);
     ASSERT_GT(b, 0);
     EXPECT_EQ(skipping.getNextNoneEmptyToken(lexer, 1), lexer.GetToken(b))
         << "an override of _tokenIsWhitespace decides what is skipped";

@@ -149,8 +149,8 @@ TEST(FileInspectorTest, EachTokenGoesToTheRulesThatLookAtItsKind) {
     RecordingRule lines("Lines", log);
     RecordingRule words("Words", log);
     RecordingRule every("Every", log);
-    lines.looksAt = [](int) { return false; };
-    words.looksAt = [](int kind) { return kind == TToken::TOK_ID; };
+    lines.looksAt = [](TokenKind) { return false; };
+    words.looksAt = [](TokenKind kind) { return kind == TokenKind::Id; };
     CollectingReporter reporter;
     run({path}, {&lines, &words, &every}, &reporter);
     EXPECT_EQ(log, (CallLog{"Lines file x.bmx", "Words file x.bmx", "Every file x.bmx",

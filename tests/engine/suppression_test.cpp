@@ -24,7 +24,7 @@ class WordRule : public BaseRule {
         category = name.substr(0, name.find('/'));
     }
     void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
-        if (token.kind != TToken::TOK_ID) return;
+        if (token.kind != TokenKind::Id) return;
         if (TToken::TextOf(token.kind, token._from(), token._to()) != _word) return;
         report(file, Severity::Convention, "found " + _word,
                {token.line, token.column, static_cast<int>(_word.size())});

@@ -10,7 +10,7 @@
 namespace lextest {
 
 // A kind's constant name without "TOK_" ("ENDIF_KW").
-inline std::string ShortKind(int kind) {
+inline std::string ShortKind(TokenKind kind) {
     std::string name(TToken::KindConstantName(kind));
     if (name.starts_with("TOK_")) name.erase(0, 4);
     return name;
@@ -23,7 +23,7 @@ inline std::string Render(const TLexer& lexer, bool withPositions = false) {
         const TToken& t = *lexer.GetToken(i);
         if (!out.empty()) out += ' ';
         out += ShortKind(t.kind);
-        if (t.kind != TToken::TOK_NEWLINE && t.kind != TToken::TOK_EOF) {
+        if (t.kind != TokenKind::Newline && t.kind != TokenKind::Eof) {
             out += '"';
             out += t.ToString();
             out += '"';

@@ -36,29 +36,29 @@ void ExpectTokens(const Case* begin, const Case* end, bool withPositions = false
 #define EXPECT_CASES(cases, ...) ExpectTokens(std::begin(cases), std::end(cases), ##__VA_ARGS__)
 
 // The keyword spelling of a kind: its display name in lower case without the blank.
-std::string Spelling(int kind) {
+std::string Spelling(TokenKind kind) {
     std::string spelling;
     for (char c : T::KindName(kind))
         if (c != ' ') spelling += char(std::tolower(static_cast<unsigned char>(c)));
     return spelling;
 }
 
-std::vector<int> KeywordKinds() {
-    std::vector<int> kinds;
-    for (int k = T::TOK_END_KW; k <= T::TOK_IMPLEMENTS_KW; ++k)
-        kinds.push_back(k);
-    for (int k = T::TOK_TRUE_KW; k <= T::TOK_ENDTRY_KW; ++k)
-        kinds.push_back(k);
+std::vector<TokenKind> KeywordKinds() {
+    std::vector<TokenKind> kinds;
+    for (int k = KindIndex(TokenKind::EndKw); k <= KindIndex(TokenKind::ImplementsKw); ++k)
+        kinds.push_back(TokenKind(k));
+    for (int k = KindIndex(TokenKind::TrueKw); k <= KindIndex(TokenKind::EndTryKw); ++k)
+        kinds.push_back(TokenKind(k));
     return kinds;
 }
 
-std::string SingleToken(int kind, const std::string& text) {
+std::string SingleToken(TokenKind kind, const std::string& text) {
     return lextest::ShortKind(kind) + "\"" + text + "\" EOF";
 }
 
 TEST(ScannerKeywords, EverySpellingInAnyCaseIsItsKind) {
     ASSERT_EQ(KeywordKinds().size(), 79u);
-    for (int kind : KeywordKinds()) {
+    for (TokenKind kind : KeywordKinds()) {
         const std::string lower = Spelling(kind);
         std::string upper, mixed;
         for (size_t i = 0; i < lower.size(); ++i) {
@@ -71,11 +71,11 @@ TEST(ScannerKeywords, EverySpellingInAnyCaseIsItsKind) {
 }
 
 TEST(ScannerKeywords, OnlyWholeWordsAreKeywords) {
-    for (int kind : KeywordKinds()) {
+    for (TokenKind kind : KeywordKinds()) {
         const std::string word = Spelling(kind);
         for (const std::string& longer : {word + "x", "x" + word, word + "2", word + "_",
                                           "_" + word, word + "\xE9", "\xE9" + word})
-            EXPECT_EQ(Lex(longer).tokens, SingleToken(T::TOK_ID, longer));
+            EXPECT_EQ(Lex(longer).tokens, SingleToken(TokenKind::Id, longer));
     }
     const Case cases[] = {
         {"Ender Types If2", "ID\"Ender\" ID\"Types\" ID\"If2\" EOF"},
@@ -88,17 +88,17 @@ TEST(ScannerKeywords, OnlyWholeWordsAreKeywords) {
 }
 
 TEST(ScannerPunctuation, SingleCharacterTable) {
-    const std::pair<char, int> singles[] = {
-        {':', T::TOK_COLON},        {'?', T::TOK_QUESTION},   {'!', T::TOK_BANG},
-        {'#', T::TOK_HASH},         {'$', T::TOK_DOLLAR},     {'%', T::TOK_PERCENT},
-        {'(', T::TOK_OPENPAREN},    {')', T::TOK_CLOSEPAREN}, {'[', T::TOK_OPENBRACKET},
-        {']', T::TOK_CLOSEBRACKET}, {'{', T::TOK_OPENCURL},   {'}', T::TOK_CLOSECURL},
-        {'>', T::TOK_GREATERTHAN},  {'<', T::TOK_LESSTHAN},   {'=', T::TOK_EQUALS},
-        {'-', T::TOK_MINUS},        {'+', T::TOK_PLUS},       {'*', T::TOK_ASTERISK},
-        {'^', T::TOK_CARET},        {'~', T::TOK_TILDE},      {'`', T::TOK_GRAVE},
-        {'\\', T::TOK_BACKSLASH},   {'/', T::TOK_SLASH},      {',', T::TOK_COMMA},
-        {';', T::TOK_SEMICOLON},    {'|', T::TOK_PIPE},       {'&', T::TOK_AMPERSAND},
-        {'@', T::TOK_AT},           {'.', T::TOK_DOT},
+    const std::pair<char, TokenKind> singles[] = {
+        {':', TokenKind::Colon},        {'?', TokenKind::Question},   {'!', TokenKind::Bang},
+        {'#', TokenKind::Hash},         {'$', TokenKind::Dollar},     {'%', TokenKind::Percent},
+        {'(', TokenKind::OpenParen},    {')', TokenKind::CloseParen}, {'[', TokenKind::OpenBracket},
+        {']', TokenKind::CloseBracket}, {'{', TokenKind::OpenCurl},   {'}', TokenKind::CloseCurl},
+        {'>', TokenKind::GreaterThan},  {'<', TokenKind::LessThan},   {'=', TokenKind::Equals},
+        {'-', TokenKind::Minus},        {'+', TokenKind::Plus},       {'*', TokenKind::Asterisk},
+        {'^', TokenKind::Caret},        {'~', TokenKind::Tilde},      {'`', TokenKind::Grave},
+        {'\\', TokenKind::Backslash},   {'/', TokenKind::Slash},      {',', TokenKind::Comma},
+        {';', TokenKind::Semicolon},    {'|', TokenKind::Pipe},       {'&', TokenKind::Ampersand},
+        {'@', TokenKind::At},           {'.', TokenKind::Dot},
     };
     for (const auto& [c, kind] : singles)
         EXPECT_EQ(Lex(std::string(" ") + c + " ").tokens, SingleToken(kind, std::string(1, c)));
@@ -140,7 +140,7 @@ TEST(ScannerPositions, EndOfFileTokenHasNoSpan) {
     auto scanner = scanner_create(source.data(), source.data() + source.size());
     ASSERT_EQ(scanner_run(scanner.get()), 0);
     ScanToken eof{};
-    ASSERT_EQ(scanner->getToken(1, eof), T::TOK_EOF);
+    ASSERT_EQ(scanner->getToken(1, eof), TokenKind::Eof);
     EXPECT_EQ(eof.from, nullptr);
     EXPECT_EQ(eof.to, nullptr);
     EXPECT_EQ(eof.line, 0);
@@ -151,37 +151,37 @@ TEST(ScannerPositions, EndOfFileTokenHasNoSpan) {
 struct CompoundCase {
     const char* first;
     const char* second;
-    int firstKind;
-    int secondKind;
-    int joined;
+    TokenKind firstKind;
+    TokenKind secondKind;
+    TokenKind joined;
     int largestGap;
 };
 const CompoundCase kCompoundCases[] = {
-    {"End", "Rem", T::TOK_END_KW, T::TOK_REM_KW, T::TOK_ENDREM_KW, 1},
-    {"End", "Method", T::TOK_END_KW, T::TOK_METHOD_KW, T::TOK_ENDMETHOD_KW, 1},
-    {"End", "Function", T::TOK_END_KW, T::TOK_FUNCTION_KW, T::TOK_ENDFUNCTION_KW, 1},
-    {"End", "Type", T::TOK_END_KW, T::TOK_TYPE_KW, T::TOK_ENDTYPE_KW, 1},
-    {"End", "Extern", T::TOK_END_KW, T::TOK_EXTERN_KW, T::TOK_ENDEXTERN_KW, 1},
-    {"End", "If", T::TOK_END_KW, T::TOK_IF_KW, T::TOK_ENDIF_KW, 1},
-    {"End", "Select", T::TOK_END_KW, T::TOK_SELECT_KW, T::TOK_ENDSELECT_KW, 1},
-    {"End", "While", T::TOK_END_KW, T::TOK_WHILE_KW, T::TOK_ENDWHILE_KW, 1},
-    {"End", "Try", T::TOK_END_KW, T::TOK_TRY_KW, T::TOK_ENDTRY_KW, 1},
-    {"End", "Protocol", T::TOK_END_KW, T::TOK_PROTOCOL_KW, T::TOK_ENDPROTOCOL_KW, 1},
-    {":", "+", T::TOK_COLON, T::TOK_PLUS, T::TOK_ASSIGN_ADD, 0},
-    {":", "-", T::TOK_COLON, T::TOK_MINUS, T::TOK_ASSIGN_SUBTRACT, 0},
-    {":", "/", T::TOK_COLON, T::TOK_SLASH, T::TOK_ASSIGN_DIVIDE, 0},
-    {":", "*", T::TOK_COLON, T::TOK_ASTERISK, T::TOK_ASSIGN_MULTIPLY, 0},
-    {":", "^", T::TOK_COLON, T::TOK_CARET, T::TOK_ASSIGN_POWER, 0},
-    {":", "shl", T::TOK_COLON, T::TOK_SHL_KW, T::TOK_ASSIGN_SHL, 0},
-    {":", "Shr", T::TOK_COLON, T::TOK_SHR_KW, T::TOK_ASSIGN_SHR, 0},
-    {":", "SAR", T::TOK_COLON, T::TOK_SAR_KW, T::TOK_ASSIGN_SAR, 0},
-    {":", "Mod", T::TOK_COLON, T::TOK_MOD_KW, T::TOK_ASSIGN_MOD, 0},
-    {":", "~", T::TOK_COLON, T::TOK_TILDE, T::TOK_ASSIGN_XOR, 0},
-    {":", "&", T::TOK_COLON, T::TOK_AMPERSAND, T::TOK_ASSIGN_AND, 0},
-    {":", "|", T::TOK_COLON, T::TOK_PIPE, T::TOK_ASSIGN_OR, 0},
-    {":", "=", T::TOK_COLON, T::TOK_EQUALS, T::TOK_ASSIGN_AUTO, 0},
-    {"-", "-", T::TOK_MINUS, T::TOK_MINUS, T::TOK_DOUBLEMINUS, 0},
-    {"+", "+", T::TOK_PLUS, T::TOK_PLUS, T::TOK_DOUBLEPLUS, 0},
+    {"End", "Rem", TokenKind::EndKw, TokenKind::RemKw, TokenKind::EndRemKw, 1},
+    {"End", "Method", TokenKind::EndKw, TokenKind::MethodKw, TokenKind::EndMethodKw, 1},
+    {"End", "Function", TokenKind::EndKw, TokenKind::FunctionKw, TokenKind::EndFunctionKw, 1},
+    {"End", "Type", TokenKind::EndKw, TokenKind::TypeKw, TokenKind::EndTypeKw, 1},
+    {"End", "Extern", TokenKind::EndKw, TokenKind::ExternKw, TokenKind::EndExternKw, 1},
+    {"End", "If", TokenKind::EndKw, TokenKind::IfKw, TokenKind::EndIfKw, 1},
+    {"End", "Select", TokenKind::EndKw, TokenKind::SelectKw, TokenKind::EndSelectKw, 1},
+    {"End", "While", TokenKind::EndKw, TokenKind::WhileKw, TokenKind::EndWhileKw, 1},
+    {"End", "Try", TokenKind::EndKw, TokenKind::TryKw, TokenKind::EndTryKw, 1},
+    {"End", "Protocol", TokenKind::EndKw, TokenKind::ProtocolKw, TokenKind::EndProtocolKw, 1},
+    {":", "+", TokenKind::Colon, TokenKind::Plus, TokenKind::AssignAdd, 0},
+    {":", "-", TokenKind::Colon, TokenKind::Minus, TokenKind::AssignSubtract, 0},
+    {":", "/", TokenKind::Colon, TokenKind::Slash, TokenKind::AssignDivide, 0},
+    {":", "*", TokenKind::Colon, TokenKind::Asterisk, TokenKind::AssignMultiply, 0},
+    {":", "^", TokenKind::Colon, TokenKind::Caret, TokenKind::AssignPower, 0},
+    {":", "shl", TokenKind::Colon, TokenKind::ShlKw, TokenKind::AssignShl, 0},
+    {":", "Shr", TokenKind::Colon, TokenKind::ShrKw, TokenKind::AssignShr, 0},
+    {":", "SAR", TokenKind::Colon, TokenKind::SarKw, TokenKind::AssignSar, 0},
+    {":", "Mod", TokenKind::Colon, TokenKind::ModKw, TokenKind::AssignMod, 0},
+    {":", "~", TokenKind::Colon, TokenKind::Tilde, TokenKind::AssignXor, 0},
+    {":", "&", TokenKind::Colon, TokenKind::Ampersand, TokenKind::AssignAnd, 0},
+    {":", "|", TokenKind::Colon, TokenKind::Pipe, TokenKind::AssignOr, 0},
+    {":", "=", TokenKind::Colon, TokenKind::Equals, TokenKind::AssignAuto, 0},
+    {"-", "-", TokenKind::Minus, TokenKind::Minus, TokenKind::DoubleMinus, 0},
+    {"+", "+", TokenKind::Plus, TokenKind::Plus, TokenKind::DoublePlus, 0},
 };
 
 TEST(ScannerCompounds, EachRowJoinsWithinItsGap) {
@@ -192,7 +192,7 @@ TEST(ScannerCompounds, EachRowJoinsWithinItsGap) {
             if (words && gap.empty()) continue;  // "EndIf" is one word, not a join
             const std::string joinedText = c.first + gap + c.second;
             // "Rem" opens a block; close it so that the block's tokens are known.
-            const std::string tail = c.joined == T::TOK_ENDREM_KW ? "\nEnd Rem" : "";
+            const std::string tail = c.joined == TokenKind::EndRemKw ? "\nEnd Rem" : "";
             const auto lexed = Lex(joinedText + tail);
             std::string expected;
             if (int(gap.size()) <= c.largestGap) {
@@ -202,7 +202,8 @@ TEST(ScannerCompounds, EachRowJoinsWithinItsGap) {
                 expected = a.tokens.substr(0, a.tokens.size() - 4) + " " +
                            b.tokens.substr(0, b.tokens.size() - 4);
             }
-            if (c.joined == T::TOK_ENDREM_KW) expected += " BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\"";
+            if (c.joined == TokenKind::EndRemKw)
+                expected += " BLOCK_COMMENT\"\" ENDREM_KW\"End Rem\"";
             EXPECT_EQ(lexed.tokens, expected + " EOF") << "gap: \"" << gap << "\"";
             EXPECT_EQ(lexed.tokens.starts_with(lextest::ShortKind(c.firstKind) + "\""),
                       int(gap.size()) > c.largestGap);
@@ -246,7 +247,7 @@ TEST(ScannerCompounds, JoinsAndNonJoins) {
 // comes from the same text scanned without joins.
 std::vector<ScanToken> JoinByErasing(std::vector<ScanToken> tokens) {
     size_t i = 0;
-    while (tokens[i].kind != T::TOK_EOF) {
+    while (tokens[i].kind != TokenKind::Eof) {
         bool joined = false;
         for (const CompoundCase& c : kCompoundCases) {
             if (tokens[i].kind == c.firstKind && tokens[i + 1].kind == c.secondKind &&
@@ -408,7 +409,7 @@ TEST(ScannerLiterals, Numbers) {
 
 struct ErrorCase {
     std::string source;
-    const char* tokens;  // read before the error, joined, without TOK_EOF
+    const char* tokens;  // read before the error, joined, without TokenKind::Eof
     std::string error;
 };
 
@@ -565,7 +566,7 @@ TEST(ScannerInterface, EmptyBufferGivesOneEndOfFileToken) {
     ASSERT_EQ(scanner_run(scanner.get()), 0);
     ASSERT_EQ(scanner_token_count(scanner.get()), 1);
     ScanToken eof{};
-    EXPECT_EQ(scanner->getToken(0, eof), T::TOK_EOF);
+    EXPECT_EQ(scanner->getToken(0, eof), TokenKind::Eof);
     EXPECT_EQ(tokenText(eof), "<EOF>");
 }
 
@@ -574,12 +575,12 @@ TEST(ScannerInterface, GetTokenOutOfRange) {
     auto scanner = scanner_create(source.data(), source.data() + source.size());
     ASSERT_EQ(scanner_run(scanner.get()), 0);
     for (int index : {-1, 3, 1000}) {
-        ScanToken out{T::TOK_ID, source.data(), source.data() + 1, 1, 1};
-        EXPECT_EQ(scanner->getToken(index, out), 0);
-        EXPECT_EQ(out.kind, 0);
+        ScanToken out{TokenKind::Id, source.data(), source.data() + 1, 1, 1};
+        EXPECT_EQ(scanner->getToken(index, out), TokenKind::Invalid);
+        EXPECT_EQ(out.kind, TokenKind::Invalid);
     }
     ScanToken b{};
-    EXPECT_EQ(scanner->getToken(1, b), T::TOK_ID);
+    EXPECT_EQ(scanner->getToken(1, b), TokenKind::Id);
     EXPECT_EQ(b.from, source.data() + 2);
     EXPECT_EQ(b.to, source.data() + 3);
     EXPECT_EQ(tokenText(b), "b");
@@ -606,9 +607,11 @@ TEST(ScannerInterface, RunningAgainChangesNothing) {
 TEST(ScannerInterface, TokenTextOfRecords) {
     const char buffer[] = "ab\n";
     const ScanToken records[] = {
-        {T::TOK_INVALID, buffer, buffer + 2, 1, 1},           {T::TOK_ID, buffer, buffer + 2, 1, 1},
-        {T::TOK_NEWLINE, buffer + 2, buffer + 3, 1, 3},       {T::TOK_ID, nullptr, nullptr, 1, 1},
-        {T::TOK_BLOCK_COMMENT, buffer + 2, buffer + 1, 1, 1},
+        {TokenKind::Invalid, buffer, buffer + 2, 1, 1},
+        {TokenKind::Id, buffer, buffer + 2, 1, 1},
+        {TokenKind::Newline, buffer + 2, buffer + 3, 1, 3},
+        {TokenKind::Id, nullptr, nullptr, 1, 1},
+        {TokenKind::BlockComment, buffer + 2, buffer + 1, 1, 1},
     };
     const char* texts[] = {"INVALID", "ab", "\\n", "Identifier", ""};
     for (size_t i = 0; i < std::size(records); ++i)
@@ -628,15 +631,15 @@ TEST(ScannerInterface, ManyTokensOutgrowTheFirstArray) {
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         EXPECT_EQ(tokens[i].line, line);
         EXPECT_EQ(tokens[i].column, column);
-        if (tokens[i].kind == T::TOK_NEWLINE) {
+        if (tokens[i].kind == TokenKind::Newline) {
             ++line;
             column = 1;
         } else {
-            ASSERT_EQ(tokens[i].kind, T::TOK_ID);
-            column += tokens[i + 1].kind == T::TOK_NEWLINE ? 1 : 2;
+            ASSERT_EQ(tokens[i].kind, TokenKind::Id);
+            column += tokens[i + 1].kind == TokenKind::Newline ? 1 : 2;
         }
     }
-    EXPECT_EQ(tokens.back().kind, T::TOK_EOF);
+    EXPECT_EQ(tokens.back().kind, TokenKind::Eof);
 }
 
 }  // namespace
@@ -662,14 +665,14 @@ TEST(ScannerRobustness, ArbitraryInput) {
         const bool ok = scanner_run(scanner.get()) == 0;
         const auto tokens = scanner->tokens();
         ASSERT_EQ(ok, scanner_error(scanner.get()) == nullptr);
-        ASSERT_EQ(ok, !tokens.empty() && tokens.back().kind == T::TOK_EOF);
+        ASSERT_EQ(ok, !tokens.empty() && tokens.back().kind == TokenKind::Eof);
         for (size_t i = 0; i + (ok ? 1 : 0) < tokens.size(); ++i) {
             const ScanToken& t = tokens[i];
             ASSERT_GE(t.from, source.data());
             ASSERT_LE(t.to, source.data() + source.size());
             ASSERT_GE(t.line, 1);
             ASSERT_GE(t.column, 1);
-            if (t.kind != T::TOK_BLOCK_COMMENT) {
+            if (t.kind != TokenKind::BlockComment) {
                 ASSERT_LT(t.from, t.to);
             }
             (void)tokenText(t);
@@ -708,14 +711,14 @@ TEST(ScannerPositions, EveryTokenIsWhereItsTextIs) {
             const ScanToken& t = tokens[i];
             // A Rem block's comment is placed at its Rem; every other token at its first byte.
             const size_t offset = size_t(
-                (t.kind == T::TOK_BLOCK_COMMENT ? tokens[i - 1].from : t.from) - source.data());
+                (t.kind == TokenKind::BlockComment ? tokens[i - 1].from : t.from) - source.data());
             const auto line = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - 1;
             ASSERT_EQ(t.line, 1 + int(line - lineStarts.begin())) << "token " << i;
             ASSERT_EQ(t.column, int(offset - *line) + 1) << "token " << i;
             ASSERT_EQ(scanner->token(int(i)).ToString(), tokenText(t)) << "token " << i;
-            ends += t.kind == T::TOK_ENDFUNCTION_KW && tokenText(t) == "End Function";
+            ends += t.kind == TokenKind::EndFunctionKw && tokenText(t) == "End Function";
         }
-        EXPECT_EQ(tokens.back().kind, T::TOK_EOF);
+        EXPECT_EQ(tokens.back().kind, TokenKind::Eof);
         EXPECT_EQ(ends, int(std::count(source.begin(), source.end(), 'F')));
     }
 }

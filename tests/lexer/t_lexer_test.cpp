@@ -17,7 +17,7 @@ TEST(TLexer, EmptySource) {
     ASSERT_EQ(lexer.NumTokens(), 1);
     const TokenRef eof = lexer.GetToken(0);
     ASSERT_NE(eof, nullptr);
-    EXPECT_EQ(eof->kind, T::TOK_EOF);
+    EXPECT_EQ(eof->kind, TokenKind::Eof);
     EXPECT_EQ(eof->ToString(), "<EOF>");
     EXPECT_EQ(eof->_from(), nullptr);
     EXPECT_EQ(eof->_to(), nullptr);
@@ -106,10 +106,10 @@ TEST(TLexer, GetTokenOutsideTheListIsNull) {
     ASSERT_TRUE(lexer.Run());
     for (int index : {-1, 3, 4, 1 << 30}) {
         EXPECT_EQ(lexer.GetToken(index), nullptr) << index;
-        EXPECT_EQ(lexer.KindOf(index), T::TOK_INVALID) << index;
+        EXPECT_EQ(lexer.KindOf(index), TokenKind::Invalid) << index;
     }
     ASSERT_NE(lexer.GetToken(2), nullptr);
-    EXPECT_EQ(lexer.GetToken(2)->kind, T::TOK_EOF);
+    EXPECT_EQ(lexer.GetToken(2)->kind, TokenKind::Eof);
 }
 
 TEST(TLexer, RunWithoutSourceFailsQuietly) {

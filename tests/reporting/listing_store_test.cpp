@@ -45,6 +45,18 @@ TEST(ListingStoreTest, PiecesReadBackWhereverTheyAreKept) {
             total += texts[n].size();
         }
         EXPECT_EQ(store.size(), total);
+
+        // Reading between additions: text added after a read still goes to the file's end.
+        ListingStore mixed(c.memoryLimit);
+        for (std::size_t n = 0; n < texts.size(); ++n) {
+            pieces[n] = mixed.add(texts[n]);
+            EXPECT_EQ(readBack(mixed, pieces[n]), texts[n]) << c.memoryLimit << " piece " << n;
+            if (n > 0) {
+                EXPECT_EQ(readBack(mixed, pieces[0]), texts[0]) << c.memoryLimit;
+            }
+        }
+        for (std::size_t n = 0; n < texts.size(); ++n)
+            EXPECT_EQ(readBack(mixed, pieces[n]), texts[n]) << c.memoryLimit << " piece " << n;
     }
 }
 

@@ -123,7 +123,7 @@ TEST(ByteColumnTest, EveryRuleGivesTheBytePositionInTheStoredLine) {
         {"many methods",
          [] {
              return std::unique_ptr<BaseRule>(
-                 std::make_unique<Metrics_TypeMemberCountRule>(TToken::TOK_METHOD_KW));
+                 std::make_unique<Metrics_TypeMemberCountRule>(TokenKind::MethodKw));
          },
          typeWithMethods(16),
          {{1, 2, 2, 2, ""}}},

@@ -50,7 +50,7 @@ const Case kCases[] = {
      "Method \x01", "Invalid token: \x01:1"},
     {"Type, for its methods",
      [] {
-         auto rule = std::make_unique<Metrics_TypeMemberCountRule>(TToken::TOK_METHOD_KW);
+         auto rule = std::make_unique<Metrics_TypeMemberCountRule>(TokenKind::MethodKw);
          rule->maxMemberCount = -1;
          return rule;
      },

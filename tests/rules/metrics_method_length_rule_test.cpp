@@ -86,13 +86,13 @@ std::vector<Found> walkFromEveryMethod(const std::string& source, int limit) {
     std::vector<Found> found;
     for (int index = 0; index + 1 < lexer.NumTokens(); ++index) {
         const TokenRef token = lexer.GetToken(index);
-        if (token->kind != TToken::TOK_METHOD_KW) continue;
+        if (token->kind != TokenKind::MethodKw) continue;
         int count = 0;
-        int previousKind = token->kind;
+        TokenKind previousKind = token->kind;
         for (int i = index; i < lexer.NumTokens(); ++i) {
-            const int kind = lexer.GetToken(i)->kind;
-            if (kind == TToken::TOK_ENDMETHOD_KW) break;
-            if (kind == TToken::TOK_NEWLINE && previousKind != TToken::TOK_NEWLINE) ++count;
+            const TokenKind kind = lexer.GetToken(i)->kind;
+            if (kind == TokenKind::EndMethodKw) break;
+            if (kind == TokenKind::Newline && previousKind != TokenKind::Newline) ++count;
             previousKind = kind;
         }
         if (count - 1 > limit)

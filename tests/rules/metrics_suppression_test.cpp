@@ -23,7 +23,7 @@ std::vector<std::string> inspect(const std::string& source) {
     Metrics_MethodLengthRule methodLength;
     methodLength.name = "metrics/method_length";
     methodLength.maxLineCount = 2;
-    Metrics_TypeMemberCountRule methods(TToken::TOK_METHOD_KW);
+    Metrics_TypeMemberCountRule methods(TokenKind::MethodKw);
     methods.name = "metrics/type_methods_count";
     methods.maxMemberCount = 1;
     Metrics_TrailingWhitespaceRule trailing;

@@ -35,14 +35,14 @@ TEST(TypeFunctionCountRuleTest, CountsFunctionKeywordsOnly) {
         {4, 3, {{1, 1, 0, "Type TFoo has too many functions. [4/3]", ""}}},
     };
     for (const Case& c : cases) {
-        Metrics_TypeMemberCountRule rule(TToken::TOK_FUNCTION_KW);
+        Metrics_TypeMemberCountRule rule(TokenKind::FunctionKw);
         rule.maxMemberCount = c.limit;
         EXPECT_EQ(runRule(typeWithFunctions(c.functions), rule), c.expected) << c.functions;
     }
 }
 
 TEST(TypeFunctionCountRuleTest, FunctionsOutsideTypesAreNotCounted) {
-    Metrics_TypeMemberCountRule rule(TToken::TOK_FUNCTION_KW);
+    Metrics_TypeMemberCountRule rule(TokenKind::FunctionKw);
     rule.maxMemberCount = 0;
     const char* source =
         "Function main()\nEnd Function\n"

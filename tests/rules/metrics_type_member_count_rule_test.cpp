@@ -44,7 +44,7 @@ TEST(TypeMemberCountRuleTest, CountingStopsAtTheFirstJoinedEndType) {
          {{1, 1, 0, tooMany("TOpen", 16, 15), ""}}},
     };
     for (const RuleCase& c : cases) {
-        Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+        Metrics_TypeMemberCountRule rule(TokenKind::MethodKw);
         EXPECT_EQ(runRule(c.source, rule), c.expected) << c.name;
     }
 }
@@ -58,11 +58,11 @@ std::vector<Found> walkFromEveryType(const std::string& source, int limit) {
     std::vector<Found> found;
     for (int index = 0; index + 1 < lexer.NumTokens(); ++index) {
         const TokenRef token = lexer.GetToken(index);
-        if (token->kind != TToken::TOK_TYPE_KW) continue;
+        if (token->kind != TokenKind::TypeKw) continue;
         int count = 0;
         for (int i = index; i < lexer.NumTokens(); ++i) {
-            if (lexer.GetToken(i)->kind == TToken::TOK_ENDTYPE_KW) break;
-            if (lexer.GetToken(i)->kind == TToken::TOK_METHOD_KW) ++count;
+            if (lexer.GetToken(i)->kind == TokenKind::EndTypeKw) break;
+            if (lexer.GetToken(i)->kind == TokenKind::MethodKw) ++count;
         }
         if (count > limit)
             found.push_back(
@@ -80,7 +80,7 @@ TEST(TypeMemberCountRuleTest, ReportsWhatAWalkFromEveryTypeFinds) {
                                "\n",         "Type"};
     std::mt19937 random(2024);
     std::uniform_int_distribution<size_t> pick(0, std::size(fragments) - 1);
-    Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+    Metrics_TypeMemberCountRule rule(TokenKind::MethodKw);
     rule.maxMemberCount = 2;
     for (int round = 0; round < 300; ++round) {
         std::string source;
@@ -97,7 +97,7 @@ TEST(TypeMemberCountRuleTest, TypesThatNeverCloseAreCountedInOnePass) {
     for (int i = 0; i < 200000; ++i)
         source += "Type T\n";
     source += "Method m()\n";
-    Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+    Metrics_TypeMemberCountRule rule(TokenKind::MethodKw);
     EXPECT_EQ(runRule(source, rule), std::vector<Found>{});
     rule.maxMemberCount = 0;
     EXPECT_EQ(runRule(source, rule).size(), 200000u);

@@ -44,13 +44,13 @@ TEST(TypeMethodsCountRuleTest, LimitOfFifteen) {
         {40, {{3, 1, 0, "Type TFoo has too many methods. [40/15]", ""}}},
     };
     for (const Case& c : cases) {
-        Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+        Metrics_TypeMemberCountRule rule(TokenKind::MethodKw);
         EXPECT_EQ(runRule(typeWithMethods(c.methods), rule), c.expected) << c.methods;
     }
 }
 
 TEST(TypeMethodsCountRuleTest, OwnLimitIsUsed) {
-    Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+    Metrics_TypeMemberCountRule rule(TokenKind::MethodKw);
     rule.maxMemberCount = 3;
     EXPECT_TRUE(runRule(typeWithMethods(3), rule).empty());
     EXPECT_EQ(runRule(typeWithMethods(4), rule),
@@ -58,7 +58,7 @@ TEST(TypeMethodsCountRuleTest, OwnLimitIsUsed) {
 }
 
 TEST(TypeMethodsCountRuleTest, ReportedAtTheTypeKeyword) {
-    Metrics_TypeMemberCountRule rule(TToken::TOK_METHOD_KW);
+    Metrics_TypeMemberCountRule rule(TokenKind::MethodKw);
     rule.maxMemberCount = 1;
     const char* source =
         "?Win32\n"

@@ -89,11 +89,11 @@ TEST(SpaceAroundOperatorRuleTest, SignsAreNotReported) {
 
 TEST(SpaceAroundOperatorRuleTest, OnlyTheFourArithmeticKindsAreOperators) {
     Style_SpaceAroundOperatorRule rule;
-    std::vector<int> accepted;
-    for (int kind = 0; kind <= TToken::TOK_MAX_KIND; ++kind)
-        if (rule._isOperatorToken(kind)) accepted.push_back(kind);
-    EXPECT_EQ(accepted, (std::vector<int>{TToken::TOK_MINUS, TToken::TOK_PLUS, TToken::TOK_ASTERISK,
-                                          TToken::TOK_SLASH}));
+    std::vector<TokenKind> accepted;
+    for (std::size_t kind = 0; kind < kTokenKindCount; ++kind)
+        if (rule._isOperatorToken(TokenKind(kind))) accepted.push_back(TokenKind(kind));
+    EXPECT_EQ(accepted, (std::vector<TokenKind>{TokenKind::Minus, TokenKind::Plus,
+                                                TokenKind::Asterisk, TokenKind::Slash}));
 }
 
 TEST(SpaceAroundOperatorRuleTest, MissingSpaceLooksOnlyAtTheTwoNeighbours) {

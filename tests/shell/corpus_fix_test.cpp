@@ -121,8 +121,8 @@ std::string lexed(const std::string& bytes, TLexer& lexer) {
 bool declaresName(const TLexer& lexer, int index) {
     const TokenRef before = lexer.GetToken(index - 1);
     if (!before) return false;
-    return before->kind == TToken::TOK_CONST_KW || before->kind == TToken::TOK_METHOD_KW ||
-           (before->kind == TToken::TOK_ID && EqualsIgnoringCase(before->ToString(), "field"));
+    return before->kind == TokenKind::ConstKw || before->kind == TokenKind::MethodKw ||
+           (before->kind == TokenKind::Id && EqualsIgnoringCase(before->ToString(), "field"));
 }
 
 // Empty when the fixed file reads as the same tokens; otherwise what differs.
@@ -139,13 +139,12 @@ std::string tokenDifference(const std::string& before, const std::string& after)
         const std::string where = " at " + std::to_string(x.line) + ":" + std::to_string(x.column);
         if (x.kind != y.kind) return "kind" + where;
         if (x.ToString() == y.ToString()) continue;
-        const bool comment =
-            x.kind == TToken::TOK_LINE_COMMENT || x.kind == TToken::TOK_BLOCK_COMMENT;
+        const bool comment = x.kind == TokenKind::LineComment || x.kind == TokenKind::BlockComment;
         if (comment &&
             commentWithoutLineEndBlanks(x.ToString()) == commentWithoutLineEndBlanks(y.ToString()))
             continue;
         // Only a declared constant, method or field name may change, and only its letter case.
-        if (x.kind == TToken::TOK_ID && declaresName(a, i) &&
+        if (x.kind == TokenKind::Id && declaresName(a, i) &&
             EqualsIgnoringCase(x.ToString(), y.ToString()))
             continue;
         return "text `" + std::string(x.ToString()) + "` -> `" + std::string(y.ToString()) + "`" +

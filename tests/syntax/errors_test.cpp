@@ -149,7 +149,7 @@ TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
     for (int i = 0; i < kLeaves; ++i) {
         const bool isFor = i % 2 == 1;
         Node node{isFor ? syntax::NodeKind::For : syntax::NodeKind::Literal,
-                  uint8_t(isFor ? TToken::TOK_TO_KW : TToken::TOK_NUMBER_LIT),
+                  uint8_t(isFor ? TokenKind::ToKw : TokenKind::NumberLit),
                   uint8_t(i % 3 == 0 ? syntax::flag::kForLocal : 0),
                   uint8_t(1 + i % 4),
                   3 * i,
