@@ -2,6 +2,7 @@
 // one byte per character, bytes 128-255 may be parts of UTF-8 letters and are left alone.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,3 +15,5 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string_view TrimControl(std::string_view text);
 // The line with every tab replaced by four blanks.
 std::string ExpandTabs(std::string_view line);
+// How many bytes of the text are `byte`: the line feeds of a file, the tabs of a line.
+std::size_t CountByte(std::string_view text, char byte);

@@ -191,10 +191,9 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     const std::size_t fileChecks = found.offenseCount();
     // Each token goes to the rules that look at its kind; a token no rule wants is not made.
     const std::vector<std::vector<BaseRule*>>& byKind = rulesByKind();
-    const int tokenCount = lexer.NumTokens();
-    for (int i = 0; i < tokenCount; ++i) {
-        const std::vector<BaseRule*>& rules = byKind[KindIndex(lexer.KindOf(i))];
-        if (rules.empty()) continue;
+    lexer.ForEachKind([&](int i, TokenKind kind) {
+        const std::vector<BaseRule*>& rules = byKind[KindIndex(kind)];
+        if (rules.empty()) return;
         const TToken token = *lexer.GetToken(i);
         for (BaseRule* rule : rules) {
             // Switching a rule on or off takes effect from the next call.
@@ -202,7 +201,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
             rule->attach(&found);
             rule->checkToken(token, lexer, i, file);
         }
-    }
+    });
     // The rules that read the semantic model get it last, made once for all of them. A file
     // that does not scan or parse is not the program the compiler would see: what those rules
     // concluded from it would be guesses.

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/ascii_text.h"
+
 namespace {
 
 using T = TToken;
@@ -752,7 +754,7 @@ Scanner::Scanner(const char* start, const char* end)
     blocks_.push_back(std::make_unique_for_overwrite<PackedToken[]>(capacity_));
     blockLines_.push_back(1);
     // Counted first, so the line starts fill an array of the right size.
-    lineStarts_.reserve(size_t(std::count(start, end, '\n')) + 1);
+    lineStarts_.reserve(CountByte(std::string_view(start, size_t(end - start)), '\n') + 1);
     lineStarts_.push_back(0);
 }
 

@@ -2,6 +2,7 @@
 // single pass, joining compound tokens ("End Function", ":+", "++") as it goes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -90,6 +91,17 @@ class Scanner {
     // The kind of token `index` (in 0 .. tokenCount() - 1), read without making the token.
     TokenKind kindAt(int index) const {
         return blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)].kind;
+    }
+    // Calls visit(index, kind) for every token in order, reading the records a block at a time:
+    // for walks over every token's kind, which kindAt per index would slow with its lookups.
+    template <class Visit>
+    void forEachKind(Visit&& visit) const {
+        for (int32_t first = 0; first < count_; first += int32_t(kBlockSize)) {
+            const PackedToken* const records = blocks_[size_t(first) >> kBlockShift].get();
+            const int32_t size = std::min(count_ - first, int32_t(kBlockSize));
+            for (int32_t i = 0; i < size; ++i)
+                visit(first + i, records[i].kind);
+        }
     }
     // Copies token `index` into `out` and returns its kind; out of range sets out.kind to
     // TokenKind::Invalid and returns it.

@@ -19,7 +19,7 @@ const SourceLines& SourceFile::getLines() const {
         throw PlainTextError("Source text is too large to split into lines");
     // Counted first, so the offsets fill an array of the right size.
     _lines._text = text;
-    _lines._starts.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 2);
+    _lines._starts.reserve(CountByte(text, '\n') + 2);
     _lines._starts.push_back(0);
     for (std::size_t at = text.find('\n'); at != std::string_view::npos;
          at = text.find('\n', at + 1))

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/ascii_text.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 
@@ -12,7 +13,7 @@ int SaturatedInt(int64_t value) {
 }
 
 int ExpandedLength(std::string_view line) {
-    const auto tabs = std::count(line.begin(), line.end(), '\t');
+    const std::size_t tabs = CountByte(line, '\t');
     return SaturatedInt(int64_t(line.size()) + 3 * int64_t(tabs));
 }
 

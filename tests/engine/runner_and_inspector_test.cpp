@@ -107,6 +107,51 @@ TEST(RunnerTest, AGivenTextIsInspectedInPlaceOfTheFileAndInSourceOrder) {
     EXPECT_EQ(log, expected);
 }
 
+// Sources found by a walk while the run goes are reported as the same list given in advance
+// is: the reporter hears of the run once the walk has ended, then of each file in walk order,
+// with its place in the listing (its path's rank) and its offenses.
+TEST(RunnerTest, SourcesFromAWalkAreReportedAsTheListGivenInAdvance) {
+    class RankingReporter : public RecordingReporter {
+      public:
+        explicit RankingReporter(CallLog& log) : RecordingReporter(log), _log(log) {}
+        void addFile(FileReport& file, std::string rendered) override {
+            _log.push_back("rank " + std::to_string(file.rank));
+            RecordingReporter::addFile(file, std::move(rendered));
+        }
+
+      private:
+        CallLog& _log;
+    };
+    ScratchDir dir;
+    // Walk order, not the order of the paths: "b/x.bmx" sorts after "b.bmx".
+    const std::vector<std::string> sources = {dir.file("b/x.bmx", "x\n"), dir.file("b.bmx", "y\n"),
+                                              dir.root() + "/a/missing.bmx",
+                                              dir.file("a.bmx", "z\n")};
+    for (const int jobs : {1, 4}) {
+        CallLog listed;
+        RankingReporter listing(listed);
+        Runner byList;
+        byList.setReporter(&listing).setSources(sources).setJobs(jobs);
+        const RunResult expected = byList.execute();
+
+        CallLog walked;
+        RankingReporter walking(walked);
+        Runner byWalk;
+        byWalk.setReporter(&walking).setJobs(jobs).setSourceWalk([&](const auto& add) {
+            for (const std::string& source : sources)
+                add(source, "");
+            EXPECT_TRUE(walked.empty()) << "nothing is reported while the walk goes";
+        });
+        const RunResult result = byWalk.execute();
+        EXPECT_EQ(walked, listed) << jobs;
+        ASSERT_GT(walked.size(), 2u);
+        EXPECT_EQ(walked[1], "rank 3");  // after the beforeScan entry: b/x.bmx comes last
+        EXPECT_EQ(result.files, 4u);
+        EXPECT_EQ(result.unreadable, expected.unreadable);
+        EXPECT_EQ(result.offenses, expected.offenses);
+    }
+}
+
 TEST(FileInspectorTest, DisabledRulesAreSkippedAtEveryCall) {
     ScratchDir dir;
     const std::string text = "a b c\n";
