@@ -454,6 +454,6 @@ Runner::Examined Runner::fixFile(FileInspector& inspector, const std::string& pa
     file.report.offenses.push_back(std::make_unique<Offense>(
         std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)}),
         std::string(kUnwritableRule), Severity::Error, "Cannot write file: " + failure,
-        Location{1, 1, 0}, std::string()));
+        Location{1, 1, 0, Shown::NoLine}));
     return file;
 }
