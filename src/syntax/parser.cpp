@@ -483,6 +483,30 @@ constexpr NodeKind kHole = NodeKind::Count_;
 constexpr size_t kShiftedAtMost = 16;
 constexpr int kChainBeforeGap = 3;
 
+// Tokens after an identifier or a literal that take nothing more into the expression: no type
+// suffix, member, call, index, generic argument, range or operator.
+constexpr std::array<bool, 256> MakeEndsOperand() {
+    std::array<bool, 256> ends{};
+    for (int k : {T::TOK_COMMA, T::TOK_CLOSEPAREN, T::TOK_CLOSEBRACKET, T::TOK_NEWLINE,
+                  T::TOK_SEMICOLON, T::TOK_THEN_KW, T::TOK_TO_KW})
+        ends[size_t(k)] = true;
+    return ends;
+}
+constexpr std::array<bool, 256> kEndsOperand = MakeEndsOperand();
+// Tokens after an identifier or a literal that leave it a node of its own (an operator may
+// follow): no type suffix, member, call, index or generic argument.
+constexpr std::array<bool, 256> MakeTakesNothing() {
+    std::array<bool, 256> nothing{};
+    for (size_t k = 0; k < nothing.size(); ++k)
+        nothing[k] = true;
+    for (int k :
+         {T::TOK_PERCENT, T::TOK_HASH, T::TOK_BANG, T::TOK_DOLLAR, T::TOK_AT, T::TOK_DOUBLEAT,
+          T::TOK_COLON, T::TOK_OPENBRACKET, T::TOK_LESSTHAN, T::TOK_DOT, T::TOK_OPENPAREN})
+        nothing[size_t(k)] = false;
+    return nothing;
+}
+constexpr std::array<bool, 256> kTakesNothing = MakeTakesNothing();
+
 // What a block belongs to, for matching closers.
 enum class Construct : uint8_t {
     File,
@@ -2391,10 +2415,22 @@ class Parser {
     // Precedence climbing over the compiler's levels; every level is left-associative.
     // `allowRange`: a whole expression may be a range `a..b` (not where `..` makes a slice).
     void parseExpr(int minPrec = 1, bool allowRange = true) {
+        // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as
+        // the full descent below would make it.
+        const int k = kind();
+        const bool simple = k == T::TOK_ID || k == T::TOK_NUMBER_LIT || k == T::TOK_STRING_LIT ||
+                            k == T::TOK_HEX_LIT || k == T::TOK_BIN_LIT;
+        if (simple && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
+            simpleOperand(k);
+            return;
+        }
         Depth depth(*this);
         const int m = mark();
         const int first = tokFirst();
-        parseUnary();
+        if (simple && kTakesNothing[size_t(kind(1))])
+            simpleOperand(k);
+        else
+            parseUnary();
         for (int made = 0;; ++made) {
             const BinaryOp b = binaryOp();
             if (b.prec == 0 || b.prec < minPrec) {
@@ -2415,6 +2451,15 @@ class Parser {
             parseExpr(b.prec + 1);
             emit(m, NodeKind::Binary, first, int(b.op), 0, made);
         }
+    }
+
+    // An identifier or a literal that no suffix, member, call, index or generic argument
+    // follows: its one node, as parseUnary would make it.
+    void simpleOperand(int k) {
+        if (k == T::TOK_ID)
+            leaf(NodeKind::Ident);
+        else
+            leaf(NodeKind::Literal, k);
     }
 
     void parseUnary() {

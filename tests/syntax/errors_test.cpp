@@ -234,6 +234,23 @@ TEST(SyntaxLimits, DeepNestingIsOneErrorNotADeepStack) {
     EXPECT_TRUE(Parsed(deep).tree.errors().empty());
 }
 
+TEST(SyntaxLimits, TheLimitFallsWhereEachLevelCounts) {
+    // A lone operand is read by a shortcut, the others by the whole descent: each expression
+    // inside the brackets counts one level, so the deepest brackets read differ by one.
+    const struct {
+        const char* inner;
+        int deepest;
+    } cases[] = {{"x", 255}, {"1", 255}, {"x + 0", 254}, {"f(x)", 254}, {"a[x]", 254}};
+    for (const auto& c : cases) {
+        for (int depth : {c.deepest, c.deepest + 1}) {
+            const std::string open(size_t(depth), '('), close(size_t(depth), ')');
+            EXPECT_EQ(Parsed("y = " + open + c.inner + close + "\n").tree.errors().size(),
+                      depth > c.deepest ? 1u : 0u)
+                << c.inner << " " << depth;
+        }
+    }
+}
+
 TEST(SyntaxTreeLayout, FuzzFindingsStayWellFormed) {
     // A marker at the end of a target's inactive region, and omitted arguments at the end of
     // the file, lie inside their parents.
