@@ -909,7 +909,7 @@ class Parser {
             while (at(T::TOK_NEWLINE) || at(T::TOK_SEMICOLON))
                 ++_p;
     }
-    bool accept(int k) {
+    [[gnu::always_inline]] bool accept(int k) {
         if (!at(k)) return false;
         advance();
         return true;
@@ -949,13 +949,22 @@ class Parser {
         node = {k, uint8_t(op), uint8_t(flags), 0, first, _lastTok, size};
     }
     // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
-    void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0, int made = 0) {
+    [[gnu::always_inline]] void emit(int m, NodeKind k, int firstTok, int op = 0,
+                                     uint16_t flags = 0, int made = 0) {
         const size_t at = size_t(m);
         const size_t count = _nodes.size() - at;
-        size_t slot = at;
         if (count == 0) {
-            append();
-        } else if (_nodes[at].kind == kHole) {
+            fill(append(), k, op, flags, firstTok, 1);
+            return;
+        }
+        const size_t slot = makeRoomAt(at, count, made);
+        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+    }
+    // Makes a free slot in front of the `count` nodes from `at`, for a node that holds them;
+    // returns where it is.
+    [[gnu::noinline]] size_t makeRoomAt(size_t at, size_t count, int made) {
+        size_t slot = at;
+        if (_nodes[at].kind == kHole) {
             // A gap made in front of this subtree for the nodes of its chain: its last slot.
             const int holes = _nodes[at].size;
             if (holes > 1) _nodes[at].size = holes - 1;
@@ -973,7 +982,7 @@ class Parser {
             _nodes[at].size = int32_t(count - 1);
             slot = at + count - 1;
         }
-        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+        return slot;
     }
     // Closes the gap an operator loop left at `m` when it is done with its chain.
     void closeGap(int m) {
@@ -988,7 +997,7 @@ class Parser {
     // Drops the nodes from `m` on (a statement given up after a syntax error).
     void truncate(int m) { _nodes.truncate(size_t(m)); }
     // A node of the one current token.
-    void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
+    [[gnu::always_inline]] void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
         advance();
         fill(append(), k, op, flags, first, 1);
