@@ -946,7 +946,7 @@ class Parser {
                                      int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
         if (_lastTok < first) first = _lastTok + 1;
-        node = {k, uint8_t(op), uint8_t(flags), 0, first, _lastTok, size};
+        node = SyntaxTree::MakeNode(k, op, flags, first, _lastTok, size);
     }
     // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
     [[gnu::always_inline]] void emit(int m, NodeKind k, int firstTok, int op = 0,
@@ -992,7 +992,7 @@ class Parser {
     }
     // A node of no children, its tokens from `first` to `last`.
     void push(NodeKind k, uint16_t flags, int first, int last) {
-        append() = {k, 0, uint8_t(flags), 0, first, last, 1};
+        append() = SyntaxTree::MakeNode(k, 0, flags, first, last, 1);
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
     void truncate(int m) { _nodes.truncate(size_t(m)); }
@@ -1083,17 +1083,18 @@ class Parser {
     }
 
     // Nesting: blocks, brackets and unary operators count alike.
+    [[noreturn, gnu::noinline]] void tooDeep() {
+        if (!_tooDeep) {
+            _tooDeep = true;
+            report(_p, "Nesting deeper than " + std::to_string(kMaxNesting) +
+                           " levels: the rest of the file is not read");
+        }
+        --_depth;
+        throw Abort{};
+    }
     struct Depth {
-        explicit Depth(Parser& parser) : p(parser) {
-            if (++p._depth > kMaxNesting) {
-                if (!p._tooDeep) {
-                    p._tooDeep = true;
-                    p.report(p._p, "Nesting deeper than " + std::to_string(kMaxNesting) +
-                                       " levels: the rest of the file is not read");
-                }
-                --p._depth;
-                throw Abort{};
-            }
+        [[gnu::always_inline]] explicit Depth(Parser& parser) : p(parser) {
+            if (++p._depth > kMaxNesting) p.tooDeep();
         }
         ~Depth() { --p._depth; }
         Parser& p;
@@ -1528,10 +1529,11 @@ class Parser {
         emit(m, NodeKind::Name, first);
     }
 
-    void parseName() {
-        if (!IsWordKind(kind())) fail("Expected a name, found " + describe());
+    [[gnu::always_inline]] void parseName() {
+        if (!IsWordKind(kind())) failName();
         leaf(NodeKind::Name);
     }
+    [[noreturn, gnu::noinline]] void failName() { fail("Expected a name, found " + describe()); }
 
     void keywordWithOptionalExpr(NodeKind k) {
         const int m = openNode();
@@ -2536,9 +2538,10 @@ class Parser {
         }
     }
 
-    void parseSuffixType() {
+    [[gnu::always_inline]] void parseSuffixType() {
         // `x%`, `5!`, `x:Int`, after a literal or an identifier.
         const int k = kind();
+        if (kTakesNothing[size_t(k)]) return;
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         const bool colon =

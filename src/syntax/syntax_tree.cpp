@@ -96,9 +96,8 @@ void SyntaxTree::pack(const Node* nodes, size_t count) {
             const uint32_t span = uint32_t(node.last - node.first + 1);
             const uint32_t offset = uint32_t(node.first - base);
             const uint32_t size = uint32_t(node.size);
-            const bool keepsOp = KeepsOp(node.kind);
-            const uint32_t code = keepsOp ? node.op : node.flags;
-            const uint32_t other = keepsOp ? node.flags : node.op;
+            const uint32_t code = node.code;
+            const uint32_t other = node.other;
             // The six bytes written as two words: kind, code, span, size, then first.
             static_assert(std::endian::native == std::endian::little);
             const uint32_t low = uint32_t(node.kind) | code << 8 | (span & 0xFF) << 16 | size << 24;
