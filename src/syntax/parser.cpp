@@ -310,17 +310,22 @@ constexpr SoftIndex MakeSoftIndex() {
 }
 constexpr SoftIndex kSoftIndex = MakeSoftIndex();
 
-uint8_t SoftKind(std::string_view word) {
-    if (word.size() < 3 || word.size() > kLongestSoftWord) return T::TOK_ID;
-    const char first = char(word[0] | 0x20);
-    if (first < 'a' || first > 'z') return T::TOK_ID;
-    const size_t b = SoftBucket(word.size(), first);
-    if (!(kSoftIndex.lastLetters[b] & LastLetterBit(word.back()))) return T::TOK_ID;
+// The soft kind of a word of bucket b that ends as one of its words does.
+[[gnu::noinline]] uint8_t SoftKindIn(std::string_view word, size_t b) {
     for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
         const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
         if (EqualsLower(word, w.lower)) return w.kind;
     }
     return T::TOK_ID;
+}
+
+[[gnu::always_inline]] inline uint8_t SoftKind(std::string_view word) {
+    if (word.size() < 3 || word.size() > kLongestSoftWord) return T::TOK_ID;
+    const char first = char(word[0] | 0x20);
+    if (first < 'a' || first > 'z') return T::TOK_ID;
+    const size_t b = SoftBucket(word.size(), first);
+    if (!(kSoftIndex.lastLetters[b] & LastLetterBit(word.back()))) return T::TOK_ID;
+    return SoftKindIn(word, b);
 }
 
 std::string_view SoftDisplay(int kind) {

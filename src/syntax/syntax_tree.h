@@ -246,15 +246,15 @@ class SyntaxTree {
         NodeKind kind;
         uint8_t code;   // the op for the kinds that keep one, the flags for the others
         uint8_t other;  // the other of the two (0 for most)
-        uint8_t spare;
+        uint8_t spare;  // set for a Conditional, which the tree lists
         int32_t first;
         int32_t last;
         int32_t size;
     };
     static Node MakeNode(NodeKind k, int op, int flags, int first, int last, int size) {
         const bool keepsOp = KeepsOp(k);
-        return {k,   uint8_t(keepsOp ? op : flags), uint8_t(keepsOp ? flags : op), 0, first, last,
-                size};
+        const uint8_t code = uint8_t(keepsOp ? op : flags), other = uint8_t(keepsOp ? flags : op);
+        return {k, code, other, uint8_t(k == NodeKind::Conditional), first, last, size};
     }
     static_assert(sizeof(Node) == 16);
     static constexpr uint8_t kLongSpan = 0xFF;
