@@ -342,6 +342,9 @@ struct Tok {
     int32_t last() const { return first + joined; }
 };
 
+// How far past the current token the parser looks at most (atGenericArguments).
+constexpr size_t kLookAhead = 64;
+
 // The significant tokens of one parse, in a buffer each thread keeps for its next file, so that
 // a file costs no allocation of its own for them.
 class TokBuffer {
@@ -365,10 +368,11 @@ class TokBuffer {
         if (n > _capacity) resize(n);
     }
     void clear() { _size = 0; }
-    // Puts a copy of the last token just past the end, where a step past the end lands.
+    // Puts copies of the last token past the end, where a step past the end and the looks
+    // ahead from there land.
     void seal() {
-        if (_size == _capacity) grow();
-        _data[_size] = _data[_size - 1];
+        roomFor(kLookAhead);
+        std::fill(_data.get() + _size, _data.get() + _size + kLookAhead, _data[_size - 1]);
     }
     // Lets go of a large buffer after a large file.
     void trim() {
@@ -645,7 +649,6 @@ class Parser {
         scanTokens();
         _sig.seal();
         _toks = _sig.data();
-        _tokCount = _sig.size();
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
         _nodes.reserve(_sig.size() - _sig.size() / 8 + 16);
@@ -896,10 +899,8 @@ class Parser {
 
     // The current token's kind: the parse moves at most one past the end token, onto a copy.
     int kind() const { return _toks[_p].kind; }
-    int kind(int ahead) const {
-        const size_t at = std::min(_tokCount - 1, size_t(_p + ahead));
-        return _toks[at].kind;
-    }
+    // `ahead` below kLookAhead, or a look that stops at the end token (atArrayDef).
+    int kind(int ahead) const { return _toks[_p + ahead].kind; }
     bool at(int k) const { return kind() == k; }
     bool atEof() const { return kind() == T::TOK_EOF; }
     int tokFirst() const { return _toks[_p].first; }
@@ -1618,26 +1619,27 @@ class Parser {
     }
 
     void parseExpressionStatement() {
-        const int m = mark();
         const int first = tokFirst();
         if (IsCloser(kind()) || !startsExpression(kind()))
             fail("Expected a statement, found " + describe());
+        // An Assign or an ExprStmt, around what the statement starts with.
+        const int m = openNode();
         parsePostfix(true);
         if (const int op = AssignOp(kind())) {
             advance();
             parseExpr();
-            emit(m, NodeKind::Assign, first, op);
+            closeNode(m, NodeKind::Assign, first, op);
             return;
         }
-        const NodeKind root = _nodes[size_t(m)].kind;
+        const NodeKind root = _nodes[size_t(m + 1)].kind;
         if (root == NodeKind::Ident || root == NodeKind::Member || root == NodeKind::Index ||
             root == NodeKind::TypeExpr) {
             // A call without brackets: `Print "x"`, `obj.Update`.
-            parseStatementArgs(m, first);
+            parseStatementArgs(m + 1, first);
         } else if (root != NodeKind::Call && root != NodeKind::New && root != NodeKind::Super) {
             fail("Expected a statement, found " + describe());
         }
-        emit(m, NodeKind::ExprStmt, first);
+        closeNode(m, NodeKind::ExprStmt, first);
     }
 
     // The arguments of a call statement without brackets, up to the end of the statement.
@@ -2686,7 +2688,7 @@ class Parser {
         if (!at(T::TOK_LESSTHAN)) return false;
         if (!IsPrimitiveKeyword(kind(1)) && kind(1) != T::TOK_ID) return false;
         int depth = 0;
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < int(kLookAhead); ++i) {
             const int k = kind(i);
             if (k == T::TOK_LESSTHAN)
                 ++depth;
@@ -2936,9 +2938,8 @@ class Parser {
     const Scanner* _scanner = _lx._tokens.empty() ? _lx._lexer.get() : nullptr;
     const Target* _target;
     TokBuffer& _sig = ThreadTokBuffer();
-    // The significant tokens once read, and their count.
+    // The significant tokens once read.
     const Tok* _toks = nullptr;
-    size_t _tokCount = 0;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
     NodeBuffer _nodes;
