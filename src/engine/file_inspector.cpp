@@ -157,6 +157,8 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     lexer.InitWithBuffer(file.source);
     const bool scanned = lexer.Run();
     file.setMultiLineStrings(lexer.MultiLineStrings());
+    // The scan found every line's start on its way: the line rules need not split the text.
+    if (const std::vector<std::uint32_t>* starts = lexer.LineStarts()) file.setLineStarts(*starts);
     if (!scanned) {
         // A scan cut short is reported as an error of the file; the rules below still run over
         // the tokens read before it.

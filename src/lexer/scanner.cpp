@@ -465,26 +465,26 @@ class ScanPass {
                      const char* to, int line, int column) {
         const size_t block = size_t(index) >> Scanner::kBlockShift;
         if ((uint32_t(index) & (Scanner::kBlockSize - 1)) == 0) s.blockLines_[block] = line;
-        slot.kind = kind;
-        slot.lineDelta = 0;
-        slot.size = PackedToken::kIrregular;
-        if (!from) {
-            slot.start = 0;
-            return;
+        // Made in a local and stored once: a record's byte fields may alias anything, so
+        // writing them one by one would make every later read of the scanner's fields a load.
+        PackedToken packed{0, 0, kind, PackedToken::kIrregular};
+        if (from) {
+            packed.start = uint32_t(from - s.start_);
+            const int64_t delta = int64_t(line) - s.blockLines_[block];
+            const std::ptrdiff_t extent = to - from;
+            const bool regular =
+                delta >= 0 && delta <= 0xFFFF && extent >= -1 &&
+                extent < PackedToken::kIrregular - 1 && line >= 1 &&
+                size_t(line) <= s.lineStarts_.size() &&
+                int64_t(column) == int64_t(packed.start) - s.lineStarts_[size_t(line - 1)] + 1;
+            if (regular) {
+                packed.lineDelta = uint16_t(delta);
+                packed.size = uint8_t(extent + 1);
+            } else {
+                s.irregular_.push_back({index, line, column, int32_t(extent)});
+            }
         }
-        slot.start = uint32_t(from - s.start_);
-        const int64_t delta = int64_t(line) - s.blockLines_[block];
-        const std::ptrdiff_t extent = to - from;
-        const bool regular =
-            delta >= 0 && delta <= 0xFFFF && extent >= -1 && extent < PackedToken::kIrregular - 1 &&
-            line >= 1 && size_t(line) <= s.lineStarts_.size() &&
-            int64_t(column) == int64_t(slot.start) - s.lineStarts_[size_t(line - 1)] + 1;
-        if (regular) {
-            slot.lineDelta = uint16_t(delta);
-            slot.size = uint8_t(extent + 1);
-        } else {
-            s.irregular_.push_back({index, line, column, int32_t(extent)});
-        }
+        slot = packed;
     }
 
     // The extent of the last token written, `slot`.
@@ -550,7 +550,7 @@ class ScanPass {
         int32_t tooLongAt = -1;
 
         auto append = [&](TokenKind kind, const char* from, const char* to, int tokenLine,
-                          int tokenColumn) {
+                          int tokenColumn) __attribute__((always_inline)) {
             if constexpr (kJoin) {
                 if (last) {
                     if (const int group = kJoinTable.group[KindIndex(last->kind)]) {

@@ -88,6 +88,13 @@ class Scanner {
         }
         return std::string_view(start_ + p.start, size_t(p.size) - 1);
     }
+    // The records of the block that holds token `index` (in 0 .. tokenCount() - 1), from the
+    // block's first token (index & ~(kBlockSize - 1)) on, and the buffer their starts count
+    // from: for a pass over every token that reads the records themselves.
+    const PackedToken* blockOf(int index) const {
+        return blocks_[size_t(index) >> kBlockShift].get();
+    }
+    const char* bufferStart() const { return start_; }
     // The kind of token `index` (in 0 .. tokenCount() - 1), read without making the token.
     TokenKind kindAt(int index) const {
         return blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)].kind;
@@ -114,6 +121,12 @@ class Scanner {
     // unterminated string the string up to its line's end.
     int errorLength() const { return error_ ? errorLength_ : 0; }
     uint32_t capacity() const { return capacity_; }
+    // Where each line of the buffer begins, as an offset into it (line n at n - 1): every line,
+    // once a scan has read the whole buffer; nullptr before that, after a lexical error, and
+    // where a zero byte ended the input early.
+    const std::vector<uint32_t>* lineStarts() const {
+        return ran_ && !error_ && cur_ == end_ ? &lineStarts_ : nullptr;
+    }
     // The strings that run across lines, as byte ranges of the buffer from their opening quotes
     // to past their closing ones, in order.
     const std::vector<TextRange>& multiLineStrings() const { return multiLineStrings_; }

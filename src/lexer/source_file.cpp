@@ -28,6 +28,15 @@ const SourceLines& SourceFile::getLines() const {
     return _lines;
 }
 
+void SourceFile::setLineStarts(const std::vector<std::uint32_t>& starts) const {
+    if (!_lines.empty() || starts.empty() || starts.front() != 0) return;
+    if (source.size() >= std::size_t(UINT32_MAX)) return;  // getLines refuses it
+    _lines._text = source;
+    _lines._starts.reserve(starts.size() + 1);
+    _lines._starts.assign(starts.begin(), starts.end());
+    _lines._starts.push_back(std::uint32_t(source.size() + 1));
+}
+
 std::string_view SourceFile::getLine(int index) const {
     const SourceLines& lines = getLines();
     if (index < 0 || size_t(index) >= lines.size()) return {};

@@ -70,6 +70,10 @@ class TLexer : public Object {
         static const std::vector<TextRange> none;
         return _lexer ? _lexer->multiLineStrings() : none;
     }
+    // Where each line of the text begins, when the scan read all of it (Scanner::lineStarts).
+    const std::vector<uint32_t>* LineStarts() const {
+        return _lexer ? _lexer->lineStarts() : nullptr;
+    }
     // How many bytes the lexical error marks on its line (0 when there is none).
     int GetErrorLength() const { return _lexer ? _lexer->errorLength() : 0; }
 

@@ -59,17 +59,7 @@ FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node) {
         if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Ident)
             facts.stub = mayThrow(analysis.model(), callee);
     }
-    for (NodeId n = body + 1; n < tree.subtreeEnd(body); ++n) {
-        const NodeKind k = tree.kind(n);
-        if (k == NodeKind::FunctionDecl || k == NodeKind::FunctionLit) {
-            n = tree.subtreeEnd(n) - 1;
-            continue;
-        }
-        if (k == NodeKind::Return && tree.subtreeEnd(n) > n + 1) {
-            facts.returnsValue = true;
-            break;
-        }
-    }
+    facts.returnsValue = analysis.flow().returnsValue(body);
     return facts;
 }
 

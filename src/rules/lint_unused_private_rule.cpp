@@ -70,14 +70,14 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     if (mentions.empty()) return;
     const TLexer& lexer = analysis.lexer();
     std::string key;
-    for (int i = 0, count = lexer.NumTokens(); i < count; ++i) {
-        if (lexer.KindOf(i) != TokenKind::Id) continue;
-        const std::string_view text = lexer.GetToken(i)->ToString();
-        if (text.size() >= lengths.size() || !lengths[text.size()]) continue;
+    lexer.ForEachKind([&](int i, TokenKind kind) {
+        if (kind != TokenKind::Id) return;
+        const std::string_view text = semantic::TokenText(lexer, i);
+        if (text.size() >= lengths.size() || !lengths[text.size()]) return;
         FoldName(key, text);
         const auto found = mentions.find(key);
         if (found != mentions.end()) ++found->second;
-    }
+    });
 
     for (const semantic::Declaration& d : model.declarations()) {
         if (!judged(d)) continue;

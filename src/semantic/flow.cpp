@@ -20,6 +20,7 @@ constexpr int kMaxRounds = 4;
 Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
     _bits.assign(std::size_t(_tree.size()), 0);
     if (_tree.empty()) return;
+    collect();
     for (int round = 0; round < kMaxRounds; ++round) {
         compute();
         // The file-level functions whose body never reaches its end and never returns.
@@ -34,12 +35,10 @@ Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
     }
 }
 
-void Flow::compute() {
-    // Children come after their parent in preorder, so one pass from the end sees every child
-    // before its parent.
+void Flow::collect() {
     // Only statements and blocks carry bits: the expressions, names and types (most of the
     // nodes) are passed over by kind alone.
-    static const std::array<bool, std::size_t(NodeKind::Count_) + 1> carries = [] {
+    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> carries = [] {
         std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
         for (const NodeKind kind :
              {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
@@ -48,8 +47,33 @@ void Flow::compute() {
             kinds[std::size_t(kind)] = true;
         return kinds;
     }();
-    for (NodeId n = _tree.size() - 1; n >= 0; --n)
-        if (carries[std::size_t(_tree.kind(n))]) _bits[std::size_t(n)] = bitsOf(n);
+    // The kinds whose subtrees can hold a statement, when no function literal (a body inside an
+    // expression) is in the file: the subtrees of all others are passed over whole.
+    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> holds = [] {
+        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
+        for (const NodeKind kind :
+             {NodeKind::File, NodeKind::Block, NodeKind::If, NodeKind::ElseIf, NodeKind::Else,
+              NodeKind::For, NodeKind::While, NodeKind::Repeat, NodeKind::Select, NodeKind::Case,
+              NodeKind::Default, NodeKind::Try, NodeKind::Catch, NodeKind::Finally,
+              NodeKind::FunctionDecl, NodeKind::TypeDecl, NodeKind::Extern})
+            kinds[std::size_t(kind)] = true;
+        return kinds;
+    }();
+    const bool literals = !_model.nodes(NodeKind::FunctionLit).empty();
+    const NodeId size = _tree.size();
+    _order.reserve(std::size_t(size) / 4);
+    for (NodeId n = 0; n < size; ++n) {
+        const NodeKind kind = _tree.kind(n);
+        if (carries[std::size_t(kind)]) _order.push_back(n);
+        if (!literals && !holds[std::size_t(kind)]) n = _tree.subtreeEnd(n) - 1;
+    }
+}
+
+void Flow::compute() {
+    // Children come after their parent in preorder, so going through them from the end sees
+    // every child before its parent.
+    for (auto n = _order.rbegin(); n != _order.rend(); ++n)
+        _bits[std::size_t(*n)] = bitsOf(*n);
 }
 
 uint8_t Flow::blockBits(NodeId block) const {
@@ -67,7 +91,7 @@ uint8_t Flow::blockBits(NodeId block) const {
             continue;
         }
         const uint8_t bits = _bits[std::size_t(child)];
-        passed |= bits & (kBreaks | kBreaksLabeled | kReturns);
+        passed |= bits & kPassedUp;
         if (bits & kEnds) live = false;
     }
     return uint8_t(passed | (live ? 0 : kEnds));
@@ -109,7 +133,7 @@ bool Flow::callsThrowing(NodeId n) const {
 uint8_t Flow::bitsOf(NodeId n) const {
     switch (_tree.kind(n)) {
         case NodeKind::Return:
-            return kEnds | kReturns;
+            return uint8_t(kEnds | kReturns | (_tree.subtreeEnd(n) > n + 1 ? kReturnsValue : 0));
         case NodeKind::Throw:
         case NodeKind::End:
         case NodeKind::Goto:
@@ -142,7 +166,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                     hasElse |= kind == NodeKind::Else;
                 }
                 if (block == syntax::kNoNode) continue;
-                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                passed |= _bits[std::size_t(block)] & kPassedUp;
                 allEnd &= !completes(block);
             }
             return uint8_t(passed | (hasElse && allEnd ? kEnds : 0));
@@ -157,7 +181,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                 hasDefault |= kind == NodeKind::Default;
                 const NodeId block = _tree.childOfKind(child, NodeKind::Block);
                 if (block == syntax::kNoNode) continue;
-                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                passed |= _bits[std::size_t(block)] & kPassedUp;
                 allEnd &= !completes(block);
             }
             return uint8_t(passed | (hasDefault && allEnd ? kEnds : 0));
@@ -171,7 +195,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                 const NodeId block =
                     kind == NodeKind::Block ? child : _tree.childOfKind(child, NodeKind::Block);
                 if (block == syntax::kNoNode) continue;
-                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                passed |= _bits[std::size_t(block)] & kPassedUp;
                 if (kind == NodeKind::Finally)
                     finallyEnds = !completes(block);
                 else
@@ -185,7 +209,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
             const NodeId body = _tree.childOfKind(n, NodeKind::Block);
             const uint8_t inner = body == syntax::kNoNode ? 0 : _bits[std::size_t(body)];
             // The loop takes its own Exits; a labelled one may leave an outer loop too.
-            const uint8_t passed = inner & (kBreaksLabeled | kReturns);
+            const uint8_t passed = inner & (kBreaksLabeled | kReturns | kReturnsValue);
             const bool leaves = inner & (kBreaks | kBreaksLabeled);
             bool endless = false;
             if (_tree.kind(n) == NodeKind::While) {

@@ -28,6 +28,8 @@ class Flow {
     bool completes(syntax::NodeId n) const { return !(_bits[std::size_t(n)] & kEnds); }
     // Whether the body of `n` holds a Return (not counting those of functions inside it).
     bool returns(syntax::NodeId n) const { return _bits[std::size_t(n)] & kReturns; }
+    // Whether the body of `n` holds a `Return value` (not counting those of functions inside it).
+    bool returnsValue(syntax::NodeId n) const { return _bits[std::size_t(n)] & kReturnsValue; }
     // Whether `n` is a call statement of a function that always throws.
     bool callsThrowing(syntax::NodeId n) const;
     // The keys of this file's functions whose every path throws.
@@ -38,7 +40,12 @@ class Flow {
     static constexpr uint8_t kBreaks = 1 << 1;         // an Exit leaves the nearest loop
     static constexpr uint8_t kBreaksLabeled = 1 << 2;  // an Exit names a loop
     static constexpr uint8_t kReturns = 1 << 3;
+    static constexpr uint8_t kReturnsValue = 1 << 4;  // a Return with a value
+    // What a statement passes up to the statements around it.
+    static constexpr uint8_t kPassedUp = kBreaks | kBreaksLabeled | kReturns | kReturnsValue;
 
+    // Lists the nodes that carry bits, in preorder, into _order.
+    void collect();
     void compute();
     uint8_t bitsOf(syntax::NodeId n) const;
     uint8_t blockBits(syntax::NodeId block) const;
@@ -49,6 +56,7 @@ class Flow {
     const Model& _model;
     const syntax::SyntaxTree& _tree;
     std::vector<uint8_t> _bits;
+    std::vector<syntax::NodeId> _order;  // the statements and blocks, in preorder
     std::unordered_set<std::string> _throwing;
 };
 

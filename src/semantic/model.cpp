@@ -1,6 +1,7 @@
 #include "semantic/model.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -33,7 +34,25 @@ std::string_view SigilType(char sigil) {
 namespace {
 // How far an Extends chain is followed: further than any real hierarchy, and a cycle ends.
 constexpr int kMaxChain = 64;
+}  // namespace
 
+namespace {
+// TokenText, inline for the builder, which asks it for every identifier.
+inline std::string_view tokenText(const TLexer& lexer, int index) {
+    if (lexer._tokens.empty() && lexer._lexer) [[likely]] {
+        if (index < 0 || index >= lexer._lexer->tokenCount()) return {};
+        return lexer._lexer->textAt(index);
+    }
+    const TokenRef token = lexer.GetToken(index);
+    return token ? token->ToString() : std::string_view();
+}
+}  // namespace
+
+std::string_view TokenText(const TLexer& lexer, int index) {
+    return tokenText(lexer, index);
+}
+
+namespace {
 bool isFunctionLike(NodeKind kind) {
     return kind == NodeKind::FunctionDecl || kind == NodeKind::FunctionLit;
 }
@@ -45,48 +64,71 @@ class KeyTable {
   public:
     static constexpr int kNone = -1;
 
-    // The id of `key`, or kNone when no declaration was filed under it.
-    int find(std::string_view key) const {
+    // The id of `key` (whose HashKey is `hash`, followed by zeros up to a multiple of eight
+    // bytes, as FoldKeyInto leaves it), or kNone when no declaration was filed under it.
+    int find(std::string_view key, uint32_t hash) const {
         if (_slots.empty()) return kNone;
-        const uint32_t hash = hashOf(key);
         for (std::size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
             const int id = _slots[i];
             if (id == kNone) return kNone;
-            if (_hashes[std::size_t(id)] == hash && _keys[std::size_t(id)] == key) return id;
+            if (holds(id, key, hash)) return id;
         }
     }
 
     // The id of `key`, made on first use.
-    int intern(std::string_view key) {
-        if ((_keys.size() + 1) * 2 > _slots.size()) grow();
-        const uint32_t hash = hashOf(key);
+    int intern(std::string_view key, uint32_t hash) {
+        if ((_entries.size() + 1) * 2 > _slots.size()) grow();
         std::size_t i = hash & (_slots.size() - 1);
         for (;; i = (i + 1) & (_slots.size() - 1)) {
             const int id = _slots[i];
             if (id == kNone) break;
-            if (_hashes[std::size_t(id)] == hash && _keys[std::size_t(id)] == key) return id;
+            if (holds(id, key, hash)) return id;
         }
-        const int id = int(_keys.size());
+        const int id = int(_entries.size());
         _slots[i] = id;
-        _keys.emplace_back(key);
-        _hashes.push_back(hash);
+        _entries.push_back({uint32_t(_text.size()), uint32_t(key.size()), hash});
+        _text += key;
+        _text.append((8 - key.size() % 8) % 8, '\0');
         return id;
     }
 
-    std::size_t size() const { return _keys.size(); }
+    std::size_t size() const { return _entries.size(); }
+
+    // Room for about `keys` keys, so that the table seldom grows.
+    void reserve(std::size_t keys) {
+        _entries.reserve(keys);
+        _text.reserve(keys * 8);
+    }
 
   private:
-    static uint32_t hashOf(std::string_view key) {
-        uint32_t hash = 2166136261u;
-        for (const char c : key)
-            hash = (hash ^ uint8_t(c)) * 16777619u;
-        return hash;
+    // A key, as its place in _text and its hash.
+    struct Entry {
+        uint32_t offset;
+        uint32_t length;
+        uint32_t hash;
+    };
+
+    // Keys are compared eight bytes at a time: both this table's copy and the key asked for
+    // (as FoldKeyInto writes it) are followed by zeros up to a multiple of eight bytes.
+    bool holds(int id, std::string_view key, uint32_t hash) const {
+        const Entry& e = _entries[std::size_t(id)];
+        if (e.hash != hash || e.length != key.size()) return false;
+        const char* a = _text.data() + e.offset;
+        const char* b = key.data();
+        for (std::size_t i = 0; i < key.size(); i += 8) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return false;
+        }
+        return true;
     }
 
     void grow() {
         _slots.assign(_slots.empty() ? 256 : _slots.size() * 2, kNone);
-        for (std::size_t id = 0; id < _keys.size(); ++id) {
-            std::size_t i = _hashes[id] & (_slots.size() - 1);
+        for (std::size_t id = 0; id < _entries.size(); ++id) {
+            std::size_t i = _entries[id].hash & (_slots.size() - 1);
             while (_slots[i] != kNone)
                 i = (i + 1) & (_slots.size() - 1);
             _slots[i] = int(id);
@@ -94,8 +136,8 @@ class KeyTable {
     }
 
     std::vector<int> _slots;
-    std::vector<std::string> _keys;
-    std::vector<uint32_t> _hashes;
+    std::vector<Entry> _entries;
+    std::string _text;  // the keys one after the other
 };
 }  // namespace
 
@@ -110,7 +152,25 @@ class Builder {
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
         // About one declaration for every twelve nodes in real code.
-        _m._declarations.reserve(std::size_t(_tree.size()) / 12 + 16);
+        const std::size_t declarations = std::size_t(_tree.size()) / 12 + 16;
+        _m._declarations.reserve(declarations);
+        _keyOf.reserve(declarations);
+        _below.reserve(declarations);
+        _keys.reserve(declarations);
+        _head.reserve(declarations);
+        _made.reserve(declarations);
+        // About one scope for every twenty nodes; one Block, Assign or Binary for every sixteen,
+        // and far fewer of the other kinds the rules look for.
+        const std::size_t scopes = std::size_t(_tree.size()) / 20 + 8;
+        _m._scopes.reserve(scopes);
+        _active.reserve(scopes);
+        _level.reserve(scopes);
+        for (std::size_t k = 0; k < Model::kIndexed.size(); ++k) {
+            const NodeKind kind = Model::kIndexed[k];
+            const bool common =
+                kind == NodeKind::Block || kind == NodeKind::Assign || kind == NodeKind::Binary;
+            _m._byKind[k].reserve(std::size_t(_tree.size()) / (common ? 16 : 64) + 4);
+        }
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
@@ -119,16 +179,20 @@ class Builder {
     }
 
   private:
+    // A node whose subtree the walk is in. What it did on entry that its end undoes is in
+    // `undo`; most nodes (expressions, simple statements) did nothing.
     struct Frame {
         NodeId node;
         NodeId end;
-        int scopes = 0;            // scopes this node opened
-        bool leftProgram = false;  // it made the main program's scope invisible
-        bool typeRef = false;      // it is a TypeRef
-        bool function = false;     // it counts towards the function depth
-        bool usingHead = false;    // a Block: between a `Using` and its `Do`
-        bool resources = false;    // a VarDecl in the head of a Using
+        uint8_t scopes = 0;      // scopes this node opened
+        uint8_t undo = 0;        // kLeftProgram, kTypeRef, kFunction
+        bool usingHead = false;  // a Block: between a `Using` and its `Do`
+        bool resources = false;  // a VarDecl in the head of a Using
     };
+    static constexpr uint8_t kLeftProgram = 1 << 0;  // it made the main program's scope invisible
+    static constexpr uint8_t kTypeRef = 1 << 1;      // it is a TypeRef
+    static constexpr uint8_t kFunction = 1 << 2;     // it counts towards the function depth
+    static constexpr uint8_t kScopes = 1 << 3;       // it opened scopes
 
     int addScope(ScopeKind kind, int parent, NodeId node) {
         _m._scopes.push_back({kind, parent, node});
@@ -152,27 +216,32 @@ class Builder {
     }
 
     int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
-        Declaration d;
+        const int index = int(_m._declarations.size());
+        Declaration& d = _m._declarations.emplace_back();
         d.kind = kind;
         d.node = node;
         d.scope = scope;
         d.flags = flags;
         if (kind == DeclKind::Implicit) {
             d.name = node;
-            d.key = _m.keyOf(node);
         } else {
             d.name = _tree.childOfKind(node, NodeKind::Name);
-            d.key = d.name == syntax::kNoNode ? std::string() : _m.keyOf(d.name);
             if (kind != DeclKind::Type) setType(d, node);
         }
-        const int index = int(_m._declarations.size());
         int id = KeyTable::kNone;
         int below = -1;
-        if (type >= 0)
+        if (d.name != syntax::kNoNode) {
+            const uint32_t hash = foldKey(d.name);
+            if (!_key.empty()) {
+                d.key.assign(_key);
+                id = _keys.intern(_key, hash);
+                if (std::size_t(id) == _head.size()) _head.push_back(-1);
+            }
+        }
+        if (type >= 0) {
+            // A member is looked up through its type, never through the lists of the scopes.
             _m._memberDecls[std::size_t(type)].second = index + 1;
-        else if (!d.key.empty()) {
-            id = _keys.intern(d.key);
-            if (std::size_t(id) >= _head.size()) _head.resize(std::size_t(id) + 1, -1);
+        } else if (id != KeyTable::kNone) {
             const int last = _head[std::size_t(id)];
             if (last >= 0 && _m._declarations[std::size_t(last)].scope == scope) {
                 _m._declarations[std::size_t(last)].flags |= decl::kTwin;
@@ -184,10 +253,26 @@ class Builder {
             if (where == ScopeKind::Function || where == ScopeKind::Block) _made.push_back(index);
         }
         _m._nodeDecl[std::size_t(node)] = index;
-        _m._declarations.push_back(std::move(d));
         _keyOf.push_back(id);
         _below.push_back(below);
         return index;
+    }
+
+    // Folds the name that node `node` begins with into _key; gives its HashKey.
+    uint32_t foldKey(NodeId node) { return foldKeyOf(tokenText(_lexer, _tree.firstToken(node))); }
+
+    uint32_t foldKeyOf(std::string_view name) {
+        if (_keyRoom.size() < name.size() + 8) _keyRoom.resize(name.size() + 8);
+        const FoldedKey folded = FoldKeyInto(_keyRoom.data(), name);
+        _key = std::string_view(_keyRoom.data(), folded.length);
+        return folded.hash;
+    }
+
+    // The id of the name node `node` begins with (folded into _key), or kNone when nothing of
+    // the file is declared under it.
+    int keyIdOf(NodeId node) {
+        const uint32_t hash = foldKey(node);
+        return _keys.find(_key, hash);
     }
 
     // ---- the first pass
@@ -336,6 +421,7 @@ class Builder {
         if (_m._scopes[std::size_t(scope)].kind == ScopeKind::Type)
             _openTypes.push_back(_m._scopes[std::size_t(scope)].type);
         ++frame.scopes;
+        frame.undo |= kScopes;
     }
 
     int openScope(Frame& frame, ScopeKind kind, NodeId node) {
@@ -352,10 +438,21 @@ class Builder {
             if (_m._scopes[std::size_t(scope)].kind == ScopeKind::Type) _openTypes.pop_back();
             if (_active[std::size_t(scope)] == 0) forgetClosed();
         }
-        if (frame.leftProgram) ++_active[1];
-        if (frame.typeRef) --_typeRefDepth;
-        if (frame.function) --_functionDepth;
+        if (frame.undo & kLeftProgram) ++_active[1];
+        if (frame.undo & kTypeRef) --_typeRefDepth;
+        if (frame.undo & kFunction) --_functionDepth;
     }
+
+    // The node kinds visit() does something for, whatever their parent.
+    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> kVisited = [] {
+        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
+        for (const NodeKind kind :
+             {NodeKind::TypeRef, NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
+              NodeKind::Block, NodeKind::For, NodeKind::Catch, NodeKind::Variable,
+              NodeKind::Parameter, NodeKind::Ident, NodeKind::Member, NodeKind::Native})
+            kinds[std::size_t(kind)] = true;
+        return kinds;
+    }();
 
     void walk() {
         _frames.reserve(64);
@@ -363,9 +460,10 @@ class Builder {
         pushScope(file, 0);
         pushScope(file, 1);
         _frames.push_back(file);
-        for (NodeId n = 1; n < _tree.size(); ++n) {
+        const NodeId size = _tree.size();
+        for (NodeId n = 1; n < size; ++n) {
             while (_frames.back().end <= n) {
-                close(_frames.back());
+                if (_frames.back().undo) close(_frames.back());
                 _frames.pop_back();
             }
             const NodeKind kind = _tree.kind(n);
@@ -384,11 +482,16 @@ class Builder {
                 }
                 continue;
             }
-            Frame frame{n, end};
             const int indexed = Model::indexOf(kind);
             if (indexed >= 0) _m._byKind[std::size_t(indexed)].push_back(n);
-            visit(n, _frames.back().node, frame);
-            _frames.push_back(frame);
+            _frames.push_back(Frame{n, end});
+            Frame& frame = _frames.back();
+            const Frame& parent = _frames.end()[-2];
+            // Of the statements of a block, only those followUsing() looks at.
+            if (kVisited[std::size_t(kind)] ||
+                ((kind == NodeKind::VarDecl || (kind == NodeKind::ExprStmt && parent.usingHead)) &&
+                 _tree.kind(parent.node) == NodeKind::Block))
+                visit(n, parent.node, frame);
         }
         while (!_frames.empty()) {
             close(_frames.back());
@@ -413,10 +516,10 @@ class Builder {
 
     void visit(NodeId n, NodeId parent, Frame& frame) {
         const NodeKind parentKind = _tree.kind(parent);
-        if (parentKind == NodeKind::Block) followUsing(n, _frames.back(), frame);
+        if (parentKind == NodeKind::Block) followUsing(n, _frames.end()[-2], frame);
         switch (_tree.kind(n)) {
             case NodeKind::TypeRef:
-                frame.typeRef = true;
+                frame.undo |= kTypeRef;
                 ++_typeRefDepth;
                 break;
             case NodeKind::TypeDecl: {
@@ -429,16 +532,16 @@ class Builder {
                 if (d < 0) d = declare(DeclKind::Function, n, currentScope(), 0);
                 if (_functionDepth == 0 && _active[1] > 0) {
                     --_active[1];
-                    frame.leftProgram = true;
+                    frame.undo |= kLeftProgram;
                 }
-                frame.function = true;
+                frame.undo |= kFunction;
                 ++_functionDepth;
                 const int scope = openScope(frame, ScopeKind::Function, n);
                 _m._scopes[std::size_t(scope)].function = d;
                 break;
             }
             case NodeKind::FunctionLit:
-                frame.function = true;
+                frame.undo |= kFunction;
                 ++_functionDepth;
                 openScope(frame, ScopeKind::Function, n);
                 break;
@@ -485,7 +588,9 @@ class Builder {
                                   : storage == sflag::kConst ? DeclKind::Const
                                   : storage == sflag::kField ? DeclKind::Field
                                                              : DeclKind::Local;
-            declare(kind, n, currentScope(), _frames.back().resources ? decl::kResource : 0);
+            // The Variable's own frame is on top; its VarDecl's below it.
+            const bool resource = _frames.end()[-2].resources;
+            declare(kind, n, currentScope(), resource ? decl::kResource : 0);
         }
     }
 
@@ -529,12 +634,52 @@ class Builder {
     // The innermost type whose scope is open, or -1.
     int openType() const { return _openTypes.empty() ? -1 : _openTypes.back(); }
 
-    int lookup(const std::string& key) const {
+    // The member of type `type` declared here under key id `id`, or -1.
+    int memberById(int type, int id) const {
+        // Most types have few members, which a scan finds faster than a table; a type with many
+        // gets a table on first use.
+        const auto [first, last] = _m._memberDecls[std::size_t(type)];
+        if (last - first <= Model::kScannedMembers) {
+            for (int d = first; d < last; ++d)
+                if (_keyOf[std::size_t(d)] == id) return d;
+            return -1;
+        }
+        auto& table = _memberIds[type];
+        if (table.empty())
+            for (int d = last - 1; d >= first; --d)
+                table[_keyOf[std::size_t(d)]] = d;
+        const auto found = table.find(id);
+        return found == table.end() ? -1 : found->second;
+    }
+
+    // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
+    MemberLookup findMember(int type, int id, std::string_view key) const {
+        // The walk reads no imported file: only the rules' own questions do.
+        if (_m._module) return _m.findMember(type, std::string(key), false, false);
+        MemberLookup result;
+        for (int step = 0; step < kMaxChain; ++step) {
+            const int member = id == KeyTable::kNone ? -1 : memberById(type, id);
+            if (member >= 0) {
+                result.declaration = member;
+                result.found = true;
+                result.kind = _m._declarations[std::size_t(member)].kind;
+                return result;
+            }
+            if (_m._types[std::size_t(type)].baseKey.empty()) return result;
+            type = _m._baseIndex[std::size_t(type)];
+            if (type < 0) break;  // a base from another file, whose members nothing here knows
+        }
+        result.complete = false;
+        return result;
+    }
+
+    // The declaration the name in _key (key id `id`) stands for where the walk is.
+    int lookup(int id) const {
         // The declarations of a key that are still in a scope stand in the order they were made,
         // so the last visible one is the innermost.
+        const std::string_view key = _key;
         int best = -1;
         int bestLevel = -1;
-        const int id = _keys.find(key);
         if (id != KeyTable::kNone) {
             for (int d = _head[std::size_t(id)]; d >= 0; d = _below[std::size_t(d)]) {
                 const int scope = _m._declarations[std::size_t(d)].scope;
@@ -547,26 +692,26 @@ class Builder {
         if (best >= 0 && bestLevel > 0) return best;
         const int type = openType();
         if (type >= 0) {
-            const MemberLookup member = _m.findMember(type, key, false, false);
+            const MemberLookup member = findMember(type, id, key);
             if (member.declaration >= 0) return member.declaration;
             if (member.found || !member.complete) return Model::kExternal;
         }
         if (best >= 0) return best;
-        if (_m._module && (_m._module->declares(key) || _m._module->assigns(key)))
+        if (_m._module &&
+            (_m._module->declares(std::string(key)) || _m._module->assigns(std::string(key))))
             return Model::kExternal;
         return -1;
     }
 
     void resolveIdent(NodeId n, NodeId parent) {
-        const TokenRef token = _lexer.GetToken(_tree.firstToken(n));
-        if (!token) return;
-        FoldName(_key, token->ToString());
+        const int id = keyIdOf(n);
+        if (_key.empty()) return;  // no token: nothing to look up
         const Use use = useOf(n, parent);
-        int d = lookup(_key);
+        int d = lookup(id);
         if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
             d = declare(DeclKind::Implicit, n, _m.enclosingFunction(currentScope()), 0);
         else if (d == -1 && _m._mode == FileMode::None)
-            _m._unresolved.push_back({n, currentScope()});
+            _m._unresolved.push_back({n, currentScope(), parent});
         _m._nodeDecl[std::size_t(n)] = d;
         count(d, use);
     }
@@ -593,7 +738,8 @@ class Builder {
             }
             type = base->second;
         }
-        const MemberLookup member = _m.findMember(type, _m.keyOf(name), false, false);
+        const int id = keyIdOf(name);
+        const MemberLookup member = findMember(type, id, _key);
         const int d = member.declaration >= 0 ? member.declaration : Model::kExternal;
         _m._nodeDecl[std::size_t(n)] = d;
         count(d, useOf(n, parent));
@@ -604,8 +750,8 @@ class Builder {
     void readTokens(NodeId n) {
         for (int i = _tree.firstToken(n); i <= _tree.lastToken(n); ++i) {
             if (_lexer.KindOf(i) != TokenKind::Id) continue;
-            FoldName(_key, _lexer.GetToken(i)->ToString());
-            count(lookup(_key), Use::Read);
+            const uint32_t hash = foldKeyOf(tokenText(_lexer, i));
+            count(lookup(_keys.find(_key, hash)), Use::Read);
         }
     }
 
@@ -617,8 +763,11 @@ class Builder {
     KeyTable _keys;
     std::vector<int> _head;
     std::vector<int> _below;
-    std::vector<int> _keyOf;  // per declaration, the id of its key (kNone for members)
-    std::string _key;         // the key of the identifier being resolved
+    std::vector<int> _keyOf;  // per declaration, the id of its key
+    std::string_view _key;    // the key of the identifier being resolved, in _keyRoom
+    std::vector<char> _keyRoom;
+    // For the types with more members than Model::kScannedMembers: key id -> member.
+    mutable std::unordered_map<int, std::unordered_map<int, int>> _memberIds;
     std::unordered_map<NodeId, int> _typeScopeOf;
     std::vector<int> _made;    // the declarations of open function and block scopes, in order
     std::vector<int> _active;  // per scope: open (and visible) when > 0

@@ -106,6 +106,7 @@ class Model {
     struct Unresolved {
         syntax::NodeId ident;
         int scope;
+        syntax::NodeId parent;  // the node the Ident is a child of
     };
     const std::vector<Unresolved>& unresolvedReads() const { return _unresolved; }
 
@@ -175,6 +176,10 @@ class Model {
     static int indexOf(syntax::NodeKind kind);
     std::array<std::vector<syntax::NodeId>, kIndexed.size()> _byKind;
 };
+
+// The text of token `index`, read from the scanner's record without making the whole token (its
+// line and column); "" outside the tokens.
+std::string_view TokenText(const TLexer& lexer, int index);
 
 // The type a sigil stands for: Int, Float, Double, String; "" for no sigil.
 std::string_view SigilType(char sigil);
