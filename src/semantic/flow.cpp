@@ -20,7 +20,6 @@ constexpr int kMaxRounds = 4;
 Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
     _bits.assign(std::size_t(_tree.size()), 0);
     if (_tree.empty()) return;
-    collect();
     for (int round = 0; round < kMaxRounds; ++round) {
         compute();
         // The file-level functions whose body never reaches its end and never returns.
@@ -35,44 +34,11 @@ Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
     }
 }
 
-void Flow::collect() {
-    // Only statements and blocks carry bits: the expressions, names and types (most of the
-    // nodes) are passed over by kind alone.
-    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> carries = [] {
-        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
-        for (const NodeKind kind :
-             {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
-              NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
-              NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
-            kinds[std::size_t(kind)] = true;
-        return kinds;
-    }();
-    // The kinds whose subtrees can hold a statement, when no function literal (a body inside an
-    // expression) is in the file: the subtrees of all others are passed over whole.
-    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> holds = [] {
-        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
-        for (const NodeKind kind :
-             {NodeKind::File, NodeKind::Block, NodeKind::If, NodeKind::ElseIf, NodeKind::Else,
-              NodeKind::For, NodeKind::While, NodeKind::Repeat, NodeKind::Select, NodeKind::Case,
-              NodeKind::Default, NodeKind::Try, NodeKind::Catch, NodeKind::Finally,
-              NodeKind::FunctionDecl, NodeKind::TypeDecl, NodeKind::Extern})
-            kinds[std::size_t(kind)] = true;
-        return kinds;
-    }();
-    const bool literals = !_model.nodes(NodeKind::FunctionLit).empty();
-    const NodeId size = _tree.size();
-    _order.reserve(std::size_t(size) / 4);
-    for (NodeId n = 0; n < size; ++n) {
-        const NodeKind kind = _tree.kind(n);
-        if (carries[std::size_t(kind)]) _order.push_back(n);
-        if (!literals && !holds[std::size_t(kind)]) n = _tree.subtreeEnd(n) - 1;
-    }
-}
-
 void Flow::compute() {
     // Children come after their parent in preorder, so going through them from the end sees
     // every child before its parent.
-    for (auto n = _order.rbegin(); n != _order.rend(); ++n)
+    const std::vector<NodeId>& order = _model.flowNodes();
+    for (auto n = order.rbegin(); n != order.rend(); ++n)
         _bits[std::size_t(*n)] = bitsOf(*n);
 }
 

@@ -44,8 +44,6 @@ class Flow {
     // What a statement passes up to the statements around it.
     static constexpr uint8_t kPassedUp = kBreaks | kBreaksLabeled | kReturns | kReturnsValue;
 
-    // Lists the nodes that carry bits, in preorder, into _order.
-    void collect();
     void compute();
     uint8_t bitsOf(syntax::NodeId n) const;
     uint8_t blockBits(syntax::NodeId block) const;
@@ -56,7 +54,6 @@ class Flow {
     const Model& _model;
     const syntax::SyntaxTree& _tree;
     std::vector<uint8_t> _bits;
-    std::vector<syntax::NodeId> _order;  // the statements and blocks, in preorder
     std::unordered_set<std::string> _throwing;
 };
 

@@ -217,27 +217,26 @@ class Builder {
 
     int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
         const int index = int(_m._declarations.size());
-        Declaration& d = _m._declarations.emplace_back();
-        d.kind = kind;
-        d.node = node;
-        d.scope = scope;
-        d.flags = flags;
-        if (kind == DeclKind::Implicit) {
-            d.name = node;
-        } else {
-            d.name = _tree.childOfKind(node, NodeKind::Name);
-            if (kind != DeclKind::Type) setType(d, node);
-        }
+        // The Name is nearly always the first child.
+        NodeId name = node;
+        if (kind != DeclKind::Implicit)
+            name = node + 1 < _tree.subtreeEnd(node) && _tree.kind(node + 1) == NodeKind::Name
+                       ? node + 1
+                       : _tree.childOfKind(node, NodeKind::Name);
         int id = KeyTable::kNone;
         int below = -1;
-        if (d.name != syntax::kNoNode) {
-            const uint32_t hash = foldKey(d.name);
+        if (name != syntax::kNoNode) {
+            const uint32_t hash = foldKey(name);
             if (!_key.empty()) {
-                d.key.assign(_key);
                 id = _keys.intern(_key, hash);
                 if (std::size_t(id) == _head.size()) _head.push_back(-1);
             }
         }
+        // Made where it stays, its key straight from the folded name.
+        std::string key = name != syntax::kNoNode ? std::string(_key) : std::string();
+        Declaration& d =
+            _m._declarations.emplace_back(std::move(key), node, name, scope, kind, flags);
+        if (kind != DeclKind::Implicit && kind != DeclKind::Type) setType(d, node);
         if (type >= 0) {
             // A member is looked up through its type, never through the lists of the scopes.
             _m._memberDecls[std::size_t(type)].second = index + 1;
@@ -454,6 +453,17 @@ class Builder {
         return kinds;
     }();
 
+    // The node kinds Flow gives bits to (see Model::flowNodes).
+    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> kFlowKinds = [] {
+        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
+        for (const NodeKind kind :
+             {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
+              NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
+              NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
+            kinds[std::size_t(kind)] = true;
+        return kinds;
+    }();
+
     void walk() {
         _frames.reserve(64);
         Frame file{_tree.root(), _tree.subtreeEnd(_tree.root())};
@@ -461,6 +471,8 @@ class Builder {
         pushScope(file, 1);
         _frames.push_back(file);
         const NodeId size = _tree.size();
+        _m._flowNodes.reserve(std::size_t(size) / 6 + 4);
+        _m._flowNodes.push_back(_tree.root());
         for (NodeId n = 1; n < size; ++n) {
             while (_frames.back().end <= n) {
                 if (_frames.back().undo) close(_frames.back());
@@ -468,6 +480,7 @@ class Builder {
             }
             const NodeKind kind = _tree.kind(n);
             const NodeId end = _tree.subtreeEnd(n);
+            if (kFlowKinds[std::size_t(kind)]) _m._flowNodes.push_back(n);
             if (end == n + 1) {
                 // A node without children (half of them: names, literals, sigils) opens no
                 // scope and holds nothing; only an identifier and a statement kept by its tokens
@@ -644,7 +657,8 @@ class Builder {
                 if (_keyOf[std::size_t(d)] == id) return d;
             return -1;
         }
-        auto& table = _memberIds[type];
+        if (_memberIds.size() < _m._types.size()) _memberIds.resize(_m._types.size());
+        auto& table = _memberIds[std::size_t(type)];
         if (table.empty())
             for (int d = last - 1; d >= first; --d)
                 table[_keyOf[std::size_t(d)]] = d;
@@ -654,8 +668,7 @@ class Builder {
 
     // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
     MemberLookup findMember(int type, int id, std::string_view key) const {
-        // The walk reads no imported file: only the rules' own questions do.
-        if (_m._module) return _m.findMember(type, std::string(key), false, false);
+        const int start = type;
         MemberLookup result;
         for (int step = 0; step < kMaxChain; ++step) {
             const int member = id == KeyTable::kNone ? -1 : memberById(type, id);
@@ -667,8 +680,11 @@ class Builder {
             }
             if (_m._types[std::size_t(type)].baseKey.empty()) return result;
             type = _m._baseIndex[std::size_t(type)];
-            if (type < 0) break;  // a base from another file, whose members nothing here knows
+            if (type < 0) break;  // a base from another file
         }
+        // The chain leaves the file: the module's other files may know the base (the walk
+        // reads no imported file, so imports stay out).
+        if (_m._module) return _m.findMember(start, std::string(key), false, false);
         result.complete = false;
         return result;
     }
@@ -767,7 +783,7 @@ class Builder {
     std::string_view _key;    // the key of the identifier being resolved, in _keyRoom
     std::vector<char> _keyRoom;
     // For the types with more members than Model::kScannedMembers: key id -> member.
-    mutable std::unordered_map<int, std::unordered_map<int, int>> _memberIds;
+    mutable std::vector<std::unordered_map<int, int>> _memberIds;
     std::unordered_map<NodeId, int> _typeScopeOf;
     std::vector<int> _made;    // the declarations of open function and block scopes, in order
     std::vector<int> _active;  // per scope: open (and visible) when > 0

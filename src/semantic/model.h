@@ -133,6 +133,11 @@ class Model {
     // any other kind). A rule walks these instead of the whole tree.
     std::span<const syntax::NodeId> nodes(syntax::NodeKind kind) const;
 
+    // The File, every Block and the statements that can decide whether control goes on
+    // (Return, Throw, End, Goto, Continue, Exit, call statements, If, Select, Try and the loops),
+    // in preorder: what Flow goes through.
+    const std::vector<syntax::NodeId>& flowNodes() const { return _flowNodes; }
+
     // The key of a Name, Ident or any one-token node.
     std::string keyOf(syntax::NodeId node) const;
     // The source text of a node's tokens, as written (blanks between tokens kept).
@@ -175,6 +180,7 @@ class Model {
     // Per node kind, its place in kIndexed, or -1.
     static int indexOf(syntax::NodeKind kind);
     std::array<std::vector<syntax::NodeId>, kIndexed.size()> _byKind;
+    std::vector<syntax::NodeId> _flowNodes;
 };
 
 // The text of token `index`, read from the scanner's record without making the whole token (its
