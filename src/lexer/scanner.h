@@ -88,6 +88,13 @@ class Scanner {
         }
         return std::string_view(start_ + p.start, size_t(p.size) - 1);
     }
+    // The records of the block that holds token `index` (in 0 .. tokenCount() - 1), from the
+    // block's first token (index & ~(kBlockSize - 1)) on, and the buffer their starts count
+    // from: for a pass over every token that reads the records themselves.
+    const PackedToken* blockOf(int index) const {
+        return blocks_[size_t(index) >> kBlockShift].get();
+    }
+    const char* bufferStart() const { return start_; }
     // The kind of token `index` (in 0 .. tokenCount() - 1), read without making the token.
     TokenKind kindAt(int index) const {
         return blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)].kind;

@@ -274,10 +274,19 @@ constexpr size_t kSoftWordCount = std::size(kSoftWords);
 struct SoftIndex {
     std::array<uint8_t, (kLongestSoftWord + 1) * 26 + 1> start{};
     std::array<uint8_t, kSoftWordCount> order{};
+    // The last letters of each bucket's words: most identifiers that share a bucket with a soft
+    // word end with another.
+    std::array<uint32_t, (kLongestSoftWord + 1) * 26> lastLetters{};
 };
 
 constexpr size_t SoftBucket(size_t length, char lower) {
     return length * 26 + size_t(lower - 'a');
+}
+
+// A word's last character as a bit: one for each letter, whatever its case, one for the rest.
+constexpr uint32_t LastLetterBit(char c) {
+    const char lower = char(c | 0x20);
+    return lower >= 'a' && lower <= 'z' ? uint32_t(1) << (lower - 'a') : uint32_t(1) << 26;
 }
 
 constexpr SoftIndex MakeSoftIndex() {
@@ -295,6 +304,7 @@ constexpr SoftIndex MakeSoftIndex() {
     for (size_t i = 0; i < kSoftWordCount; ++i) {
         const size_t b = SoftBucket(kSoftWords[i].lower.size(), kSoftWords[i].lower[0]);
         index.order[size_t(index.start[b] + filled[b]++)] = uint8_t(i);
+        index.lastLetters[b] |= LastLetterBit(kSoftWords[i].lower.back());
     }
     return index;
 }
@@ -305,6 +315,7 @@ uint8_t SoftKind(std::string_view word) {
     const char first = char(word[0] | 0x20);
     if (first < 'a' || first > 'z') return T::TOK_ID;
     const size_t b = SoftBucket(word.size(), first);
+    if (!(kSoftIndex.lastLetters[b] & LastLetterBit(word.back()))) return T::TOK_ID;
     for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
         const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
         if (EqualsLower(word, w.lower)) return w.kind;
@@ -333,7 +344,15 @@ class TokBuffer {
     size_t size() const { return _size; }
     const Tok& operator[](size_t i) const { return _data[i]; }
     const Tok& back() const { return _data[_size - 1]; }
-    void push_back(const Tok& t) {
+    const Tok* data() const { return _data.get(); }
+    // Writing in place: up to the capacity from end(), then added() with how many were written.
+    Tok* end() { return _data.get() + _size; }
+    void added(size_t n) { _size += n; }
+    // Room for n more tokens, growing by half of that again.
+    void roomFor(size_t n) {
+        if (_capacity - _size < n) resize(_size + n + n / 2);
+    }
+    [[gnu::always_inline]] void push_back(const Tok& t) {
         if (_size == _capacity) grow();
         _data[_size++] = t;
     }
@@ -369,6 +388,51 @@ class TokBuffer {
     size_t _capacity = 0;
 };
 
+// The nodes of one parse in preorder: an array that grows by half, whose appends stay inline.
+class NodeBuffer {
+  public:
+    using Node = SyntaxTree::Node;
+    size_t size() const { return _size; }
+    Node& operator[](size_t i) { return _data[i]; }
+    const Node& operator[](size_t i) const { return _data[i]; }
+    const Node* data() const { return _data.get(); }
+    [[gnu::always_inline]] Node& append() {
+        if (_size == _capacity) grow(_size + 1);
+        return _data[_size++];
+    }
+    // Makes `count` copies of `value` at `at`, moving the nodes from there on.
+    void insert(size_t at, size_t count, const Node& value) {
+        if (_size + count > _capacity) grow(_size + count);
+        std::memmove(_data.get() + at + count, _data.get() + at, (_size - at) * sizeof(Node));
+        std::fill(_data.get() + at, _data.get() + at + count, value);
+        _size += count;
+    }
+    void truncate(size_t n) { _size = n; }
+    void erase(size_t at, size_t count) {
+        std::memmove(_data.get() + at, _data.get() + at + count,
+                     (_size - at - count) * sizeof(Node));
+        _size -= count;
+    }
+    void reserve(size_t n) {
+        if (n > _capacity) resize(n);
+    }
+
+  private:
+    // Grown by half, not doubled: the nodes are most of the parse's memory.
+    [[gnu::noinline]] void grow(size_t atLeast) {
+        resize(std::max(atLeast, _capacity + _capacity / 2 + 64));
+    }
+    void resize(size_t n) {
+        auto data = std::make_unique_for_overwrite<Node[]>(n);
+        std::copy(_data.get(), _data.get() + _size, data.get());
+        _data = std::move(data);
+        _capacity = n;
+    }
+    std::unique_ptr<Node[]> _data;
+    size_t _size = 0;
+    size_t _capacity = 0;
+};
+
 TokBuffer& ThreadTokBuffer() {
     thread_local TokBuffer buffer;
     return buffer;
@@ -388,6 +452,19 @@ constexpr std::array<bool, 256> MakePlainKinds() {
 }
 constexpr std::array<bool, 256> kPlainKinds = MakePlainKinds();
 
+// The kinds the first pass takes in runs: those it keeps as they are, line ends, and identifiers,
+// which it classifies (kRunWord).
+constexpr uint8_t kRunPlain = 1, kRunWord = 2;
+constexpr std::array<uint8_t, 256> MakeRunKinds() {
+    std::array<uint8_t, 256> run{};
+    for (size_t k = 0; k < run.size(); ++k)
+        run[k] = kPlainKinds[k] ? kRunPlain : 0;
+    run[size_t(T::TOK_NEWLINE)] = kRunPlain;
+    run[size_t(T::TOK_ID)] = kRunWord;
+    return run;
+}
+constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
+
 // A `?` line, and where it stands among the significant tokens.
 struct Marker {
     int32_t first;
@@ -396,9 +473,15 @@ struct Marker {
     bool end;        // a bare `?`
 };
 
-// A node as the parser makes it: children first, each node after its subtree, its `end`
-// holding the subtree's size (itself included) until the tree packs the nodes in preorder.
+// A node as the parser makes it, in preorder; the tree packs them when the parse is done.
 using Node = SyntaxTree::Node;
+// A free slot in a gap in front of a long chain; the first of a gap holds how many follow it.
+constexpr NodeKind kHole = NodeKind::Count_;
+// Subtrees up to this many nodes are moved by a loop to make a node in front of them; longer
+// ones by a block move, and when an operator loop has made kChainBeforeGap nodes at the same
+// place, the next one leaves a gap there for the rest of the chain (closed when the loop ends).
+constexpr size_t kShiftedAtMost = 16;
+constexpr int kChainBeforeGap = 3;
 
 // What a block belongs to, for matching closers.
 enum class Construct : uint8_t {
@@ -532,10 +615,12 @@ class Parser {
     SyntaxTree run() {
         scanTokens();
         _sig.seal();
+        _toks = _sig.data();
+        _tokCount = _sig.size();
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
-        _post.reserve(_sig.size() - _sig.size() / 8 + 16);
-        const int m = mark();
+        _nodes.reserve(_sig.size() - _sig.size() / 8 + 16);
+        const int m = openNode();
         _open.push_back({Construct::File, 0});
         try {
             parseBody(Construct::File);
@@ -544,7 +629,7 @@ class Parser {
         }
         flushMarkers(int(_sig.size()));
         _lastTok = std::max(_lastTok, _sig.back().first - 1);
-        emit(m, NodeKind::File, 0);
+        closeNode(m, NodeKind::File, 0);
         _sig.trim();
         return finish();
     }
@@ -552,18 +637,85 @@ class Parser {
   private:
     // ---- tokens --------------------------------------------------------------------------
 
+    // The raw tokens of the lexer, read from the scanner's records block by block: the pass
+    // over every token is the parse's largest single loop.
+    class ScannerTokens {
+      public:
+        explicit ScannerTokens(const Scanner& scanner) : _scanner(scanner) {}
+        [[gnu::always_inline]] int kind(int i) {
+            if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
+            return Kind(_block[i - _blockFirst].kind);
+        }
+        // One past the last token whose kind kindInRun(i) reads after kind(i) read token i.
+        int runEnd(int i, int n) const {
+            (void)i;
+            return std::min(n, _blockFirst + int(Scanner::kBlockSize));
+        }
+        int kindInRun(int i) const { return Kind(_block[i - _blockFirst].kind); }
+        // An identifier's text, straight from the buffer.
+        std::string_view word(int i) {
+            if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
+            const PackedToken& p = _block[i - _blockFirst];
+            if (p.size == PackedToken::kIrregular) return _scanner.textAt(i);
+            return std::string_view(_scanner.bufferStart() + p.start, size_t(p.size) - 1);
+        }
+
+      private:
+        void load(int i) {
+            _block = _scanner.blockOf(i);
+            _blockFirst = i & ~int(Scanner::kBlockSize - 1);
+        }
+        const Scanner& _scanner;
+        const PackedToken* _block = nullptr;
+        int _blockFirst = -int(Scanner::kBlockSize);
+    };
+    // The same through the lexer, whose tokens were filled in by hand.
+    struct LexerTokens {
+        const TLexer& lx;
+        int kind(int i) const { return Kind(lx.KindOf(i)); }
+        int runEnd(int, int n) const { return n; }
+        int kindInRun(int i) const { return kind(i); }
+        std::string_view word(int i) const {
+            const TToken t = *lx.GetToken(i);
+            return std::string_view(t._from(), size_t(t._to() - t._from()));
+        }
+    };
+
     void scanTokens() {
+        if (_scanner) {
+            ScannerTokens raw(*_scanner);
+            scanTokens(raw);
+        } else {
+            LexerTokens raw{_lx};
+            scanTokens(raw);
+        }
+    }
+
+    template <class Raw>
+    void scanTokens(Raw& raw) {
         const int n = _lx.NumTokens();
         _sig.clear();
         _sig.reserve(size_t(n) + 2);
         bool lineStart = true;
         bool active = true;
         for (int i = 0; i < n; ++i) {
-            int k = kindOf(i);
-            // Most tokens pass as they are.
-            if (active && kPlainKinds[size_t(k)]) {
-                _sig.push_back({i, uint8_t(k), 0});
-                lineStart = false;
+            int k = raw.kind(i);
+            // Most tokens pass as they are, in runs. The buffer has room for one token a raw
+            // token (the one place that makes more makes room first).
+            if (uint8_t run = kRunKinds[size_t(k)]; active && run) {
+                Tok* const start = _sig.end();
+                Tok* out = start;
+                const int end = raw.runEnd(i, n);
+                for (;;) {
+                    if (run == kRunWord) k = SoftKind(raw.word(i));
+                    *out++ = {i, uint8_t(k), 0};
+                    if (++i >= end) break;
+                    k = raw.kindInRun(i);
+                    if (!(run = kRunKinds[size_t(k)])) break;
+                }
+                _sig.added(size_t(out - start));
+                lineStart = out[-1].kind == T::TOK_NEWLINE;
+                --i;
                 continue;
             }
             if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
@@ -579,9 +731,9 @@ class Parser {
                 case T::TOK_DOUBLEDOT: {
                     // `..` at the end of a line joins the next line to this one.
                     int j = i + 1;
-                    while (j < n && IsComment(kindOf(j)))
+                    while (j < n && IsComment(raw.kind(j)))
                         ++j;
-                    if (j < n && kindOf(j) == T::TOK_NEWLINE) {
+                    if (j < n && raw.kind(j) == T::TOK_NEWLINE) {
                         i = j;
                         continue;
                     }
@@ -591,12 +743,13 @@ class Parser {
                     if (lineStart) {
                         int j = i + 1;
                         bool bare = true;
-                        while (j < n && kindOf(j) != T::TOK_NEWLINE && kindOf(j) != T::TOK_EOF) {
-                            if (!IsComment(kindOf(j))) bare = false;
+                        while (j < n && raw.kind(j) != T::TOK_NEWLINE &&
+                               raw.kind(j) != T::TOK_EOF) {
+                            if (!IsComment(raw.kind(j))) bare = false;
                             ++j;
                         }
                         int last = j - 1;
-                        while (last > i && IsComment(kindOf(last)))
+                        while (last > i && IsComment(raw.kind(last)))
                             --last;
                         _markers.push_back({i, last, int32_t(_sig.size()), bare});
                         if (_target) active = ConditionEvaluator(_lx, *_target, i + 1, j).value();
@@ -610,13 +763,13 @@ class Parser {
                     lineStart = true;
                     continue;
                 case T::TOK_ID:
-                    k = SoftKind(WordAt(i));
+                    k = SoftKind(raw.word(i));
                     break;
                 case T::TOK_END_KW: {
                     // "End  If" with more than one blank, and the NG blocks the scanner does
                     // not know, are joined here.
                     if (i + 1 < n) {
-                        const int next = kindOf(i + 1);
+                        const int next = raw.kind(i + 1);
                         int joined = 0;
                         switch (next) {
                             case T::TOK_IF_KW:
@@ -644,7 +797,7 @@ class Parser {
                                 joined = T::TOK_ENDEXTERN_KW;
                                 break;
                             case T::TOK_ID: {
-                                const int soft = SoftKind(WordAt(i + 1));
+                                const int soft = SoftKind(raw.word(i + 1));
                                 if (soft == K_INTERFACE) joined = K_ENDINTERFACE;
                                 if (soft == K_STRUCT) joined = K_ENDSTRUCT;
                                 if (soft == K_ENUM) joined = K_ENDENUM;
@@ -669,7 +822,7 @@ class Parser {
                 case T::TOK_NUMBER_LIT: {
                     // The scanner reads `1..n` as `1.` and `.n`: the compiler reads 1, `..`.
                     if (i + 1 >= n ||
-                        (kindOf(i + 1) != T::TOK_DOT && kindOf(i + 1) != T::TOK_NUMBER_LIT))
+                        (raw.kind(i + 1) != T::TOK_DOT && raw.kind(i + 1) != T::TOK_NUMBER_LIT))
                         break;
                     TokenRef number = _lx.GetToken(i);
                     TokenRef next = _lx.GetToken(i + 1);
@@ -687,6 +840,7 @@ class Parser {
                     // dot and its number.
                     if (pointLast && next && next->kind == TokenKind::NumberLit &&
                         number->_to() == next->_from() && next->ToString().front() == '.') {
+                        _sig.roomFor(size_t(n - i) + 3);
                         _sig.push_back({i, uint8_t(k), 0});
                         _sig.push_back({i + 1, uint8_t(T::TOK_DOUBLEDOT), 0});
                         _sig.push_back({i + 1, uint8_t(T::TOK_NUMBER_LIT), 0});
@@ -706,36 +860,25 @@ class Parser {
         _sig.push_back({n, uint8_t(T::TOK_EOF), 0});
     }
 
-    // The kind of raw token i (in range), from the scanner's records when the lexer has them:
-    // the pass over every token is the parse's largest single cost.
-    int kindOf(int i) const { return _scanner ? Kind(_scanner->kindAt(i)) : Kind(_lx.KindOf(i)); }
-
-    // An identifier's text, straight from the buffer.
-    std::string_view WordAt(int i) const {
-        if (_scanner) return _scanner->textAt(i);
-        const TToken t = *_lx.GetToken(i);
-        return std::string_view(t._from(), size_t(t._to() - t._from()));
-    }
-
     static bool IsComment(int k) {
         return k == T::TOK_LINE_COMMENT || k == T::TOK_BLOCK_COMMENT || k == T::TOK_REM_KW ||
                k == T::TOK_ENDREM_KW;
     }
 
     // The current token's kind: the parse moves at most one past the end token, onto a copy.
-    int kind() const { return _sig[size_t(_p)].kind; }
+    int kind() const { return _toks[_p].kind; }
     int kind(int ahead) const {
-        const size_t at = std::min(_sig.size() - 1, size_t(_p + ahead));
-        return _sig[at].kind;
+        const size_t at = std::min(_tokCount - 1, size_t(_p + ahead));
+        return _toks[at].kind;
     }
     bool at(int k) const { return kind() == k; }
     bool atEof() const { return kind() == T::TOK_EOF; }
-    int tokFirst() const { return _sig[size_t(_p)].first; }
+    int tokFirst() const { return _toks[_p].first; }
 
-    void advance() {
+    [[gnu::always_inline]] void advance() {
         if (atEof()) return;
         const bool comma = at(T::TOK_COMMA);
-        _lastTok = _sig[size_t(_p)].last();
+        _lastTok = _toks[_p].last();
         ++_p;
         // As the compiler does, line ends (and `;`) after a comma are skipped.
         if (comma)
@@ -756,43 +899,81 @@ class Parser {
 
     // ---- nodes ---------------------------------------------------------------------------
 
-    int mark() const { return int(_post.size()); }
-    void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0) {
-        push(k, op, flags, firstTok, _lastTok, int32_t(_post.size()) - m + 1);
+    // Nodes are made in preorder. A node whose kind is known before its children takes its
+    // slot when it opens (`openNode`, then `closeNode`); a node that turns out to hold what was
+    // read from a mark on (an operand that an operator follows, a callee that brackets follow) is
+    // made there in front of it (`emit`).
+    int mark() const { return int(_nodes.size()); }
+    [[gnu::always_inline]] int openNode() {
+        append();
+        return int(_nodes.size()) - 1;
     }
-    [[gnu::always_inline]] void push(NodeKind k, int op, uint16_t flags, int first, int last,
+    // Grown by half, not doubled: the nodes are most of the parse's memory.
+    [[gnu::always_inline]] Node& append() {
+        Node& node = _nodes.append();
+        node.kind = NodeKind::Error;  // an open node's slot until it closes
+        return node;
+    }
+    [[gnu::always_inline]] void closeNode(int slot, NodeKind k, int firstTok, int op = 0,
+                                          uint16_t flags = 0) {
+        fill(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+    }
+    [[gnu::always_inline]] void fill(Node& node, NodeKind k, int op, uint16_t flags, int first,
                                      int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
-        if (last < first) first = last + 1;
-        const int span = last - first + 1;
-        uint8_t packed = uint8_t(span);
-        if (span >= SyntaxTree::kLongSpan) {
-            packed = SyntaxTree::kLongSpan;
-            _postLong.push_back({int32_t(_post.size()), last});
+        if (_lastTok < first) first = _lastTok + 1;
+        node = {k, uint8_t(op), uint8_t(flags), 0, first, _lastTok, size};
+    }
+    // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
+    void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0, int made = 0) {
+        const size_t at = size_t(m);
+        const size_t count = _nodes.size() - at;
+        size_t slot = at;
+        if (count == 0) {
+            append();
+        } else if (_nodes[at].kind == kHole) {
+            // A gap made in front of this subtree for the nodes of its chain: its last slot.
+            const int holes = _nodes[at].size;
+            if (holes > 1) _nodes[at].size = holes - 1;
+            slot = at + size_t(holes) - 1;
+        } else if (count <= kShiftedAtMost) {
+            append();
+            for (size_t i = _nodes.size() - 1; i > at; --i)
+                _nodes[i] = _nodes[i - 1];
+        } else if (made < kChainBeforeGap) {
+            _nodes.insert(at, 1, Node{});
+        } else {
+            // A long chain (a hundred `+`) gets a gap in front as long as its subtree, so that
+            // the next nodes of the chain move nothing: the moves stay linear in the file.
+            _nodes.insert(at, count, Node{kHole, 0, 0, 0, 0, 0, 0});
+            _nodes[at].size = int32_t(count - 1);
+            slot = at + count - 1;
         }
-        // Grown by half, not doubled: the nodes are most of the parse's memory.
-        if (_post.size() == _post.capacity())
-            _post.reserve(_post.capacity() + _post.capacity() / 2 + 64);
-        _post.push_back({k, uint8_t(op), uint8_t(flags), packed, first, size});
+        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+    }
+    // Closes the gap an operator loop left at `m` when it is done with its chain.
+    void closeGap(int m) {
+        const size_t at = size_t(m);
+        if (at < _nodes.size() && _nodes[at].kind == kHole)
+            _nodes.erase(at, size_t(_nodes[at].size));
+    }
+    // A node of no children, its tokens from `first` to `last`.
+    void push(NodeKind k, uint16_t flags, int first, int last) {
+        append() = {k, 0, uint8_t(flags), 0, first, last, 1};
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
-    void truncate(int m) {
-        _post.resize(size_t(m));
-        while (!_postLong.empty() && _postLong.back().node >= m)
-            _postLong.pop_back();
-    }
+    void truncate(int m) { _nodes.truncate(size_t(m)); }
     // A node of the one current token.
     void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
-        const int m = mark();
         const int first = tokFirst();
         advance();
-        emit(m, k, first, op, flags);
+        fill(append(), k, op, flags, first, 1);
     }
 
     SyntaxTree finish() {
         SyntaxTree tree;
-        tree.pack(_post, std::move(_postLong));
-        _post = {};
+        tree.pack(_nodes.data(), _nodes.size());
+        _nodes = {};
         tree._errors = std::move(_errors);
         return tree;
     }
@@ -900,8 +1081,8 @@ class Parser {
             const Marker& mk = _markers[_nextMarker++];
             // The nodes around a marker take in its tokens.
             _lastTok = std::max(_lastTok, mk.last);
-            push(NodeKind::Conditional, 0, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
-                 mk.last, 1);
+            push(NodeKind::Conditional, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
+                 mk.last);
         }
     }
 
@@ -1048,7 +1229,7 @@ class Parser {
     // The statements of a block up to a token that an open construct takes (or the end of the
     // line, for the body of a single-line If), as a Block node.
     void parseBody(Construct c, bool singleLine = false) {
-        const int m = mark();
+        const int m = openNode();
         const int first = blockFirst();
         for (;;) {
             if (_nextMarker < _markers.size()) flushMarkers(_p);
@@ -1074,7 +1255,7 @@ class Parser {
             }
             statementGuarded(c);
         }
-        emit(m, NodeKind::Block, first);
+        closeNode(m, NodeKind::Block, first);
     }
 
     std::string strayMessage(int k) const {
@@ -1277,11 +1458,11 @@ class Parser {
             case K_USING:
             case K_ENDUSING:
             case T::TOK_NODEBUG_KW: {
-                const int m = mark();
+                const int m = openNode();
                 const int first = tokFirst();
                 while (!atEos())
                     advance();
-                emit(m, NodeKind::Native, first);
+                closeNode(m, NodeKind::Native, first);
                 return;
             }
             default:
@@ -1291,7 +1472,7 @@ class Parser {
 
     // Framework brl.max2d, Import "file.bmx", Include "x.bmx", ModuleInfo "...".
     void simpleWithName(NodeKind k) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         if (at(T::TOK_STRING_LIT)) {
@@ -1299,7 +1480,7 @@ class Parser {
         } else {
             parseDottedName();
         }
-        emit(m, k, first);
+        closeNode(m, k, first);
     }
 
     void parseDottedName() {
@@ -1320,22 +1501,22 @@ class Parser {
     }
 
     void keywordWithOptionalExpr(NodeKind k) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         if (!atEos() && !IsCloser(kind())) parseExpr();
-        emit(m, k, first);
+        closeNode(m, k, first);
     }
     void keywordWithOptionalName(NodeKind k) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         accept(T::TOK_HASH);
         if (!atEos() && IsWordKind(kind()) && !IsCloser(kind())) parseName();
-        emit(m, k, first);
+        closeNode(m, k, first);
     }
     void keywordWithExprs(NodeKind k) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         if (!atEos()) {
@@ -1343,22 +1524,22 @@ class Parser {
             while (accept(T::TOK_COMMA))
                 parseExpr();
         }
-        emit(m, k, first);
+        closeNode(m, k, first);
     }
     void parseAssert() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         parseExpr();
         if (accept(T::TOK_COMMA) || accept(T::TOK_ELSE_KW)) parseExpr();
-        emit(m, NodeKind::Assert, first);
+        closeNode(m, NodeKind::Assert, first);
     }
     void parseLabel() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         parseName();
-        emit(m, NodeKind::Label, first);
+        closeNode(m, NodeKind::Label, first);
     }
 
     static int AssignOp(int k) {
@@ -1408,7 +1589,7 @@ class Parser {
             emit(m, NodeKind::Assign, first, op);
             return;
         }
-        const NodeKind root = _post.back().kind;
+        const NodeKind root = _nodes[size_t(m)].kind;
         if (root == NodeKind::Ident || root == NodeKind::Member || root == NodeKind::Index ||
             root == NodeKind::TypeExpr) {
             // A call without brackets: `Print "x"`, `obj.Update`.
@@ -1447,7 +1628,7 @@ class Parser {
     // ---- declarations --------------------------------------------------------------------------
 
     void parseVarDecl(uint16_t storage, Construct c) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         uint16_t flags = storage;
@@ -1464,7 +1645,7 @@ class Parser {
         do {
             parseVariable(inExtern);
         } while (accept(T::TOK_COMMA));
-        emit(m, NodeKind::VarDecl, first, 0, flags);
+        closeNode(m, NodeKind::VarDecl, first, 0, flags);
     }
 
     bool inExternBlock() const {
@@ -1474,7 +1655,7 @@ class Parser {
     }
 
     void parseVariable(bool inExtern) {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         accept(K_STATICARRAY);
         parseName();
@@ -1488,13 +1669,13 @@ class Parser {
             }
         } else if (at(T::TOK_OPENBRACKET)) {
             // `Local a[10]`: the dimensions of a new array.
-            const int tm = mark();
+            const int tm = openNode();
             const int tfirst = tokFirst();
             parseArrayDims();
-            emit(tm, NodeKind::TypeRef, tfirst);
+            closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        emit(m, NodeKind::Variable, first);
+        closeNode(m, NodeKind::Variable, first);
     }
 
     // `[` expr, ... `]` as the dimensions of a type (commas alone for an array of no size).
@@ -1535,7 +1716,7 @@ class Parser {
             !atArrayDef() && k != T::TOK_PTR_KW)
             return;
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         if (sigil) {
             parseSigil();
@@ -1543,7 +1724,7 @@ class Parser {
             parseBaseType();
         }
         parseTypeSuffixes(allowFunctionPointer, false);
-        emit(m, NodeKind::TypeRef, first);
+        closeNode(m, NodeKind::TypeRef, first);
     }
 
     // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
@@ -1595,11 +1776,11 @@ class Parser {
     // A type standing alone (a generic argument, an Extends clause).
     void parseTypeRef(bool allowFunctionPointer) {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         parseBaseType();
         parseTypeSuffixes(allowFunctionPointer, false);
-        emit(m, NodeKind::TypeRef, first);
+        closeNode(m, NodeKind::TypeRef, first);
     }
 
     void parseTypeSuffixes(bool allowFunctionPointer, bool returnType) {
@@ -1645,7 +1826,7 @@ class Parser {
     }
 
     void parseParameters() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int open = _p;
         advance();
@@ -1654,11 +1835,11 @@ class Parser {
             if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         }
         advance();
-        emit(m, NodeKind::ParameterList, first);
+        closeNode(m, NodeKind::ParameterList, first);
     }
 
     void parseParameter() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         uint16_t flags = 0;
         if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
@@ -1667,11 +1848,11 @@ class Parser {
         if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
         if (accept(T::TOK_EQUALS)) parseExpr();
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        emit(m, NodeKind::Parameter, first, 0, flags);
+        closeNode(m, NodeKind::Parameter, first, 0, flags);
     }
 
     void parseMetadata() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int open = _p;
         advance();
@@ -1680,11 +1861,11 @@ class Parser {
             advance();
         }
         advance();
-        emit(m, NodeKind::Metadata, first);
+        closeNode(m, NodeKind::Metadata, first);
     }
 
     void parseTypeParameters() {
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int open = _p;
         advance();
@@ -1695,12 +1876,12 @@ class Parser {
                 advance();
         } while (accept(T::TOK_COMMA));
         if (!accept(T::TOK_GREATERTHAN)) fail(unclosed(">", "<", open));
-        emit(m, NodeKind::TypeParameters, first);
+        closeNode(m, NodeKind::TypeParameters, first);
     }
 
     void parseFunction(Construct c) {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         const int keyword = kind();
@@ -1730,7 +1911,7 @@ class Parser {
                 k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT ||
                 k == T::TOK_PTR_KW || atArrayDef()) {
                 Depth typeDepth(*this);
-                const int tm = mark();
+                const int tm = openNode();
                 const int tfirst = tokFirst();
                 if (accept(T::TOK_COLON)) {
                     parseBaseType();
@@ -1738,7 +1919,7 @@ class Parser {
                     parseSigil();
                 }
                 parseTypeSuffixes(true, true);
-                emit(tm, NodeKind::TypeRef, tfirst);
+                closeNode(tm, NodeKind::TypeRef, tfirst);
             }
             if (at(T::TOK_OPENPAREN)) {
                 parseParameters();
@@ -1784,13 +1965,13 @@ class Parser {
             _open.pop_back();
             close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
         }
-        emit(m, NodeKind::FunctionDecl, first, keyword, flags);
+        closeNode(m, NodeKind::FunctionDecl, first, keyword, flags);
     }
 
     void parseType(Construct c) {
         (void)c;
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         const int keyword = kind();
@@ -1810,14 +1991,14 @@ class Parser {
             for (;;) {
                 const int k = kind();
                 if (k == T::TOK_EXTENDS_KW || k == T::TOK_IMPLEMENTS_KW) {
-                    const int cm = mark();
+                    const int cm = openNode();
                     const int cfirst = tokFirst();
                     advance();
                     do {
                         parseTypeRef(false);
                     } while (accept(T::TOK_COMMA));
-                    emit(cm, k == T::TOK_EXTENDS_KW ? NodeKind::Extends : NodeKind::Implements,
-                         cfirst);
+                    closeNode(cm, k == T::TOK_EXTENDS_KW ? NodeKind::Extends : NodeKind::Implements,
+                              cfirst);
                 } else if (k == T::TOK_ABSTRACT_KW) {
                     flags |= flag::kAbstract;
                     advance();
@@ -1843,12 +2024,12 @@ class Parser {
                            : self == Construct::Struct ? K_ENDSTRUCT
                                                        : K_ENDINTERFACE;
         close(self, opened, {closer});
-        emit(m, NodeKind::TypeDecl, first, keyword, flags);
+        closeNode(m, NodeKind::TypeDecl, first, keyword, flags);
     }
 
     void parseEnum() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1859,7 +2040,7 @@ class Parser {
             if (accept(K_FLAGS)) flags |= flag::kFlags;
             if (at(T::TOK_OPENCURL)) parseMetadata();
         });
-        const int bm = mark();
+        const int bm = openNode();
         const int bfirst = blockFirst();
         for (;;) {
             if (_nextMarker < _markers.size()) flushMarkers(_p);
@@ -1875,14 +2056,14 @@ class Parser {
             });
             if (_p == efirst) ++_p;
         }
-        emit(bm, NodeKind::Block, bfirst);
+        closeNode(bm, NodeKind::Block, bfirst);
         close(Construct::Enum, opened, {K_ENDENUM});
-        emit(m, NodeKind::EnumDecl, first, 0, flags);
+        closeNode(m, NodeKind::EnumDecl, first, 0, flags);
     }
 
     void parseExtern() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1891,14 +2072,14 @@ class Parser {
         parseBody(Construct::Extern);
         _open.pop_back();
         close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
-        emit(m, NodeKind::Extern, first);
+        closeNode(m, NodeKind::Extern, first);
     }
 
     // ---- compound statements -------------------------------------------------------------------
 
     void parseIf() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1908,7 +2089,7 @@ class Parser {
         });
         if (!at(T::TOK_NEWLINE) && !atEof()) {
             parseSingleLineIf();
-            emit(m, NodeKind::If, first, 0, flag::kSingleLine);
+            closeNode(m, NodeKind::If, first, 0, flag::kSingleLine);
             return;
         }
         _open.push_back({Construct::If, opened});
@@ -1916,7 +2097,7 @@ class Parser {
         bool hadElse = false;
         for (;;) {
             if (at(T::TOK_ELSEIF_KW) || (at(T::TOK_ELSE_KW) && kind(1) == T::TOK_IF_KW)) {
-                const int em = mark();
+                const int em = openNode();
                 const int efirst = tokFirst();
                 if (hadElse)
                     report(_p, describe() + " after the Else of the If at line " +
@@ -1928,11 +2109,11 @@ class Parser {
                     accept(T::TOK_THEN_KW);
                 });
                 parseBody(Construct::If);
-                emit(em, NodeKind::ElseIf, efirst);
+                closeNode(em, NodeKind::ElseIf, efirst);
                 continue;
             }
             if (at(T::TOK_ELSE_KW)) {
-                const int em = mark();
+                const int em = openNode();
                 const int efirst = tokFirst();
                 if (hadElse)
                     report(_p, "Else after the Else of the If at line " +
@@ -1940,14 +2121,14 @@ class Parser {
                 hadElse = true;
                 advance();
                 parseBody(Construct::If);
-                emit(em, NodeKind::Else, efirst);
+                closeNode(em, NodeKind::Else, efirst);
                 continue;
             }
             break;
         }
         _open.pop_back();
         close(Construct::If, opened, {T::TOK_ENDIF_KW});
-        emit(m, NodeKind::If, first);
+        closeNode(m, NodeKind::If, first);
     }
 
     // The statements after the condition, to the end of the line, with their Else on it.
@@ -1956,7 +2137,7 @@ class Parser {
         parseBody(Construct::If, true);
         for (;;) {
             if (at(T::TOK_ELSEIF_KW) || (at(T::TOK_ELSE_KW) && kind(1) == T::TOK_IF_KW)) {
-                const int em = mark();
+                const int em = openNode();
                 const int efirst = tokFirst();
                 if (at(T::TOK_ELSE_KW)) advance();
                 advance();
@@ -1965,15 +2146,15 @@ class Parser {
                     accept(T::TOK_THEN_KW);
                 });
                 parseBody(Construct::If, true);
-                emit(em, NodeKind::ElseIf, efirst);
+                closeNode(em, NodeKind::ElseIf, efirst);
                 continue;
             }
             if (at(T::TOK_ELSE_KW)) {
-                const int em = mark();
+                const int em = openNode();
                 const int efirst = tokFirst();
                 advance();
                 parseBody(Construct::If, true);
-                emit(em, NodeKind::Else, efirst);
+                closeNode(em, NodeKind::Else, efirst);
                 continue;
             }
             break;
@@ -1985,7 +2166,7 @@ class Parser {
 
     void parseFor() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -1994,11 +2175,11 @@ class Parser {
         header([&] {
             if (accept(T::TOK_LOCAL_KW)) {
                 flags |= flag::kForLocal;
-                const int vm = mark();
+                const int vm = openNode();
                 const int vfirst = tokFirst();
                 parseName();
                 parseDeclType(false);
-                emit(vm, NodeKind::Variable, vfirst);
+                closeNode(vm, NodeKind::Variable, vfirst);
             } else {
                 parsePostfix(false);
             }
@@ -2016,11 +2197,11 @@ class Parser {
                     fail("Expected To, Until or EachIn, found " + describe());
                 }
                 if (at(K_STEP)) {
-                    const int sm = mark();
+                    const int sm = openNode();
                     const int sfirst = tokFirst();
                     advance();
                     parseExpr();
-                    emit(sm, NodeKind::Step, sfirst);
+                    closeNode(sm, NodeKind::Step, sfirst);
                 }
             }
         });
@@ -2028,12 +2209,12 @@ class Parser {
         parseBody(Construct::For);
         _open.pop_back();
         close(Construct::For, opened, {T::TOK_NEXT_KW});
-        emit(m, NodeKind::For, first, op, flags);
+        closeNode(m, NodeKind::For, first, op, flags);
     }
 
     void parseWhile() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -2042,12 +2223,12 @@ class Parser {
         parseBody(Construct::While);
         _open.pop_back();
         close(Construct::While, opened, {T::TOK_WEND_KW, T::TOK_ENDWHILE_KW});
-        emit(m, NodeKind::While, first);
+        closeNode(m, NodeKind::While, first);
     }
 
     void parseRepeat() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -2065,12 +2246,12 @@ class Parser {
         } else {
             close(Construct::Repeat, opened, {});
         }
-        emit(m, NodeKind::Repeat, first, op);
+        closeNode(m, NodeKind::Repeat, first, op);
     }
 
     void parseSelect() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -2080,7 +2261,7 @@ class Parser {
             if (_nextMarker < _markers.size()) flushMarkers(_p);
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON)) continue;
             if (at(T::TOK_CASE_KW)) {
-                const int cm = mark();
+                const int cm = openNode();
                 const int cfirst = tokFirst();
                 advance();
                 header([&] {
@@ -2089,15 +2270,15 @@ class Parser {
                         parseExpr();
                 });
                 parseBody(Construct::Select);
-                emit(cm, NodeKind::Case, cfirst);
+                closeNode(cm, NodeKind::Case, cfirst);
                 continue;
             }
             if (at(T::TOK_DEFAULT_KW)) {
-                const int dm = mark();
+                const int dm = openNode();
                 const int dfirst = tokFirst();
                 advance();
                 parseBody(Construct::Select);
-                emit(dm, NodeKind::Default, dfirst);
+                closeNode(dm, NodeKind::Default, dfirst);
                 continue;
             }
             if (at(T::TOK_ENDSELECT_KW) || atEof() || (IsCloser(kind()) && takenByOpen(kind())))
@@ -2111,12 +2292,12 @@ class Parser {
         }
         _open.pop_back();
         close(Construct::Select, opened, {T::TOK_ENDSELECT_KW});
-        emit(m, NodeKind::Select, first);
+        closeNode(m, NodeKind::Select, first);
     }
 
     void parseTry() {
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         const int opened = _p;
         advance();
@@ -2124,33 +2305,33 @@ class Parser {
         parseBody(Construct::Try);
         for (;;) {
             if (at(T::TOK_CATCH_KW)) {
-                const int cm = mark();
+                const int cm = openNode();
                 const int cfirst = tokFirst();
                 advance();
                 header([&] {
-                    const int vm = mark();
+                    const int vm = openNode();
                     const int vfirst = tokFirst();
                     parseName();
                     parseDeclType(false);
-                    emit(vm, NodeKind::Variable, vfirst);
+                    closeNode(vm, NodeKind::Variable, vfirst);
                 });
                 parseBody(Construct::Try);
-                emit(cm, NodeKind::Catch, cfirst);
+                closeNode(cm, NodeKind::Catch, cfirst);
                 continue;
             }
             if (at(T::TOK_FINALLY_KW)) {
-                const int fm = mark();
+                const int fm = openNode();
                 const int ffirst = tokFirst();
                 advance();
                 parseBody(Construct::Try);
-                emit(fm, NodeKind::Finally, ffirst);
+                closeNode(fm, NodeKind::Finally, ffirst);
                 continue;
             }
             break;
         }
         _open.pop_back();
         close(Construct::Try, opened, {T::TOK_ENDTRY_KW});
-        emit(m, NodeKind::Try, first);
+        closeNode(m, NodeKind::Try, first);
     }
 
     // ---- expressions ---------------------------------------------------------------------------
@@ -2214,7 +2395,7 @@ class Parser {
         const int m = mark();
         const int first = tokFirst();
         parseUnary();
-        for (;;) {
+        for (int made = 0;; ++made) {
             const BinaryOp b = binaryOp();
             if (b.prec == 0 || b.prec < minPrec) {
                 if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
@@ -2224,14 +2405,15 @@ class Parser {
                         parseExpr(1, false);
                         flags |= flag::kSliceTo;
                     }
-                    emit(m, NodeKind::Range, first, 0, flags);
+                    emit(m, NodeKind::Range, first, 0, flags, made);
                 }
+                closeGap(m);
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
                 advance();
             parseExpr(b.prec + 1);
-            emit(m, NodeKind::Binary, first, int(b.op));
+            emit(m, NodeKind::Binary, first, int(b.op), 0, made);
         }
     }
 
@@ -2269,11 +2451,11 @@ class Parser {
                 return parsePostfix(false);
         }
         Depth depth(*this);
-        const int m = mark();
+        const int m = openNode();
         const int first = tokFirst();
         advance();
         parseUnary();
-        emit(m, NodeKind::Unary, first, int(op));
+        closeNode(m, NodeKind::Unary, first, int(op));
     }
 
     // Whether an expression that ends a range follows `..` (`1..4`, not `(..)` or `[1..]`).
@@ -2315,25 +2497,27 @@ class Parser {
         const int m = mark();
         const int first = tokFirst();
         parsePrimary(stmt);
-        for (;;) {
+        for (int made = 0;; ++made) {
             const int k = kind();
             if (k == T::TOK_DOT) {
                 advance();
                 parseName();
                 if (atGenericArguments()) {
-                    const int tm = mark();
+                    const int tm = openNode();
                     const int tfirst = tokFirst();
                     parseTypeArguments();
-                    emit(tm, NodeKind::TypeRef, tfirst);
+                    closeNode(tm, NodeKind::TypeRef, tfirst);
                 }
                 parseSuffixType();
-                emit(m, NodeKind::Member, first);
+                emit(m, NodeKind::Member, first, 0, 0, made);
             } else if (k == T::TOK_OPENPAREN) {
                 parseCallArgs(stmt);
-                emit(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0);
+                emit(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
+                     made);
             } else if (k == T::TOK_OPENBRACKET) {
-                parseIndex(m, first);
+                parseIndex(m, first, made);
             } else {
+                closeGap(m);
                 return;
             }
         }
@@ -2399,7 +2583,7 @@ class Parser {
         _lastCallNoBrackets = false;
     }
 
-    void parseIndex(int m, int first) {
+    void parseIndex(int m, int first, int made) {
         const int open = _p;
         advance();
         uint16_t flags = 0;
@@ -2409,12 +2593,12 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags);
+            emit(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         if (at(T::TOK_CLOSEBRACKET)) {
             advance();
-            emit(m, NodeKind::Index, first);
+            emit(m, NodeKind::Index, first, 0, 0, made);
             return;
         }
         parseExpr(1, false);
@@ -2425,13 +2609,13 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags);
+            emit(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         while (accept(T::TOK_COMMA))
             parseExpr(1, false);
         if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-        emit(m, NodeKind::Index, first);
+        emit(m, NodeKind::Index, first, 0, 0, made);
     }
 
     // Whether `<` at the current token opens generic arguments that a `>` closes: the
@@ -2461,14 +2645,16 @@ class Parser {
         const int k = kind();
         switch (k) {
             case T::TOK_OPENPAREN: {
+                openNode();
                 const int open = _p;
                 advance();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
-                emit(m, NodeKind::Paren, first);
+                closeNode(m, NodeKind::Paren, first);
                 return;
             }
             case T::TOK_OPENBRACKET: {
+                openNode();
                 const int open = _p;
                 advance();
                 while (!at(T::TOK_CLOSEBRACKET)) {
@@ -2477,43 +2663,47 @@ class Parser {
                         fail(unclosed("]", "[", open));
                 }
                 advance();
-                emit(m, NodeKind::ArrayLit, first);
+                closeNode(m, NodeKind::ArrayLit, first);
                 return;
             }
             case T::TOK_DOT:
+                openNode();
                 advance();
                 parseName();
                 parseSuffixType();
-                emit(m, NodeKind::Member, first, 0, flag::kLeadingDot);
+                closeNode(m, NodeKind::Member, first, 0, flag::kLeadingDot);
                 return;
             case T::TOK_NEW_KW:
                 return parseNew(m, first);
             case T::TOK_DOUBLEDOT: {
                 // A range without its start: `..^2`, `(..)`.
+                openNode();
                 advance();
                 uint16_t flags = 0;
                 if (startsRangeEnd()) {
                     parseExpr(1, false);
                     flags |= flag::kSliceTo;
                 }
-                emit(m, NodeKind::Range, first, 0, flags);
+                closeNode(m, NodeKind::Range, first, 0, flags);
                 return;
             }
             case T::TOK_NULL_KW:
             case T::TOK_TRUE_KW:
             case T::TOK_FALSE_KW:
             case T::TOK_PI_KW:
+                openNode();
                 advance();
                 parseSuffixType();
-                emit(m, NodeKind::Literal, first, k);
+                closeNode(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_NUMBER_LIT:
             case T::TOK_HEX_LIT:
             case T::TOK_BIN_LIT:
             case T::TOK_STRING_LIT:
+                openNode();
                 advance();
                 if (k != T::TOK_STRING_LIT) parseSuffixType();
-                emit(m, NodeKind::Literal, first, k);
+                closeNode(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_SELF_KW:
                 leaf(NodeKind::Self);
@@ -2522,9 +2712,10 @@ class Parser {
                 leaf(NodeKind::Super);
                 return;
             case T::TOK_VARPTR_KW:
+                openNode();
                 advance();
                 parseExpr();
-                emit(m, NodeKind::VarPtr, first);
+                closeNode(m, NodeKind::VarPtr, first);
                 return;
             case K_SIZEOF:
                 return parseIntrinsic(m, first, Op::SizeOf);
@@ -2546,16 +2737,17 @@ class Parser {
         if (IsPrimitiveKeyword(k) && !(k == T::TOK_STRING_KW && kind(1) == T::TOK_DOT))
             return parseCast(m, first);
         if (IsWordKind(k) && k != T::TOK_THEN_KW && !IsCloser(k)) {
+            openNode();
             advance();
             if (at(T::TOK_LESSTHAN) && atGenericArguments()) {
-                const int tm = mark();
+                const int tm = openNode();
                 parseTypeArguments();
-                emit(tm, NodeKind::TypeRef, first);
-                emit(m, NodeKind::TypeExpr, first);
+                closeNode(tm, NodeKind::TypeRef, first);
+                closeNode(m, NodeKind::TypeExpr, first);
                 return;
             }
             parseSuffixType();
-            emit(m, NodeKind::Ident, first);
+            closeNode(m, NodeKind::Ident, first);
             (void)stmt;
             return;
         }
@@ -2569,10 +2761,11 @@ class Parser {
                              next == T::TOK_STRING_LIT || next == T::TOK_NUMBER_LIT ||
                              next == T::TOK_SELF_KW || next == T::TOK_COLON ||
                              IsPrimitiveKeyword(next);
+        openNode();
         if (!operand) {
             advance();
             parseSuffixType();
-            emit(m, NodeKind::Ident, first);
+            closeNode(m, NodeKind::Ident, first);
             return;
         }
         advance();
@@ -2592,39 +2785,41 @@ class Parser {
         } else {
             parseExpr();
         }
-        emit(m, NodeKind::Intrinsic, first, int(op));
+        closeNode(m, NodeKind::Intrinsic, first, int(op));
     }
 
     // `Int(x)`, `Byte Ptr(p)`, `Byte Ptr Varptr x`, `Int x`.
     void parseCast(int m, int first) {
-        const int tm = mark();
+        openNode();
+        const int tm = openNode();
         advance();
         parseTypeSuffixes(false, false);
-        emit(tm, NodeKind::TypeRef, first);
+        closeNode(tm, NodeKind::TypeRef, first);
         if (at(T::TOK_OPENPAREN)) {
             const int open = _p;
             advance();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
-            emit(m, NodeKind::Cast, first, 0, flag::kBracketed);
+            closeNode(m, NodeKind::Cast, first, 0, flag::kBracketed);
             return;
         }
         if (!startsExpression(kind()) ||
             (binaryOp().prec != 0 && !at(T::TOK_MINUS) && !at(T::TOK_PLUS) && !at(T::TOK_TILDE))) {
             // A type as a value (`Int` given to a function that takes a type name).
-            emit(m, NodeKind::TypeExpr, first);
+            closeNode(m, NodeKind::TypeExpr, first);
             return;
         }
         parseExpr();
-        emit(m, NodeKind::Cast, first);
+        closeNode(m, NodeKind::Cast, first);
     }
 
     void parseNew(int m, int first) {
+        openNode();
         advance();
         uint16_t flags = 0;
         if (!at(T::TOK_OPENPAREN)) {
             Depth depth(*this);
-            const int tm = mark();
+            const int tm = openNode();
             const int tfirst = tokFirst();
             parseBaseType();
             parseTypeSuffixes(false, false);
@@ -2637,7 +2832,7 @@ class Parser {
                     advance();
                 }
             }
-            emit(tm, NodeKind::TypeRef, tfirst);
+            closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (!(flags & flag::kNewArray) && at(T::TOK_OPENPAREN)) {
             const int open = _p;
@@ -2651,11 +2846,12 @@ class Parser {
             }
             advance();
         }
-        emit(m, NodeKind::New, first, 0, flags);
+        closeNode(m, NodeKind::New, first, 0, flags);
     }
 
     void parseFunctionLiteral(int m, int first) {
         Depth depth(*this);
+        openNode();
         const int opened = _p;
         advance();
         if (IsWordKind(kind()) && !at(T::TOK_OPENPAREN)) parseName();
@@ -2667,7 +2863,7 @@ class Parser {
         parseBody(Construct::Function);
         _open.pop_back();
         close(Construct::Function, opened, {T::TOK_ENDFUNCTION_KW});
-        emit(m, NodeKind::FunctionLit, first);
+        closeNode(m, NodeKind::FunctionLit, first);
     }
 
     static constexpr size_t kMaxErrors = 50;
@@ -2678,10 +2874,12 @@ class Parser {
     const Scanner* _scanner = _lx._tokens.empty() ? _lx._lexer.get() : nullptr;
     const Target* _target;
     TokBuffer& _sig = ThreadTokBuffer();
+    // The significant tokens once read, and their count.
+    const Tok* _toks = nullptr;
+    size_t _tokCount = 0;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
-    std::vector<Node> _post;
-    std::vector<SyntaxTree::LongSpan> _postLong;  // by index into _post
+    NodeBuffer _nodes;
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
     int _p = 0;

@@ -1,7 +1,9 @@
 #include "syntax/syntax_tree.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 
 #include "lexer/t_lexer.h"
 
@@ -74,64 +76,58 @@ size_t SyntaxTree::byteSize() const {
            (_farFirsts.capacity() + _largeEnds.capacity() + _extras.capacity()) * sizeof(Far);
 }
 
-void SyntaxTree::pack(const std::vector<Node>& post, std::vector<LongSpan> longSpans) {
-    const size_t n = post.size();
-    // A node's preorder place is the number of nodes before its subtree in postorder plus its
-    // ancestors, which are the open nodes on the way down from the root.
-    std::vector<int32_t> pre(n);
-    std::vector<int32_t> open;  // where the subtrees of the open nodes start in postorder
-    _firstBases.assign((n >> kBaseShift) + 1, INT32_MAX);
-    for (size_t i = n; i-- > 0;) {
-        const int32_t start = int32_t(i) - post[i].end + 1;
-        while (!open.empty() && open.back() > start)
-            open.pop_back();
-        const int32_t at = start + int32_t(open.size());
-        pre[i] = at;
-        open.push_back(start);
-        int32_t& base = _firstBases[size_t(at) >> kBaseShift];
-        base = std::min(base, post[i].first);
-    }
-    _packed.resize(n);
+void SyntaxTree::pack(const Node* nodes, size_t count) {
+    _packed.resize(count);
+    _firstBases.resize((count >> kBaseShift) + 1);
+    _longSpans.clear();
     _farFirsts.clear();
     _largeEnds.clear();
     _extras.clear();
     _conditionals.clear();
-    for (size_t i = 0; i < n; ++i) {
-        const Node& node = post[i];
-        const NodeId id = pre[i];
-        Packed& p = _packed[size_t(id)];
-        p.kind = node.kind;
-        p.span = node.span;
-        const int64_t offset = int64_t(node.first) - _firstBases[size_t(id) >> kBaseShift];
-        if (offset < kFarFirst) {
-            p.first = uint16_t(offset);
-        } else {
-            p.first = kFarFirst;
-            _farFirsts.push_back({id, node.first});
+    Packed* out = _packed.data();
+    for (size_t run = 0; run < count; run += size_t(1) << kBaseShift) {
+        const size_t runEnd = std::min(count, run + (size_t(1) << kBaseShift));
+        int32_t base = INT32_MAX;
+        for (size_t i = run; i < runEnd; ++i)
+            base = std::min(base, nodes[i].first);
+        _firstBases[run >> kBaseShift] = base;
+        for (size_t i = run; i < runEnd; ++i) {
+            const Node& node = nodes[i];
+            const uint32_t span = uint32_t(node.last - node.first + 1);
+            const uint32_t offset = uint32_t(node.first - base);
+            const uint32_t size = uint32_t(node.size);
+            const bool keepsOp = KeepsOp(node.kind);
+            const uint32_t code = keepsOp ? node.op : node.flags;
+            const uint32_t other = keepsOp ? node.flags : node.op;
+            // The six bytes written as two words: kind, code, span, size, then first.
+            static_assert(std::endian::native == std::endian::little);
+            const uint32_t low = uint32_t(node.kind) | code << 8 | (span & 0xFF) << 16 | size << 24;
+            const uint16_t high = uint16_t(offset);
+            std::memcpy(reinterpret_cast<char*>(out + i), &low, 4);
+            std::memcpy(reinterpret_cast<char*>(out + i) + 4, &high, 2);
+            if (((span + 1) >> 8 | (offset + 1) >> 16 | size >> 8 | other) != 0 ||
+                node.kind == NodeKind::Conditional) [[unlikely]] {
+                // The rare values go to the side tables, each filled in order of node.
+                const NodeId id = NodeId(i);
+                if (span >= kLongSpan) {
+                    out[i].span = kLongSpan;
+                    _longSpans.push_back({id, node.last});
+                }
+                if (offset >= kFarFirst) {
+                    out[i].first = kFarFirst;
+                    _farFirsts.push_back({id, node.first});
+                }
+                if (size > 0xFF) {
+                    out[i].size = kLargeSubtree;
+                    _largeEnds.push_back({id, id + node.size});
+                }
+                if (other != 0) _extras.push_back({id, int32_t(other)});
+                if (node.kind == NodeKind::Conditional) _conditionals.push_back(id);
+            }
         }
-        if (node.end > 0 && node.end <= 0xFF) {
-            p.size = uint8_t(node.end);
-        } else {
-            p.size = kLargeSubtree;
-            _largeEnds.push_back({id, id + node.end});
-        }
-        const bool keepsOp = KeepsOp(node.kind);
-        p.code = keepsOp ? node.op : node.flags;
-        if (const uint8_t other = keepsOp ? node.flags : node.op; other != 0)
-            _extras.push_back({id, other});
-        // Leaves keep their order from post to preorder.
-        if (node.kind == NodeKind::Conditional) _conditionals.push_back(id);
     }
-    const auto byNode = [](const Far& a, const Far& b) { return a.node < b.node; };
-    for (std::vector<Far>* table : {&_farFirsts, &_largeEnds, &_extras}) {
-        std::sort(table->begin(), table->end(), byNode);
+    for (std::vector<Far>* table : {&_farFirsts, &_largeEnds, &_extras})
         table->shrink_to_fit();
-    }
-    for (LongSpan& l : longSpans)
-        l.node = pre[size_t(l.node)];
-    std::sort(longSpans.begin(), longSpans.end(),
-              [](const LongSpan& a, const LongSpan& b) { return a.node < b.node; });
-    _longSpans = std::move(longSpans);
     _longSpans.shrink_to_fit();
 }
 

@@ -237,17 +237,20 @@ struct SyntaxError {
 
 class SyntaxTree {
   public:
-    // A node as the parser makes it (12 bytes), before the tree packs it: `end` is its subtree's
-    // size, `span` the tokens from first to last (kLongSpan: see LongSpan).
+    // A node as the parser makes it, before the tree packs it: nodes are made in preorder (a
+    // node's slot is taken when it opens, or made in front of its first child when it turns out
+    // to hold what was read), `size` the nodes of its subtree, itself included, and its tokens
+    // from `first` to `last` (last < first for a node of no tokens).
     struct Node {
         NodeKind kind;
         uint8_t op;
         uint8_t flags;
-        uint8_t span;
+        uint8_t spare;
         int32_t first;
-        int32_t end;
+        int32_t last;
+        int32_t size;
     };
-    static_assert(sizeof(Node) == 12);
+    static_assert(sizeof(Node) == 16);
     static constexpr uint8_t kLongSpan = 0xFF;
 
     // Iterates the direct children of a node.
@@ -367,15 +370,8 @@ class SyntaxTree {
     // The bytes the nodes take (the tree's share of a file's memory).
     size_t byteSize() const;
 
-    // For the parser: packs nodes made children first, each node after its subtree and its
-    // `end` holding the subtree's size (itself included), into preorder. The last tokens of the
-    // nodes whose span is kLongSpan are given by the nodes' places in that order. Lists the
-    // Conditional nodes.
-    struct LongSpan {
-        NodeId node;
-        int32_t last;
-    };
-    void pack(const std::vector<Node>& post, std::vector<LongSpan> longSpans);
+    // For the parser: packs nodes given in preorder, and lists the Conditional nodes.
+    void pack(const Node* nodes, size_t count);
     std::vector<SyntaxError> _errors;
     std::vector<NodeId> _conditionals;
 
@@ -385,6 +381,7 @@ class SyntaxTree {
     // whichever the kind uses; the rare value that does not fit lives in a side table, in order
     // of node.
     struct Packed {
+        Packed() {}  // left as it is: pack writes every byte
         NodeKind kind;
         uint8_t code;    // op for the kinds KeepsOp names, flags for the others
         uint8_t span;    // kLongSpan: in _longSpans
@@ -418,6 +415,10 @@ class SyntaxTree {
 
     std::vector<Packed> _packed;
     std::vector<int32_t> _firstBases;  // one per run of 2^kBaseShift nodes
+    struct LongSpan {
+        NodeId node;
+        int32_t last;
+    };
     std::vector<LongSpan> _longSpans;  // in order of node
     std::vector<Far> _farFirsts;
     std::vector<Far> _largeEnds;

@@ -137,31 +137,61 @@ TEST(SyntaxTreeLayout, LargeTreesAreLaidOutAsSmallOnes) {
     ExpectWellFormed(Parsed(ReadFixture("blocks.bmx")).tree);
 }
 
+TEST(SyntaxTreeLayout, LongOperatorChainsKeepTheirShape) {
+    // A node made in front of what was read moves it; long chains of `+`, `.m` and calls at
+    // one place get room left in front instead. Their trees are what the short forms give.
+    for (int n : {5, 40, 600}) {
+        std::string sum = "x = t0";
+        std::string sumShape = "Ident:t0";
+        std::string members = "o";
+        std::string membersShape = "Ident:o";
+        std::string calls = "y = f";
+        std::string callsShape = "Ident:f";
+        for (int i = 1; i <= n; ++i) {
+            const std::string k = std::to_string(i);
+            sum += " + o.m" + k + "(1)[2]";
+            sumShape = "(Binary.Add " + sumShape + " (Index (Call (Member Ident:o Name:m" + k +
+                       ") Literal:1) Literal:2))";
+            members += ".m" + k;
+            membersShape = "(Member " + membersShape + " Name:m" + k + ")";
+            calls += "(" + k + ")";
+            callsShape = "(Call " + callsShape + " Literal:" + k + ")";
+        }
+        const std::string source = sum + "\n" + members + " 1, 2\n" + calls + "\n";
+        EXPECT_EQ(FileShape(source),
+                  "(Assign.Assign Ident:x " + sumShape + ") | (ExprStmt (Call " + membersShape +
+                      " Literal:1 Literal:2)) | (Assign.Assign Ident:y " + callsShape + ")")
+            << n;
+        ExpectWellFormed(Parsed(source).tree);
+    }
+}
+
 TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
     // Nodes whose fields do not fit a packed node's bytes: spans and subtrees of hundreds, a
     // first token far from its neighbours', a For with both an operator and a flag, flags on a
-    // kind that keeps an operator. Made as the parser makes them: File > Block > leaves, each
-    // node after its children, `end` the subtree's size.
+    // kind that keeps an operator. Made as the parser makes them: File > Block > leaves in
+    // preorder, `size` the subtree's nodes.
     using Node = syntax::SyntaxTree::Node;
     constexpr int kLeaves = 298;
     constexpr int kLast = 200000;
-    std::vector<Node> post;
+    std::vector<Node> pre;
+    pre.push_back({syntax::NodeKind::File, 0, 0, 0, 0, kLast, kLeaves + 2});
+    pre.push_back({syntax::NodeKind::Block, 0, 0, 0, 0, kLast, kLeaves + 1});
     for (int i = 0; i < kLeaves; ++i) {
         const bool isFor = i % 2 == 1;
         Node node{isFor ? syntax::NodeKind::For : syntax::NodeKind::Literal,
                   uint8_t(isFor ? TokenKind::ToKw : TokenKind::NumberLit),
                   uint8_t(i % 3 == 0 ? syntax::flag::kForLocal : 0),
-                  uint8_t(1 + i % 4),
+                  0,
                   3 * i,
+                  3 * i + i % 4,
                   1};
-        if (i == 150) node.first = 150000;
-        if (i == 151) node.span = 0;
-        post.push_back(node);
+        if (i == 150) node.first = node.last = 150000;
+        if (i == 151) node.last = node.first - 1;
+        pre.push_back(node);
     }
-    post.push_back({syntax::NodeKind::Block, 0, 0, syntax::SyntaxTree::kLongSpan, 0, kLeaves + 1});
-    post.push_back({syntax::NodeKind::File, 0, 0, syntax::SyntaxTree::kLongSpan, 0, kLeaves + 2});
     syntax::SyntaxTree tree;
-    tree.pack(post, {{kLeaves, kLast}, {kLeaves + 1, kLast}});
+    tree.pack(pre.data(), pre.size());
     ASSERT_EQ(tree.size(), kLeaves + 2);
     EXPECT_EQ(tree.kind(0), syntax::NodeKind::File);
     EXPECT_EQ(tree.kind(1), syntax::NodeKind::Block);
@@ -171,13 +201,13 @@ TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
     }
     EXPECT_EQ(tree.childCount(1), kLeaves);
     for (int i = 0; i < kLeaves; ++i) {
-        const Node& node = post[size_t(i)];
         const syntax::NodeId n = i + 2;
+        const Node& node = pre[size_t(n)];
         EXPECT_EQ(tree.kind(n), node.kind) << i;
         EXPECT_EQ(tree.opToken(n), node.op) << i;
         EXPECT_EQ(tree.flags(n), node.flags) << i;
         EXPECT_EQ(tree.firstToken(n), node.first) << i;
-        EXPECT_EQ(tree.lastToken(n), node.first + node.span - 1) << i;
+        EXPECT_EQ(tree.lastToken(n), node.last) << i;
         EXPECT_EQ(tree.subtreeEnd(n), n + 1) << i;
     }
 }
