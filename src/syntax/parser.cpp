@@ -2470,7 +2470,7 @@ class Parser {
                     }
                     emit(m, NodeKind::Range, first, 0, flags, made);
                 }
-                closeGap(m);
+                if (made > kChainBeforeGap) closeGap(m);
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
@@ -2590,7 +2590,7 @@ class Parser {
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
-                closeGap(m);
+                if (made > kChainBeforeGap) closeGap(m);
                 return;
             }
         }
