@@ -61,6 +61,8 @@ void BmxCollector::collect(const std::function<void(CollectedSource)>& found) {
     _linkedFiles.clear();
     _linksOutside.clear();
     _namedDirectories.clear();
+    for (Exclusion& exclusion : _exclusions)
+        exclusion.excluded = 0;  // the counts are those of this collection
     for (const std::string& input : _files)
         if (isDirectory(input)) _namedDirectories.push_back(resolvedDirectory(input));
     for (const std::string& input : _files)

@@ -192,13 +192,18 @@ bool SuppressionFilter::isKnownName(std::string_view name) const {
 
 void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer, OffenseList& offenses,
                                OffenseList* withheld) {
+    // The lexer scanned the file's text: where the text holds no prefix, no comment holds a
+    // directive, and the tokens need no walk.
+    if (std::string_view(file.source).find(kPrefix) == std::string_view::npos) return;
     std::vector<FileDirective> directives;
     std::vector<std::unique_ptr<Offense>> own;  // the directives' own offenses
     auto reportAt = [&](std::string_view rule, int line, int column, std::size_t length,
                         std::string message) {
-        own.push_back(std::make_unique<Offense>(
+        auto offense = std::make_unique<Offense>(
             file.info(), std::string(rule), Severity::Convention, std::move(message),
-            Location{line, column, static_cast<int>(length)}, file.getLine(line - 1)));
+            Location{line, column, static_cast<int>(length), Shown::StoredLine});
+        offense->sourceLine = file.sharedLine(line - 1);
+        own.push_back(std::move(offense));
     };
 
     for (int i = 0; i < lexer.NumTokens(); ++i) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/ascii_text.h"
+
 namespace {
 
 using T = TToken;
@@ -216,7 +218,8 @@ inline bool EqualsFolded(const char* word, std::string_view spelling) {
     return true;
 }
 
-TokenKind WordKind(const char* word, size_t length) {
+// Inlined into the scan loop, which calls it for every word.
+[[gnu::always_inline]] inline TokenKind WordKind(const char* word, size_t length) {
     if (length < 2 || length > kMaxKeywordLength) return TokenKind::Id;
     const unsigned char first = static_cast<unsigned char>(word[0]) | 0x20;
     if (first < 'a' || first > 'z') return TokenKind::Id;
@@ -463,26 +466,26 @@ class ScanPass {
                      const char* to, int line, int column) {
         const size_t block = size_t(index) >> Scanner::kBlockShift;
         if ((uint32_t(index) & (Scanner::kBlockSize - 1)) == 0) s.blockLines_[block] = line;
-        slot.kind = kind;
-        slot.lineDelta = 0;
-        slot.size = PackedToken::kIrregular;
-        if (!from) {
-            slot.start = 0;
-            return;
+        // Made in a local and stored once: a record's byte fields may alias anything, so
+        // writing them one by one would make every later read of the scanner's fields a load.
+        PackedToken packed{0, 0, kind, PackedToken::kIrregular};
+        if (from) {
+            packed.start = uint32_t(from - s.start_);
+            const int64_t delta = int64_t(line) - s.blockLines_[block];
+            const std::ptrdiff_t extent = to - from;
+            const bool regular =
+                delta >= 0 && delta <= 0xFFFF && extent >= -1 &&
+                extent < PackedToken::kIrregular - 1 && line >= 1 &&
+                size_t(line) <= s.lineStarts_.size() &&
+                int64_t(column) == int64_t(packed.start) - s.lineStarts_[size_t(line - 1)] + 1;
+            if (regular) {
+                packed.lineDelta = uint16_t(delta);
+                packed.size = uint8_t(extent + 1);
+            } else {
+                s.irregular_.push_back({index, line, column, int32_t(extent)});
+            }
         }
-        slot.start = uint32_t(from - s.start_);
-        const int64_t delta = int64_t(line) - s.blockLines_[block];
-        const std::ptrdiff_t extent = to - from;
-        const bool regular =
-            delta >= 0 && delta <= 0xFFFF && extent >= -1 && extent < PackedToken::kIrregular - 1 &&
-            line >= 1 && size_t(line) <= s.lineStarts_.size() &&
-            int64_t(column) == int64_t(slot.start) - s.lineStarts_[size_t(line - 1)] + 1;
-        if (regular) {
-            slot.lineDelta = uint16_t(delta);
-            slot.size = uint8_t(extent + 1);
-        } else {
-            s.irregular_.push_back({index, line, column, int32_t(extent)});
-        }
+        slot = packed;
     }
 
     // The extent of the last token written, `slot`.
@@ -546,9 +549,14 @@ class ScanPass {
         PackedToken* last = count > 0 ? Slot(s, count - 1) : nullptr;
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
+        // Copies of what a record is made from, kept in locals that no store can alias: where
+        // line `line` begins, and the line of the last block's first token.
+        const char* const text = s.start_;
+        uint32_t lineBegin = s.lineStarts_.back();
+        int32_t blockLine = s.blockLines_.back();
 
         auto append = [&](TokenKind kind, const char* from, const char* to, int tokenLine,
-                          int tokenColumn) {
+                          int tokenColumn) __attribute__((always_inline)) {
             if constexpr (kJoin) {
                 if (last) {
                     if (const int group = kJoinTable.group[KindIndex(last->kind)]) {
@@ -571,7 +579,20 @@ class ScanPass {
                 storage = Grow(s, count);
             }
             last = storage.next++;
-            Pack(s, *last, count, kind, from, to, tokenLine, tokenColumn);
+            // A token on the line being read, inside the block, short and where its column
+            // says is stored at once; every other goes through Pack.
+            const std::ptrdiff_t extent = to - from;
+            const uint32_t offset = uint32_t(from - text);
+            if (tokenLine == line && (uint32_t(count) & (Scanner::kBlockSize - 1)) != 0 &&
+                extent >= -1 && extent < PackedToken::kIrregular - 1 &&
+                tokenLine - blockLine <= 0xFFFF &&
+                int64_t(tokenColumn) == int64_t(offset) - int64_t(lineBegin) + 1) {
+                *last =
+                    PackedToken{offset, uint16_t(tokenLine - blockLine), kind, uint8_t(extent + 1)};
+            } else {
+                Pack(s, *last, count, kind, from, to, tokenLine, tokenColumn);
+                blockLine = s.blockLines_[size_t(count) >> Scanner::kBlockShift];
+            }
             ++count;
         };
         auto finish = [&](int result) {
@@ -664,6 +685,7 @@ class ScanPass {
                                 ++line;
                                 column = 1;
                                 s.lineStarts_.push_back(uint32_t(q + 1 - s.start_));
+                                lineBegin = s.lineStarts_.back();
                             }
                             if (line != openedOn)
                                 s.multiLineStrings_.push_back(
@@ -689,6 +711,7 @@ class ScanPass {
                         ++line;
                         column = 1;
                         s.lineStarts_.push_back(uint32_t(p - s.start_));
+                        lineBegin = s.lineStarts_.back();
                         continue;
                     default:
                         kind = kSingles[static_cast<unsigned char>(c)];
@@ -715,6 +738,7 @@ class ScanPass {
                 ++p;
                 ++line;
                 s.lineStarts_.push_back(uint32_t(p - s.start_));
+                lineBegin = s.lineStarts_.back();
                 const char* first = p;
                 while (ClassOf(first) & kBlank)
                     ++first;
@@ -752,7 +776,7 @@ Scanner::Scanner(const char* start, const char* end)
     blocks_.push_back(std::make_unique_for_overwrite<PackedToken[]>(capacity_));
     blockLines_.push_back(1);
     // Counted first, so the line starts fill an array of the right size.
-    lineStarts_.reserve(size_t(std::count(start, end, '\n')) + 1);
+    lineStarts_.reserve(CountByte(std::string_view(start, size_t(end - start)), '\n') + 1);
     lineStarts_.push_back(0);
 }
 

@@ -2,6 +2,7 @@
 // single pass, joining compound tokens ("End Function", ":+", "++") as it goes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -98,6 +99,17 @@ class Scanner {
     TokenKind kindAt(int index) const {
         return blocks_[size_t(index) >> kBlockShift][size_t(index) & (kBlockSize - 1)].kind;
     }
+    // Calls visit(index, kind) for every token in order, reading the records a block at a time:
+    // for walks over every token's kind, which kindAt per index would slow with its lookups.
+    template <class Visit>
+    void forEachKind(Visit&& visit) const {
+        for (int32_t first = 0; first < count_; first += int32_t(kBlockSize)) {
+            const PackedToken* const records = blocks_[size_t(first) >> kBlockShift].get();
+            const int32_t size = std::min(count_ - first, int32_t(kBlockSize));
+            for (int32_t i = 0; i < size; ++i)
+                visit(first + i, records[i].kind);
+        }
+    }
     // Copies token `index` into `out` and returns its kind; out of range sets out.kind to
     // TokenKind::Invalid and returns it.
     TokenKind getToken(int index, ScanToken& out) const;
@@ -109,6 +121,12 @@ class Scanner {
     // unterminated string the string up to its line's end.
     int errorLength() const { return error_ ? errorLength_ : 0; }
     uint32_t capacity() const { return capacity_; }
+    // Where each line of the buffer begins, as an offset into it (line n at n - 1): every line,
+    // once a scan has read the whole buffer; nullptr before that, after a lexical error, and
+    // where a zero byte ended the input early.
+    const std::vector<uint32_t>* lineStarts() const {
+        return ran_ && !error_ && cur_ == end_ ? &lineStarts_ : nullptr;
+    }
     // The strings that run across lines, as byte ranges of the buffer from their opening quotes
     // to past their closing ones, in order.
     const std::vector<TextRange>& multiLineStrings() const { return multiLineStrings_; }

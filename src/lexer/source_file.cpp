@@ -19,13 +19,22 @@ const SourceLines& SourceFile::getLines() const {
         throw PlainTextError("Source text is too large to split into lines");
     // Counted first, so the offsets fill an array of the right size.
     _lines._text = text;
-    _lines._starts.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 2);
+    _lines._starts.reserve(CountByte(text, '\n') + 2);
     _lines._starts.push_back(0);
     for (std::size_t at = text.find('\n'); at != std::string_view::npos;
          at = text.find('\n', at + 1))
         _lines._starts.push_back(std::uint32_t(at + 1));
     _lines._starts.push_back(std::uint32_t(text.size() + 1));
     return _lines;
+}
+
+void SourceFile::setLineStarts(const std::vector<std::uint32_t>& starts) const {
+    if (!_lines.empty() || starts.empty() || starts.front() != 0) return;
+    if (source.size() >= std::size_t(UINT32_MAX)) return;  // getLines refuses it
+    _lines._text = source;
+    _lines._starts.reserve(starts.size() + 1);
+    _lines._starts.assign(starts.begin(), starts.end());
+    _lines._starts.push_back(std::uint32_t(source.size() + 1));
 }
 
 std::string_view SourceFile::getLine(int index) const {

@@ -71,6 +71,9 @@ class SourceFile : public Object {
     // Carriage returns stay in the pieces. The pieces are views into `source`, built on first
     // use: change `source` only before that or after releaseLines().
     virtual const SourceLines& getLines() const;
+    // Takes the lines from where a scan of `source` found them to begin (line n at n - 1, the
+    // first at 0) instead of splitting the text again; nothing once the lines are made.
+    void setLineStarts(const std::vector<std::uint32_t>& starts) const;
     // Line `index` counted from 0 (a token on line n lies on getLine(n - 1)); "" for an index
     // outside the lines, so a rule that looks past the last line reads an empty line.
     virtual std::string_view getLine(int index) const;

@@ -52,6 +52,16 @@ class TLexer : public Object {
         if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return TokenKind::Invalid;
         return _lexer->kindAt(index);
     }
+    // Calls visit(index, kind) for every token in order; much cheaper per token than KindOf.
+    template <class Visit>
+    void ForEachKind(Visit&& visit) const {
+        if (!_tokens.empty()) {
+            for (size_t i = 0; i < _tokens.size(); ++i)
+                visit(int(i), _tokens[i].kind);
+        } else if (_lexer) {
+            _lexer->forEachKind(visit);
+        }
+    }
     // Constant time.
     virtual int NumTokens() const;
     virtual const std::string& GetError() const { return _error; }
@@ -59,6 +69,10 @@ class TLexer : public Object {
     const std::vector<TextRange>& MultiLineStrings() const {
         static const std::vector<TextRange> none;
         return _lexer ? _lexer->multiLineStrings() : none;
+    }
+    // Where each line of the text begins, when the scan read all of it (Scanner::lineStarts).
+    const std::vector<uint32_t>* LineStarts() const {
+        return _lexer ? _lexer->lineStarts() : nullptr;
     }
     // How many bytes the lexical error marks on its line (0 when there is none).
     int GetErrorLength() const { return _lexer ? _lexer->errorLength() : 0; }

@@ -52,7 +52,13 @@ class TToken {
 
     // The token's text (TextOf), a view into the lexer's buffer or of a constant name: no token
     // owns a copy of its text.
-    std::string_view ToString() const { return TextViewOf(kind, _from(), _to()); }
+    std::string_view ToString() const {
+        // Inline for a token with bytes of its own, which the rules ask for at every token.
+        if (_fromAt && _toAt > _fromAt && kind != TokenKind::Invalid &&
+            kind != TokenKind::Newline && kind != TokenKind::Eof)
+            return std::string_view(_fromAt, std::size_t(_toAt - _fromAt));
+        return TextViewOf(kind, _from(), _to());
+    }
     // Byte-wise (unsigned) comparison of the texts, -1, 0 or 1.
     int Compare(const TToken& other) const;
 

@@ -1,13 +1,16 @@
 #include "reporting/simple_reporter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "lexer/source_file.h"
 #include "platform/console.h"
 #include "reporting/console.h"
 #include "reporting/console_sink.h"
+#include "reporting/listing_excerpt.h"
 #include "reporting/report_listing.h"
 
 namespace {
@@ -139,25 +142,26 @@ Window windowOf(std::string_view excerpt, int column, int length) {
     return window;
 }
 
-// The caret row under an excerpt as _highlightLocation describes it; `escaped` when control
-// bytes in the excerpt are shown escaped.
-std::string caretRow(int column, int length, std::string_view excerpt, bool escaped) {
+// Appends to `row` the caret row under an excerpt as _highlightLocation describes it;
+// `escaped` when control bytes in the excerpt are shown escaped. Nothing for a mark at or
+// before the line's start.
+void appendCaretRow(std::string& row, int column, int length, std::string_view excerpt,
+                    bool escaped) {
     // 64-bit, so extreme positions cannot overflow.
     const std::int64_t marks = std::max(length, 0);
     const std::int64_t width = std::int64_t{column} + length - 1;
-    if (width <= 0) return {};
+    if (width <= 0) return;
     // The last `width` carets, padded on the left to `width` characters: a tab where the excerpt
     // has one, else blanks as wide as the excerpt's character as shown.
     const std::int64_t shown = std::min(marks, width);
     const auto padding = static_cast<std::size_t>(width - shown);
-    std::string row;
-    row.reserve(padding + static_cast<std::size_t>(shown));
+    row.reserve(row.size() + padding + static_cast<std::size_t>(shown));
     const std::size_t before = std::min(padding, excerpt.size());
     if (!escaped && (before == 0 || std::memchr(excerpt.data(), '\t', before) == nullptr)) {
         // The common case, a file or a pipe and no tab before the mark: blanks only.
-        row.assign(padding, ' ');
+        row.append(padding, ' ');
         row.append(static_cast<std::size_t>(shown), '^');
-        return row;
+        return;
     }
     for (std::size_t i = 0; i < padding; ++i) {
         const char under = i < excerpt.size() ? excerpt[i] : ' ';
@@ -167,7 +171,18 @@ std::string caretRow(int column, int length, std::string_view excerpt, bool esca
             row.append(static_cast<std::size_t>(escaped ? VisibleWidth(under) : 1), ' ');
     }
     row.append(static_cast<std::size_t>(shown), '^');
+}
+
+std::string caretRow(int column, int length, std::string_view excerpt, bool escaped) {
+    std::string row;
+    appendCaretRow(row, column, length, excerpt, escaped);
     return row;
+}
+
+void appendNumber(std::string& text, int number) {
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    text.append(digits, written.ptr);
 }
 
 }  // namespace
@@ -197,13 +212,35 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
     // On a terminal, control bytes in names, messages and excerpts are shown escaped; where
     // markup is read, the texts that are not markup have their "%" doubled.
     const bool escaped = _terminal;
+    const bool plain = !escaped && !_markup;
     auto shown = [&](std::string_view text) {
         std::string safe = escaped ? TerminalSafe(text) : std::string(text);
         return _markup ? EscapeMarkup(safe) : safe;
     };
     std::string text;
+    // A file or a pipe shows the texts as they are, with no copy made of each.
+    auto appendShown = [&](std::string_view part) {
+        if (plain)
+            text.append(part);
+        else
+            text.append(shown(part));
+    };
+    if (plain) {
+        // Room for the whole part up front, so it is not copied as it grows: each offense's
+        // head, message and line as shown (a long one cut to its window; the slack covers a
+        // few tabs that an expanded line shows wider), and a caret row about as long.
+        constexpr std::size_t kWindow = 2 * (kWindowContext + kCut.size()) + kWindowMark;
+        std::size_t room = 0;
+        for (const auto& offense : file.offenses) {
+            const std::size_t line = offense->sourceLine.size();
+            room += offense->path().size() + offense->message.str().size() +
+                    2 * (line > kLongExcerpt ? kWindow : line) + 32;
+        }
+        text.reserve(room);
+    }
     std::string name;
     const SourceInfo* named = nullptr;
+    ListingExcerpts excerpts;
     for (const auto& offense : file.offenses) {
         if (!named || offense->file.get() != named) {
             named = offense->file.get();
@@ -211,33 +248,39 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
             name = shown(named ? ReportPath(offense->path()) : std::string());
             if (_markup) name = "%C" + name + "%n";
         }
+        const ListingExcerpt excerpt = excerpts.of(*offense);
         text.append(name).push_back(':');
-        text.append(std::to_string(offense->line)).push_back(':');
-        text.append(std::to_string(offense->column)).append(": ");
+        appendNumber(text, offense->line);
+        text.push_back(':');
+        appendNumber(text, excerpt.column);
+        text.append(": ");
         if (_markup)
             text.append(severityMark(offense->severity));
         else
             text.append(offense->severity == Severity::Error ? "E: " : "C: ");
-        text.append(shown(offense->message.str()));
+        appendShown(offense->message.str());
         if (offense->corrected) text.append(_markup ? " %G[Corrected]%n" : " [Corrected]");
         if (correcting() && !offense->corrected && offense->unsafeFix)
             text.append(shown(unsafeFixMark(*offense)));
         text.append(end);
-        if (offense->excerpt.empty()) continue;
-        std::string_view excerpt = offense->excerpt;
-        int column = offense->column;
-        int length = offense->length;
+        if (excerpt.text.empty()) continue;
+        std::string_view line = excerpt.text;
+        int column = excerpt.column;
+        int length = excerpt.length;
         Window window;
-        if (excerpt.size() > kLongExcerpt) {
+        if (line.size() > kLongExcerpt) {
             // Line, column and message above stay as they are; only the excerpt is cut.
-            window = windowOf(excerpt, column, length);
-            excerpt = window.text;
+            window = windowOf(line, column, length);
+            line = window.text;
             column = window.column;
             length = window.length;
         }
-        text.append(shown(excerpt)).append(end);
-        if (column != 0 && length != 0)
-            text.append(caretRow(column, length, excerpt, escaped)).append(end);
+        appendShown(line);
+        text.append(end);
+        if (column != 0 && length != 0) {
+            appendCaretRow(text, column, length, line, escaped);
+            text.append(end);
+        }
     }
     return text;
 }

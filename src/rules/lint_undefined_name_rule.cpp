@@ -19,6 +19,8 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
                                         const semantic::Analysis& analysis) {
     const semantic::Model& model = analysis.model();
     if (model.mode() != semantic::FileMode::None || model.unresolvedReads().empty()) return;
+    // An Include that could not be read may declare any of them.
+    if (model.module() && !model.module()->includesRead()) return;
     const syntax::SyntaxTree& tree = analysis.tree();
 
     // Every name the file declares or assigns anywhere, and per function (or the main program)
@@ -32,22 +34,21 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
             d.kind == semantic::DeclKind::Implicit || d.kind == semantic::DeclKind::Global)
             byFunction[function].push_back(&d);
     }
-    const std::vector<syntax::NodeId> parents = tree.parents();
 
     std::unordered_set<syntax::NodeId> reported;
     for (const semantic::Model::Unresolved& read : model.unresolvedReads()) {
-        const std::string key = model.keyOf(read.ident);
-        if (key.size() < kShortestName || known.count(key)) continue;
-        if (model.module() && (model.module()->declares(key) || model.module()->assigns(key)))
-            continue;
         // A misspelt function or an object without members does not compile: only a plain value
         // silently becomes a new variable.
-        const syntax::NodeId parent = parents[std::size_t(read.ident)];
+        const syntax::NodeId parent = read.parent;
         if (parent != syntax::kNoNode && read.ident == parent + 1 &&
             (tree.kind(parent) == NodeKind::Call || tree.kind(parent) == NodeKind::Member ||
              tree.kind(parent) == NodeKind::Index))
             continue;
         if (parent != syntax::kNoNode && tree.kind(parent) == NodeKind::ExprStmt) continue;
+        const std::string key = model.keyOf(read.ident);
+        if (key.size() < kShortestName || known.count(key)) continue;
+        if (model.module() && (model.module()->declares(key) || model.module()->assigns(key)))
+            continue;
         const auto candidates = byFunction.find(model.enclosingFunction(read.scope));
         if (candidates == byFunction.end()) continue;
         for (const semantic::Declaration* d : candidates->second) {

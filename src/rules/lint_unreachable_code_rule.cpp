@@ -90,6 +90,11 @@ void Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
         NodeId ender = syntax::kNoNode;
         bool reported = false;
         for (NodeId child : tree.children(block)) {
+            if (ender == syntax::kNoNode) {
+                // What goes on needs no closer look (labels, markers and declarations all do).
+                if (!flow.completes(child) && isExecuted(tree, child)) ender = child;
+                continue;
+            }
             const NodeKind kind = tree.kind(child);
             if (kind == NodeKind::Label || kind == NodeKind::Conditional ||
                 kind == NodeKind::Error || kind == NodeKind::Native) {
@@ -98,12 +103,8 @@ void Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
                 continue;
             }
             if (!isExecuted(tree, child)) continue;
-            if (ender != syntax::kNoNode) {
-                if (!reported) found.emplace_back(child, ender);
-                reported = true;
-                continue;
-            }
-            if (!flow.completes(child)) ender = child;
+            if (!reported) found.emplace_back(child, ender);
+            reported = true;
         }
     }
     std::sort(found.begin(), found.end());

@@ -52,6 +52,8 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     const semantic::Model& model = analysis.model();
     const syntax::SyntaxTree& tree = analysis.tree();
     if (looksIncluded(tree)) return;
+    // An Include that could not be read may be where they are used.
+    if (model.module() && !model.module()->includesRead()) return;
 
     // The private declarations that no resolved name uses; for them, any mention of the name
     // in the file but the declaration itself counts as a use, whatever the model made of it (a
@@ -68,14 +70,14 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     if (mentions.empty()) return;
     const TLexer& lexer = analysis.lexer();
     std::string key;
-    for (int i = 0, count = lexer.NumTokens(); i < count; ++i) {
-        if (lexer.KindOf(i) != TokenKind::Id) continue;
-        const std::string_view text = lexer.GetToken(i)->ToString();
-        if (text.size() >= lengths.size() || !lengths[text.size()]) continue;
+    lexer.ForEachKind([&](int i, TokenKind kind) {
+        if (kind != TokenKind::Id) return;
+        const std::string_view text = semantic::TokenText(lexer, i);
+        if (text.size() >= lengths.size() || !lengths[text.size()]) return;
         FoldName(key, text);
         const auto found = mentions.find(key);
         if (found != mentions.end()) ++found->second;
-    }
+    });
 
     for (const semantic::Declaration& d : model.declarations()) {
         if (!judged(d)) continue;

@@ -7,10 +7,6 @@
 namespace {
 constexpr std::string_view kMessageStart = "Method `";
 constexpr std::string_view kMessageEnd = "` has too many lines.";
-
-bool endsALine(TokenKind previousKind, TokenKind kind, int) {
-    return kind == TokenKind::Newline && previousKind != TokenKind::Newline;
-}
 }  // namespace
 
 std::string Metrics_MethodLengthRule::_buildMessageForLine(std::string_view methodName,
@@ -38,12 +34,12 @@ void Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lex
 
     // A newline counts when its line holds a token, so blank lines do not count and comment
     // lines do. An abstract method has no End Method and runs on to the next one.
-    _spans.prepare(lexer, TokenKind::EndMethodKw, endsALine, 0);
+    _spans.prepare(lexer, TokenKind::EndMethodKw, {.kind = TokenKind::Newline, .once = true});
     const int count = _spans.countBetween(index, _spans.closingAt(index));
     // The Method line's own newline was counted; the End Method line's is never reached.
     const int lines = count - 1;
     if (lines <= maxLineCount) return;
 
     report(file, Severity::Convention, _buildMessageForLine(name->ToString(), lines),
-           {.line = token.line, .column = token.column, .byteColumn = token.column});
+           {.line = token.line, .byteColumn = token.column, .shown = Shown::NoLine});
 }

@@ -8,10 +8,6 @@ namespace {
 constexpr std::string_view kMessageType = "Type ";
 constexpr std::string_view kMessageTooMany = " has too many ";
 constexpr std::string_view kMessagePlural = "s.";
-
-bool isMember(TokenKind, TokenKind kind, int memberType) {
-    return kind == TokenKind(memberType);
-}
 }  // namespace
 
 Metrics_TypeMemberCountRule::Metrics_TypeMemberCountRule(TokenKind memberKind)
@@ -45,10 +41,10 @@ void Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& 
 
     // Every member token up to the first End Type counts, abstract members and all visibilities
     // included; without an End Type the count runs to the end of the tokens.
-    _spans.prepare(lexer, TokenKind::EndTypeKw, isMember, KindIndex(_memberKind));
+    _spans.prepare(lexer, TokenKind::EndTypeKw, {.kind = _memberKind});
     const int count = _spans.countBetween(index, _spans.closingAt(index));
     if (count <= maxMemberCount) return;
 
     report(file, Severity::Convention, _buildMessageForLine(name->ToString(), count),
-           {.line = token.line, .column = token.column, .byteColumn = token.column});
+           {.line = token.line, .byteColumn = token.column, .shown = Shown::NoLine});
 }

@@ -4,19 +4,16 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/ascii_text.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
-
-int ExpandedWidth(std::string_view line, int count) {
-    return ExpandedLength(line.substr(0, size_t(std::clamp(count, 0, int(line.size())))));
-}
 
 int SaturatedInt(int64_t value) {
     return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 int ExpandedLength(std::string_view line) {
-    const auto tabs = std::count(line.begin(), line.end(), '\t');
+    const std::size_t tabs = CountByte(line, '\t');
     return SaturatedInt(int64_t(line.size()) + 3 * int64_t(tabs));
 }
 
@@ -34,10 +31,6 @@ ByteSpan SpanOfTokens(const TToken& first, const TToken& last) {
     if (last.line != first.line || last.kind == TokenKind::Newline || last.column < first.column)
         return {first.column, firstLength};
     return {first.column, last.column + int(last.ToString().size()) - first.column};
-}
-
-std::string_view TextBefore(std::string_view line, const TToken& token) {
-    return line.substr(0, size_t(std::clamp(token.column - 1, 0, int(line.size()))));
 }
 
 TokenRef DeclaredName(const TLexer& lexer, int keywordIndex) {

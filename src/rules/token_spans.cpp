@@ -13,32 +13,29 @@ void TokenSpans::reset() {
     _counts.clear();
 }
 
-void TokenSpans::prepare(const TLexer& lexer, TokenKind closingKind, Counted counted,
-                         int parameter) {
+void TokenSpans::prepare(const TLexer& lexer, TokenKind closingKind, Counted counted) {
     const int count = lexer.NumTokens();
     const TokenRef first = lexer.GetToken(0);
     const char* const firstFrom = first ? first->_from() : nullptr;
     if (_lexer == &lexer && _firstFrom == firstFrom && _tokenCount == count &&
-        _closingKind == closingKind && _counted == counted && _parameter == parameter)
+        _closingKind == closingKind && _counted == counted)
         return;
     _lexer = &lexer;
     _firstFrom = firstFrom;
     _tokenCount = count;
     _closingKind = closingKind;
     _counted = counted;
-    _parameter = parameter;
 
     // Only the indexes of the closing and the counted tokens are kept, a few of the tokens, so
     // a large file does not cost a table entry per token.
     _closings.clear();
     _counts.clear();
     TokenKind previousKind = TokenKind::Invalid;
-    for (int i = 0; i < count; ++i) {
-        const TokenKind kind = lexer.KindOf(i);
-        if (counted(previousKind, kind, parameter)) _counts.push_back(i);
+    lexer.ForEachKind([&](int i, TokenKind kind) {
+        if (kind == counted.kind && !(counted.once && previousKind == kind)) _counts.push_back(i);
         if (kind == closingKind) _closings.push_back(i);
         previousKind = kind;
-    }
+    });
     _closings.shrink_to_fit();
     _counts.shrink_to_fit();
 }

@@ -12,15 +12,20 @@ class TLexer;
 
 class TokenSpans {
   public:
-    // Whether the token at an index counts, given the kind of the token before it
-    // (TokenKind::Invalid for the first token) and its own kind.
-    using Counted = bool (*)(TokenKind previousKind, TokenKind kind, int parameter);
+    // Which tokens count: those of one kind, and with `once` only the first of a run of them
+    // (a line feed that follows a line feed ends no line that holds a token).
+    struct Counted {
+        TokenKind kind = TokenKind::Invalid;
+        bool once = false;
+
+        bool operator==(const Counted&) const = default;
+    };
 
     // Forgets the tokens; the next prepare() reads them afresh.
     void reset();
-    // Reads the lexer's tokens once for this closing kind and this test of what counts; does
-    // nothing when they were already read for the same lexer, kind, test and parameter.
-    void prepare(const TLexer& lexer, TokenKind closingKind, Counted counted, int parameter);
+    // Reads the lexer's tokens once for this closing kind and these counted tokens; does
+    // nothing when they were already read for the same lexer, kind and counted tokens.
+    void prepare(const TLexer& lexer, TokenKind closingKind, Counted counted);
 
     // The index of the first closing token at or after `index`; the token count when there is
     // none.
@@ -33,8 +38,7 @@ class TokenSpans {
     const char* _firstFrom = nullptr;  // where the first token lies in the lexer's text
     int _tokenCount = -1;
     TokenKind _closingKind = TokenKind::Invalid;
-    Counted _counted = nullptr;
-    int _parameter = 0;
+    Counted _counted;
     std::vector<int> _closings;  // the indexes of the closing tokens, ascending
     std::vector<int> _counts;    // the indexes of the counted tokens, ascending
 };

@@ -35,21 +35,11 @@ Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
 }
 
 void Flow::compute() {
-    // Children come after their parent in preorder, so one pass from the end sees every child
-    // before its parent.
-    // Only statements and blocks carry bits: the expressions, names and types (most of the
-    // nodes) are passed over by kind alone.
-    static const std::array<bool, std::size_t(NodeKind::Count_) + 1> carries = [] {
-        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
-        for (const NodeKind kind :
-             {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
-              NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
-              NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
-            kinds[std::size_t(kind)] = true;
-        return kinds;
-    }();
-    for (NodeId n = _tree.size() - 1; n >= 0; --n)
-        if (carries[std::size_t(_tree.kind(n))]) _bits[std::size_t(n)] = bitsOf(n);
+    // Children come after their parent in preorder, so going through them from the end sees
+    // every child before its parent.
+    const std::vector<NodeId>& order = _model.flowNodes();
+    for (auto n = order.rbegin(); n != order.rend(); ++n)
+        _bits[std::size_t(*n)] = bitsOf(*n);
 }
 
 uint8_t Flow::blockBits(NodeId block) const {
@@ -67,7 +57,7 @@ uint8_t Flow::blockBits(NodeId block) const {
             continue;
         }
         const uint8_t bits = _bits[std::size_t(child)];
-        passed |= bits & (kBreaks | kBreaksLabeled | kReturns);
+        passed |= bits & kPassedUp;
         if (bits & kEnds) live = false;
     }
     return uint8_t(passed | (live ? 0 : kEnds));
@@ -99,7 +89,7 @@ bool Flow::callsThrowing(NodeId n) const {
     if (_tree.kind(n) != NodeKind::ExprStmt) return false;
     const ModuleFacts* module = _model.module();
     // Most files know of no function that always throws: then no callee's name is needed.
-    if (_throwing.empty() && (!module || module->files.empty())) return false;
+    if (_throwing.empty() && (!module || module->files().empty())) return false;
     const std::string key = calleeKey(n);
     if (key.empty()) return false;
     if (_throwing.count(key)) return true;
@@ -109,7 +99,7 @@ bool Flow::callsThrowing(NodeId n) const {
 uint8_t Flow::bitsOf(NodeId n) const {
     switch (_tree.kind(n)) {
         case NodeKind::Return:
-            return kEnds | kReturns;
+            return uint8_t(kEnds | kReturns | (_tree.subtreeEnd(n) > n + 1 ? kReturnsValue : 0));
         case NodeKind::Throw:
         case NodeKind::End:
         case NodeKind::Goto:
@@ -142,7 +132,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                     hasElse |= kind == NodeKind::Else;
                 }
                 if (block == syntax::kNoNode) continue;
-                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                passed |= _bits[std::size_t(block)] & kPassedUp;
                 allEnd &= !completes(block);
             }
             return uint8_t(passed | (hasElse && allEnd ? kEnds : 0));
@@ -157,7 +147,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                 hasDefault |= kind == NodeKind::Default;
                 const NodeId block = _tree.childOfKind(child, NodeKind::Block);
                 if (block == syntax::kNoNode) continue;
-                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                passed |= _bits[std::size_t(block)] & kPassedUp;
                 allEnd &= !completes(block);
             }
             return uint8_t(passed | (hasDefault && allEnd ? kEnds : 0));
@@ -171,7 +161,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                 const NodeId block =
                     kind == NodeKind::Block ? child : _tree.childOfKind(child, NodeKind::Block);
                 if (block == syntax::kNoNode) continue;
-                passed |= _bits[std::size_t(block)] & (kBreaks | kBreaksLabeled | kReturns);
+                passed |= _bits[std::size_t(block)] & kPassedUp;
                 if (kind == NodeKind::Finally)
                     finallyEnds = !completes(block);
                 else
@@ -185,7 +175,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
             const NodeId body = _tree.childOfKind(n, NodeKind::Block);
             const uint8_t inner = body == syntax::kNoNode ? 0 : _bits[std::size_t(body)];
             // The loop takes its own Exits; a labelled one may leave an outer loop too.
-            const uint8_t passed = inner & (kBreaksLabeled | kReturns);
+            const uint8_t passed = inner & (kBreaksLabeled | kReturns | kReturnsValue);
             const bool leaves = inner & (kBreaks | kBreaksLabeled);
             bool endless = false;
             if (_tree.kind(n) == NodeKind::While) {

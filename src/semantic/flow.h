@@ -28,6 +28,8 @@ class Flow {
     bool completes(syntax::NodeId n) const { return !(_bits[std::size_t(n)] & kEnds); }
     // Whether the body of `n` holds a Return (not counting those of functions inside it).
     bool returns(syntax::NodeId n) const { return _bits[std::size_t(n)] & kReturns; }
+    // Whether the body of `n` holds a `Return value` (not counting those of functions inside it).
+    bool returnsValue(syntax::NodeId n) const { return _bits[std::size_t(n)] & kReturnsValue; }
     // Whether `n` is a call statement of a function that always throws.
     bool callsThrowing(syntax::NodeId n) const;
     // The keys of this file's functions whose every path throws.
@@ -38,6 +40,9 @@ class Flow {
     static constexpr uint8_t kBreaks = 1 << 1;         // an Exit leaves the nearest loop
     static constexpr uint8_t kBreaksLabeled = 1 << 2;  // an Exit names a loop
     static constexpr uint8_t kReturns = 1 << 3;
+    static constexpr uint8_t kReturnsValue = 1 << 4;  // a Return with a value
+    // What a statement passes up to the statements around it.
+    static constexpr uint8_t kPassedUp = kBreaks | kBreaksLabeled | kReturns | kReturnsValue;
 
     void compute();
     uint8_t bitsOf(syntax::NodeId n) const;

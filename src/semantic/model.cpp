@@ -1,6 +1,7 @@
 #include "semantic/model.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -33,7 +34,25 @@ std::string_view SigilType(char sigil) {
 namespace {
 // How far an Extends chain is followed: further than any real hierarchy, and a cycle ends.
 constexpr int kMaxChain = 64;
+}  // namespace
 
+namespace {
+// TokenText, inline for the builder, which asks it for every identifier.
+inline std::string_view tokenText(const TLexer& lexer, int index) {
+    if (lexer._tokens.empty() && lexer._lexer) [[likely]] {
+        if (index < 0 || index >= lexer._lexer->tokenCount()) return {};
+        return lexer._lexer->textAt(index);
+    }
+    const TokenRef token = lexer.GetToken(index);
+    return token ? token->ToString() : std::string_view();
+}
+}  // namespace
+
+std::string_view TokenText(const TLexer& lexer, int index) {
+    return tokenText(lexer, index);
+}
+
+namespace {
 bool isFunctionLike(NodeKind kind) {
     return kind == NodeKind::FunctionDecl || kind == NodeKind::FunctionLit;
 }
@@ -45,48 +64,71 @@ class KeyTable {
   public:
     static constexpr int kNone = -1;
 
-    // The id of `key`, or kNone when no declaration was filed under it.
-    int find(std::string_view key) const {
+    // The id of `key` (whose HashKey is `hash`, followed by zeros up to a multiple of eight
+    // bytes, as FoldKeyInto leaves it), or kNone when no declaration was filed under it.
+    int find(std::string_view key, uint32_t hash) const {
         if (_slots.empty()) return kNone;
-        const uint32_t hash = hashOf(key);
         for (std::size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
             const int id = _slots[i];
             if (id == kNone) return kNone;
-            if (_hashes[std::size_t(id)] == hash && _keys[std::size_t(id)] == key) return id;
+            if (holds(id, key, hash)) return id;
         }
     }
 
     // The id of `key`, made on first use.
-    int intern(std::string_view key) {
-        if ((_keys.size() + 1) * 2 > _slots.size()) grow();
-        const uint32_t hash = hashOf(key);
+    int intern(std::string_view key, uint32_t hash) {
+        if ((_entries.size() + 1) * 2 > _slots.size()) grow();
         std::size_t i = hash & (_slots.size() - 1);
         for (;; i = (i + 1) & (_slots.size() - 1)) {
             const int id = _slots[i];
             if (id == kNone) break;
-            if (_hashes[std::size_t(id)] == hash && _keys[std::size_t(id)] == key) return id;
+            if (holds(id, key, hash)) return id;
         }
-        const int id = int(_keys.size());
+        const int id = int(_entries.size());
         _slots[i] = id;
-        _keys.emplace_back(key);
-        _hashes.push_back(hash);
+        _entries.push_back({uint32_t(_text.size()), uint32_t(key.size()), hash});
+        _text += key;
+        _text.append((8 - key.size() % 8) % 8, '\0');
         return id;
     }
 
-    std::size_t size() const { return _keys.size(); }
+    std::size_t size() const { return _entries.size(); }
+
+    // Room for about `keys` keys, so that the table seldom grows.
+    void reserve(std::size_t keys) {
+        _entries.reserve(keys);
+        _text.reserve(keys * 8);
+    }
 
   private:
-    static uint32_t hashOf(std::string_view key) {
-        uint32_t hash = 2166136261u;
-        for (const char c : key)
-            hash = (hash ^ uint8_t(c)) * 16777619u;
-        return hash;
+    // A key, as its place in _text and its hash.
+    struct Entry {
+        uint32_t offset;
+        uint32_t length;
+        uint32_t hash;
+    };
+
+    // Keys are compared eight bytes at a time: both this table's copy and the key asked for
+    // (as FoldKeyInto writes it) are followed by zeros up to a multiple of eight bytes.
+    bool holds(int id, std::string_view key, uint32_t hash) const {
+        const Entry& e = _entries[std::size_t(id)];
+        if (e.hash != hash || e.length != key.size()) return false;
+        const char* a = _text.data() + e.offset;
+        const char* b = key.data();
+        for (std::size_t i = 0; i < key.size(); i += 8) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return false;
+        }
+        return true;
     }
 
     void grow() {
         _slots.assign(_slots.empty() ? 256 : _slots.size() * 2, kNone);
-        for (std::size_t id = 0; id < _keys.size(); ++id) {
-            std::size_t i = _hashes[id] & (_slots.size() - 1);
+        for (std::size_t id = 0; id < _entries.size(); ++id) {
+            std::size_t i = _entries[id].hash & (_slots.size() - 1);
             while (_slots[i] != kNone)
                 i = (i + 1) & (_slots.size() - 1);
             _slots[i] = int(id);
@@ -94,8 +136,8 @@ class KeyTable {
     }
 
     std::vector<int> _slots;
-    std::vector<std::string> _keys;
-    std::vector<uint32_t> _hashes;
+    std::vector<Entry> _entries;
+    std::string _text;  // the keys one after the other
 };
 }  // namespace
 
@@ -106,29 +148,51 @@ class Builder {
   public:
     explicit Builder(Model& model) : _m(model), _tree(model._tree), _lexer(model._lexer) {}
 
-    void run() {
+    void run(bool walkScopes = true) {
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
         // About one declaration for every twelve nodes in real code.
-        _m._declarations.reserve(std::size_t(_tree.size()) / 12 + 16);
+        const std::size_t declarations = std::size_t(_tree.size()) / 12 + 16;
+        _m._declarations.reserve(declarations);
+        _keyOf.reserve(declarations);
+        _below.reserve(declarations);
+        _keys.reserve(declarations);
+        _head.reserve(declarations);
+        _made.reserve(declarations);
+        // About one scope for every twenty nodes; one Block, Assign or Binary for every sixteen,
+        // and far fewer of the other kinds the rules look for.
+        const std::size_t scopes = std::size_t(_tree.size()) / 20 + 8;
+        _m._scopes.reserve(scopes);
+        _active.reserve(scopes);
+        _level.reserve(scopes);
+        for (std::size_t k = 0; k < Model::kIndexed.size(); ++k) {
+            const NodeKind kind = Model::kIndexed[k];
+            const bool common =
+                kind == NodeKind::Block || kind == NodeKind::Assign || kind == NodeKind::Binary;
+            _m._byKind[k].reserve(std::size_t(_tree.size()) / (common ? 16 : 64) + 4);
+        }
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
         linkBases();
-        walk();
+        if (walkScopes) walk();
     }
 
   private:
+    // A node whose subtree the walk is in. What it did on entry that its end undoes is in
+    // `undo`; most nodes (expressions, simple statements) did nothing.
     struct Frame {
         NodeId node;
         NodeId end;
-        int scopes = 0;            // scopes this node opened
-        bool leftProgram = false;  // it made the main program's scope invisible
-        bool typeRef = false;      // it is a TypeRef
-        bool function = false;     // it counts towards the function depth
-        bool usingHead = false;    // a Block: between a `Using` and its `Do`
-        bool resources = false;    // a VarDecl in the head of a Using
+        uint8_t scopes = 0;      // scopes this node opened
+        uint8_t undo = 0;        // kLeftProgram, kTypeRef, kFunction
+        bool usingHead = false;  // a Block: between a `Using` and its `Do`
+        bool resources = false;  // a VarDecl in the head of a Using
     };
+    static constexpr uint8_t kLeftProgram = 1 << 0;  // it made the main program's scope invisible
+    static constexpr uint8_t kTypeRef = 1 << 1;      // it is a TypeRef
+    static constexpr uint8_t kFunction = 1 << 2;     // it counts towards the function depth
+    static constexpr uint8_t kScopes = 1 << 3;       // it opened scopes
 
     int addScope(ScopeKind kind, int parent, NodeId node) {
         _m._scopes.push_back({kind, parent, node});
@@ -152,27 +216,31 @@ class Builder {
     }
 
     int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
-        Declaration d;
-        d.kind = kind;
-        d.node = node;
-        d.scope = scope;
-        d.flags = flags;
-        if (kind == DeclKind::Implicit) {
-            d.name = node;
-            d.key = _m.keyOf(node);
-        } else {
-            d.name = _tree.childOfKind(node, NodeKind::Name);
-            d.key = d.name == syntax::kNoNode ? std::string() : _m.keyOf(d.name);
-            if (kind != DeclKind::Type) setType(d, node);
-        }
         const int index = int(_m._declarations.size());
+        // The Name is nearly always the first child.
+        NodeId name = node;
+        if (kind != DeclKind::Implicit)
+            name = node + 1 < _tree.subtreeEnd(node) && _tree.kind(node + 1) == NodeKind::Name
+                       ? node + 1
+                       : _tree.childOfKind(node, NodeKind::Name);
         int id = KeyTable::kNone;
         int below = -1;
-        if (type >= 0)
+        if (name != syntax::kNoNode) {
+            const uint32_t hash = foldKey(name);
+            if (!_key.empty()) {
+                id = _keys.intern(_key, hash);
+                if (std::size_t(id) == _head.size()) _head.push_back(-1);
+            }
+        }
+        // Made where it stays, its key straight from the folded name.
+        std::string key = name != syntax::kNoNode ? std::string(_key) : std::string();
+        Declaration& d =
+            _m._declarations.emplace_back(std::move(key), node, name, scope, kind, flags);
+        if (kind != DeclKind::Implicit && kind != DeclKind::Type) setType(d, node);
+        if (type >= 0) {
+            // A member is looked up through its type, never through the lists of the scopes.
             _m._memberDecls[std::size_t(type)].second = index + 1;
-        else if (!d.key.empty()) {
-            id = _keys.intern(d.key);
-            if (std::size_t(id) >= _head.size()) _head.resize(std::size_t(id) + 1, -1);
+        } else if (id != KeyTable::kNone) {
             const int last = _head[std::size_t(id)];
             if (last >= 0 && _m._declarations[std::size_t(last)].scope == scope) {
                 _m._declarations[std::size_t(last)].flags |= decl::kTwin;
@@ -184,10 +252,26 @@ class Builder {
             if (where == ScopeKind::Function || where == ScopeKind::Block) _made.push_back(index);
         }
         _m._nodeDecl[std::size_t(node)] = index;
-        _m._declarations.push_back(std::move(d));
         _keyOf.push_back(id);
         _below.push_back(below);
         return index;
+    }
+
+    // Folds the name that node `node` begins with into _key; gives its HashKey.
+    uint32_t foldKey(NodeId node) { return foldKeyOf(tokenText(_lexer, _tree.firstToken(node))); }
+
+    uint32_t foldKeyOf(std::string_view name) {
+        if (_keyRoom.size() < name.size() + 8) _keyRoom.resize(name.size() + 8);
+        const FoldedKey folded = FoldKeyInto(_keyRoom.data(), name);
+        _key = std::string_view(_keyRoom.data(), folded.length);
+        return folded.hash;
+    }
+
+    // The id of the name node `node` begins with (folded into _key), or kNone when nothing of
+    // the file is declared under it.
+    int keyIdOf(NodeId node) {
+        const uint32_t hash = foldKey(node);
+        return _keys.find(_key, hash);
     }
 
     // ---- the first pass
@@ -336,6 +420,7 @@ class Builder {
         if (_m._scopes[std::size_t(scope)].kind == ScopeKind::Type)
             _openTypes.push_back(_m._scopes[std::size_t(scope)].type);
         ++frame.scopes;
+        frame.undo |= kScopes;
     }
 
     int openScope(Frame& frame, ScopeKind kind, NodeId node) {
@@ -352,10 +437,32 @@ class Builder {
             if (_m._scopes[std::size_t(scope)].kind == ScopeKind::Type) _openTypes.pop_back();
             if (_active[std::size_t(scope)] == 0) forgetClosed();
         }
-        if (frame.leftProgram) ++_active[1];
-        if (frame.typeRef) --_typeRefDepth;
-        if (frame.function) --_functionDepth;
+        if (frame.undo & kLeftProgram) ++_active[1];
+        if (frame.undo & kTypeRef) --_typeRefDepth;
+        if (frame.undo & kFunction) --_functionDepth;
     }
+
+    // The node kinds visit() does something for, whatever their parent.
+    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> kVisited = [] {
+        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
+        for (const NodeKind kind :
+             {NodeKind::TypeRef, NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
+              NodeKind::Block, NodeKind::For, NodeKind::Catch, NodeKind::Variable,
+              NodeKind::Parameter, NodeKind::Ident, NodeKind::Member, NodeKind::Native})
+            kinds[std::size_t(kind)] = true;
+        return kinds;
+    }();
+
+    // The node kinds Flow gives bits to (see Model::flowNodes).
+    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> kFlowKinds = [] {
+        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
+        for (const NodeKind kind :
+             {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
+              NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
+              NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
+            kinds[std::size_t(kind)] = true;
+        return kinds;
+    }();
 
     void walk() {
         _frames.reserve(64);
@@ -363,13 +470,17 @@ class Builder {
         pushScope(file, 0);
         pushScope(file, 1);
         _frames.push_back(file);
-        for (NodeId n = 1; n < _tree.size(); ++n) {
+        const NodeId size = _tree.size();
+        _m._flowNodes.reserve(std::size_t(size) / 6 + 4);
+        _m._flowNodes.push_back(_tree.root());
+        for (NodeId n = 1; n < size; ++n) {
             while (_frames.back().end <= n) {
-                close(_frames.back());
+                if (_frames.back().undo) close(_frames.back());
                 _frames.pop_back();
             }
             const NodeKind kind = _tree.kind(n);
             const NodeId end = _tree.subtreeEnd(n);
+            if (kFlowKinds[std::size_t(kind)]) _m._flowNodes.push_back(n);
             if (end == n + 1) {
                 // A node without children (half of them: names, literals, sigils) opens no
                 // scope and holds nothing; only an identifier and a statement kept by its tokens
@@ -384,11 +495,16 @@ class Builder {
                 }
                 continue;
             }
-            Frame frame{n, end};
             const int indexed = Model::indexOf(kind);
             if (indexed >= 0) _m._byKind[std::size_t(indexed)].push_back(n);
-            visit(n, _frames.back().node, frame);
-            _frames.push_back(frame);
+            _frames.push_back(Frame{n, end});
+            Frame& frame = _frames.back();
+            const Frame& parent = _frames.end()[-2];
+            // Of the statements of a block, only those followUsing() looks at.
+            if (kVisited[std::size_t(kind)] ||
+                ((kind == NodeKind::VarDecl || (kind == NodeKind::ExprStmt && parent.usingHead)) &&
+                 _tree.kind(parent.node) == NodeKind::Block))
+                visit(n, parent.node, frame);
         }
         while (!_frames.empty()) {
             close(_frames.back());
@@ -413,10 +529,10 @@ class Builder {
 
     void visit(NodeId n, NodeId parent, Frame& frame) {
         const NodeKind parentKind = _tree.kind(parent);
-        if (parentKind == NodeKind::Block) followUsing(n, _frames.back(), frame);
+        if (parentKind == NodeKind::Block) followUsing(n, _frames.end()[-2], frame);
         switch (_tree.kind(n)) {
             case NodeKind::TypeRef:
-                frame.typeRef = true;
+                frame.undo |= kTypeRef;
                 ++_typeRefDepth;
                 break;
             case NodeKind::TypeDecl: {
@@ -429,16 +545,16 @@ class Builder {
                 if (d < 0) d = declare(DeclKind::Function, n, currentScope(), 0);
                 if (_functionDepth == 0 && _active[1] > 0) {
                     --_active[1];
-                    frame.leftProgram = true;
+                    frame.undo |= kLeftProgram;
                 }
-                frame.function = true;
+                frame.undo |= kFunction;
                 ++_functionDepth;
                 const int scope = openScope(frame, ScopeKind::Function, n);
                 _m._scopes[std::size_t(scope)].function = d;
                 break;
             }
             case NodeKind::FunctionLit:
-                frame.function = true;
+                frame.undo |= kFunction;
                 ++_functionDepth;
                 openScope(frame, ScopeKind::Function, n);
                 break;
@@ -485,7 +601,9 @@ class Builder {
                                   : storage == sflag::kConst ? DeclKind::Const
                                   : storage == sflag::kField ? DeclKind::Field
                                                              : DeclKind::Local;
-            declare(kind, n, currentScope(), _frames.back().resources ? decl::kResource : 0);
+            // The Variable's own frame is on top; its VarDecl's below it.
+            const bool resource = _frames.end()[-2].resources;
+            declare(kind, n, currentScope(), resource ? decl::kResource : 0);
         }
     }
 
@@ -529,12 +647,55 @@ class Builder {
     // The innermost type whose scope is open, or -1.
     int openType() const { return _openTypes.empty() ? -1 : _openTypes.back(); }
 
-    int lookup(const std::string& key) const {
+    // The member of type `type` declared here under key id `id`, or -1.
+    int memberById(int type, int id) const {
+        // Most types have few members, which a scan finds faster than a table; a type with many
+        // gets a table on first use.
+        const auto [first, last] = _m._memberDecls[std::size_t(type)];
+        if (last - first <= Model::kScannedMembers) {
+            for (int d = first; d < last; ++d)
+                if (_keyOf[std::size_t(d)] == id) return d;
+            return -1;
+        }
+        if (_memberIds.size() < _m._types.size()) _memberIds.resize(_m._types.size());
+        auto& table = _memberIds[std::size_t(type)];
+        if (table.empty())
+            for (int d = last - 1; d >= first; --d)
+                table[_keyOf[std::size_t(d)]] = d;
+        const auto found = table.find(id);
+        return found == table.end() ? -1 : found->second;
+    }
+
+    // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
+    MemberLookup findMember(int type, int id, std::string_view key) const {
+        const int start = type;
+        MemberLookup result;
+        for (int step = 0; step < kMaxChain; ++step) {
+            const int member = id == KeyTable::kNone ? -1 : memberById(type, id);
+            if (member >= 0) {
+                result.declaration = member;
+                result.found = true;
+                result.kind = _m._declarations[std::size_t(member)].kind;
+                return result;
+            }
+            if (_m._types[std::size_t(type)].baseKey.empty()) return result;
+            type = _m._baseIndex[std::size_t(type)];
+            if (type < 0) break;  // a base from another file
+        }
+        // The chain leaves the file: the module's other files may know the base (the walk
+        // reads no imported file, so imports stay out).
+        if (_m._module) return _m.findMember(start, std::string(key), false, false);
+        result.complete = false;
+        return result;
+    }
+
+    // The declaration the name in _key (key id `id`) stands for where the walk is.
+    int lookup(int id) const {
         // The declarations of a key that are still in a scope stand in the order they were made,
         // so the last visible one is the innermost.
+        const std::string_view key = _key;
         int best = -1;
         int bestLevel = -1;
-        const int id = _keys.find(key);
         if (id != KeyTable::kNone) {
             for (int d = _head[std::size_t(id)]; d >= 0; d = _below[std::size_t(d)]) {
                 const int scope = _m._declarations[std::size_t(d)].scope;
@@ -547,26 +708,26 @@ class Builder {
         if (best >= 0 && bestLevel > 0) return best;
         const int type = openType();
         if (type >= 0) {
-            const MemberLookup member = _m.findMember(type, key);
+            const MemberLookup member = findMember(type, id, key);
             if (member.declaration >= 0) return member.declaration;
             if (member.found || !member.complete) return Model::kExternal;
         }
         if (best >= 0) return best;
-        if (_m._module && (_m._module->declares(key) || _m._module->assigns(key)))
+        if (_m._module &&
+            (_m._module->declares(std::string(key)) || _m._module->assigns(std::string(key))))
             return Model::kExternal;
         return -1;
     }
 
     void resolveIdent(NodeId n, NodeId parent) {
-        const TokenRef token = _lexer.GetToken(_tree.firstToken(n));
-        if (!token) return;
-        FoldName(_key, token->ToString());
+        const int id = keyIdOf(n);
+        if (_key.empty()) return;  // no token: nothing to look up
         const Use use = useOf(n, parent);
-        int d = lookup(_key);
+        int d = lookup(id);
         if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
             d = declare(DeclKind::Implicit, n, _m.enclosingFunction(currentScope()), 0);
         else if (d == -1 && _m._mode == FileMode::None)
-            _m._unresolved.push_back({n, currentScope()});
+            _m._unresolved.push_back({n, currentScope(), parent});
         _m._nodeDecl[std::size_t(n)] = d;
         count(d, use);
     }
@@ -593,7 +754,8 @@ class Builder {
             }
             type = base->second;
         }
-        const MemberLookup member = _m.findMember(type, _m.keyOf(name));
+        const int id = keyIdOf(name);
+        const MemberLookup member = findMember(type, id, _key);
         const int d = member.declaration >= 0 ? member.declaration : Model::kExternal;
         _m._nodeDecl[std::size_t(n)] = d;
         count(d, useOf(n, parent));
@@ -604,8 +766,8 @@ class Builder {
     void readTokens(NodeId n) {
         for (int i = _tree.firstToken(n); i <= _tree.lastToken(n); ++i) {
             if (_lexer.KindOf(i) != TokenKind::Id) continue;
-            FoldName(_key, _lexer.GetToken(i)->ToString());
-            count(lookup(_key), Use::Read);
+            const uint32_t hash = foldKeyOf(tokenText(_lexer, i));
+            count(lookup(_keys.find(_key, hash)), Use::Read);
         }
     }
 
@@ -617,8 +779,11 @@ class Builder {
     KeyTable _keys;
     std::vector<int> _head;
     std::vector<int> _below;
-    std::vector<int> _keyOf;  // per declaration, the id of its key (kNone for members)
-    std::string _key;         // the key of the identifier being resolved
+    std::vector<int> _keyOf;  // per declaration, the id of its key
+    std::string_view _key;    // the key of the identifier being resolved, in _keyRoom
+    std::vector<char> _keyRoom;
+    // For the types with more members than Model::kScannedMembers: key id -> member.
+    mutable std::vector<std::unordered_map<int, int>> _memberIds;
     std::unordered_map<NodeId, int> _typeScopeOf;
     std::vector<int> _made;    // the declarations of open function and block scopes, in order
     std::vector<int> _active;  // per scope: open (and visible) when > 0
@@ -630,41 +795,14 @@ class Builder {
     int _functionDepth = 0;
 };
 
-bool ModuleFacts::declares(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->declared.count(key)) return true;
-    return false;
-}
-
-bool ModuleFacts::assigns(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->assigned.count(key)) return true;
-    return false;
-}
-
-bool ModuleFacts::uses(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->used.count(key)) return true;
-    return false;
-}
-
-bool ModuleFacts::throws(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->throwing.count(key)) return true;
-    return false;
-}
-
-const TypeFacts* ModuleFacts::type(const std::string& key) const {
-    for (const auto& file : files) {
-        const auto found = file->types.find(key);
-        if (found != file->types.end()) return &found->second;
-    }
-    return nullptr;
-}
-
 Model::Model(const TLexer& lexer, const SyntaxTree& tree, std::shared_ptr<const ModuleFacts> module)
     : _lexer(lexer), _tree(tree), _module(std::move(module)) {
     Builder(*this).run();
+}
+
+Model::Model(const TLexer& lexer, const SyntaxTree& tree, DeclarationsOnly)
+    : _lexer(lexer), _tree(tree) {
+    Builder(*this).run(false);
 }
 
 int Model::indexOf(NodeKind kind) {
@@ -719,15 +857,16 @@ int Model::typeNamed(std::string_view key) const {
     return found == _typeByKey.end() ? -1 : found->second;
 }
 
-MemberLookup Model::findMember(int type, const std::string& k) const {
+MemberLookup Model::findMember(int type, const std::string& k, bool inherited, bool imports) const {
     MemberLookup result;
     const std::string* base = nullptr;
     for (int step = 0; step < kMaxChain; ++step) {
         if (type >= 0) {
-            const int member = memberOf(type, k);
+            const int member = inherited && step == 0 ? -1 : memberOf(type, k);
             if (member >= 0) {
                 result.declaration = member;
                 result.found = true;
+                result.kind = _declarations[std::size_t(member)].kind;
                 return result;
             }
             base = &_types[std::size_t(type)].baseKey;
@@ -740,13 +879,14 @@ MemberLookup Model::findMember(int type, const std::string& k) const {
         }
         if (type >= 0) continue;
         // A base from the module's other files: its members, then its own base.
-        const TypeFacts* facts = _module ? _module->type(*base) : nullptr;
+        const TypeFacts* facts = _module ? _module->type(*base, imports) : nullptr;
         if (!facts) {
             result.complete = false;
             return result;
         }
-        if (facts->members.count(k)) {
+        if (const auto member = facts->members.find(k); member != facts->members.end()) {
             result.found = true;
+            result.kind = member->second;
             return result;
         }
         base = &facts->baseKey;
@@ -813,11 +953,11 @@ std::string_view Model::textOf(NodeId node) const {
     return std::string_view(first->_from(), std::size_t(last->_to() - first->_from()));
 }
 
-FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
+FileFacts Model::facts(const std::unordered_set<std::string>& throwing, bool uses) const {
     FileFacts facts;
     facts.throwing = throwing;
     for (const Declaration& d : _declarations) {
-        if (d.scope == 0) facts.declared.insert(d.key);
+        if (d.scope == 0) facts.declared.emplace(d.key, d.kind);
         if (d.kind == DeclKind::Implicit) facts.assigned.insert(d.key);
     }
     for (std::size_t t = 0; t < _types.size(); ++t) {
@@ -827,7 +967,7 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
                                  _declarations[std::size_t(d)].kind);
         facts.types.emplace(type.key, std::move(type));
     }
-    for (int i = 0, count = _lexer.NumTokens(); i < count; ++i)
+    for (int i = 0, count = uses ? _lexer.NumTokens() : 0; i < count; ++i)
         if (_lexer.KindOf(i) == TokenKind::Id)
             facts.used.insert(NameKey(_lexer.GetToken(i)->ToString()));
     return facts;

@@ -1,17 +1,12 @@
 #include "semantic/names.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-std::string_view withoutSigil(std::string_view name) {
-    if (!name.empty()) {
-        const char last = name.back();
-        if (last == '%' || last == '#' || last == '!' || last == '$') name.remove_suffix(1);
-    }
-    return name;
-}
+using namespace key_fold;
 
 // Lower-cases ASCII letters from `from` into `to` (the same length), eight bytes at a time: a
 // byte is an upper-case letter when it is below 0x80, at least 'A' and not above 'Z', and then
@@ -22,11 +17,7 @@ void foldInto(char* to, std::string_view from) {
     for (; n >= 8; n -= 8, p += 8, to += 8) {
         uint64_t x;
         std::memcpy(&x, p, 8);
-        const uint64_t low = x & 0x7f7f7f7f7f7f7f7fULL;
-        const uint64_t aboveZ = low + 0x2525252525252525ULL;  // 0x80 from 'Z' + 1 up
-        const uint64_t fromA = low + 0x3f3f3f3f3f3f3f3fULL;   // 0x80 from 'A' up
-        const uint64_t upper = ~x & (fromA ^ aboveZ) & 0x8080808080808080ULL;
-        x |= upper >> 2;
+        x |= upperBits(x);
         std::memcpy(to, &x, 8);
     }
     for (; n > 0; --n)
@@ -38,6 +29,19 @@ void FoldName(std::string& out, std::string_view name) {
     name = withoutSigil(name);
     out.resize(name.size());
     foldInto(out.data(), name);
+}
+
+uint32_t HashKey(std::string_view key) {
+    const char* p = key.data();
+    std::size_t n = key.size();
+    uint64_t hash = n;
+    for (; n >= 8; n -= 8, p += 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        hash = mixWord(hash, x);
+    }
+    if (n > 0) hash = mixWord(hash, tailWord(p, n));
+    return finish(hash);
 }
 
 std::string NameKey(std::string_view name) {

@@ -1,8 +1,10 @@
 #include "collect/bmx_collector.h"
 
 #include <gtest/gtest.h>
+
 #include <pthread.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include "core/errors.h"
 #include "core/process_paths.h"
@@ -193,6 +195,65 @@ TEST_F(CollectorTest, DirectoryLinksOutOfTheTree) {
     BmxCollector collector;
     collector.addPath(at("game"));
     EXPECT_EQ(collector.getSources(), all("game/", {"brl.mod/a.bmx", "main.bmx"}));
+}
+
+// collect hands out getSources' list in its order, each file as the walk keeps it (the exclusion
+// of a folder met later is not yet counted when the first file goes out), with where a link
+// out of the named directories leads.
+TEST_F(CollectorTest, CollectHandsOutEachSourceAsTheWalkKeepsIt) {
+    if (!test_os::POSIX_FILE_SYSTEM) GTEST_SKIP() << "directory links need privileges on Windows";
+    tree.file("elsewhere/brl.mod/a.bmx", "Local a\n");
+    tree.file("game/main.bmx", "Local m\n");
+    fs::create_directory_symlink(at("elsewhere/brl.mod"), at("game/brl.mod"));
+    BmxCollector collector;
+    collector.addPath(at("game")).addPath(at("project"));
+    auto testsExcluded = [&] {
+        for (const BmxCollector::Exclusion& exclusion : collector.exclusions())
+            if (exclusion.pattern == std::string("*/tests/*")) return exclusion.excluded;
+        return -1;
+    };
+    List handedOut;
+    List links;
+    std::vector<int> excludedSoFar;
+    collector.collect([&](BmxCollector::CollectedSource source) {
+        handedOut.push_back(source.path);
+        links.push_back(source.outsideLink);
+        excludedSoFar.push_back(testsExcluded());
+    });
+    EXPECT_EQ(handedOut, collector.getSources());
+    ASSERT_GT(handedOut.size(), 3u);
+    EXPECT_EQ(handedOut[0], at("game/brl.mod/a.bmx"));
+    EXPECT_EQ(links[0], at("elsewhere/brl.mod/a.bmx"));
+    EXPECT_EQ(links[1], "");
+    EXPECT_EQ(collector.linksOutside().size(), 1u);
+    EXPECT_EQ(excludedSoFar.front(), 0);
+    EXPECT_EQ(testsExcluded(), 1);  // project/tests/t.bmx, the walk's last folder
+}
+
+TEST_F(CollectorTest, OnlyDirectoriesListEachPathOnce) {
+    struct Case {
+        List inputs;
+        bool once;
+    };
+    const std::vector<Case> cases = {
+        {{"project"}, true},
+        {{"project", "project/src", "mod"}, true},  // a file met again is dropped by identity
+        {{"project", "project/main.bmx"}, false},
+        {{"project/main.bmx"}, false},
+        {{"knurl.order"}, false},  // a module's sources may be named again
+        {{}, true},
+    };
+    for (const Case& c : cases) {
+        BmxCollector collector;
+        collector.setModPath(at("mod"));
+        for (const std::string& input : c.inputs)
+            collector.addPath(at(input));
+        EXPECT_EQ(collector.listsEachPathOnce(), c.once) << ::testing::PrintToString(c.inputs);
+        if (!c.once) continue;
+        List sources = collector.getSources();
+        std::sort(sources.begin(), sources.end());
+        EXPECT_EQ(std::adjacent_find(sources.begin(), sources.end()), sources.end());
+    }
 }
 
 TEST_F(CollectorTest, ModuleIncludesComeBeforeTheirIncluders) {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -102,6 +104,66 @@ TEST(OrderedWorkTest, AFailureStopsTheRunAtItsIndex) {
                          }),
                      std::runtime_error);
         EXPECT_EQ(calls, 6u) << jobs;
+    }
+}
+
+// Items added while the producer still runs are worked on at once: the producer here waits for
+// the first item's work to begin before it adds the others (one job does it all after produce).
+// Results still come in order, every item once, and a producer that fails stops the run.
+TEST(OrderedWorkTest, WorkersStartOnTheFirstItemWhileMoreAreAdded) {
+    for (const unsigned jobs : {1u, 2u, 7u}) {
+        std::mutex mutex;
+        std::condition_variable started;
+        bool firstStarted = false;
+        bool startedBeforeTheEnd = false;
+        std::vector<size_t> delivered;
+        RunInOrderAsAdded<std::string, int>(
+            jobs,
+            [&](auto&& add) {
+                add(0);
+                if (jobs > 1) {
+                    std::unique_lock lock(mutex);
+                    startedBeforeTheEnd = started.wait_for(lock, std::chrono::seconds(20),
+                                                           [&] { return firstStarted; });
+                }
+                for (int item = 1; item < 150; ++item)
+                    add(item);
+            },
+            [&](const int& item, size_t index, unsigned worker) {
+                EXPECT_LT(worker, jobs);
+                if (index == 0) {
+                    std::lock_guard lock(mutex);
+                    firstStarted = true;
+                    started.notify_all();
+                }
+                return std::to_string(item);
+            },
+            [&](size_t index, const int& item, std::string& result) {
+                EXPECT_EQ(result, std::to_string(item));
+                EXPECT_EQ(size_t(item), index);
+                delivered.push_back(index);
+            },
+            16, [](const std::string&) { return size_t(0); }, 0);
+        EXPECT_EQ(startedBeforeTheEnd, jobs > 1) << jobs;
+        ASSERT_EQ(delivered.size(), 150u) << jobs;
+        for (size_t i = 0; i < delivered.size(); ++i)
+            EXPECT_EQ(delivered[i], i) << jobs;
+
+        size_t deliveries = 0;
+        auto failingWalk = [&] {
+            RunInOrderAsAdded<int, int>(
+                jobs,
+                [](auto&& add) {
+                    for (int item = 0; item < 20; ++item)
+                        add(item);
+                    throw std::runtime_error("walk");
+                },
+                [](const int& item, size_t, unsigned) { return item; },
+                [&](size_t, const int&, int&) { ++deliveries; }, 0,
+                [](const int&) { return size_t(0); }, 0);
+        };
+        EXPECT_THROW(failingWalk(), std::runtime_error);
+        EXPECT_EQ(deliveries, 0u) << jobs;
     }
 }
 

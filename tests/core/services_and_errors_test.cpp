@@ -187,4 +187,30 @@ TEST(AsciiTextTest, CaseAndTrimming) {
     EXPECT_EQ(TrimControl("\xA0x\xA0"), "\xA0x\xA0");
 }
 
+// The count runs in chunks with a byte-wide tally: runs of the byte across and beyond a chunk's
+// 255 bytes must not wrap it.
+TEST(AsciiTextTest, CountByteAndExpandTabs) {
+    const struct {
+        std::string text;
+        std::size_t tabs;
+    } cases[] = {
+        {"", 0},
+        {"no tab", 0},
+        {"\t", 1},
+        {"a\tb\t\tc", 3},
+        {std::string(255, '\t'), 255},
+        {std::string(256, '\t'), 256},
+        {std::string(1000, '\t') + "x" + std::string(300, '\t'), 1300},
+        {std::string(254, 'x') + "\t\t" + std::string(254, 'x') + "\t", 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountByte(c.text, '\t'), c.tabs) << c.text.size() << " bytes";
+        std::string expanded;
+        for (const char ch : c.text)
+            expanded += ch == '\t' ? std::string(4, ' ') : std::string(1, ch);
+        EXPECT_EQ(ExpandTabs(c.text), expanded) << c.text.size() << " bytes";
+    }
+    EXPECT_EQ(CountByte(std::string_view("\xFF\x00\xFF", 3), '\xFF'), 2u);
+}
+
 }  // namespace

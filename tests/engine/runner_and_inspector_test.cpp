@@ -107,6 +107,51 @@ TEST(RunnerTest, AGivenTextIsInspectedInPlaceOfTheFileAndInSourceOrder) {
     EXPECT_EQ(log, expected);
 }
 
+// Sources found by a walk while the run goes are reported as the same list given in advance
+// is: the reporter hears of the run once the walk has ended, then of each file in walk order,
+// with its place in the listing (its path's rank) and its offenses.
+TEST(RunnerTest, SourcesFromAWalkAreReportedAsTheListGivenInAdvance) {
+    class RankingReporter : public RecordingReporter {
+      public:
+        explicit RankingReporter(CallLog& log) : RecordingReporter(log), _log(log) {}
+        void addFile(FileReport& file, std::string rendered) override {
+            _log.push_back("rank " + std::to_string(file.rank));
+            RecordingReporter::addFile(file, std::move(rendered));
+        }
+
+      private:
+        CallLog& _log;
+    };
+    ScratchDir dir;
+    // Walk order, not the order of the paths: "b/x.bmx" sorts after "b.bmx".
+    const std::vector<std::string> sources = {dir.file("b/x.bmx", "x\n"), dir.file("b.bmx", "y\n"),
+                                              dir.root() + "/a/missing.bmx",
+                                              dir.file("a.bmx", "z\n")};
+    for (const int jobs : {1, 4}) {
+        CallLog listed;
+        RankingReporter listing(listed);
+        Runner byList;
+        byList.setReporter(&listing).setSources(sources).setJobs(jobs);
+        const RunResult expected = byList.execute();
+
+        CallLog walked;
+        RankingReporter walking(walked);
+        Runner byWalk;
+        byWalk.setReporter(&walking).setJobs(jobs).setSourceWalk([&](const auto& add) {
+            for (const std::string& source : sources)
+                add(source, "");
+            EXPECT_TRUE(walked.empty()) << "nothing is reported while the walk goes";
+        });
+        const RunResult result = byWalk.execute();
+        EXPECT_EQ(walked, listed) << jobs;
+        ASSERT_GT(walked.size(), 2u);
+        EXPECT_EQ(walked[1], "rank 3");  // after the beforeScan entry: b/x.bmx comes last
+        EXPECT_EQ(result.files, 4u);
+        EXPECT_EQ(result.unreadable, expected.unreadable);
+        EXPECT_EQ(result.offenses, expected.offenses);
+    }
+}
+
 TEST(FileInspectorTest, DisabledRulesAreSkippedAtEveryCall) {
     ScratchDir dir;
     const std::string text = "a b c\n";
@@ -187,8 +232,8 @@ struct DroppingFilter : OffenseFilter {
 TEST(FileInspectorTest, FiltersSeeEachFilesOffensesTogetherBeforeTheReporter) {
     struct TwoFindings : BaseRule {
         void checkFile(const SourceFile& file) override {
-            report(file, Severity::Convention, "keep", {.line = 1, .column = 1});
-            report(file, Severity::Convention, "drop", {.line = 1, .column = 2});
+            report(file, Severity::Convention, "keep", {.line = 1, .byteColumn = 1});
+            report(file, Severity::Convention, "drop", {.line = 1, .byteColumn = 2});
         }
     } rule;
     DroppingFilter first, second;
@@ -329,9 +374,10 @@ TEST(FileInspectorTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     EXPECT_EQ(error.message, "String literal does not terminate before newline or EOF");
     EXPECT_EQ(error.line, 2);
     // The literal from its quote to the end of its line, the range the language server marks too.
-    EXPECT_EQ(error.column, 18);
-    EXPECT_EQ(error.length, 5);
-    EXPECT_EQ(error.excerpt, "Local s:String = \"open");
+    EXPECT_EQ(error.byteColumn, 18);
+    EXPECT_EQ(error.byteEndColumn, 23);
+    EXPECT_EQ(error.shown, Shown::StoredLine);
+    EXPECT_EQ(error.sourceLine, "Local s:String = \"open");
     EXPECT_EQ(error.path(), path);
 
     // The rules see the tokens read before the error: the whole first line at least.
@@ -387,8 +433,7 @@ namespace {
 TEST(FileInspectorTest, OffensesStayValidAfterTheInspectorAndTheSourceTextAreGone) {
     struct Finding : BaseRule {
         void checkFile(const SourceFile& file) override {
-            report(file, Severity::Convention, "first line", {.line = 1, .column = 1},
-                   file.getLine(0));
+            report(file, Severity::Convention, "first line", {.line = 1, .byteColumn = 1});
         }
     } rule;
     rule.name = "test/finding";
@@ -403,7 +448,7 @@ TEST(FileInspectorTest, OffensesStayValidAfterTheInspectorAndTheSourceTextAreGon
     const Offense& offense = *reporter.offenses()[0];
     EXPECT_EQ(offense.file->name, "stack.bmx");
     EXPECT_EQ(offense.path(), "/src/stack.bmx");
-    EXPECT_EQ(offense.excerpt, std::string(200, 'x'));
+    EXPECT_EQ(offense.sourceLine, std::string(200, 'x'));
     EXPECT_EQ(offense.rule, "test/finding");
 }
 

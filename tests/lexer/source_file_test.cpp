@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "lexer/t_lexer.h"
 
 namespace {
 
@@ -47,6 +50,44 @@ TEST(SourceFile, SplitsAtEveryLineFeed) {
         EXPECT_EQ(file.getLines(), c.lines) << c.source;
         for (size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(file.getLine(int(i)), c.lines[i]);
+    }
+}
+
+// The lines a scan found give the same lines as a split of the text; a scan that stopped before
+// the end (a lexical error, a zero byte) gives none, since it never saw the lines after it.
+TEST(SourceFile, LinesFromTheScanAreTheLinesOfTheSplit) {
+    const struct {
+        std::string source;
+        bool scannedWhole;
+    } cases[] = {
+        {"", true},
+        {"Local a", true},
+        {"a\nb\n", true},
+        {"\n\n\n", true},
+        {"a\r\nb\r\n", true},
+        {"' one\n' two", true},
+        {"Rem\nx\n\ty\nEnd Rem\nz\n", true},
+        {"Rem\nnever closed\n", true},
+        {"s = \"\"\"one\ntwo\n\"\"\"\nt = 1\n", true},
+        {"x = \"open\ny = 1\n", false},
+        {std::string("a\0b\nc\n", 7), false},
+        {std::string("Rem\n\0\nx\n", 9), false},
+    };
+    for (const auto& c : cases) {
+        SourceFile split;
+        split.source = c.source;
+        SourceFile scanned;
+        scanned.source = c.source;
+        TLexer lexer;
+        lexer.InitWithBuffer(scanned.source).Run();
+        const std::vector<std::uint32_t>* starts = lexer.LineStarts();
+        ASSERT_EQ(starts != nullptr, c.scannedWhole) << c.source;
+        if (!starts) continue;
+        scanned.setLineStarts(*starts);
+        std::vector<std::string_view> lines;
+        for (std::size_t i = 0; i < split.getLines().size(); ++i)
+            lines.push_back(split.getLines()[i]);
+        EXPECT_EQ(scanned.getLines(), lines) << c.source;
     }
 }
 

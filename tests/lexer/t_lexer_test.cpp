@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "lex_test_support.h"
 
@@ -94,6 +95,31 @@ TEST(TLexer, TokensAreTheScannersOwnRecords) {
         EXPECT_EQ(lexer.KindOf(i), lexer.GetToken(i)->kind);
         EXPECT_NE(lexer.GetToken(i)->ToString(), "");
     }
+}
+
+// The walk reads the scanner's records a block at a time: every token once, in order, across
+// the blocks' edges, and the hand-filled tokens when there are any.
+TEST(TLexer, ForEachKindVisitsEveryTokenInOrder) {
+    std::string text;
+    for (int i = 0; i < 70000; ++i)
+        text += i % 3 ? "a," : "1\n";  // two tokens a piece: a second block of records
+    for (const std::string& source : {std::string(), std::string("x"), text}) {
+        TLexer lexer;
+        ASSERT_TRUE(lexer.InitWithSource(source).Run());
+        int next = 0;
+        lexer.ForEachKind([&](int index, TokenKind kind) {
+            ASSERT_EQ(index, next) << source.size();
+            EXPECT_EQ(kind, lexer.KindOf(index)) << index;
+            ++next;
+        });
+        EXPECT_EQ(next, lexer.NumTokens()) << source.size();
+    }
+    TLexer byHand;
+    byHand._tokens = {TToken(TokenKind::Id, nullptr, nullptr, 1, 1),
+                      TToken(TokenKind::Comma, nullptr, nullptr, 1, 2)};
+    std::vector<TokenKind> kinds;
+    byHand.ForEachKind([&](int, TokenKind kind) { kinds.push_back(kind); });
+    EXPECT_EQ(kinds, (std::vector<TokenKind>{TokenKind::Id, TokenKind::Comma}));
 }
 
 TEST(TLexer, GetTokenOutsideTheListIsNull) {

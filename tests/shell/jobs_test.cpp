@@ -60,6 +60,11 @@ TEST(JobsTest, EveryJobCountGivesTheSerialRunsBytes) {
         {"--nologo", "-f", "json", "--baseline=base.txt", "tree", "unreadable.bmx"},
         {"--nologo", "-f", "sarif", "tree", "tree/dir4/quiet.bmx"},
         {"--nologo", "--fail-level=E", "-o", "report.txt", "tree"},
+        // Directories alone are walked while their files are inspected: every format that way.
+        {"--nologo", "-f", "gcc", "tree"},
+        {"--nologo", "-f", "json", "tree"},
+        {"--nologo", "-f", "sarif", "tree/dir1", "tree"},
+        {"--nologo", "--diff", "tree"},
     };
     for (const auto& arguments : argumentSets) {
         std::vector<std::string> serial = arguments;
