@@ -23,7 +23,7 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
 
     // Every name the file declares or assigns anywhere, and per function (or the main program)
     // the names declared or assigned in it.
-    std::unordered_set<std::string> known;
+    std::unordered_set<std::string_view> known;
     std::unordered_map<int, std::vector<const semantic::Declaration*>> byFunction;
     for (const semantic::Declaration& d : model.declarations()) {
         known.insert(d.key);

@@ -87,12 +87,19 @@ class KeyTable {
         const int id = int(_entries.size());
         _slots[i] = id;
         _entries.push_back({uint32_t(_text.size()), uint32_t(key.size()), hash});
-        _text += key;
-        _text.append((8 - key.size() % 8) % 8, '\0');
+        _text.insert(_text.end(), key.begin(), key.end());
+        _text.resize(_text.size() + (8 - key.size() % 8) % 8, '\0');
         return id;
     }
 
     std::size_t size() const { return _entries.size(); }
+
+    // The keys' text, handed over once the table is no longer needed; key `id` lies at
+    // placeOf(id) in it.
+    std::vector<char> takeText() { return std::move(_text); }
+    std::pair<uint32_t, uint32_t> placeOf(int id) const {
+        return {_entries[std::size_t(id)].offset, _entries[std::size_t(id)].length};
+    }
 
     // Room for about `keys` keys, so that the table seldom grows.
     void reserve(std::size_t keys) {
@@ -137,7 +144,7 @@ class KeyTable {
 
     std::vector<int> _slots;
     std::vector<Entry> _entries;
-    std::string _text;  // the keys one after the other
+    std::vector<char> _text;  // the keys one after the other
 };
 }  // namespace
 
@@ -176,6 +183,13 @@ class Builder {
         declareFileLevel();
         linkBases();
         walk();
+        // The keys go to the Model, where they stay put: each declaration views its own.
+        _m._keyText = _keys.takeText();
+        for (std::size_t d = 0; d < _m._declarations.size(); ++d) {
+            if (_keyOf[d] == KeyTable::kNone) continue;
+            const auto [offset, length] = _keys.placeOf(_keyOf[d]);
+            _m._declarations[d].key = std::string_view(_m._keyText.data() + offset, length);
+        }
     }
 
   private:
@@ -233,9 +247,9 @@ class Builder {
             }
         }
         // Made where it stays, its key straight from the folded name.
-        std::string key = name != syntax::kNoNode ? std::string(_key) : std::string();
+        // Made where it stays; its key is set once the keys have their final place (run()).
         Declaration& d =
-            _m._declarations.emplace_back(std::move(key), node, name, scope, kind, flags);
+            _m._declarations.emplace_back(std::string_view(), node, name, scope, kind, flags);
         if (kind != DeclKind::Implicit && kind != DeclKind::Type) setType(d, node);
         if (type >= 0) {
             // A member is looked up through its type, never through the lists of the scopes.
@@ -329,7 +343,8 @@ class Builder {
         declare(DeclKind::Type, node, 0, priv ? decl::kPrivate : 0);
         const int type = int(_m._types.size());
         TypeFacts facts;
-        facts.key = _m._declarations.back().key;
+        // The type's key, which declare() just folded (keys get their place at the end).
+        if (_m._declarations.back().name != syntax::kNoNode) facts.key = std::string(_key);
         const NodeId extends = _tree.childOfKind(node, NodeKind::Extends);
         if (extends != syntax::kNoNode) {
             const NodeId ref = _tree.childOfKind(extends, NodeKind::TypeRef);
@@ -668,21 +683,9 @@ class Builder {
 
     // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
     MemberLookup findMember(int type, int id, std::string_view key) const {
-        if (_m._module) return _m.findMember(type, std::string(key));
-        MemberLookup result;
-        for (int step = 0; step < kMaxChain; ++step) {
-            const int member = id == KeyTable::kNone ? -1 : memberById(type, id);
-            if (member >= 0) {
-                result.declaration = member;
-                result.found = true;
-                return result;
-            }
-            if (_m._types[std::size_t(type)].baseKey.empty()) return result;
-            type = _m._baseIndex[std::size_t(type)];
-            if (type < 0) break;  // a base from another file, whose members nothing here knows
-        }
-        result.complete = false;
-        return result;
+        return _m.chase(type, key, [this, id](int in) {
+            return id == KeyTable::kNone ? -1 : memberById(in, id);
+        });
     }
 
     // The declaration the name in _key (key id `id`) stands for where the walk is.
@@ -880,12 +883,17 @@ int Model::typeNamed(std::string_view key) const {
     return found == _typeByKey.end() ? -1 : found->second;
 }
 
-MemberLookup Model::findMember(int type, const std::string& k) const {
+MemberLookup Model::findMember(int type, std::string_view key) const {
+    return chase(type, key, [this, key](int in) { return memberOf(in, key); });
+}
+
+template <class MemberOf>
+MemberLookup Model::chase(int type, std::string_view k, const MemberOf& memberIn) const {
     MemberLookup result;
     const std::string* base = nullptr;
     for (int step = 0; step < kMaxChain; ++step) {
         if (type >= 0) {
-            const int member = memberOf(type, k);
+            const int member = memberIn(type);
             if (member >= 0) {
                 result.declaration = member;
                 result.found = true;
@@ -906,7 +914,7 @@ MemberLookup Model::findMember(int type, const std::string& k) const {
             result.complete = false;
             return result;
         }
-        if (facts->members.count(k)) {
+        if (facts->members.count(std::string(k))) {
             result.found = true;
             return result;
         }
@@ -916,7 +924,7 @@ MemberLookup Model::findMember(int type, const std::string& k) const {
     return result;
 }
 
-int Model::memberOf(int type, const std::string& key) const {
+int Model::memberOf(int type, std::string_view key) const {
     // Most types have few members, which a scan finds faster than a table that would cost more
     // memory than they do; a type with many gets a table on first use.
     const auto [first, last] = _memberDecls[std::size_t(type)];
@@ -924,7 +932,7 @@ int Model::memberOf(int type, const std::string& key) const {
         if (key.empty()) return -1;
         for (int d = first; d < last; ++d) {
             // Most members differ from the key in length or first letter.
-            const std::string& member = _declarations[std::size_t(d)].key;
+            const std::string_view member = _declarations[std::size_t(d)].key;
             if (member.size() == key.size() && member[0] == key[0] && member == key) return d;
         }
         return -1;
@@ -978,8 +986,8 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
     FileFacts facts;
     facts.throwing = throwing;
     for (const Declaration& d : _declarations) {
-        if (d.scope == 0) facts.declared.insert(d.key);
-        if (d.kind == DeclKind::Implicit) facts.assigned.insert(d.key);
+        if (d.scope == 0) facts.declared.emplace(d.key);
+        if (d.kind == DeclKind::Implicit) facts.assigned.emplace(d.key);
     }
     for (std::size_t t = 0; t < _types.size(); ++t) {
         TypeFacts type = _types[t];

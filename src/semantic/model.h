@@ -49,10 +49,10 @@ constexpr uint8_t kTwin = 1 << 6;      // its name is declared again in its scop
 }  // namespace decl
 
 struct Declaration {
-    std::string key;      // the name as NameKey files it
-    syntax::NodeId node;  // Variable, Parameter, FunctionDecl or TypeDecl; for Implicit the Ident
-    syntax::NodeId name;  // its Name node (for Implicit the Ident)
-    int scope;            // the scope it is filed in
+    std::string_view key;  // the name as NameKey files it (in text the Model keeps)
+    syntax::NodeId node;   // Variable, Parameter, FunctionDecl or TypeDecl; for Implicit the Ident
+    syntax::NodeId name;   // its Name node (for Implicit the Ident)
+    int scope;             // the scope it is filed in
     DeclKind kind;
     uint8_t flags = 0;
     // Uses that read the value (everything but the target of a plain `=`), and writes.
@@ -150,7 +150,7 @@ class Model {
     // The innermost Function (or Program) scope at or above `scope`.
     int enclosingFunction(int scope) const;
     // Looks `key` up among the members of type `type` and its Extends chain.
-    MemberLookup findMember(int type, const std::string& key) const;
+    MemberLookup findMember(int type, std::string_view key) const;
     // The index in types() of the file's type named `key`, or -1.
     int typeNamed(std::string_view key) const;
 
@@ -194,10 +194,13 @@ class Model {
     // (the declarations [first, last) of the type, made one after the other).
     std::vector<std::pair<int, int>> _memberDecls;
     // The member of type `type` declared here under `key`, or -1.
-    int memberOf(int type, const std::string& key) const;
+    int memberOf(int type, std::string_view key) const;
+    // findMember, with `memberIn(type)` giving the member of the key declared in type `type`.
+    template <class MemberOf>
+    MemberLookup chase(int type, std::string_view key, const MemberOf& memberIn) const;
     static constexpr int kScannedMembers = 16;
     // For the types with more members than that, key -> member, made on first use.
-    mutable std::unordered_map<int, std::unordered_map<std::string, int>> _memberTables;
+    mutable std::unordered_map<int, std::unordered_map<std::string_view, int>> _memberTables;
     // Per node: for a declaration node its declaration, for an Ident or Member node the
     // declaration it resolved to (kExternal: found outside this file), else -1.
     std::vector<int32_t> _nodeDecl;
@@ -211,6 +214,8 @@ class Model {
     static int indexOf(syntax::NodeKind kind);
     std::array<std::vector<syntax::NodeId>, kIndexed.size()> _byKind;
     std::vector<syntax::NodeId> _flowNodes;
+    // The keys of the declarations, one after the other (each Declaration::key views its own).
+    std::vector<char> _keyText;
 };
 
 // The text of token `index`, read from the scanner's record without making the whole token (its
