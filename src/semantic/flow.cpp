@@ -58,7 +58,10 @@ uint8_t Flow::blockBits(NodeId block) const {
         }
         const uint8_t bits = _bits[std::size_t(child)];
         passed |= bits & kPassedUp;
-        if (bits & kEnds) live = false;
+        if (bits & kEnds) {
+            live = false;
+            passed |= kHoldsEnd;
+        }
     }
     return uint8_t(passed | (live ? 0 : kEnds));
 }

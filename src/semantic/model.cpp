@@ -457,26 +457,31 @@ class Builder {
         if (frame.undo & kFunction) --_functionDepth;
     }
 
-    // The node kinds visit() does something for, whatever their parent.
-    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> kVisited = [] {
-        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
-        for (const NodeKind kind :
-             {NodeKind::TypeRef, NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
-              NodeKind::Block, NodeKind::For, NodeKind::Catch, NodeKind::Variable,
-              NodeKind::Parameter, NodeKind::Ident, NodeKind::Member, NodeKind::Native})
-            kinds[std::size_t(kind)] = true;
-        return kinds;
-    }();
-
-    // The node kinds Flow gives bits to (see Model::flowNodes).
-    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> kFlowKinds = [] {
-        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
+    // What the walk does at a node of each kind, looked up once per node: bits, and in the
+    // high four bits the kind's place in Model::kIndexed plus one (0: not indexed).
+    static constexpr uint8_t kFlowNode = 1 << 0;   // Flow gives it bits (Model::flowNodes)
+    static constexpr uint8_t kVisited = 1 << 1;    // visit() does something, whatever the parent
+    static constexpr uint8_t kUsingPart = 1 << 2;  // followUsing() looks at it in a block
+    static constexpr uint8_t kLeafWork = 1 << 3;   // a leaf of it asks for something
+    static constexpr std::array<uint8_t, std::size_t(NodeKind::Count_) + 1> kWork = [] {
+        std::array<uint8_t, std::size_t(NodeKind::Count_) + 1> work{};
         for (const NodeKind kind :
              {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
               NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
               NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
-            kinds[std::size_t(kind)] = true;
-        return kinds;
+            work[std::size_t(kind)] |= kFlowNode;
+        for (const NodeKind kind :
+             {NodeKind::TypeRef, NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
+              NodeKind::Block, NodeKind::For, NodeKind::Catch, NodeKind::Variable,
+              NodeKind::Parameter, NodeKind::Ident, NodeKind::Member, NodeKind::Native})
+            work[std::size_t(kind)] |= kVisited;
+        for (const NodeKind kind : {NodeKind::VarDecl, NodeKind::ExprStmt})
+            work[std::size_t(kind)] |= kUsingPart;
+        for (const NodeKind kind : {NodeKind::Ident, NodeKind::Native})
+            work[std::size_t(kind)] |= kLeafWork;
+        for (std::size_t i = 0; i < Model::kIndexed.size(); ++i)
+            work[std::size_t(Model::kIndexed[i])] |= uint8_t((i + 1) << 4);
+        return work;
     }();
 
     void walk() {
@@ -495,11 +500,13 @@ class Builder {
             }
             const NodeKind kind = _tree.kind(n);
             const NodeId end = _tree.subtreeEnd(n);
-            if (kFlowKinds[std::size_t(kind)]) _m._flowNodes.push_back(n);
+            const uint8_t work = kWork[std::size_t(kind)];
+            if (work & kFlowNode) _m._flowNodes.push_back(n);
             if (end == n + 1) {
                 // A node without children (half of them: names, literals, sigils) opens no
                 // scope and holds nothing; only an identifier and a statement kept by its tokens
                 // ask for anything.
+                if (!(work & kLeafWork)) continue;
                 if (kind == NodeKind::Ident) {
                     resolveIdent(n, _frames.back().node);
                 } else if (kind == NodeKind::Native) {
@@ -510,14 +517,13 @@ class Builder {
                 }
                 continue;
             }
-            const int indexed = Model::indexOf(kind);
-            if (indexed >= 0) _m._byKind[std::size_t(indexed)].push_back(n);
+            if (work >> 4) _m._byKind[std::size_t(work >> 4) - 1].push_back(n);
             _frames.push_back(Frame{n, end});
             Frame& frame = _frames.back();
             const Frame& parent = _frames.end()[-2];
             // Of the statements of a block, only those followUsing() looks at.
-            if (kVisited[std::size_t(kind)] ||
-                ((kind == NodeKind::VarDecl || (kind == NodeKind::ExprStmt && parent.usingHead)) &&
+            if ((work & kVisited) ||
+                ((work & kUsingPart) && (kind == NodeKind::VarDecl || parent.usingHead) &&
                  _tree.kind(parent.node) == NodeKind::Block))
                 visit(n, parent.node, frame);
         }
@@ -683,9 +689,25 @@ class Builder {
 
     // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
     MemberLookup findMember(int type, int id, std::string_view key) const {
-        return _m.chase(type, key, [this, id](int in) {
-            return id == KeyTable::kNone ? -1 : memberById(in, id);
-        });
+        if (_m._module)
+            return _m.chase(type, key, [this, id](int in) {
+                return id == KeyTable::kNone ? -1 : memberById(in, id);
+            });
+        // Without the module's other files, the chain ends at the first base this file lacks.
+        MemberLookup result;
+        for (int step = 0; step < kMaxChain; ++step) {
+            const int member = id == KeyTable::kNone ? -1 : memberById(type, id);
+            if (member >= 0) {
+                result.declaration = member;
+                result.found = true;
+                return result;
+            }
+            if (_m._types[std::size_t(type)].baseKey.empty()) return result;
+            type = _m._baseIndex[std::size_t(type)];
+            if (type < 0) break;
+        }
+        result.complete = false;
+        return result;
     }
 
     // The declaration the name in _key (key id `id`) stands for where the walk is.
