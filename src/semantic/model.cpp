@@ -68,47 +68,51 @@ class KeyTable {
     // bytes, as FoldKeyInto leaves it), or kNone when no declaration was filed under it.
     int find(std::string_view key, uint32_t hash) const {
         if (_slots.empty()) return kNone;
-        for (std::size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
+        for (uint32_t i = hash & _mask;; i = (i + 1) & _mask) {
             const int id = _slots[i];
             if (id == kNone) return kNone;
             if (holds(id, key, hash)) return id;
         }
     }
 
-    // The id of `key`, made on first use.
+    // The id of `key` (as find() takes it), made on first use.
     int intern(std::string_view key, uint32_t hash) {
-        if ((_entries.size() + 1) * 2 > _slots.size()) grow();
-        std::size_t i = hash & (_slots.size() - 1);
-        for (;; i = (i + 1) & (_slots.size() - 1)) {
+        if ((_count + 1) * 2 > _slots.size()) grow();
+        uint32_t i = hash & _mask;
+        for (;; i = (i + 1) & _mask) {
             const int id = _slots[i];
             if (id == kNone) break;
             if (holds(id, key, hash)) return id;
         }
-        const int id = int(_entries.size());
+        const int id = int(_count++);
         _slots[i] = id;
         _entries.push_back({uint32_t(_text.size()), uint32_t(key.size()), hash});
-        _text.insert(_text.end(), key.begin(), key.end());
-        _text.resize(_text.size() + (8 - key.size() % 8) % 8, '\0');
+        // The key's words, the last one with its zeros.
+        for (std::size_t at = 0; at < key.size(); at += 8) {
+            uint64_t word;
+            std::memcpy(&word, key.data() + at, 8);
+            _text.push_back(word);
+        }
         return id;
     }
 
-    std::size_t size() const { return _entries.size(); }
+    std::size_t size() const { return _count; }
 
     // The keys' text, handed over once the table is no longer needed; key `id` lies at
-    // placeOf(id) in it.
-    std::vector<char> takeText() { return std::move(_text); }
+    // placeOf(id) in it (a place in bytes).
+    std::vector<uint64_t> takeText() { return std::move(_text); }
     std::pair<uint32_t, uint32_t> placeOf(int id) const {
-        return {_entries[std::size_t(id)].offset, _entries[std::size_t(id)].length};
+        return {_entries[std::size_t(id)].offset * 8, _entries[std::size_t(id)].length};
     }
 
     // Room for about `keys` keys, so that the table seldom grows.
     void reserve(std::size_t keys) {
         _entries.reserve(keys);
-        _text.reserve(keys * 8);
+        _text.reserve(keys * 2);
     }
 
   private:
-    // A key, as its place in _text and its hash.
+    // A key, as its place in _text (in words) and its hash.
     struct Entry {
         uint32_t offset;
         uint32_t length;
@@ -120,31 +124,32 @@ class KeyTable {
     bool holds(int id, std::string_view key, uint32_t hash) const {
         const Entry& e = _entries[std::size_t(id)];
         if (e.hash != hash || e.length != key.size()) return false;
-        const char* a = _text.data() + e.offset;
+        const uint64_t* a = _text.data() + e.offset;
         const char* b = key.data();
-        for (std::size_t i = 0; i < key.size(); i += 8) {
-            uint64_t x;
+        for (std::size_t i = 0; i < key.size(); i += 8, ++a) {
             uint64_t y;
-            std::memcpy(&x, a + i, 8);
             std::memcpy(&y, b + i, 8);
-            if (x != y) return false;
+            if (*a != y) return false;
         }
         return true;
     }
 
     void grow() {
         _slots.assign(_slots.empty() ? 256 : _slots.size() * 2, kNone);
-        for (std::size_t id = 0; id < _entries.size(); ++id) {
-            std::size_t i = _entries[id].hash & (_slots.size() - 1);
+        _mask = uint32_t(_slots.size() - 1);
+        for (std::size_t id = 0; id < _count; ++id) {
+            uint32_t i = _entries[id].hash & _mask;
             while (_slots[i] != kNone)
-                i = (i + 1) & (_slots.size() - 1);
+                i = (i + 1) & _mask;
             _slots[i] = int(id);
         }
     }
 
     std::vector<int> _slots;
+    uint32_t _mask = 0;      // _slots.size() - 1
+    std::size_t _count = 0;  // keys filed
     std::vector<Entry> _entries;
-    std::vector<char> _text;  // the keys one after the other
+    std::vector<uint64_t> _text;  // the keys one after the other, each from a word of its own
 };
 }  // namespace
 
@@ -188,7 +193,8 @@ class Builder {
         for (std::size_t d = 0; d < _m._declarations.size(); ++d) {
             if (_keyOf[d] == KeyTable::kNone) continue;
             const auto [offset, length] = _keys.placeOf(_keyOf[d]);
-            _m._declarations[d].key = std::string_view(_m._keyText.data() + offset, length);
+            _m._declarations[d].key = std::string_view(
+                reinterpret_cast<const char*>(_m._keyText.data()) + offset, length);
         }
     }
 

@@ -215,7 +215,7 @@ class Model {
     std::array<std::vector<syntax::NodeId>, kIndexed.size()> _byKind;
     std::vector<syntax::NodeId> _flowNodes;
     // The keys of the declarations, one after the other (each Declaration::key views its own).
-    std::vector<char> _keyText;
+    std::vector<uint64_t> _keyText;
 };
 
 // The text of token `index`, read from the scanner's record without making the whole token (its
