@@ -8,6 +8,7 @@
 #include "lexer/t_token.h"
 #include "semantic/analysis.h"
 #include "semantic/names.h"
+#include "semantic/token_text.h"
 
 using syntax::NodeKind;
 

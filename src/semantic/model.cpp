@@ -8,6 +8,7 @@
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "semantic/names.h"
+#include "semantic/token_text.h"
 
 namespace semantic {
 
@@ -34,25 +35,7 @@ std::string_view SigilType(char sigil) {
 namespace {
 // How far an Extends chain is followed: further than any real hierarchy, and a cycle ends.
 constexpr int kMaxChain = 64;
-}  // namespace
 
-namespace {
-// TokenText, inline for the builder, which asks it for every identifier.
-inline std::string_view tokenText(const TLexer& lexer, int index) {
-    if (lexer._tokens.empty() && lexer._lexer) [[likely]] {
-        if (index < 0 || index >= lexer._lexer->tokenCount()) return {};
-        return lexer._lexer->textAt(index);
-    }
-    const TokenRef token = lexer.GetToken(index);
-    return token ? token->ToString() : std::string_view();
-}
-}  // namespace
-
-std::string_view TokenText(const TLexer& lexer, int index) {
-    return tokenText(lexer, index);
-}
-
-namespace {
 bool isFunctionLike(NodeKind kind) {
     return kind == NodeKind::FunctionDecl || kind == NodeKind::FunctionLit;
 }
@@ -278,7 +261,7 @@ class Builder {
     }
 
     // Folds the name that node `node` begins with into _key; gives its HashKey.
-    uint32_t foldKey(NodeId node) { return foldKeyOf(tokenText(_lexer, _tree.firstToken(node))); }
+    uint32_t foldKey(NodeId node) { return foldKeyOf(TokenText(_lexer, _tree.firstToken(node))); }
 
     uint32_t foldKeyOf(std::string_view name) {
         if (_keyRoom.size() < name.size() + 8) _keyRoom.resize(name.size() + 8);
@@ -793,7 +776,7 @@ class Builder {
     void readTokens(NodeId n) {
         for (int i = _tree.firstToken(n); i <= _tree.lastToken(n); ++i) {
             if (_lexer.KindOf(i) != TokenKind::Id) continue;
-            const uint32_t hash = foldKeyOf(tokenText(_lexer, i));
+            const uint32_t hash = foldKeyOf(TokenText(_lexer, i));
             count(lookup(_keys.find(_key, hash)), Use::Read);
         }
     }

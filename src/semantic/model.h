@@ -218,10 +218,6 @@ class Model {
     std::vector<uint64_t> _keyText;
 };
 
-// The text of token `index`, read from the scanner's record without making the whole token (its
-// line and column); "" outside the tokens.
-std::string_view TokenText(const TLexer& lexer, int index);
-
 // The type a sigil stands for: Int, Float, Double, String; "" for no sigil.
 std::string_view SigilType(char sigil);
 
