@@ -667,13 +667,18 @@ class Builder {
                 if (_keyOf[std::size_t(d)] == id) return d;
             return -1;
         }
+        // The table: (key id, member) sorted, so that the first of a key is the one declared
+        // first, as the scan would find it.
         if (_memberIds.size() < _m._types.size()) _memberIds.resize(_m._types.size());
         auto& table = _memberIds[std::size_t(type)];
-        if (table.empty())
-            for (int d = last - 1; d >= first; --d)
-                table[_keyOf[std::size_t(d)]] = d;
-        const auto found = table.find(id);
-        return found == table.end() ? -1 : found->second;
+        if (table.empty()) {
+            table.reserve(std::size_t(last - first));
+            for (int d = first; d < last; ++d)
+                table.emplace_back(_keyOf[std::size_t(d)], d);
+            std::sort(table.begin(), table.end());
+        }
+        const auto found = std::lower_bound(table.begin(), table.end(), std::pair(id, -1));
+        return found != table.end() && found->first == id ? found->second : -1;
     }
 
     // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
@@ -792,8 +797,8 @@ class Builder {
     std::vector<int> _keyOf;  // per declaration, the id of its key
     std::string_view _key;    // the key of the identifier being resolved, in _keyRoom
     std::vector<char> _keyRoom;
-    // For the types with more members than Model::kScannedMembers: key id -> member.
-    mutable std::vector<std::unordered_map<int, int>> _memberIds;
+    // For the types with more members than Model::kScannedMembers: (key id, member), sorted.
+    mutable std::vector<std::vector<std::pair<int, int>>> _memberIds;
     std::unordered_map<NodeId, int> _typeScopeOf;
     std::vector<int> _made;    // the declarations of open function and block scopes, in order
     std::vector<int> _active;  // per scope: open (and visible) when > 0
