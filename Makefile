@@ -46,7 +46,7 @@ fuzz:
 # ThreadSanitizer: a data race fails them.
 tsan:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKNURL_TSAN=ON -DKNURL_BENCH=OFF
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target knurl test_core test_engine test_shell test_lsp
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target knurl test_core test_engine test_rules test_shell test_lsp
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R 'OrderedWork|Jobs|Runner|Engine|RealInput|Baseline|ServerSession|NeovimClient'
 
 # What the last `make install` put in place, DESTDIR included. A list of its own: every

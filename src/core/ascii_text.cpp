@@ -16,7 +16,7 @@ std::string AsciiLowered(std::string_view text) {
     return lower;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoringCaseSameLength(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
 }
 

@@ -9,8 +9,13 @@
 char AsciiLower(char c);
 char AsciiUpper(char c);
 std::string AsciiLowered(std::string_view text);
-// Whether the two texts are equal when letter case is ignored.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// Whether two texts of the same length are equal when letter case is ignored.
+bool EqualsIgnoringCaseSameLength(std::string_view a, std::string_view b);
+// Whether the two texts are equal when letter case is ignored. Inline, so that the rules that
+// look for one word at every identifier pay only a compare of lengths for the others.
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && EqualsIgnoringCaseSameLength(a, b);
+}
 // The text without the bytes of code 0 to 32 at both ends.
 std::string_view TrimControl(std::string_view text);
 // The line with every tab replaced by four blanks.

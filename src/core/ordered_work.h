@@ -39,25 +39,26 @@ inline unsigned EffectiveJobs(int jobs) {
 template <class Result, class Item, class Produce, class Work, class Deliver, class Weigh>
 void RunInOrderAsAdded(unsigned jobs, Produce&& produce, Work&& work, Deliver&& deliver,
                        std::size_t ahead, Weigh&& weigh, std::size_t heldLimit) {
-    struct Entry {
-        Item item;
+    // Items keep their place while more are added (a deque moves none of its elements), so a
+    // worker reads its item without the lock.
+    std::deque<Item> items;
+    if (jobs <= 1) {
+        produce([&](Item item) { items.push_back(std::move(item)); });
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            Result result = work(std::as_const(items[index]), index, 0u);
+            deliver(index, std::as_const(items[index]), result);
+        }
+        return;
+    }
+    if (ahead < jobs) ahead = std::size_t(jobs) * 4;
+
+    struct Slot {
         std::optional<Result> result;
         std::exception_ptr error;
         std::size_t weight = 0;
         bool done = false;
     };
-    // Items keep their place while more are added (a deque moves none of its elements), so a
-    // worker reads its item without the lock.
-    std::deque<Entry> entries;
-    if (jobs <= 1) {
-        produce([&](Item item) { entries.push_back(Entry{std::move(item), {}, {}, 0, false}); });
-        for (std::size_t index = 0; index < entries.size(); ++index) {
-            Result result = work(std::as_const(entries[index].item), index, 0u);
-            deliver(index, std::as_const(entries[index].item), result);
-        }
-        return;
-    }
-    if (ahead < jobs) ahead = std::size_t(jobs) * 4;
+    std::vector<Slot> ring(ahead);  // index i waits in ring[i % ahead]
 
     std::mutex mutex;
     std::condition_variable workReady;    // a worker may take the next index
@@ -86,26 +87,21 @@ void RunInOrderAsAdded(unsigned jobs, Produce&& produce, Work&& work, Deliver&& 
                 --idle;
                 if (stop || next >= added) return;
                 index = next++;
-                item = &entries[index].item;
+                item = &items[index];
             }
-            std::optional<Result> result;
-            std::exception_ptr error;
-            std::size_t weight = 0;
+            Slot slot;
             try {
-                result.emplace(work(*item, index, worker));
-                weight = weigh(*result);
+                slot.result.emplace(work(*item, index, worker));
+                slot.weight = weigh(*slot.result);
             } catch (...) {
-                error = std::current_exception();
+                slot.error = std::current_exception();
             }
+            slot.done = true;
             bool wanted;
             {
                 std::lock_guard lock(mutex);
-                Entry& entry = entries[index];
-                entry.result = std::move(result);
-                entry.error = error;
-                entry.weight = weight;
-                entry.done = true;
-                held += weight;
+                held += slot.weight;
+                ring[index % ahead] = std::move(slot);
                 wanted = index == awaited;
             }
             // Waking the caller for any other index would only put it to sleep again.
@@ -136,7 +132,7 @@ void RunInOrderAsAdded(unsigned jobs, Produce&& produce, Work&& work, Deliver&& 
         bool start;
         {
             std::lock_guard lock(mutex);
-            entries.push_back(Entry{std::move(item), {}, {}, 0, false});
+            items.push_back(std::move(item));
             ++added;
             start = idle == 0 && threads.size() < jobs;
         }
@@ -153,24 +149,19 @@ void RunInOrderAsAdded(unsigned jobs, Produce&& produce, Work&& work, Deliver&& 
 
     const std::size_t count = added;  // no other thread changes it now
     for (std::size_t index = 0; index < count; ++index) {
-        std::optional<Result> result;
-        std::exception_ptr error;
+        Slot slot;
         bool belowAgain;
-        const Item* item;
         {
             std::unique_lock lock(mutex);
-            Entry& entry = entries[index];
-            item = &entry.item;
+            Slot& waiting = ring[index % ahead];
             awaited = index;
-            resultReady.wait(lock, [&] { return entry.done; });
+            resultReady.wait(lock, [&] { return waiting.done; });
             awaited = SIZE_MAX;
-            result = std::move(entry.result);
-            error = entry.error;
-            entry.result.reset();
-            entry.error = nullptr;
+            slot = std::move(waiting);
+            waiting = Slot();
             delivered = index + 1;
             const bool wasOver = held > heldLimit;
-            held -= entry.weight;
+            held -= slot.weight;
             belowAgain = wasOver && held <= heldLimit;
         }
         // One slot came free, so one waiting worker may go on; all of them when the bytes held
@@ -179,8 +170,8 @@ void RunInOrderAsAdded(unsigned jobs, Produce&& produce, Work&& work, Deliver&& 
             workReady.notify_all();
         else
             workReady.notify_one();
-        if (error) std::rethrow_exception(error);
-        deliver(index, *item, *result);
+        if (slot.error) std::rethrow_exception(slot.error);
+        deliver(index, std::as_const(items[index]), *slot.result);
     }
 }
 

@@ -53,13 +53,12 @@ void BaseRule::checkTree(const syntax::SyntaxTree&, const TLexer&, const SourceF
 void BaseRule::checkFile(const SourceFile&) {}
 
 void BaseRule::report(const SourceFile& file, Severity severity, std::string message, Location at,
-                      SharedText excerpt, Fix fix) {
+                      Fix fix) {
     if (!_reporter) return;
     if (_offenseName.str() != name) _offenseName = RuleName(name);
     // A rule mostly says the same thing again: the offenses share one copy of it.
     if (_lastMessage.str() != message) _lastMessage = SharedString(std::move(message));
-    auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity, _lastMessage, at,
-                                             std::move(excerpt));
+    auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity, _lastMessage, at);
     offense->unsafeFix = !fix.empty() && _info && _info->fix == FixSafety::Unsafe;
     offense->fix = std::move(fix);
     offense->sourceLine = file.sharedLine(at.line - 1);

@@ -71,10 +71,11 @@ class BaseRule : public Object {
     virtual void checkModel(const SourceFile& file, const semantic::Analysis& analysis);
 
   protected:
-    // Reports one finding of this rule about `file`, with the edits that mend it when the rule
-    // has a safe fix for it.
+    // Reports one finding of this rule about `file` at a byte range of one of its lines, with the
+    // edits that mend it when the rule has a fix for it. The listing shows the line in the form
+    // `at.shown` names.
     void report(const SourceFile& file, Severity severity, std::string message, Location at,
-                SharedText excerpt = {}, Fix fix = {});
+                Fix fix = {});
 
   private:
     const RuleInfo* _info = nullptr;

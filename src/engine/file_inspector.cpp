@@ -7,6 +7,7 @@
 
 #include "collect/text_file.h"
 #include "engine/base_rule.h"
+#include "engine/module_index.h"
 #include "engine/offense_collector.h"
 #include "engine/offense_filter.h"
 #include "lexer/source_file.h"
@@ -85,7 +86,7 @@ std::unique_ptr<Offense> FileInspector::unreadableOffense(const std::string& pat
     auto info = std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)});
     return std::make_unique<Offense>(std::move(info), std::string(UNREADABLE_RULE), Severity::Error,
                                      "Cannot read file: " + Platform::ReadFailureReason(path),
-                                     Location{1, 1, 0}, std::string());
+                                     Location{1, 1, 0, Shown::NoLine});
 }
 
 bool FileInspector::inspectFile(const std::string& path) {
@@ -113,7 +114,7 @@ ExaminedFile FileInspector::examine(const std::string& path, const std::string& 
         auto info = std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)});
         examined.offenses.push_back(std::make_unique<Offense>(
             std::move(info), std::string(UNREADABLE_RULE), Severity::Error,
-            "Cannot inspect file: not enough memory", Location{1, 1, 0}, SharedText()));
+            "Cannot inspect file: not enough memory", Location{1, 1, 0, Shown::NoLine}));
     }
     return examined;
 }
@@ -162,11 +163,10 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         // A scan cut short is reported as an error of the file; the rules below still run over
         // the tokens read before it.
         const LexicalError error = parseLexicalError(lexer.GetError());
-        SharedText excerpt = error.line >= 1 ? file.sharedLine(error.line - 1) : SharedText();
         auto offense = std::make_unique<Offense>(
             file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
-            Location{error.line, error.column, lexer.GetErrorLength()}, excerpt);
-        offense->sourceLine = std::move(excerpt);
+            Location{error.line, error.column, lexer.GetErrorLength(), Shown::StoredLine});
+        if (error.line >= 1) offense->sourceLine = file.sharedLine(error.line - 1);
         found.addOffense(std::move(offense));
     }
 
@@ -178,11 +178,10 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         int length = 1;
         if (at && at->kind != TokenKind::Newline && at->_from() && at->_to() > at->_from())
             length = int(at->_to() - at->_from());
-        SharedText excerpt = file.sharedLine(error.line - 1);
         auto offense = std::make_unique<Offense>(
             file.info(), std::string(SYNTAX_RULE), Severity::Error, error.message,
-            Location{error.line, error.column, length}, excerpt);
-        offense->sourceLine = std::move(excerpt);
+            Location{error.line, error.column, length, Shown::StoredLine});
+        offense->sourceLine = file.sharedLine(error.line - 1);
         found.addOffense(std::move(offense));
     }
 
@@ -213,7 +212,10 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     for (BaseRule* rule : _rules)
         modelWanted |= !rule->isDisabled() && rule->looksAtModel();
     if (modelWanted && scanned && tree.errors().empty()) {
-        const semantic::Analysis analysis(lexer, tree);
+        // The files it Includes and Imports are one module with it.
+        std::shared_ptr<const semantic::ModuleFacts> module =
+            _modules ? _modules->moduleOf(file.path(), lexer, tree) : nullptr;
+        const semantic::Analysis analysis(lexer, tree, std::move(module));
         for (BaseRule* rule : _rules) {
             if (rule->isDisabled() || !rule->looksAtModel()) continue;
             rule->attach(&found);

@@ -9,6 +9,7 @@
 
 #include "core/object.h"
 
+class ModuleIndex;
 class OffenseCollector;
 class BaseRule;
 class Offense;
@@ -39,6 +40,13 @@ class FileInspector : public Object {
     // made and handed to the rules either way.
     FileInspector& setReportsSyntaxErrors(bool reports) {
         _reportsSyntaxErrors = reports;
+        return *this;
+    }
+    // Where the facts of the files an inspected file Includes or Imports come from (not owned;
+    // may be shared with other inspectors on other threads). Without one, the rules that read
+    // the model know nothing beyond the file.
+    FileInspector& setModuleIndex(ModuleIndex* index) {
+        _modules = index;
         return *this;
     }
     // Off by default: the offenses the filters withhold are dropped. When on, those of the last
@@ -87,6 +95,7 @@ class FileInspector : public Object {
     std::vector<std::vector<BaseRule*>> _rulesByKind;
     std::vector<BaseRule*> _rulesByKindMadeFor;
     std::vector<OffenseFilter*> _filters;  // not owned
+    ModuleIndex* _modules = nullptr;       // not owned
     bool _reportsSyntaxErrors = true;
     bool _keepsWithheld = false;
     std::vector<std::unique_ptr<Offense>> _withheld;

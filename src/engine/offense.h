@@ -1,5 +1,5 @@
-// One finding: which rule made it, about which file, where, how serious, what it says, and the
-// excerpt of source it shows with the span to mark.
+// One finding: which rule made it, about which file, where (a line and a byte range of it), how
+// serious and what it says. What the listing shows of it is made in reporting from its line.
 #pragma once
 
 #include <algorithm>
@@ -14,16 +14,28 @@
 #include "engine/severity.h"
 #include "lexer/source_file.h"
 
-// Where an offense points: line and column counted from 1, and how many characters to mark
-// (0 marks nothing). `column` and `length` are measured in the excerpt as the listing shows it;
-// `byteColumn` and `byteLength` in the source line as stored (a tab is one byte), which is what
-// an editor means by a column. A byteColumn of 0 says the two agree.
+// Which form of its source line the listing shows under an offense: a choice the rule makes, not
+// text it makes.
+enum class Shown : std::uint8_t {
+    // The line with every tab as four blanks and carets under the range; the listing's column
+    // counts in that form.
+    ExpandedLine,
+    // The line as stored, tabs kept; the listing's column is the byte column.
+    StoredLine,
+    // The line as stored up to the range's end: a declaration without what follows it.
+    StoredLineToEnd,
+    // No line, the message alone; the listing's column is the byte column.
+    NoLine,
+};
+
+// Where an offense points: its line, counted from 1, and the bytes it covers in that line as
+// stored (a tab is one byte, which is what an editor means by a column): the first, counted from
+// 1, and how many (0 marks nothing). `shown` says which form of the line the listing shows.
 struct Location {
     int line = 0;
-    int column = 0;
-    int length = 0;
     int byteColumn = 0;
     int byteLength = 0;
+    Shown shown = Shown::ExpandedLine;
 };
 
 // Read-only text that many offenses may share: those on one line hold one copy of it, so a line
@@ -93,15 +105,12 @@ class Offense : public Object {
     RuleName rule;  // the rule's section name, e.g. "style/space_after_comma"
     Severity severity = Severity::Convention;
     int line = 0;
-    int column = 0;
-    int length = 0;
     // The offending bytes in the source line as stored, counted from 1: the first, and the one
     // just past the last (equal to byteColumn when nothing is marked).
     int byteColumn = 0;
     int byteEndColumn = 0;
+    Shown shown = Shown::ExpandedLine;  // which form of sourceLine the listing shows
     SharedString message;
-    // The source text the listing shows, as `column` and `length` measure it.
-    SharedText excerpt;
     // The source line the offense lies on as stored (its byte columns count in it); "" when
     // there is none (a file that cannot be read). Shared by the offenses of the line.
     SharedText sourceLine;
@@ -115,17 +124,15 @@ class Offense : public Object {
 
     Offense() = default;
     Offense(std::shared_ptr<const SourceInfo> file, RuleName rule, Severity severity,
-            SharedString message, Location at, SharedText excerpt)
+            SharedString message, Location at)
         : file(std::move(file)),
           rule(std::move(rule)),
           severity(severity),
           line(at.line),
-          column(at.column),
-          length(at.length),
-          byteColumn(at.byteColumn != 0 ? at.byteColumn : at.column),
-          byteEndColumn(byteColumn + std::max(at.byteColumn != 0 ? at.byteLength : at.length, 0)),
-          message(std::move(message)),
-          excerpt(std::move(excerpt)) {}
+          byteColumn(at.byteColumn),
+          byteEndColumn(at.byteColumn + std::max(at.byteLength, 0)),
+          shown(at.shown),
+          message(std::move(message)) {}
 
     // The file's full path; "" for an offense of no file.
     const std::string& path() const;

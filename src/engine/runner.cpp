@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/base_rule.h"
 #include "engine/file_inspector.h"
 #include "engine/fixer.h"
+#include "engine/module_index.h"
 #include "engine/unified_diff.h"
 #include "lexer/source_file.h"
 #include "platform/path_ops.h"
@@ -134,22 +136,27 @@ ListingPlaces listingPlaces(const std::vector<std::string>& sources) {
     return places;
 }
 
-// The places of sources of distinct real paths: each its own entry, ranked by its path.
-ListingPlaces distinctPlaces(std::vector<std::string> fullPaths) {
+// The places of sources of distinct real paths (fullPath of each): each its own entry, ranked
+// by its path; the paths themselves are not copied.
+template <class Sources>
+ListingPlaces distinctPlaces(const Sources& sources) {
     ListingPlaces places;
-    const std::size_t count = fullPaths.size();
+    const std::size_t count = sources.size();
+    std::vector<const std::string*> paths;
+    paths.reserve(count);
+    for (const auto& source : sources)
+        paths.push_back(&source.fullPath);
     std::vector<std::size_t> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = i;
     // Ties (which the walk never gives) still get ranks of their own, so no entry is lost.
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return fullPaths[a] < fullPaths[b]; });
+                     [&](std::size_t a, std::size_t b) { return *paths[a] < *paths[b]; });
     places.ranks.assign(count, 0);
     for (std::size_t i = 0; i < count; ++i)
         places.ranks[order[i]] = i;
     places.shared.assign(count, false);
     places.lastOfPath.assign(count, true);
-    places.fullPaths = std::move(fullPaths);
     return places;
 }
 
@@ -222,7 +229,10 @@ RunResult Runner::execute() {
         workers.back()->inspector.addRules(_rules);
     }
     const bool keepsWithheld = _reporter && _reporter->listsWithheld();
+    // The facts of included and imported files, shared by the workers for this run.
+    ModuleIndex modules;
     for (const auto& worker : workers) {
+        worker->inspector.setModuleIndex(&modules);
         for (OffenseFilter* filter : _filters)
             worker->inspector.addFilter(filter);
         worker->inspector.setKeepsWithheld(keepsWithheld);
@@ -231,30 +241,38 @@ RunResult Runner::execute() {
     const bool keepsOffenses = _reporter && _reporter->keepsOffenses();
     if (_reporter) _reporter->prepareScan();
 
-    // The sources are handed out as they come; once they are all known the reporter hears of
-    // them, before the first file is delivered.
+    // The sources are handed out as they come (the workers read each where it lies, which
+    // never moves); once they are all known the reporter hears of them, before the first file
+    // is delivered.
+    std::deque<Source> sources;
     auto produce = [&](auto&& add) {
         if (walking) {
-            std::vector<std::string> paths;
-            std::vector<std::string> fullPaths;
             _walk([&](std::string path, std::string outsideLink) {
                 std::string fullPath = RealPath(path);
-                paths.push_back(path);
-                fullPaths.push_back(fullPath);
-                add(Source{std::move(path), std::move(fullPath), std::move(outsideLink), false});
+                sources.push_back(
+                    Source{std::move(path), std::move(fullPath), std::move(outsideLink), false});
+                add(&sources.back());
             });
-            places = distinctPlaces(std::move(fullPaths));
-            _sources = std::move(paths);
+            places = distinctPlaces(sources);
+            _sources.clear();
+            _sources.reserve(sources.size());
+            for (const Source& source : sources)
+                _sources.push_back(source.path);
         }
         run.files = _sources.size();
         if (_reporter) _reporter->beforeScan(_sources);
-        if (walking) return;
+        if (walking) {
+            // Only the count was wanted of the list.
+            _sources = std::vector<std::string>();
+            return;
+        }
         for (std::size_t index = 0; index < _sources.size(); ++index) {
             const std::string& path = _sources[index];
             const auto link = _unwritableLinks.find(path);
-            add(Source{path, places.fullPaths[index],
-                       link == _unwritableLinks.end() ? std::string() : link->second,
-                       places.shared[index]});
+            sources.push_back(Source{path, places.fullPaths[index],
+                                     link == _unwritableLinks.end() ? std::string() : link->second,
+                                     places.shared[index]});
+            add(&sources.back());
         }
     };
 
@@ -262,7 +280,8 @@ RunResult Runner::execute() {
     // report lists them together.
     std::map<std::string, FileReport> sharedPaths;
 
-    auto work = [&](const Source& source, std::size_t, unsigned worker) {
+    auto work = [&](const Source* item, std::size_t, unsigned worker) {
+        const Source& source = *item;
         Examined result = examineFile(workers[worker]->inspector, source);
         FileReport& report = result.report;
         report.path = source.path;
@@ -291,7 +310,8 @@ RunResult Runner::execute() {
         return result.rendered.size() + result.diff.size() +
                (result.report.offenses.size() + result.report.withheld.size()) * kOffenseWeight;
     };
-    auto deliver = [&](std::size_t index, const Source& source, Examined& result) {
+    auto deliver = [&](std::size_t index, const Source* item, Examined& result) {
+        const Source& source = *item;
         for (const std::string& warning : result.warnings)
             Warn(warning);
         run.diff += result.diff;
@@ -328,8 +348,8 @@ RunResult Runner::execute() {
         if (_reporter) _reporter->addFile(report, std::move(result.rendered));
     };
     const std::size_t ahead = walking ? kAhead : std::min(_sources.size(), kAhead);
-    RunInOrderAsAdded<Examined, Source>(unsigned(workers.size()), produce, work, deliver, ahead,
-                                        weigh, kHeldLimit);
+    RunInOrderAsAdded<Examined, const Source*>(unsigned(workers.size()), produce, work, deliver,
+                                               ahead, weigh, kHeldLimit);
     return run;
 }
 
@@ -434,6 +454,6 @@ Runner::Examined Runner::fixFile(FileInspector& inspector, const std::string& pa
     file.report.offenses.push_back(std::make_unique<Offense>(
         std::make_shared<const SourceInfo>(SourceInfo{StripDir(path), RealPath(path)}),
         std::string(kUnwritableRule), Severity::Error, "Cannot write file: " + failure,
-        Location{1, 1, 0}, std::string()));
+        Location{1, 1, 0, Shown::NoLine}));
     return file;
 }

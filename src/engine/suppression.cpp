@@ -199,9 +199,11 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer, Offe
     std::vector<std::unique_ptr<Offense>> own;  // the directives' own offenses
     auto reportAt = [&](std::string_view rule, int line, int column, std::size_t length,
                         std::string message) {
-        own.push_back(std::make_unique<Offense>(
+        auto offense = std::make_unique<Offense>(
             file.info(), std::string(rule), Severity::Convention, std::move(message),
-            Location{line, column, static_cast<int>(length)}, file.getLine(line - 1)));
+            Location{line, column, static_cast<int>(length), Shown::StoredLine});
+        offense->sourceLine = file.sharedLine(line - 1);
+        own.push_back(std::move(offense));
     };
 
     for (int i = 0; i < lexer.NumTokens(); ++i) {

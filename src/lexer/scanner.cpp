@@ -548,6 +548,11 @@ class ScanPass {
         PackedToken* last = count > 0 ? Slot(s, count - 1) : nullptr;
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
+        // Copies of what a record is made from, kept in locals that no store can alias: where
+        // line `line` begins, and the line of the last block's first token.
+        const char* const text = s.start_;
+        uint32_t lineBegin = s.lineStarts_.back();
+        int32_t blockLine = s.blockLines_.back();
 
         auto append = [&](TokenKind kind, const char* from, const char* to, int tokenLine,
                           int tokenColumn) __attribute__((always_inline)) {
@@ -573,7 +578,20 @@ class ScanPass {
                 storage = Grow(s, count);
             }
             last = storage.next++;
-            Pack(s, *last, count, kind, from, to, tokenLine, tokenColumn);
+            // A token on the line being read, inside the block, short and where its column
+            // says is stored at once; every other goes through Pack.
+            const std::ptrdiff_t extent = to - from;
+            const uint32_t offset = uint32_t(from - text);
+            if (tokenLine == line && (uint32_t(count) & (Scanner::kBlockSize - 1)) != 0 &&
+                extent >= -1 && extent < PackedToken::kIrregular - 1 &&
+                tokenLine - blockLine <= 0xFFFF &&
+                int64_t(tokenColumn) == int64_t(offset) - int64_t(lineBegin) + 1) {
+                *last =
+                    PackedToken{offset, uint16_t(tokenLine - blockLine), kind, uint8_t(extent + 1)};
+            } else {
+                Pack(s, *last, count, kind, from, to, tokenLine, tokenColumn);
+                blockLine = s.blockLines_[size_t(count) >> Scanner::kBlockShift];
+            }
             ++count;
         };
         auto finish = [&](int result) {
@@ -666,6 +684,7 @@ class ScanPass {
                                 ++line;
                                 column = 1;
                                 s.lineStarts_.push_back(uint32_t(q + 1 - s.start_));
+                                lineBegin = s.lineStarts_.back();
                             }
                             if (line != openedOn)
                                 s.multiLineStrings_.push_back(
@@ -691,6 +710,7 @@ class ScanPass {
                         ++line;
                         column = 1;
                         s.lineStarts_.push_back(uint32_t(p - s.start_));
+                        lineBegin = s.lineStarts_.back();
                         continue;
                     default:
                         kind = kSingles[static_cast<unsigned char>(c)];
@@ -717,6 +737,7 @@ class ScanPass {
                 ++p;
                 ++line;
                 s.lineStarts_.push_back(uint32_t(p - s.start_));
+                lineBegin = s.lineStarts_.back();
                 const char* first = p;
                 while (ClassOf(first) & kBlank)
                     ++first;

@@ -7,6 +7,7 @@
 #include "core/process_paths.h"
 #include "engine/file_inspector.h"
 #include "engine/fixer.h"
+#include "engine/module_index.h"
 #include "engine/offense.h"
 #include "engine/offense_collector.h"
 #include "engine/rule_selection.h"
@@ -70,7 +71,8 @@ class InspectedLines {
 
 }  // namespace
 
-KnurlLinter::KnurlLinter(std::string rulesFile) : _commandLineRulesFile(std::move(rulesFile)) {}
+KnurlLinter::KnurlLinter(std::string rulesFile)
+    : _commandLineRulesFile(std::move(rulesFile)), _modules(std::make_unique<ModuleIndex>()) {}
 KnurlLinter::~KnurlLinter() = default;
 
 std::string KnurlLinter::folderOf(const std::string& path) const {
@@ -155,10 +157,14 @@ Inspection KnurlLinter::inspect(const std::string& path, const std::string& text
     Inspection result;
     RuleSet& set = rulesFor(path, result.rulesStamp);
     OffenseCollector reporter;
+    // What this document declares may have changed: the others read it again when they next
+    // need it. Its own Includes and Imports come from what is known of them.
+    _modules->forget(RealPath(path));
     FileInspector inspector;
     inspector.addRules(set.rules.getAllRules())
         .addFilter(set.suppression.get())
-        .setReporter(&reporter);
+        .setReporter(&reporter)
+        .setModuleIndex(_modules.get());
     inspector.inspectText(path, text);
 
     // The first `limit` offenses by where they start; the rules report them in rule order.
@@ -200,6 +206,8 @@ std::string KnurlLinter::fixAll(const std::string& path, const std::string& text
     std::string stamp;
     RuleSet& set = rulesFor(path, stamp);
     FileInspector inspector;
-    inspector.addRules(set.rules.getAllRules()).addFilter(set.suppression.get());
+    inspector.addRules(set.rules.getAllRules())
+        .addFilter(set.suppression.get())
+        .setModuleIndex(_modules.get());
     return FixText(inspector, path, text, kMaxFixPasses, _settings.unsafeFixes).bytes;
 }

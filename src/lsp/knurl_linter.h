@@ -11,6 +11,8 @@
 
 #include "lsp/document_linter.h"
 
+class ModuleIndex;
+
 class KnurlLinter : public DocumentLinter {
   public:
     // With a `rulesFile` every document is inspected under that file instead of the nearest
@@ -33,4 +35,8 @@ class KnurlLinter : public DocumentLinter {
     std::string _commandLineRulesFile;
     LintSettings _settings;
     std::map<std::string, std::unique_ptr<RuleSet>> _ruleSets;  // by folder
+    // The facts of the files the documents Include and Import, kept for the session: a file's
+    // are made again only once it is itself inspected (so another document's view of it may be
+    // stale until then).
+    std::unique_ptr<ModuleIndex> _modules;
 };

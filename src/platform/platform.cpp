@@ -608,10 +608,5 @@ void Platform::SettleAllocatorForThreads() {
 #ifdef __GLIBC__
     // Blocks from 512 KB up (a large file's text and tables) go back to the system when freed.
     mallopt(M_MMAP_THRESHOLD, 512 * 1024);
-    // A heap grows and shrinks 4 MB at a time instead of a few pages: each change of a thread's
-    // heap is a system call that stops every other thread's page faults and flushes their
-    // address caches, and the corpus made some 1,000 of them (24 now). The pages are taken
-    // only when touched.
-    mallopt(M_TOP_PAD, 4 << 20);
 #endif
 }

@@ -140,7 +140,6 @@ class Platform {
 
     // Before work is spread over threads: where the C library would otherwise raise the size
     // from which it maps blocks of their own each time a large block is freed, keeps it fixed,
-    // so that the files' large buffers do not pile up in every thread's heap; and lets a heap
-    // grow in large steps.
+    // so that the files' large buffers do not pile up in every thread's heap.
     static void SettleAllocatorForThreads();
 };

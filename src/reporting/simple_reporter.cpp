@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "reporting/console.h"
 #include "reporting/console_sink.h"
+#include "reporting/listing_excerpt.h"
 #include "reporting/report_listing.h"
 
 namespace {
@@ -226,12 +227,12 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
     };
     if (plain) {
         // Room for the whole part up front, so it is not copied as it grows: each offense's
-        // head, message and line as shown (a long one cut to its window), and a caret row about
-        // as long.
+        // head, message and line as shown (a long one cut to its window; the slack covers a
+        // few tabs that an expanded line shows wider), and a caret row about as long.
         constexpr std::size_t kWindow = 2 * (kWindowContext + kCut.size()) + kWindowMark;
         std::size_t room = 0;
         for (const auto& offense : file.offenses) {
-            const std::size_t line = offense->excerpt.size();
+            const std::size_t line = offense->sourceLine.size();
             room += offense->path().size() + offense->message.str().size() +
                     2 * (line > kLongExcerpt ? kWindow : line) + 32;
         }
@@ -239,6 +240,7 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
     }
     std::string name;
     const SourceInfo* named = nullptr;
+    ListingExcerpts excerpts;
     for (const auto& offense : file.offenses) {
         if (!named || offense->file.get() != named) {
             named = offense->file.get();
@@ -246,10 +248,11 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
             name = shown(named ? ReportPath(offense->path()) : std::string());
             if (_markup) name = "%C" + name + "%n";
         }
+        const ListingExcerpt excerpt = excerpts.of(*offense);
         text.append(name).push_back(':');
         appendNumber(text, offense->line);
         text.push_back(':');
-        appendNumber(text, offense->column);
+        appendNumber(text, excerpt.column);
         text.append(": ");
         if (_markup)
             text.append(severityMark(offense->severity));
@@ -260,22 +263,22 @@ std::string SimpleReporter::renderFile(const FileReport& file) const {
         if (correcting() && !offense->corrected && offense->unsafeFix)
             text.append(shown(unsafeFixMark(*offense)));
         text.append(end);
-        if (offense->excerpt.empty()) continue;
-        std::string_view excerpt = offense->excerpt;
-        int column = offense->column;
-        int length = offense->length;
+        if (excerpt.text.empty()) continue;
+        std::string_view line = excerpt.text;
+        int column = excerpt.column;
+        int length = excerpt.length;
         Window window;
-        if (excerpt.size() > kLongExcerpt) {
+        if (line.size() > kLongExcerpt) {
             // Line, column and message above stay as they are; only the excerpt is cut.
-            window = windowOf(excerpt, column, length);
-            excerpt = window.text;
+            window = windowOf(line, column, length);
+            line = window.text;
             column = window.column;
             length = window.length;
         }
-        appendShown(excerpt);
+        appendShown(line);
         text.append(end);
         if (column != 0 && length != 0) {
-            appendCaretRow(text, column, length, excerpt, escaped);
+            appendCaretRow(text, column, length, line, escaped);
             text.append(end);
         }
     }

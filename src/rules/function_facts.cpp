@@ -7,6 +7,19 @@
 using syntax::NodeId;
 using syntax::NodeKind;
 
+namespace {
+// Whether the function a call names by `callee` may be one that always throws (bcc's `Err`):
+// one declared nowhere the file sees, or in a file of its module that says it throws. A function
+// of an included file that does not throw is known not to.
+bool mayThrow(const semantic::Model& model, NodeId callee) {
+    const int d = model.resolved(callee);
+    if (d >= 0) return false;
+    if (d != semantic::Model::kExternal || !model.module()) return true;
+    const std::string key = model.keyOf(callee);
+    return !model.module()->declares(key) || model.module()->throws(key);
+}
+}  // namespace
+
 FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node) {
     FunctionFacts facts;
     const syntax::SyntaxTree& tree = analysis.tree();
@@ -44,7 +57,7 @@ FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node) {
         if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Call)
             ++callee;
         if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Ident)
-            facts.stub = analysis.model().resolved(callee) < 0;
+            facts.stub = mayThrow(analysis.model(), callee);
     }
     facts.returnsValue = analysis.flow().returnsValue(body);
     return facts;
@@ -76,9 +89,7 @@ bool SignatureFixed(const semantic::Analysis& analysis, NodeId node) {
     if (type < 0) return false;
     const std::string& base = model.types()[std::size_t(type)].baseKey;
     if (base.empty()) return false;
-    const int baseType = model.typeNamed(base);
-    if (baseType < 0) return true;
-    const semantic::MemberLookup inherited = model.findMember(baseType, function.key);
+    const semantic::MemberLookup inherited = model.findMember(type, function.key, true);
     return inherited.found || !inherited.complete;
 }
 

@@ -24,7 +24,7 @@ void Lint_EmptyElseRule::checkToken(const TToken& token, const TLexer& lexer, in
     const TokenRef first = getNextNoneEmptyToken(lexer, index + 1);
     if (!first || first->kind != TokenKind::EndIfKw) return;
 
-    // No excerpt and no mark: the position alone points at the Else.
+    // No line and no mark: the position alone points at the Else.
     report(file, Severity::Convention, std::string(kMessage),
-           {.line = token.line, .column = token.column, .byteColumn = token.column});
+           {.line = token.line, .byteColumn = token.column, .shown = Shown::NoLine});
 }

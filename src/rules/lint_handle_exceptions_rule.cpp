@@ -24,9 +24,9 @@ void Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& le
     const TokenRef first = getNextNoneEmptyToken(lexer, index + _getBlockStartOffset(lexer, index));
     if (!first || !_catchBlockIsEmpty(*first)) return;
 
+    // The Catch line as it is stored, with no mark.
     report(file, Severity::Convention, std::string(kMessage),
-           {.line = token.line, .column = token.column, .byteColumn = token.column},
-           file.sharedLine(token.line - 1));
+           {.line = token.line, .byteColumn = token.column, .shown = Shown::StoredLine});
 }
 
 int Lint_HandleExceptionsRule::_getBlockStartOffset(const TLexer& lexer, int index) const {

@@ -9,10 +9,11 @@ void Lint_MissingReturnRule::checkModel(const SourceFile& file,
                                         const semantic::Analysis& analysis) {
     ForEachTypedFunction(analysis, [&](const FunctionFacts& function) {
         if (function.returnsValue || function.stub) return;
-        // An overriding method keeps the result type its base declares.
-        if (SignatureFixed(analysis, function.node)) return;
         // A body that never reaches its end (it always throws) has nothing to return.
         if (!analysis.flow().completes(function.body)) return;
+        // An overriding method keeps the result type its base declares. Asked last: it may read
+        // the files the file imports, to find the base.
+        if (SignatureFixed(analysis, function.node)) return;
         reportAt(file, analysis, FunctionMark(function),
                  FunctionLabel(analysis, function) + " declares the result type `" +
                      function.resultType + "` but never returns a value: every call gets " +

@@ -24,10 +24,7 @@ bool fieldWasMeant(const semantic::Model& model, NodeId target) {
     const int type = model.enclosingType(decl.scope);
     if (type < 0) return false;
     const semantic::MemberLookup member = model.findMember(type, decl.key);
-    if (member.declaration >= 0)
-        return model.declarations()[std::size_t(member.declaration)].kind ==
-               semantic::DeclKind::Field;
-    return member.found;
+    return member.found && member.kind == semantic::DeclKind::Field;
 }
 
 // `Self.x = x` (or `.x = x`) where the bare x is the field itself, not a parameter.

@@ -20,9 +20,7 @@ void Lint_ShadowedFieldRule::checkModel(const SourceFile& file,
         const int type = model.enclosingType(d.scope);
         if (type < 0) continue;
         const semantic::MemberLookup member = model.findMember(type, d.key);
-        if (member.declaration < 0 ||
-            model.declarations()[std::size_t(member.declaration)].kind != semantic::DeclKind::Field)
-            continue;
+        if (!member.found || member.kind != semantic::DeclKind::Field) continue;
         reportAt(file, analysis, d.name,
                  std::string(d.kind == semantic::DeclKind::Local ? "The local" : "The parameter") +
                      std::string(" `") + std::string(model.textOf(d.name)) +

@@ -18,6 +18,8 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
                                         const semantic::Analysis& analysis) {
     const semantic::Model& model = analysis.model();
     if (model.mode() != semantic::FileMode::None || model.unresolvedReads().empty()) return;
+    // An Include that could not be read may declare any of them.
+    if (model.module() && !model.module()->includesRead()) return;
     const syntax::SyntaxTree& tree = analysis.tree();
 
     // Every name the file declares or assigns anywhere, and per function (or the main program)

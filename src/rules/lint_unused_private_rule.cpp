@@ -53,6 +53,8 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     const semantic::Model& model = analysis.model();
     const syntax::SyntaxTree& tree = analysis.tree();
     if (looksIncluded(tree)) return;
+    // An Include that could not be read may be where they are used.
+    if (model.module() && !model.module()->includesRead()) return;
 
     // The private declarations that no resolved name uses; for them, any mention of the name
     // in the file but the declaration itself counts as a use, whatever the model made of it (a

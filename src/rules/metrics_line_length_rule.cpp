@@ -34,16 +34,13 @@ void Metrics_LineLengthRule::checkFile(const SourceFile& file) {
         if (!_lineIsTooLong(line)) continue;
         // A line that a multi-line string runs through holds the program's data.
         if (file.lineMeetsString(int(n))) continue;
-        // The mark runs from the last allowed column to the end of the line. A negative limit
-        // (which the rules file never sets) marks from the start of the line.
-        const int limit = std::max(maxLineLength, 0);
-        const int byteColumn = ByteColumnOfExpanded(line, limit);
+        // The mark runs from the character that covers the last allowed column to the end of the
+        // line. A negative limit (which the rules file never sets) marks from the start of the
+        // line.
+        const int byteColumn = ByteColumnOfExpanded(line, std::max(maxLineLength, 0));
         report(file, Severity::Convention, _buildMessageForLine(line),
                {.line = SaturatedInt(int64_t(n) + 1),
-                .column = limit,
-                .length = SaturatedInt(int64_t(ExpandedLength(line)) - limit + 1),
                 .byteColumn = byteColumn,
-                .byteLength = SaturatedInt(int64_t(line.size()) - byteColumn + 1)},
-               file.sharedExpandedLine(int(n)));
+                .byteLength = SaturatedInt(int64_t(line.size()) - byteColumn + 1)});
     }
 }

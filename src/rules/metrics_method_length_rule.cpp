@@ -41,5 +41,5 @@ void Metrics_MethodLengthRule::checkToken(const TToken& token, const TLexer& lex
     if (lines <= maxLineCount) return;
 
     report(file, Severity::Convention, _buildMessageForLine(name->ToString(), lines),
-           {.line = token.line, .column = token.column, .byteColumn = token.column});
+           {.line = token.line, .byteColumn = token.column, .shown = Shown::NoLine});
 }

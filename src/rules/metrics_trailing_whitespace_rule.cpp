@@ -4,7 +4,6 @@
 #include <string>
 
 #include "lexer/source_file.h"
-#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessage = "Trailing whitespace at end of line";
@@ -31,15 +30,16 @@ std::string_view Metrics_TrailingWhitespaceRule::_normalizeLineEndings(
 }
 
 bool Metrics_TrailingWhitespaceRule::_lineHasTrailingWhitespace(std::string_view line) const {
-    // A line of nothing but blanks, tabs and control characters does not count.
-    if (std::all_of(line.begin(), line.end(), isControlOrBlank)) return false;
-    return line.back() == ' ' || line.back() == '\t';
+    // The last byte first, so that most lines are not read whole. A line of nothing but blanks,
+    // tabs and control characters does not count.
+    if (line.empty() || (line.back() != ' ' && line.back() != '\t')) return false;
+    return !std::all_of(line.begin(), line.end(), isControlOrBlank);
 }
 
 int Metrics_TrailingWhitespaceRule::_findLastNoneWhitespaceCharacter(std::string_view line) const {
     if (line.empty()) return 0;
     for (size_t position = line.size() - 1; position >= 1; --position)
-        if (line[position - 1] != ' ') return int(position) + 1;
+        if (line[position - 1] != ' ' && line[position - 1] != '\t') return int(position) + 1;
     return 1;
 }
 
@@ -54,19 +54,10 @@ void Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
         if (!_lineHasTrailingWhitespace(line)) continue;
         // Blanks before a line feed inside a multi-line string are part of its value.
         if (file.lineEndsInString(int(n))) continue;
-        // The line's shared form unless a line end was cut off it.
-        const SharedText expanded = line.size() == lines[n].size()
-                                        ? SharedText(file.sharedExpandedLine(int(n)))
-                                        : SharedText(ExpandTabs(line));
-        const int column = _findLastNoneWhitespaceCharacter(expanded);
-        const int length = int(expanded.size()) - column + 1;
-        const int byteColumn = ByteColumnOfExpanded(line, column);
+        // The mark covers the blanks and tabs that end the line.
+        const int kept = _findLastNoneWhitespaceCharacter(line) - 1;
         report(file, Severity::Convention, std::string(kMessage),
-               {.line = int(n) + 1,
-                .column = column,
-                .length = length,
-                .byteColumn = byteColumn,
-                .byteLength = int(line.size()) - byteColumn + 1},
-               expanded, dropTrailingBlanks(line, int(n) + 1));
+               {.line = int(n) + 1, .byteColumn = kept + 1, .byteLength = int(line.size()) - kept},
+               dropTrailingBlanks(line, int(n) + 1));
     }
 }

@@ -14,7 +14,8 @@ class Metrics_TrailingWhitespaceRule : public RuleOf<Metrics_TrailingWhitespaceR
     virtual std::string_view _normalizeLineEndings(std::string_view line) const;
     // Whether the line ends in a blank or a tab and holds more than characters 0 to 32.
     virtual bool _lineHasTrailingWhitespace(std::string_view line) const;
-    // The column of the first blank of the trailing run: one past the last non-blank among
-    // positions length - 1 down to 1; 1 when those are all blanks, 0 for the empty line.
+    // The column of the first blank or tab of the trailing run: one past the last character that
+    // is neither among positions length - 1 down to 1; 1 when those are all blanks or tabs, 0
+    // for the empty line.
     virtual int _findLastNoneWhitespaceCharacter(std::string_view line) const;
 };

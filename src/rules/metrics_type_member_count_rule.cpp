@@ -46,5 +46,5 @@ void Metrics_TypeMemberCountRule::checkToken(const TToken& token, const TLexer& 
     if (count <= maxMemberCount) return;
 
     report(file, Severity::Convention, _buildMessageForLine(name->ToString(), count),
-           {.line = token.line, .column = token.column, .byteColumn = token.column});
+           {.line = token.line, .byteColumn = token.column, .shown = Shown::NoLine});
 }

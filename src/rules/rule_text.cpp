@@ -8,10 +8,6 @@
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 
-int ExpandedWidth(std::string_view line, int count) {
-    return ExpandedLength(line.substr(0, size_t(std::clamp(count, 0, int(line.size())))));
-}
-
 int SaturatedInt(int64_t value) {
     return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
@@ -35,10 +31,6 @@ ByteSpan SpanOfTokens(const TToken& first, const TToken& last) {
     if (last.line != first.line || last.kind == TokenKind::Newline || last.column < first.column)
         return {first.column, firstLength};
     return {first.column, last.column + int(last.ToString().size()) - first.column};
-}
-
-std::string_view TextBefore(std::string_view line, const TToken& token) {
-    return line.substr(0, size_t(std::clamp(token.column - 1, 0, int(line.size()))));
 }
 
 TokenRef DeclaredName(const TLexer& lexer, int keywordIndex) {

@@ -1,5 +1,5 @@
-// Text helpers the rules share: lines shown with tabs as four blanks, and the naming rules'
-// first-letter test.
+// Text helpers the rules share: lines measured with tabs as four columns, the span of a keyword and
+// its name, and the naming rules' first-letter test.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,8 @@ class TLexer;
 // defined instead of wrapping.
 int SaturatedInt(int64_t value);
 
-// The width of the first `count` characters of the line once tabs are expanded.
-int ExpandedWidth(std::string_view line, int count);
-// The width of the whole line once tabs are expanded, without building that line.
+// The width of the whole line with every tab as four columns, as the line length rule measures
+// it, without building that line.
 int ExpandedLength(std::string_view line);
 // The byte column (counted from 1, a tab one byte) of the character that covers `column` of the
 // expanded line; past the end of the line the columns go on one byte per column.
@@ -32,9 +31,6 @@ struct ByteSpan {
     int length;
 };
 ByteSpan SpanOfTokens(const TToken& first, const TToken& last);
-// The text of the source line before the token: the indentation, or the code ahead of it, in front
-// of which an excerpt rebuilt from the keyword and the name stands where the keyword stands.
-std::string_view TextBefore(std::string_view line, const TToken& token);
 
 // The name a declaration keyword declares: the token after it when that is a word on the
 // keyword's line; none when the keyword ends its line ("Const" alone, before a comment).

@@ -14,8 +14,6 @@ constexpr std::string_view kMessageMiddle = "` should not start with ";
 constexpr std::string_view kMessageEnd = ", prefer just _";
 // Field is no keyword of the scanner: it arrives as an identifier in any letter case.
 constexpr std::string_view kFieldWord = "field";
-// The word Field and the blank after it, which the mark covers along with the name.
-constexpr int kKeywordWidth = 6;
 
 }  // namespace
 
@@ -33,13 +31,12 @@ void Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& le
     if (forbiddenPrefix.empty() || !next || !next->ToString().starts_with(forbiddenPrefix)) return;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
+    // The mark covers the keyword and the name, in the line as it is stored.
     report(file, Severity::Convention, _getMessage(*next),
            {.line = token.line,
-            .column = token.column,
-            .length = int(next->ToString().size()) + kKeywordWidth,
             .byteColumn = bytes.column,
-            .byteLength = bytes.length},
-           file.sharedLine(token.line - 1));
+            .byteLength = bytes.length,
+            .shown = Shown::StoredLine});
 }
 
 std::string Style_FieldNamePrefixRule::_getMessage(const TToken& token) const {

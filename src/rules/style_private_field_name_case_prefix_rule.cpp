@@ -14,8 +14,6 @@ constexpr std::string_view kMessageEnd = "` should be lower-case";
 constexpr std::string_view kMessageEndPascal = "` should be upper-case";
 // Field is no keyword of the scanner: it arrives as an identifier in any letter case.
 constexpr std::string_view kFieldWord = "field";
-// The word Field and the blank after it, which the mark covers along with the name.
-constexpr int kKeywordWidth = 6;
 
 }  // namespace
 
@@ -34,13 +32,13 @@ void Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const
     if (!name.starts_with('_') || FollowsCase(name, nameCase)) return;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
+    // The mark covers the keyword and the name, in the line as it is stored.
     report(file, Severity::Convention, _getMessage(*next),
            {.line = token.line,
-            .column = token.column,
-            .length = int(name.size()) + kKeywordWidth,
             .byteColumn = bytes.column,
-            .byteLength = bytes.length},
-           file.sharedLine(token.line - 1), ToCase(*next, nameCase));
+            .byteLength = bytes.length,
+            .shown = Shown::StoredLine},
+           ToCase(*next, nameCase));
 }
 
 std::string Style_PrivateFieldNameCasePrefixRule::_getMessage(const TToken& token) const {

@@ -6,7 +6,6 @@
 
 #include "lexer/source_file.h"
 #include "lexer/t_token.h"
-#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessage = "Space missing after comma";
@@ -36,12 +35,8 @@ void Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, i
     const size_t after = size_t(std::max(token.column, 0));
     if (after < line.size() && line[after] == ' ') return;
 
-    // The mark goes under the comma itself, in the line as shown with its tabs expanded.
+    // The mark goes under the comma itself.
     report(file, Severity::Convention, std::string(kMessage),
-           {.line = token.line,
-            .column = file.expandedWidth(token.line - 1, token.column),
-            .length = 1,
-            .byteColumn = token.column,
-            .byteLength = 1},
-           file.sharedExpandedLine(token.line - 1), blankAfterComma(line, token));
+           {.line = token.line, .byteColumn = token.column, .byteLength = 1},
+           blankAfterComma(line, token));
 }

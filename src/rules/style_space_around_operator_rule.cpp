@@ -149,10 +149,6 @@ void Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer
     message += token.ToString();
     message += kMessageEnd;
     report(file, Severity::Convention, std::move(message),
-           {.line = token.line,
-            .column = file.expandedWidth(token.line - 1, token.column),
-            .length = 1,
-            .byteColumn = token.column,
-            .byteLength = 1},
-           file.sharedExpandedLine(token.line - 1), blanksAround(line, token));
+           {.line = token.line, .byteColumn = token.column, .byteLength = 1},
+           blanksAround(line, token));
 }

@@ -13,7 +13,6 @@ namespace {
 constexpr std::string_view kMessage = "Use a custom type when throwing exceptions, not a string";
 // Throw is no keyword of the scanner: it arrives as an identifier in any letter case.
 constexpr std::string_view kThrowWord = "throw";
-constexpr std::string_view kExcerptStart = "Throw ";
 
 }  // namespace
 
@@ -27,18 +26,12 @@ void Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& l
     const TokenRef next = lexer.GetToken(index + 1);
     if (!next || next->kind != TokenKind::StringLit) return;
 
-    // The literal's text includes its quotes.
-    const std::string_view literal = next->ToString();
+    // The mark covers Throw and the literal with its quotes; the listing shows the line up to the
+    // literal's end.
     const ByteSpan bytes = SpanOfTokens(token, *next);
-    // The excerpt starts with the code before Throw, so that the mark stands under Throw.
-    std::string excerpt(TextBefore(file.getLine(token.line - 1), token));
-    excerpt += kExcerptStart;
-    excerpt += literal;
     report(file, Severity::Convention, std::string(kMessage),
            {.line = token.line,
-            .column = token.column,
-            .length = int(kExcerptStart.size() + literal.size()),
             .byteColumn = bytes.column,
-            .byteLength = bytes.length},
-           std::move(excerpt));
+            .byteLength = bytes.length,
+            .shown = Shown::StoredLineToEnd});
 }

@@ -13,8 +13,6 @@ constexpr std::string_view kMessageStart = "First letter of method name `";
 constexpr std::string_view kMessageEnd = "` should be lower-case";
 constexpr std::string_view kMessageEndPascal = "` should be upper-case";
 constexpr std::string_view kConstructorName = "new";
-// The keyword and the blank after it, which the mark covers along with the name.
-constexpr int kKeywordWidth = 7;
 
 }  // namespace
 
@@ -32,13 +30,13 @@ void Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer&
     if (EqualsIgnoringCase(name, kConstructorName) || FollowsCase(name, nameCase)) return;
 
     const ByteSpan bytes = SpanOfTokens(token, *next);
+    // The mark covers the keyword and the name, in the line as it is stored.
     report(file, Severity::Convention, _getMessage(*next),
            {.line = token.line,
-            .column = token.column,
-            .length = int(name.size()) + kKeywordWidth,
             .byteColumn = bytes.column,
-            .byteLength = bytes.length},
-           file.sharedLine(token.line - 1), ToCase(*next, nameCase));
+            .byteLength = bytes.length,
+            .shown = Shown::StoredLine},
+           ToCase(*next, nameCase));
 }
 
 std::string Style_TypeMethodNameCaseRule::_getMessage(const TToken& token) const {

@@ -11,7 +11,6 @@
 namespace {
 constexpr std::string_view kMessageStart = "Type name `";
 constexpr std::string_view kMessageEnd = "` should start with ";
-constexpr std::string_view kExcerptStart = "Type ";
 }  // namespace
 
 bool Style_TypeNamePrefixRule::looksAtToken(TokenKind kind) const {
@@ -28,18 +27,10 @@ void Style_TypeNamePrefixRule::checkToken(const TToken& token, const TLexer& lex
     const std::string_view name = next->ToString();
     const std::string message =
         std::string(kMessageStart).append(name).append(kMessageEnd).append(prefix);
-    // The column assumes the name stands one blank after the keyword; the byte column is where
-    // the name really is. The excerpt starts with the text before the keyword, so that the mark
-    // stands under the name in an indented line too.
-    const bool nameOnLine = next->line == token.line;
-    std::string excerpt(TextBefore(file.getLine(token.line - 1), token));
-    excerpt += kExcerptStart;
-    excerpt += name;
+    // The mark covers the name; the listing shows the line up to it, not what the type extends.
     report(file, Severity::Convention, message,
-           {.line = token.line,
-            .column = token.column + int(kExcerptStart.size()),
-            .length = int(name.size()),
-            .byteColumn = nameOnLine ? next->column : token.column + int(kExcerptStart.size()),
-            .byteLength = int(name.size())},
-           std::move(excerpt));
+           {.line = next->line,
+            .byteColumn = next->column,
+            .byteLength = int(name.size()),
+            .shown = Shown::StoredLineToEnd});
 }

@@ -11,7 +11,6 @@
 namespace {
 constexpr std::string_view kMessageStart = "Constant name `";
 constexpr std::string_view kMessageEnd = "` should be uppercase";
-constexpr std::string_view kExcerptStart = "Const ";
 
 constexpr std::string_view kMessageEndPascal = "` should be PascalCase";
 constexpr std::string_view kMessageEndCamel = "` should be camelCase";
@@ -29,21 +28,13 @@ void Style_UppercaseConstantsRule::checkToken(const TToken& token, const TLexer&
     const TokenRef next = DeclaredName(lexer, index);
     if (!next || _isTokenUppercase(*next)) return;
 
-    const std::string_view name = next->ToString();
-    // The column assumes the name stands one blank after the keyword; the byte column is where
-    // the name really is. The excerpt starts with the text before the keyword, so that the mark
-    // stands under the name in an indented line too.
-    const bool nameOnLine = next->line == token.line;
-    std::string excerpt(TextBefore(file.getLine(token.line - 1), token));
-    excerpt += kExcerptStart;
-    excerpt += name;
+    // The mark covers the name; the listing shows the line up to it, not the rest of the list.
     report(file, Severity::Convention, _getMessage(*next),
-           {.line = token.line,
-            .column = token.column + int(kExcerptStart.size()),
-            .length = int(name.size()),
-            .byteColumn = nameOnLine ? next->column : token.column + int(kExcerptStart.size()),
-            .byteLength = int(name.size())},
-           std::move(excerpt), ToCase(*next, nameCase));
+           {.line = next->line,
+            .byteColumn = next->column,
+            .byteLength = int(next->ToString().size()),
+            .shown = Shown::StoredLineToEnd},
+           ToCase(*next, nameCase));
 }
 
 bool Style_UppercaseConstantsRule::_isTokenUppercase(const TToken& token) const {

@@ -29,15 +29,8 @@ void TreeRule::reportAt(const SourceFile& file, const semantic::Analysis& analys
     if (last && last->line == line && last->_to() && first->_from() && last->_to() > first->_from())
         byteLength = int(last->_to() - first->_from());
     byteLength = std::min(byteLength, std::max(int(text.size()) - (first->column - 1), 0));
-    const int before = file.expandedWidth(line - 1, first->column - 1);
-    const int through = file.expandedWidth(line - 1, first->column - 1 + byteLength);
     report(file, Severity::Convention, std::move(message),
-           {.line = line,
-            .column = before + 1,
-            .length = through - before,
-            .byteColumn = first->column,
-            .byteLength = byteLength},
-           file.sharedExpandedLine(line - 1));
+           {.line = line, .byteColumn = first->column, .byteLength = byteLength});
 }
 
 namespace {

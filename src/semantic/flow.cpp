@@ -92,7 +92,7 @@ bool Flow::callsThrowing(NodeId n) const {
     if (_tree.kind(n) != NodeKind::ExprStmt) return false;
     const ModuleFacts* module = _model.module();
     // Most files know of no function that always throws: then no callee's name is needed.
-    if (_throwing.empty() && (!module || module->files.empty())) return false;
+    if (_throwing.empty() && (!module || module->files().empty())) return false;
     const std::string key = calleeKey(n);
     if (key.empty()) return false;
     if (_throwing.count(key)) return true;

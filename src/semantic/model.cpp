@@ -143,7 +143,7 @@ class Builder {
   public:
     explicit Builder(Model& model) : _m(model), _tree(model._tree), _lexer(model._lexer) {}
 
-    void run() {
+    void run(bool walkScopes = true) {
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
         // About one declaration for every twelve nodes in real code.
@@ -170,7 +170,7 @@ class Builder {
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
         linkBases();
-        walk();
+        if (walkScopes) walk();
         // The keys go to the Model, where they stay put: each declaration views its own.
         _m._keyText = _keys.takeText();
         for (std::size_t d = 0; d < _m._declarations.size(); ++d) {
@@ -683,11 +683,7 @@ class Builder {
 
     // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
     MemberLookup findMember(int type, int id, std::string_view key) const {
-        if (_m._module)
-            return _m.chase(type, key, [this, id](int in) {
-                return id == KeyTable::kNone ? -1 : memberById(in, id);
-            });
-        // Without the module's other files, the chain ends at the first base this file lacks.
+        const int start = type;
         MemberLookup result;
         for (int step = 0; step < kMaxChain; ++step) {
             const int member = id == KeyTable::kNone ? -1 : memberById(type, id);
@@ -698,8 +694,15 @@ class Builder {
             }
             if (_m._types[std::size_t(type)].baseKey.empty()) return result;
             type = _m._baseIndex[std::size_t(type)];
-            if (type < 0) break;
+            if (type < 0) break;  // a base from another file
         }
+        // The chain leaves the file: the module's other files may know the base (the walk
+        // reads no imported file, so imports stay out).
+        if (_m._module)
+            return _m.chase(
+                start, key,
+                [this, id](int in) { return id == KeyTable::kNone ? -1 : memberById(in, id); },
+                false, false);
         result.complete = false;
         return result;
     }
@@ -810,41 +813,14 @@ class Builder {
     int _functionDepth = 0;
 };
 
-bool ModuleFacts::declares(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->declared.count(key)) return true;
-    return false;
-}
-
-bool ModuleFacts::assigns(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->assigned.count(key)) return true;
-    return false;
-}
-
-bool ModuleFacts::uses(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->used.count(key)) return true;
-    return false;
-}
-
-bool ModuleFacts::throws(const std::string& key) const {
-    for (const auto& file : files)
-        if (file->throwing.count(key)) return true;
-    return false;
-}
-
-const TypeFacts* ModuleFacts::type(const std::string& key) const {
-    for (const auto& file : files) {
-        const auto found = file->types.find(key);
-        if (found != file->types.end()) return &found->second;
-    }
-    return nullptr;
-}
-
 Model::Model(const TLexer& lexer, const SyntaxTree& tree, std::shared_ptr<const ModuleFacts> module)
     : _lexer(lexer), _tree(tree), _module(std::move(module)) {
     Builder(*this).run();
+}
+
+Model::Model(const TLexer& lexer, const SyntaxTree& tree, DeclarationsOnly)
+    : _lexer(lexer), _tree(tree) {
+    Builder(*this).run(false);
 }
 
 int Model::indexOf(NodeKind kind) {
@@ -899,20 +875,23 @@ int Model::typeNamed(std::string_view key) const {
     return found == _typeByKey.end() ? -1 : found->second;
 }
 
-MemberLookup Model::findMember(int type, std::string_view key) const {
-    return chase(type, key, [this, key](int in) { return memberOf(in, key); });
+MemberLookup Model::findMember(int type, std::string_view key, bool inherited, bool imports) const {
+    return chase(
+        type, key, [this, key](int in) { return memberOf(in, key); }, inherited, imports);
 }
 
 template <class MemberOf>
-MemberLookup Model::chase(int type, std::string_view k, const MemberOf& memberIn) const {
+MemberLookup Model::chase(int type, std::string_view k, const MemberOf& memberIn, bool inherited,
+                          bool imports) const {
     MemberLookup result;
     const std::string* base = nullptr;
     for (int step = 0; step < kMaxChain; ++step) {
         if (type >= 0) {
-            const int member = memberIn(type);
+            const int member = inherited && step == 0 ? -1 : memberIn(type);
             if (member >= 0) {
                 result.declaration = member;
                 result.found = true;
+                result.kind = _declarations[std::size_t(member)].kind;
                 return result;
             }
             base = &_types[std::size_t(type)].baseKey;
@@ -925,13 +904,15 @@ MemberLookup Model::chase(int type, std::string_view k, const MemberOf& memberIn
         }
         if (type >= 0) continue;
         // A base from the module's other files: its members, then its own base.
-        const TypeFacts* facts = _module ? _module->type(*base) : nullptr;
+        const TypeFacts* facts = _module ? _module->type(*base, imports) : nullptr;
         if (!facts) {
             result.complete = false;
             return result;
         }
-        if (facts->members.count(std::string(k))) {
+        if (const auto member = facts->members.find(std::string(k));
+            member != facts->members.end()) {
             result.found = true;
+            result.kind = member->second;
             return result;
         }
         base = &facts->baseKey;
@@ -998,11 +979,11 @@ std::string_view Model::textOf(NodeId node) const {
     return std::string_view(first->_from(), std::size_t(last->_to() - first->_from()));
 }
 
-FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
+FileFacts Model::facts(const std::unordered_set<std::string>& throwing, bool uses) const {
     FileFacts facts;
     facts.throwing = throwing;
     for (const Declaration& d : _declarations) {
-        if (d.scope == 0) facts.declared.emplace(d.key);
+        if (d.scope == 0) facts.declared.emplace(d.key, d.kind);
         if (d.kind == DeclKind::Implicit) facts.assigned.emplace(d.key);
     }
     for (std::size_t t = 0; t < _types.size(); ++t) {
@@ -1012,7 +993,7 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
                                  _declarations[std::size_t(d)].kind);
         facts.types.emplace(type.key, std::move(type));
     }
-    for (int i = 0, count = _lexer.NumTokens(); i < count; ++i)
+    for (int i = 0, count = uses ? _lexer.NumTokens() : 0; i < count; ++i)
         if (_lexer.KindOf(i) == TokenKind::Id)
             facts.used.insert(NameKey(_lexer.GetToken(i)->ToString()));
     return facts;

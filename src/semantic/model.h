@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "semantic/module_facts.h"
 #include "syntax/syntax_tree.h"
 
 class TLexer;
@@ -26,17 +27,6 @@ class TLexer;
 namespace semantic {
 
 enum class FileMode : uint8_t { None, Strict, SuperStrict };
-
-enum class DeclKind : uint8_t {
-    Local,  // `Local`, a `For Local` counter or a Catch variable
-    Global,
-    Const,
-    Field,
-    Parameter,
-    Function,  // a function, or a method (tree op TokenKind::MethodKw)
-    Type,
-    Implicit,  // outside Strict: a name first met as the target of an assignment
-};
 
 namespace decl {
 constexpr uint8_t kPrivate = 1 << 0;   // declared at file level after `Private`
@@ -74,42 +64,12 @@ struct Scope {
     int function = -1;    // for a Function scope, its declaration (-1 for a function literal)
 };
 
-// A type of the file or of a file the module includes, as far as lookups need it.
-struct TypeFacts {
-    std::string key;
-    std::string baseKey;                                // "" when it extends nothing (Object)
-    std::unordered_map<std::string, DeclKind> members;  // fields, methods, constants, globals
-                                                        // (filled in facts() only)
-};
-
-// What one file declares, as far as the lookups of the files that include or import it need.
-struct FileFacts {
-    std::unordered_set<std::string>
-        declared;  // file-level names: functions, globals, constants, types
-    std::unordered_set<std::string>
-        assigned;                          // names assigned without a declaration (outside Strict)
-    std::unordered_set<std::string> used;  // every identifier written in it
-    std::unordered_set<std::string> throwing;  // functions whose every path throws
-    std::unordered_map<std::string, TypeFacts> types;
-};
-
-// What the other files of a file's module declare: the files it includes (and they include) and
-// the files it imports by path.
-struct ModuleFacts {
-    std::vector<std::shared_ptr<const FileFacts>> files;
-
-    bool declares(const std::string& key) const;
-    bool assigns(const std::string& key) const;
-    bool uses(const std::string& key) const;
-    bool throws(const std::string& key) const;
-    const TypeFacts* type(const std::string& key) const;
-};
-
 // A member found along a type's Extends chain.
 struct MemberLookup {
     int declaration = -1;  // a member declared in this file, or -1
     bool found = false;    // found, in this file or in the facts of the module's other files
     bool complete = true;  // the whole chain was known (no base left unfound)
+    DeclKind kind = DeclKind::Local;  // what the member found is (a Field, a Function...)
 };
 
 class Model {
@@ -118,6 +78,11 @@ class Model {
     // (may be null) holds what the rest of its module declares. Linear in the tree.
     Model(const TLexer& lexer, const syntax::SyntaxTree& tree,
           std::shared_ptr<const ModuleFacts> module = nullptr);
+
+    // Only the first pass: the file-level declarations and the types with their members, no
+    // scopes walked and no name resolved. Enough for the facts of a file that another imports.
+    struct DeclarationsOnly {};
+    Model(const TLexer& lexer, const syntax::SyntaxTree& tree, DeclarationsOnly);
 
     const TLexer& lexer() const { return _lexer; }
     const syntax::SyntaxTree& tree() const { return _tree; }
@@ -149,8 +114,12 @@ class Model {
     int enclosingType(int scope) const;
     // The innermost Function (or Program) scope at or above `scope`.
     int enclosingFunction(int scope) const;
-    // Looks `key` up among the members of type `type` and its Extends chain.
-    MemberLookup findMember(int type, std::string_view key) const;
+    // Looks `key` up among the members of type `type` and its Extends chain (with `inherited`,
+    // of its bases only). Without `imports`, a base that only an imported file declares is left
+    // unfound: the walk that resolves every name reads no imported file, only the rules that ask
+    // (so that a run reads imported files only where a rule needs a base from there).
+    MemberLookup findMember(int type, std::string_view key, bool inherited = false,
+                            bool imports = true) const;
     // The index in types() of the file's type named `key`, or -1.
     int typeNamed(std::string_view key) const;
 
@@ -175,7 +144,8 @@ class Model {
     std::string_view textOf(syntax::NodeId node) const;
 
     // This file's own facts, for the files that include or import it; `throwing` from its Flow.
-    FileFacts facts(const std::unordered_set<std::string>& throwing) const;
+    // Without `uses`, the identifiers written in it are left out.
+    FileFacts facts(const std::unordered_set<std::string>& throwing, bool uses = true) const;
 
   private:
     friend class Builder;
@@ -197,7 +167,8 @@ class Model {
     int memberOf(int type, std::string_view key) const;
     // findMember, with `memberIn(type)` giving the member of the key declared in type `type`.
     template <class MemberOf>
-    MemberLookup chase(int type, std::string_view key, const MemberOf& memberIn) const;
+    MemberLookup chase(int type, std::string_view key, const MemberOf& memberIn, bool inherited,
+                       bool imports) const;
     static constexpr int kScannedMembers = 16;
     // For the types with more members than that, key -> member, made on first use.
     mutable std::unordered_map<int, std::unordered_map<std::string_view, int>> _memberTables;

@@ -344,6 +344,14 @@ class TokBuffer {
     size_t size() const { return _size; }
     const Tok& operator[](size_t i) const { return _data[i]; }
     const Tok& back() const { return _data[_size - 1]; }
+    const Tok* data() const { return _data.get(); }
+    // Writing in place: up to the capacity from end(), then added() with how many were written.
+    Tok* end() { return _data.get() + _size; }
+    void added(size_t n) { _size += n; }
+    // Room for n more tokens, growing by half of that again.
+    void roomFor(size_t n) {
+        if (_capacity - _size < n) resize(_size + n + n / 2);
+    }
     [[gnu::always_inline]] void push_back(const Tok& t) {
         if (_size == _capacity) grow();
         _data[_size++] = t;
@@ -400,6 +408,11 @@ class NodeBuffer {
         _size += count;
     }
     void truncate(size_t n) { _size = n; }
+    void erase(size_t at, size_t count) {
+        std::memmove(_data.get() + at, _data.get() + at + count,
+                     (_size - at - count) * sizeof(Node));
+        _size -= count;
+    }
     void reserve(size_t n) {
         if (n > _capacity) resize(n);
     }
@@ -439,6 +452,19 @@ constexpr std::array<bool, 256> MakePlainKinds() {
 }
 constexpr std::array<bool, 256> kPlainKinds = MakePlainKinds();
 
+// The kinds the first pass takes in runs: those it keeps as they are, line ends, and identifiers,
+// which it classifies (kRunWord).
+constexpr uint8_t kRunPlain = 1, kRunWord = 2;
+constexpr std::array<uint8_t, 256> MakeRunKinds() {
+    std::array<uint8_t, 256> run{};
+    for (size_t k = 0; k < run.size(); ++k)
+        run[k] = kPlainKinds[k] ? kRunPlain : 0;
+    run[size_t(T::TOK_NEWLINE)] = kRunPlain;
+    run[size_t(T::TOK_ID)] = kRunWord;
+    return run;
+}
+constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
+
 // A `?` line, and where it stands among the significant tokens.
 struct Marker {
     int32_t first;
@@ -449,11 +475,11 @@ struct Marker {
 
 // A node as the parser makes it, in preorder; the tree packs them when the parse is done.
 using Node = SyntaxTree::Node;
-// A free slot in a gap in front of a long subtree; the first of a gap holds how many follow it.
+// A free slot in a gap in front of a long chain; the first of a gap holds how many follow it.
 constexpr NodeKind kHole = NodeKind::Count_;
 // Subtrees up to this many nodes are moved by a loop to make a node in front of them; longer
 // ones by a block move, and when an operator loop has made kChainBeforeGap nodes at the same
-// place, the next one leaves a gap there for the rest of the chain.
+// place, the next one leaves a gap there for the rest of the chain (closed when the loop ends).
 constexpr size_t kShiftedAtMost = 16;
 constexpr int kChainBeforeGap = 3;
 
@@ -589,6 +615,8 @@ class Parser {
     SyntaxTree run() {
         scanTokens();
         _sig.seal();
+        _toks = _sig.data();
+        _tokCount = _sig.size();
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
         _nodes.reserve(_sig.size() - _sig.size() / 8 + 16);
@@ -618,6 +646,12 @@ class Parser {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
             return Kind(_block[i - _blockFirst].kind);
         }
+        // One past the last token whose kind kindInRun(i) reads after kind(i) read token i.
+        int runEnd(int i, int n) const {
+            (void)i;
+            return std::min(n, _blockFirst + int(Scanner::kBlockSize));
+        }
+        int kindInRun(int i) const { return Kind(_block[i - _blockFirst].kind); }
         // An identifier's text, straight from the buffer.
         std::string_view word(int i) {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
@@ -639,6 +673,8 @@ class Parser {
     struct LexerTokens {
         const TLexer& lx;
         int kind(int i) const { return Kind(lx.KindOf(i)); }
+        int runEnd(int, int n) const { return n; }
+        int kindInRun(int i) const { return kind(i); }
         std::string_view word(int i) const {
             const TToken t = *lx.GetToken(i);
             return std::string_view(t._from(), size_t(t._to() - t._from()));
@@ -664,10 +700,22 @@ class Parser {
         bool active = true;
         for (int i = 0; i < n; ++i) {
             int k = raw.kind(i);
-            // Most tokens pass as they are.
-            if (active && kPlainKinds[size_t(k)]) {
-                _sig.push_back({i, uint8_t(k), 0});
-                lineStart = false;
+            // Most tokens pass as they are, in runs. The buffer has room for one token a raw
+            // token (the one place that makes more makes room first).
+            if (uint8_t run = kRunKinds[size_t(k)]; active && run) {
+                Tok* const start = _sig.end();
+                Tok* out = start;
+                const int end = raw.runEnd(i, n);
+                for (;;) {
+                    if (run == kRunWord) k = SoftKind(raw.word(i));
+                    *out++ = {i, uint8_t(k), 0};
+                    if (++i >= end) break;
+                    k = raw.kindInRun(i);
+                    if (!(run = kRunKinds[size_t(k)])) break;
+                }
+                _sig.added(size_t(out - start));
+                lineStart = out[-1].kind == T::TOK_NEWLINE;
+                --i;
                 continue;
             }
             if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
@@ -792,6 +840,7 @@ class Parser {
                     // dot and its number.
                     if (pointLast && next && next->kind == TokenKind::NumberLit &&
                         number->_to() == next->_from() && next->ToString().front() == '.') {
+                        _sig.roomFor(size_t(n - i) + 3);
                         _sig.push_back({i, uint8_t(k), 0});
                         _sig.push_back({i + 1, uint8_t(T::TOK_DOUBLEDOT), 0});
                         _sig.push_back({i + 1, uint8_t(T::TOK_NUMBER_LIT), 0});
@@ -817,19 +866,19 @@ class Parser {
     }
 
     // The current token's kind: the parse moves at most one past the end token, onto a copy.
-    int kind() const { return _sig[size_t(_p)].kind; }
+    int kind() const { return _toks[_p].kind; }
     int kind(int ahead) const {
-        const size_t at = std::min(_sig.size() - 1, size_t(_p + ahead));
-        return _sig[at].kind;
+        const size_t at = std::min(_tokCount - 1, size_t(_p + ahead));
+        return _toks[at].kind;
     }
     bool at(int k) const { return kind() == k; }
     bool atEof() const { return kind() == T::TOK_EOF; }
-    int tokFirst() const { return _sig[size_t(_p)].first; }
+    int tokFirst() const { return _toks[_p].first; }
 
-    void advance() {
+    [[gnu::always_inline]] void advance() {
         if (atEof()) return;
         const bool comma = at(T::TOK_COMMA);
-        _lastTok = _sig[size_t(_p)].last();
+        _lastTok = _toks[_p].last();
         ++_p;
         // As the compiler does, line ends (and `;`) after a comma are skipped.
         if (comma)
@@ -898,19 +947,19 @@ class Parser {
             // the next nodes of the chain move nothing: the moves stay linear in the file.
             _nodes.insert(at, count, Node{kHole, 0, 0, 0, 0, 0, 0});
             _nodes[at].size = int32_t(count - 1);
-            _holes = true;
             slot = at + count - 1;
         }
         fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
     }
+    // Closes the gap an operator loop left at `m` when it is done with its chain.
+    void closeGap(int m) {
+        const size_t at = size_t(m);
+        if (at < _nodes.size() && _nodes[at].kind == kHole)
+            _nodes.erase(at, size_t(_nodes[at].size));
+    }
     // A node of no children, its tokens from `first` to `last`.
     void push(NodeKind k, uint16_t flags, int first, int last) {
         append() = {k, 0, uint8_t(flags), 0, first, last, 1};
-    }
-    // The outermost node of the subtree made from mark `m` on.
-    const Node& rootAt(int m) const {
-        const Node& node = _nodes[size_t(m)];
-        return node.kind == kHole ? _nodes[size_t(m + node.size)] : node;
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
     void truncate(int m) { _nodes.truncate(size_t(m)); }
@@ -922,28 +971,11 @@ class Parser {
     }
 
     SyntaxTree finish() {
-        if (_holes) dropHoles();
         SyntaxTree tree;
         tree.pack(_nodes.data(), _nodes.size());
         _nodes = {};
         tree._errors = std::move(_errors);
         return tree;
-    }
-
-    // Closes the gaps left in front of long subtrees: each node's size counts the nodes of its
-    // subtree that are not holes.
-    void dropHoles() {
-        std::vector<int32_t> before(_nodes.size() + 1);  // nodes that are not holes before i
-        for (size_t i = 0; i < _nodes.size(); ++i)
-            before[i + 1] = before[i] + (_nodes[i].kind != kHole);
-        size_t out = 0;
-        for (size_t i = 0; i < _nodes.size(); ++i) {
-            if (_nodes[i].kind == kHole) continue;
-            Node node = _nodes[i];
-            node.size = before[i + size_t(node.size)] - before[i];
-            _nodes[out++] = node;
-        }
-        _nodes.truncate(out);
     }
 
     // ---- errors --------------------------------------------------------------------------
@@ -1557,7 +1589,7 @@ class Parser {
             emit(m, NodeKind::Assign, first, op);
             return;
         }
-        const NodeKind root = rootAt(m).kind;
+        const NodeKind root = _nodes[size_t(m)].kind;
         if (root == NodeKind::Ident || root == NodeKind::Member || root == NodeKind::Index ||
             root == NodeKind::TypeExpr) {
             // A call without brackets: `Print "x"`, `obj.Update`.
@@ -2375,6 +2407,7 @@ class Parser {
                     }
                     emit(m, NodeKind::Range, first, 0, flags, made);
                 }
+                closeGap(m);
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
@@ -2484,6 +2517,7 @@ class Parser {
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
+                closeGap(m);
                 return;
             }
         }
@@ -2840,10 +2874,12 @@ class Parser {
     const Scanner* _scanner = _lx._tokens.empty() ? _lx._lexer.get() : nullptr;
     const Target* _target;
     TokBuffer& _sig = ThreadTokBuffer();
+    // The significant tokens once read, and their count.
+    const Tok* _toks = nullptr;
+    size_t _tokCount = 0;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
     NodeBuffer _nodes;
-    bool _holes = false;  // whether a gap was made in _nodes
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
     int _p = 0;

@@ -20,7 +20,7 @@ std::vector<std::unique_ptr<Offense>> offensesOf(const SourceFile& file,
     int line = 0;
     for (const std::string& rule : rules)
         offenses.push_back(std::make_unique<Offense>(file.info(), rule, Severity::Convention, "m",
-                                                     Location{++line, 1, 1}, ""));
+                                                     Location{++line, 1, 1}));
     return offenses;
 }
 

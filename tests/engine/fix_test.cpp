@@ -103,7 +103,7 @@ class PrefixRule : public BaseRule {
         const auto& lines = file.getLines();
         for (size_t n = 0; n + 1 < lines.size(); ++n) {
             if (_once && lines[n].find(_prefix) != std::string::npos) continue;
-            report(file, Severity::Convention, "prefix", {int(n) + 1, 1, 0}, lines[n],
+            report(file, Severity::Convention, "prefix", {int(n) + 1, 1, 0},
                    {{int(n) + 1, 1, 0, _prefix}});
         }
     }
@@ -119,7 +119,7 @@ class RenameRule : public BaseRule {
     RenameRule() { name = "test/rename"; }
     void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
         if (token.kind == TokenKind::Id && token.ToString() == "a")
-            report(file, Severity::Convention, "rename", {token.line, token.column, 1}, "",
+            report(file, Severity::Convention, "rename", {token.line, token.column, 1},
                    {{token.line, token.column, 1, "b"}});
     }
 };
@@ -131,7 +131,7 @@ class CommaRule : public BaseRule {
     void checkToken(const TToken& token, const TLexer&, int, const SourceFile& file) override {
         const std::string_view line = file.getLine(token.line - 1);
         if (token.kind == TokenKind::Comma && line[size_t(token.column)] != ' ')
-            report(file, Severity::Convention, "comma", {token.line, token.column, 1}, "",
+            report(file, Severity::Convention, "comma", {token.line, token.column, 1},
                    {{token.line, token.column, 1, ", "}});
     }
 };

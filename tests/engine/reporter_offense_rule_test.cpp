@@ -18,7 +18,7 @@ SourceFile fileAt(const std::string& path) {
 
 std::unique_ptr<Offense> offenseOf(const SourceFile& file, std::string message) {
     return std::make_unique<Offense>(file.info(), "test/rule", Severity::Convention,
-                                     std::move(message), Location{}, "");
+                                     std::move(message), Location{});
 }
 
 std::vector<std::string> messagesOf(const std::vector<Offense*>& offenses) {
@@ -83,11 +83,12 @@ TEST(BaseRuleTest, SwitchesAndDefaults) {
 TEST(BaseRuleTest, ReportGoesToTheReporterOrNowhereWithTheRulesName) {
     struct Reporting : BaseRule {
         void say(const SourceFile& file, const std::string& message) {
-            report(file, Severity::Error, message, {.line = 2, .column = 3, .length = 4}, "x");
+            report(file, Severity::Error, message,
+                   {.line = 2, .byteColumn = 3, .byteLength = 4, .shown = Shown::StoredLine});
         }
     } rule;
     rule.name = "lint/example";
-    const SourceFile a = fileAt("/src/a.bmx");
+    const SourceFile a("a.bmx", "/src/a.bmx", "one\ntwo three\n");
     rule.say(a, "dropped");  // no reporter yet: no crash
     OffenseCollector reporter;
     rule.attach(&reporter);
@@ -98,9 +99,11 @@ TEST(BaseRuleTest, ReportGoesToTheReporterOrNowhereWithTheRulesName) {
     EXPECT_EQ(o.rule, "lint/example");
     EXPECT_EQ(o.severity, Severity::Error);
     EXPECT_EQ(o.line, 2);
-    EXPECT_EQ(o.column, 3);
-    EXPECT_EQ(o.length, 4);
-    EXPECT_EQ(o.excerpt, "x");
+    // The range, the form of the line to show, and the line it counts in.
+    EXPECT_EQ(o.byteColumn, 3);
+    EXPECT_EQ(o.byteEndColumn, 7);
+    EXPECT_EQ(o.shown, Shown::StoredLine);
+    EXPECT_EQ(o.sourceLine, "two three");
     EXPECT_EQ(o.file, a.info());
 }
 

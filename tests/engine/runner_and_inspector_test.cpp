@@ -232,8 +232,8 @@ struct DroppingFilter : OffenseFilter {
 TEST(FileInspectorTest, FiltersSeeEachFilesOffensesTogetherBeforeTheReporter) {
     struct TwoFindings : BaseRule {
         void checkFile(const SourceFile& file) override {
-            report(file, Severity::Convention, "keep", {.line = 1, .column = 1});
-            report(file, Severity::Convention, "drop", {.line = 1, .column = 2});
+            report(file, Severity::Convention, "keep", {.line = 1, .byteColumn = 1});
+            report(file, Severity::Convention, "drop", {.line = 1, .byteColumn = 2});
         }
     } rule;
     DroppingFilter first, second;
@@ -374,9 +374,10 @@ TEST(FileInspectorTest, LexicalErrorBecomesAnErrorOffenseAndTheRulesStillRun) {
     EXPECT_EQ(error.message, "String literal does not terminate before newline or EOF");
     EXPECT_EQ(error.line, 2);
     // The literal from its quote to the end of its line, the range the language server marks too.
-    EXPECT_EQ(error.column, 18);
-    EXPECT_EQ(error.length, 5);
-    EXPECT_EQ(error.excerpt, "Local s:String = \"open");
+    EXPECT_EQ(error.byteColumn, 18);
+    EXPECT_EQ(error.byteEndColumn, 23);
+    EXPECT_EQ(error.shown, Shown::StoredLine);
+    EXPECT_EQ(error.sourceLine, "Local s:String = \"open");
     EXPECT_EQ(error.path(), path);
 
     // The rules see the tokens read before the error: the whole first line at least.
@@ -432,8 +433,7 @@ namespace {
 TEST(FileInspectorTest, OffensesStayValidAfterTheInspectorAndTheSourceTextAreGone) {
     struct Finding : BaseRule {
         void checkFile(const SourceFile& file) override {
-            report(file, Severity::Convention, "first line", {.line = 1, .column = 1},
-                   file.getLine(0));
+            report(file, Severity::Convention, "first line", {.line = 1, .byteColumn = 1});
         }
     } rule;
     rule.name = "test/finding";
@@ -448,7 +448,7 @@ TEST(FileInspectorTest, OffensesStayValidAfterTheInspectorAndTheSourceTextAreGon
     const Offense& offense = *reporter.offenses()[0];
     EXPECT_EQ(offense.file->name, "stack.bmx");
     EXPECT_EQ(offense.path(), "/src/stack.bmx");
-    EXPECT_EQ(offense.excerpt, std::string(200, 'x'));
+    EXPECT_EQ(offense.sourceLine, std::string(200, 'x'));
     EXPECT_EQ(offense.rule, "test/finding");
 }
 

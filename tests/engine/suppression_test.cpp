@@ -52,9 +52,10 @@ Inspection inspect(const std::string& source, bool reportUnused = false) {
     for (const auto& o : reporter.offenses()) {
         result.offenses.push_back(std::to_string(o->line) + " " + o->rule.str());
         if (o->rule.str().starts_with("lint/un"))
-            result.messages.push_back(std::to_string(o->line) + ":" + std::to_string(o->column) +
-                                      ":" + std::to_string(o->length) + " " + o->rule.str() + ": " +
-                                      o->message.str());
+            result.messages.push_back(std::to_string(o->line) + ":" +
+                                      std::to_string(o->byteColumn) + ":" +
+                                      std::to_string(o->byteEndColumn - o->byteColumn) + " " +
+                                      o->rule.str() + ": " + o->message.str());
     }
     return result;
 }

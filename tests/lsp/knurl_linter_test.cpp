@@ -212,3 +212,21 @@ TEST_F(KnurlLinterTest, UnsafeFixesAreMarkedAndMadeOnlyWhenAskedFor) {
 }
 
 }  // namespace
+
+// A document sees what the files it Includes declare and use, as they were when first read: a
+// change to one of them shows once that file is itself inspected.
+TEST_F(KnurlLinterTest, IncludedFilesAreReadOnceAndAgainWhenInspected) {
+    ScratchDir tree;
+    const std::string main =
+        "SuperStrict\nInclude \"part.bmx\"\nPrivate\nFunction Helper()\nEnd Function\n";
+    const std::string unused =
+        "lint/unused_private: [Helper] The private function `Helper` is never used in its module";
+    const std::string part = tree.file("part.bmx", "Helper()\n");
+    KnurlLinter linter;
+    EXPECT_TRUE(linter.configure({"", std::string("lint/unused_private"), "", false}).empty());
+    EXPECT_EQ(marks(linter, tree.path("main.bmx"), main), std::vector<std::string>{});
+    tree.file("part.bmx", "Print 1\n");
+    EXPECT_EQ(marks(linter, tree.path("main.bmx"), main), std::vector<std::string>{});
+    marks(linter, part, "Print 1\n");
+    EXPECT_EQ(marks(linter, tree.path("main.bmx"), main), std::vector<std::string>{unused});
+}

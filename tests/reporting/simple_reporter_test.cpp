@@ -17,11 +17,14 @@
 
 namespace {
 
+// An offense at a byte range of its source line, shown as stored unless said otherwise, so that
+// the column and the carets count in the line as written here.
 struct OffenseSpec {
-    int line, column, length;
+    int line, byteColumn, byteLength;
     std::string message;
-    std::string excerpt;
+    std::string sourceLine;
     Severity severity = Severity::Convention;
+    Shown shown = Shown::StoredLine;
 };
 
 struct FileSpec {
@@ -60,9 +63,10 @@ class SimpleReporterTest : public ConsoleTest {
                 std::size_t(std::find(sorted.begin(), sorted.end(), f.path) - sorted.begin());
             const SourceFile& source = sourceFor(f.path);
             for (const OffenseSpec& o : f.offenses) {
-                report.offenses.push_back(
-                    std::make_unique<Offense>(source.info(), "test/rule", o.severity, o.message,
-                                              Location{o.line, o.column, o.length}, o.excerpt));
+                report.offenses.push_back(std::make_unique<Offense>(
+                    source.info(), "test/rule", o.severity, o.message,
+                    Location{o.line, o.byteColumn, o.byteLength, o.shown}));
+                report.offenses.back()->sourceLine = o.sourceLine;
             }
             SortByLine(report.offenses);
             report.hasOffenses = !report.offenses.empty();
@@ -177,7 +181,7 @@ TEST_F(SimpleReporterTest, ExcerptAndCaretRowsDependOnColumnAndLength) {
         {"column 1", {4, 1, 2, "m", "abcdefgh"}, "abcdefgh\n^^\n"},
         {"negative column cuts carets", {4, -1, 4, "m", "abcdefgh"}, "abcdefgh\n^^\n"},
         {"nothing left of column 1", {4, -3, 4, "m", "abcdefgh"}, "abcdefgh\n\n"},
-        {"negative length", {4, 4, -1, "m", "abcdefgh"}, "abcdefgh\n  \n"},
+        {"negative length marks nothing", {4, 4, -1, "m", "abcdefgh"}, "abcdefgh\n"},
         {"past the excerpt", {4, 7, 4, "m", "abc"}, "abc\n      ^^^^\n"},
         {"tab and markup printed raw", {4, 3, 1, "m", "\t%r x%"}, "\t%r x%\n\t ^\n"},
         {"tabs before the carets are tabs in the caret row",
@@ -194,10 +198,26 @@ TEST_F(SimpleReporterTest, ExcerptAndCaretRowsDependOnColumnAndLength) {
         reporter = SimpleReporter();
         sources.clear();
         const std::string listing = run({{"/p/a.bmx", {c.offense}}});
-        const std::string first = "a.bmx:4:" + std::to_string(c.offense.column) + ": C: m\n";
+        const std::string first = "a.bmx:4:" + std::to_string(c.offense.byteColumn) + ": C: m\n";
         EXPECT_EQ(listing, "Inspecting 1 file\nC\n\nOffenses:\n\n" + first + c.lines +
                                "\n1 file inspected, 1 offense detected\n");
     }
+}
+
+TEST_F(SimpleReporterTest, EachFormOfTheLineGivesItsColumnExcerptAndCarets) {
+    const std::string listing =
+        run({{"/p/a.bmx",
+              {{1, 3, 1, "expanded", "\ta,b", {}, Shown::ExpandedLine},
+               {2, 2, 6, "stored", "\tx  m_a", {}, Shown::StoredLine},
+               {3, 8, 3, "to the end", "\tConst\tlow = 1", {}, Shown::StoredLineToEnd},
+               {4, 2, 4, "no line", "\tElse", {}, Shown::NoLine}}}});
+    EXPECT_EQ(listing,
+              "Inspecting 1 file\nC\n\nOffenses:\n\n"
+              "a.bmx:1:6: C: expanded\n    a,b\n     ^\n"
+              "a.bmx:2:2: C: stored\n\tx  m_a\n\t^^^^^^\n"
+              "a.bmx:3:8: C: to the end\n\tConst\tlow\n\t     \t^^^\n"
+              "a.bmx:4:2: C: no line\n"
+              "\n1 file inspected, 4 offenses detected\n");
 }
 
 TEST_F(SimpleReporterTest, CaretRowTable) {
@@ -273,7 +293,7 @@ TEST_F(SimpleReporterTest, PluralizeTable) {
 TEST_F(SimpleReporterTest, SortComparesLinesOnly) {
     Offense a, b;
     a.line = 3, b.line = 7;
-    a.column = 9, b.column = 1;
+    a.byteColumn = 9, b.byteColumn = 1;
     EXPECT_EQ(SimpleReporter::SortOffenseByLineNumber(a, b), -1);
     EXPECT_EQ(SimpleReporter::SortOffenseByLineNumber(b, a), 1);
     b.line = 3;

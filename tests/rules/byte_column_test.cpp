@@ -1,6 +1,6 @@
 // Every rule gives the byte position of what it reports in the source line as stored (a tab is one
-// byte), whatever column its listing shows; and the naming and throw rules rebuild their excerpt
-// behind the text that stands before the keyword, so that the mark falls under the name.
+// byte), whatever column its listing shows; and the naming and throw rules show their line as
+// stored up to the name or literal, in the source's own spelling.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,8 +42,12 @@ std::vector<Bytes> bytesOf(const std::string& source, BaseRule& rule) {
     inspector.addRules({&rule}).setReporter(&reporter).setReportsSyntaxErrors(false);
     inspector.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
     std::vector<Bytes> found;
-    for (const auto& o : reporter.offenses())
-        found.push_back({o->line, o->column, o->byteColumn, o->byteEndColumn, o->excerpt.str()});
+    ListingExcerpts excerpts;
+    for (const auto& o : reporter.offenses()) {
+        const ListingExcerpt shown = excerpts.of(*o);
+        found.push_back(
+            {o->line, shown.column, o->byteColumn, o->byteEndColumn, std::string(shown.text)});
+    }
     return found;
 }
 
@@ -123,7 +127,7 @@ TEST(ByteColumnTest, EveryRuleGivesTheBytePositionInTheStoredLine) {
          },
          typeWithMethods(16),
          {{1, 2, 2, 2, ""}}},
-        // Rebuilt excerpts: the text before the keyword, then the keyword and the name.
+        // The line as stored up to the name's end, however the keyword is spelt and spaced.
         {"indented constant",
          make<Style_UppercaseConstantsRule>,
          "\tConst maxSize = 1\n",
@@ -135,7 +139,15 @@ TEST(ByteColumnTest, EveryRuleGivesTheBytePositionInTheStoredLine) {
         {"two blanks before the type name",
          make<Style_TypeNamePrefixRule>,
          "  Type  Foo\n",
-         {{1, 8, 9, 12, "  Type Foo"}}},
+         {{1, 9, 9, 12, "  Type  Foo"}}},
+        {"a constant in lower case after a tab",
+         make<Style_UppercaseConstantsRule>,
+         "const\tlow = 1\n",
+         {{1, 7, 7, 10, "const\tlow"}}},
+        {"throw in lower case",
+         make<Style_StringExceptionsRule>,
+         "throw  \"x\" ' why\n",
+         {{1, 1, 1, 11, "throw  \"x\""}}},
         {"throw after code",
          make<Style_StringExceptionsRule>,
          "\tIf a Then Throw \"x\"\n",

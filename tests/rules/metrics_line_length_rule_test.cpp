@@ -22,9 +22,10 @@ TEST(LineLengthRuleTest, DefaultLimit) {
     const RuleCase cases[] = {
         {"120 characters", line120 + "\n", {}},
         {"121 characters", "Strict\n" + line121 + "\n", {{2, 120, 2, tooLong(121, 120), line121}}},
+        // The limit falls inside the last tab: the mark starts where that tab does.
         {"30 tabs and a letter",
          tabs30 + "\n",
-         {{1, 120, 2, tooLong(121, 120), std::string(120, ' ') + "x"}}},
+         {{1, 117, 5, tooLong(121, 120), std::string(120, ' ') + "x"}}},
         {"a tab counts four",
          tabbed120 + "\n" + tabbed120 + "d\n",
          {{2, 120, 2, tooLong(121, 120), "    " + std::string(116, 'c') + "d"}}},
@@ -52,15 +53,15 @@ TEST(LineLengthRuleTest, OwnLimitMarksFromTheLastAllowedColumn) {
 
 TEST(LineLengthRuleTest, LimitsAtTheEndsOfTheRangeStayDefined) {
     // Set directly (the rules file refuses them), extreme limits must not overflow: the mark of a
-    // negative limit starts at the start of the line.
+    // limit of 0 or less covers the whole line.
     struct Case {
         int32_t limit;
         std::vector<Found> expected;
     };
     const Case cases[] = {
-        {INT32_MIN, {{1, 0, 4, tooLong(3, INT32_MIN), "abc"}}},
-        {-1, {{1, 0, 4, tooLong(3, -1), "abc"}}},
-        {0, {{1, 0, 4, tooLong(3, 0), "abc"}}},
+        {INT32_MIN, {{1, 1, 3, tooLong(3, INT32_MIN), "abc"}}},
+        {-1, {{1, 1, 3, tooLong(3, -1), "abc"}}},
+        {0, {{1, 1, 3, tooLong(3, 0), "abc"}}},
         {INT32_MAX, {}},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "engine/file_inspector.h"
 #include "engine/fixer.h"
 #include "lexer/source_file.h"
+#include "reporting/listing_excerpt.h"
 
 struct Found {
     int line;
@@ -28,16 +29,20 @@ inline std::ostream& operator<<(std::ostream& out, const Found& f) {
                << "\", \"" << f.excerpt << "\"}";
 }
 
-// Inspects `source` with the given rules and returns every offense in reporting order. The
-// sources are fragments, so the syntax tree's errors are left out; a lexical error stays.
+// Inspects `source` with the given rules and returns every offense in reporting order, with the
+// column, mark and excerpt the listing shows. The sources are fragments, so the syntax tree's
+// errors are left out; a lexical error stays.
 inline std::vector<Found> runRules(const std::string& source, std::vector<BaseRule*> rules) {
     OffenseCollector reporter;
     FileInspector inspector;
     inspector.addRules(rules).setReporter(&reporter).setReportsSyntaxErrors(false);
     inspector.inspect(SourceFile("test.bmx", "/tmp/test.bmx", source));
     std::vector<Found> found;
-    for (const auto& o : reporter.offenses())
-        found.push_back({o->line, o->column, o->length, o->message, o->excerpt.str()});
+    ListingExcerpts excerpts;
+    for (const auto& o : reporter.offenses()) {
+        const ListingExcerpt shown = excerpts.of(*o);
+        found.push_back({o->line, shown.column, shown.length, o->message, std::string(shown.text)});
+    }
     return found;
 }
 

@@ -27,6 +27,10 @@ const RuleCase kCases[] = {
     {"excerpt keeps its tabs",
      "Type TPoint\n\tField m_Pos:Float\nEnd Type\n",
      {prefixed(2, 2, "m_Pos", "\tField m_Pos:Float")}},
+    {"the mark runs to the name's end however wide the gap",
+     "Field  m_x\nField\tm_y\n",
+     {{1, 1, 10, "Field name `m_x` should not start with m_, prefer just _", "Field  m_x"},
+      {2, 1, 9, "Field name `m_y` should not start with m_, prefer just _", "Field\tm_y"}}},
     {"Global and Local are not checked", "Global m_count\nLocal m_size = 0\n", {}},
     {"comments hold no field", "' Field m_count\nRem\nField m_count\nEndRem\n", {}},
 };

@@ -9,10 +9,12 @@
 
 namespace {
 
-// The excerpt is the text before the keyword, then Type and the name.
-Found type(int line, int column, const std::string& name, const std::string& before = "") {
+// The excerpt is the line as stored up to the end of the name: the text before the keyword, the
+// keyword as spelt and the name.
+Found type(int line, int column, const std::string& name, const std::string& before = "",
+           const std::string& keyword = "Type ") {
     return {line, column, int(name.size()), "Type name `" + name + "` should start with T",
-            before + "Type " + name};
+            before + keyword + name};
 }
 
 const RuleCase kCases[] = {
@@ -22,9 +24,9 @@ const RuleCase kCases[] = {
     {"abstract type with a bodiless method",
      "Type Entity Abstract\n\tMethod Draw() Abstract\nendtype\n",
      {type(1, 6, "Entity")}},
-    {"keyword in any case; the excerpt spells it Type",
+    {"keyword in any case, shown as spelt",
      "TYPE Foo\nEND TYPE\n",
-     {type(1, 6, "Foo")}},
+     {type(1, 6, "Foo", "", "TYPE ")}},
     {"indented declaration, a tab is one column",
      "?Win32\n\tType Win32Window\n\tEndType\n?\n",
      {type(2, 7, "Win32Window", "\t")}},

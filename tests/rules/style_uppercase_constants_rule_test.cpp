@@ -10,10 +10,12 @@
 
 namespace {
 
-// The excerpt is the text before the keyword, then Const and the name.
-Found constant(int line, int column, const std::string& name, const std::string& before = "") {
+// The excerpt is the line as stored up to the end of the name: the text before the keyword, the
+// keyword as spelt and the name.
+Found constant(int line, int column, const std::string& name, const std::string& before = "",
+               const std::string& keyword = "Const ") {
     return {line, column, int(name.size()), "Constant name `" + name + "` should be uppercase",
-            before + "Const " + name};
+            before + keyword + name};
 }
 
 const RuleCase kCases[] = {
@@ -27,14 +29,16 @@ const RuleCase kCases[] = {
     {"only the first name of a list",
      "Const A:Int = 1, b:Int = 2\nConst c = 1, D = 2\n",
      {constant(2, 7, "c")}},
-    {"keyword in any case; the excerpt spells it Const",
+    {"keyword in any case, shown as spelt",
      "CONST lower$ = \"x\"\n",
-     {constant(1, 7, "lower")}},
-    // A tab is one token column; the column assumes one blank after the keyword.
+     {constant(1, 7, "lower", "", "CONST ")}},
+    // A tab is one byte column.
     {"indented declaration",
      "?Win32\n\tConst dllName$ = \"user32\"\n?\n",
      {constant(2, 8, "dllName", "\t")}},
-    {"two blanks before the name still count one", "Const  wide = 1\n", {constant(1, 7, "wide")}},
+    {"two blanks before the name, shown as they are",
+     "Const  wide = 1\n",
+     {constant(1, 8, "wide", "", "Const  ")}},
     {"comments and Rem blocks hold no keyword",
      "' Const bad = 1\nRem\nConst bad = 1\nEnd Rem\n",
      {}},

@@ -180,3 +180,36 @@ TEST(FlowTest, FunctionsThatAlwaysThrowEndTheirCallers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Include and Import lines a module is gathered from: BlitzMax files only, wherever a file's
+// statements stand (an Extern block too), and whether a module is imported besides.
+TEST(ModuleFactsTest, ReferencesAreTheIncludesAndTheImportsOfBlitzMaxFiles) {
+    struct Case {
+        const char* source;
+        std::vector<std::string> includes;
+        std::vector<std::string> imports;
+        bool modules;
+    };
+    const Case cases[] = {
+        {"Include \"a.bmx\"\nImport \"b.bmx\"\n", {"a.bmx"}, {"b.bmx"}, false},
+        {"Import \"glue.c\"\nImport \"-lX11\"\nImport \"h.h\"\n", {}, {}, false},
+        {"Import brl.linkedlist\n", {}, {}, true},
+        {"Framework brl.standardio\nInclude \"parts/x.bmx\"\n", {"parts/x.bmx"}, {}, true},
+        {"Extern\n\tInclude \"decls.bmx\"\nEnd Extern\n", {"decls.bmx"}, {}, false},
+        {"?win32\nInclude \"w.bmx\"\n?linux\nInclude \"l.bmx\"\n?\n",
+         {"w.bmx", "l.bmx"},
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        const Modelled m(c.source);
+        const semantic::FileReferences references = semantic::ReferencesOf(m.lexer, m.tree);
+        EXPECT_EQ(references.includes, c.includes) << c.source;
+        EXPECT_EQ(references.imports, c.imports) << c.source;
+        EXPECT_EQ(references.importsModules, c.modules) << c.source;
+    }
+}
+
+}  // namespace

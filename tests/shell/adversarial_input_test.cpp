@@ -289,6 +289,24 @@ std::vector<Case> fixSafetyCases() {
              EXPECT_EQ(d.read("outside/lib/x.bmx"), kUnfixed);
              EXPECT_EQ(d.read("repo/ok.bmx"), kFixed);
          }},
+        // --diff walks the tree while it inspects: the walk tells each file where its link leads.
+        {"links out of a cloned tree, shown as a diff",
+         [](const ScratchDir& d) {
+             d.file("outside/bashrc", kUnfixed);
+             d.file("repo/ok.bmx", kUnfixed);
+             fs::create_symlink("../outside/bashrc", d.path("repo/evil.bmx"));
+             return std::vector<std::string>{"-n", "--diff", "repo"};
+         },
+         0,
+         {"+++ repo/ok.bmx\t"},
+         {"repo/evil.bmx: a link to ", "/outside/bashrc, outside the directories named; "},
+         {"evil.bmx\n"},
+         false,
+         {},
+         [](const ScratchDir& d) {
+             EXPECT_EQ(d.read("outside/bashrc"), kUnfixed);
+             EXPECT_EQ(d.read("repo/ok.bmx"), kUnfixed);
+         }},
         {"a link named on the command line",
          [](const ScratchDir& d) {
              d.file("outside/bashrc", kUnfixed);

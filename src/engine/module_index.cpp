@@ -1,0 +1,94 @@
+#include "engine/module_index.h"
+
+#include <new>
+#include <optional>
+
+#include "collect/text_file.h"
+#include "lexer/t_lexer.h"
+#include "platform/path_ops.h"
+#include "semantic/analysis.h"
+#include "syntax/parser.h"
+
+namespace {
+// The paths of `references` as the file at `from` names them, into `facts`.
+void resolveInto(semantic::FileFacts& facts, const std::string& from,
+                 const semantic::FileReferences& references) {
+    for (const std::string& written : references.includes)
+        facts.includes.push_back(ModuleIndex::Resolve(from, written));
+    for (const std::string& written : references.imports)
+        facts.imports.push_back(ModuleIndex::Resolve(from, written));
+    facts.importsModules = references.importsModules;
+}
+}  // namespace
+
+std::string ModuleIndex::Resolve(const std::string& from, const std::string& written) {
+    const std::string path = FixPath(written);
+    if (IsAbsolutePath(path)) return RealPath(path);
+    const std::string folder = ExtractDir(from);
+    return RealPath(folder.empty() ? path : folder + "/" + path);
+}
+
+std::shared_ptr<const semantic::FileFacts> ModuleIndex::factsOf(const std::string& path) {
+    return find(_entries, path, true);
+}
+
+std::shared_ptr<const semantic::FileFacts> ModuleIndex::typesOf(const std::string& path) {
+    return find(_types, path, false);
+}
+
+std::shared_ptr<const semantic::FileFacts> ModuleIndex::find(Entries& entries,
+                                                             const std::string& path, bool full) {
+    std::shared_ptr<Entry> entry;
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        std::shared_ptr<Entry>& slot = entries[path];
+        if (!slot) slot = std::make_shared<Entry>();
+        entry = slot;
+    }
+    // Made outside the lock, so that threads wanting other files do not wait for this one.
+    std::call_once(entry->made, [&] { entry->facts = make(path, full); });
+    return entry->facts;
+}
+
+void ModuleIndex::forget(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    _entries.erase(path);
+    _types.erase(path);
+}
+
+std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& path, bool full) {
+    try {
+        std::optional<std::string> text = LoadText(path);
+        if (!text) return nullptr;
+        TLexer lexer;
+        lexer.InitWithBuffer(*text);
+        if (!lexer.Run()) return nullptr;
+        const syntax::SyntaxTree tree = syntax::Parse(lexer);
+        if (!tree.errors().empty()) return nullptr;
+        // The file alone: what it includes is asked for by whoever follows its Include lines.
+        std::shared_ptr<semantic::FileFacts> facts;
+        if (full) {
+            const semantic::Analysis analysis(lexer, tree);
+            facts = std::make_shared<semantic::FileFacts>(
+                analysis.model().facts(analysis.flow().throwing()));
+        } else {
+            const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
+            facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));
+        }
+        resolveInto(*facts, path, semantic::ReferencesOf(lexer, tree));
+        return facts;
+    } catch (const std::bad_alloc&) {
+        // Too large to model: unknown, as an unreadable file is.
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const semantic::ModuleFacts> ModuleIndex::moduleOf(const std::string& path,
+                                                                   const TLexer& lexer,
+                                                                   const syntax::SyntaxTree& tree) {
+    const semantic::FileReferences references = semantic::ReferencesOf(lexer, tree);
+    if (references.includes.empty() && references.imports.empty()) return nullptr;
+    semantic::FileFacts own;
+    resolveInto(own, path, references);
+    return std::make_shared<const semantic::ModuleFacts>(*this, path, own);
+}

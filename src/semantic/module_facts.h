@@ -1,0 +1,120 @@
+// What the other files of a file's module declare. A file and the files it Includes are one
+// module scope: their functions, globals, constants and types are visible to each other. The files
+// it Imports by path add their types (and those they Import in turn), so that a base type declared
+// there joins the Extends chain. Each file's facts are made from that file alone, so they are the
+// same whoever asks first; a FactsSource (the run's cache) hands them out.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "syntax/syntax_tree.h"
+
+class TLexer;
+
+namespace semantic {
+
+enum class DeclKind : uint8_t {
+    Local,  // `Local`, a `For Local` counter or a Catch variable
+    Global,
+    Const,
+    Field,
+    Parameter,
+    Function,  // a function, or a method (tree op TokenKind::MethodKw)
+    Type,
+    Implicit,  // outside Strict: a name first met as the target of an assignment
+};
+
+// A type of the file or of a file the module includes, as far as lookups need it.
+struct TypeFacts {
+    std::string key;
+    std::string baseKey;                                // "" when it extends nothing (Object)
+    std::unordered_map<std::string, DeclKind> members;  // fields, methods, constants, globals
+                                                        // (filled in facts() only)
+};
+
+// What one file declares, as far as the lookups of the files that include or import it need.
+struct FileFacts {
+    // File-level names (functions, globals, constants, types) with their kinds.
+    std::unordered_map<std::string, DeclKind> declared;
+    std::unordered_set<std::string> assigned;  // names assigned without a declaration
+    std::unordered_set<std::string> used;      // every identifier written in it
+    std::unordered_set<std::string> throwing;  // functions whose every path throws
+    std::unordered_map<std::string, TypeFacts> types;
+    // The real paths of the files it Includes and of the BlitzMax files it Imports by path, and
+    // whether it Imports anything else that declares names (a module: `Import brl.blitz`).
+    std::vector<std::string> includes;
+    std::vector<std::string> imports;
+    bool importsModules = false;
+};
+
+// The Include and Import lines of a file as written (strings unquoted): what FileFacts' paths
+// are resolved from. Only Imports of `.bmx` files count as file imports; those of C sources,
+// headers and linker options declare nothing BlitzMax sees.
+struct FileReferences {
+    std::vector<std::string> includes;
+    std::vector<std::string> imports;
+    bool importsModules = false;
+};
+FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree);
+
+// Where the facts of other files come from: those of the file at a real path, or null when it
+// cannot be read or does not scan and parse (what it declares is then unknown). Called from
+// several threads at once.
+class FactsSource {
+  public:
+    virtual ~FactsSource() = default;
+    virtual std::shared_ptr<const FileFacts> factsOf(const std::string& path) = 0;
+    // Those facts without the uses and the functions that throw (what an importer's lookup of a
+    // base type needs), which cost less to make.
+    virtual std::shared_ptr<const FileFacts> typesOf(const std::string& path) = 0;
+};
+
+// What the rest of one file's module declares: the files it Includes (and they Include), read at
+// once, and the files it Imports by path, read when a type is looked for that the Includes do not
+// declare. Used by one thread (the one inspecting the file).
+class ModuleFacts {
+  public:
+    // Knows of nothing beyond the file: every lookup misses.
+    ModuleFacts() = default;
+    // The module of the file at real path `path`, whose own Includes and Imports resolved to
+    // `own`'s paths. A file included twice, or by a cycle, is read once; the file itself is
+    // never among its other files.
+    ModuleFacts(FactsSource& source, const std::string& path, const FileFacts& own);
+
+    // The facts of the included files, in the order found.
+    const std::vector<std::shared_ptr<const FileFacts>>& files() const { return _files; }
+    // Whether every included file was read (none missing, unreadable or unparsable).
+    bool includesRead() const { return _includesRead; }
+
+    bool declares(const std::string& key) const;
+    bool assigns(const std::string& key) const;
+    bool uses(const std::string& key) const;
+    bool throws(const std::string& key) const;
+    // A type of the included files, else (with `imports`) of the imported ones; null when none
+    // declares it.
+    const TypeFacts* type(const std::string& key, bool imports = true) const;
+
+    // For the tests and for a module assembled by hand.
+    void addFile(std::shared_ptr<const FileFacts> facts) { _files.push_back(std::move(facts)); }
+
+  private:
+    FactsSource* _source = nullptr;
+    std::vector<std::shared_ptr<const FileFacts>> _files;
+    bool _includesRead = true;
+    std::unordered_set<std::string> _seen;  // the paths of the file and its included files
+    std::vector<std::string> _imports;      // what they import by path
+    // The imported files read so far (with what they include and import), in the order met,
+    // and those still to read.
+    mutable bool _importsStarted = false;
+    mutable std::unordered_set<std::string> _importSeen;
+    mutable std::deque<std::string> _importPending;
+    mutable std::vector<std::shared_ptr<const FileFacts>> _imported;
+};
+
+}  // namespace semantic

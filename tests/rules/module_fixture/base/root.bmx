@@ -1,0 +1,5 @@
+SuperStrict
+
+Type TRoot
+	Field y:Int
+End Type

@@ -1,0 +1,149 @@
+// The model rules across files: a file and the files it Includes are one module scope, and a base
+// type is found through the files it Imports. The fixture folder (module_fixture/) holds a file
+// Including a part, one Importing a base type whose own base lies in a third file, an Include
+// cycle and an Include of a file that does not exist.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/base_reporter.h"
+#include "engine/file_inspector.h"
+#include "engine/module_index.h"
+#include "engine/runner.h"
+#include "platform/path_ops.h"
+#include "rules/lint_missing_return_rule.h"
+#include "rules/lint_self_assignment_rule.h"
+#include "rules/lint_shadowed_field_rule.h"
+#include "rules/lint_undefined_name_rule.h"
+#include "rules/lint_unreachable_code_rule.h"
+#include "rules/lint_unused_private_rule.h"
+
+namespace {
+
+const std::string kFixture = std::string(KNURL_TEST_DIR) + "/module_fixture/";
+
+// The model rules that look beyond the file, each a fresh one.
+struct ModelRules {
+    Lint_UnusedPrivateRule unusedPrivate;
+    Lint_UnreachableCodeRule unreachable;
+    Lint_MissingReturnRule missingReturn;
+    Lint_SelfAssignmentRule selfAssignment;
+    Lint_ShadowedFieldRule shadowedField;
+    Lint_UndefinedNameRule undefinedName;
+
+    std::vector<BaseRule*> all() {
+        return {&unusedPrivate,  &unreachable,   &missingReturn,
+                &selfAssignment, &shadowedField, &undefinedName};
+    }
+};
+
+using Hit = std::pair<int, std::string>;  // line, message
+
+std::vector<Hit> inspect(const std::string& file, ModuleIndex* index) {
+    ModelRules rules;
+    OffenseCollector reporter;
+    FileInspector inspector;
+    inspector.addRules(rules.all()).setReporter(&reporter).setModuleIndex(index);
+    inspector.inspectFile(kFixture + file);
+    std::vector<Hit> hits;
+    for (const auto& offense : reporter.offenses())
+        hits.emplace_back(offense->line, offense->message);
+    // In line order: the inspector hands them over rule by rule.
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.first < b.first; });
+    return hits;
+}
+
+struct Case {
+    const char* file;
+    std::vector<Hit> withModule;  // with the run's index of included and imported files
+    std::vector<Hit> alone;       // without one: what the file shows by itself
+};
+
+const Case kCases[] = {
+    {"includer.bmx",
+     {{9, "The private function `Unused` is never used in its module"},
+      {17, "Unreachable code: it follows a call of `Fail`, which always throws in the same block"},
+      {26, "`Total` declares the result type `Int` but never returns a value: every call gets 0"}},
+     // Alone, the part's use of UsedInPart is unseen, Fail may return and Note may throw.
+     {{5, "The private function `UsedInPart` is never used in its module"},
+      {9, "The private function `Unused` is never used in its module"}}},
+    {"derived.bmx",
+     {{5, "The parameter `x` hides the field of that name"},
+      {6, "`x` is assigned to itself; to set the field, write `Self.x = x`"},
+      // y is a field of TRoot, the base of TShape, found through base/shape.bmx's own Import.
+      {7, "The local `y` hides the field of that name"},
+      // Area overrides TShape's; Extra is its own.
+      {15, "`Extra` declares the result type `Int` but never returns a value: every call gets 0"}},
+     {{6, "`x` is assigned to itself"}}},
+    {"cycle_a.bmx",
+     {{9, "The private function `Unused` is never used in its module"}},
+     {{5, "The private function `UsedInB` is never used in its module"},
+      {9, "The private function `Unused` is never used in its module"}}},
+    // The part of the cycle: it has no Strict, so its privates are left to its includer.
+    {"cycle_b.bmx", {}, {}},
+    // What nowhere.bmx holds is unknown: Helper may be used there, and Note may throw.
+    {"missing_include.bmx", {}, {{5, "The private function `Helper` is never used in its module"}}},
+};
+
+TEST(ModuleRulesTest, IncludedAndImportedFilesAreSeenFromTheFileThatNamesThem) {
+    for (const Case& c : kCases) {
+        ModuleIndex index;
+        EXPECT_EQ(inspect(c.file, &index), c.withModule) << c.file;
+        EXPECT_EQ(inspect(c.file, nullptr), c.alone) << c.file << " alone";
+    }
+}
+
+TEST(ModuleIndexTest, PathsResolveFromTheNamingFilesFolderAndEachFileIsMadeOnce) {
+    EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "parts/x.bmx"), "/a/b/parts/x.bmx");
+    EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "../c\\y.bmx"), "/a/c/y.bmx");
+    EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "/abs/z.bmx"), "/abs/z.bmx");
+
+    ModuleIndex index;
+    const auto shape = index.factsOf(RealPath(kFixture + "base/shape.bmx"));
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->imports, std::vector<std::string>{RealPath(kFixture + "base/root.bmx")});
+    EXPECT_TRUE(shape->types.count("tshape"));
+    EXPECT_EQ(index.factsOf(RealPath(kFixture + "base/shape.bmx")), shape);
+    EXPECT_FALSE(index.factsOf(RealPath(kFixture + "nowhere.bmx")));
+    EXPECT_FALSE(index.factsOf(RealPath(kFixture)));  // a folder is no source
+
+    const auto helpers = index.factsOf(RealPath(kFixture + "parts/helpers.bmx"));
+    ASSERT_TRUE(helpers);
+    EXPECT_TRUE(helpers->throwing.count("fail"));
+    EXPECT_FALSE(helpers->throwing.count("note"));
+    EXPECT_TRUE(helpers->used.count("usedinpart"));
+}
+
+// Collects what a run reports, file by file in source order.
+std::vector<std::tuple<std::string, int, std::string>> runOver(
+    const std::vector<std::string>& sources, int jobs) {
+    ModelRules rules;
+    CollectingReporter reporter;
+    Runner runner;
+    runner.setReporter(&reporter).setSources(sources);
+    runner.setRules(rules.all()).setJobs(jobs);
+    runner.execute();
+    std::vector<std::tuple<std::string, int, std::string>> found;
+    for (const auto& offense : reporter.offenses())
+        found.emplace_back(offense->path(), offense->line, offense->message);
+    return found;
+}
+
+TEST(ModuleJobsTest, ARunGivesTheSameOffensesForEveryJobCount) {
+    // Every file many times, so that threads ask for the same included files at once.
+    std::vector<std::string> sources;
+    for (int round = 0; round < 12; ++round)
+        for (const char* file : {"includer.bmx", "derived.bmx", "cycle_a.bmx", "cycle_b.bmx",
+                                 "missing_include.bmx", "parts/helpers.bmx", "base/shape.bmx"})
+            sources.push_back(kFixture + file);
+    const auto serial = runOver(sources, 1);
+    EXPECT_EQ(serial.size(), 12u * 8u);
+    EXPECT_EQ(runOver(sources, 8), serial);
+}
+
+}  // namespace
