@@ -218,7 +218,8 @@ inline bool EqualsFolded(const char* word, std::string_view spelling) {
     return true;
 }
 
-TokenKind WordKind(const char* word, size_t length) {
+// Inlined into the scan loop, which calls it for every word.
+[[gnu::always_inline]] inline TokenKind WordKind(const char* word, size_t length) {
     if (length < 2 || length > kMaxKeywordLength) return TokenKind::Id;
     const unsigned char first = static_cast<unsigned char>(word[0]) | 0x20;
     if (first < 'a' || first > 'z') return TokenKind::Id;

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/ascii_text.h"
 #include "reporting/report_listing.h"
 
 namespace {
@@ -17,11 +16,25 @@ void ListingExcerpts::expand(std::string_view line) {
     if (line.data() == _line && line.size() == _size) return;
     _line = line.data();
     _size = line.size();
-    _expanded = ExpandTabs(line);
     _tabs.clear();
     for (std::size_t at = line.find('\t'); at != std::string_view::npos;
          at = line.find('\t', at + 1))
         _tabs.push_back(at);
+    // Made in place, so that its room serves the next lines too; a line without a tab is shown
+    // as it is stored, with no copy.
+    _expanded.clear();
+    if (_tabs.empty()) return;
+    _expanded.reserve(line.size() + 3 * _tabs.size());
+    std::size_t from = 0;
+    for (const std::size_t tab : _tabs) {
+        _expanded.append(line.substr(from, tab - from)).append(4, ' ');
+        from = tab + 1;
+    }
+    _expanded.append(line.substr(from));
+}
+
+std::string_view ListingExcerpts::expanded(std::string_view line) const {
+    return _tabs.empty() ? line : std::string_view(_expanded);
 }
 
 std::int64_t ListingExcerpts::widthOf(std::size_t bytes) const {
@@ -52,9 +65,10 @@ ListingExcerpt ListingExcerpts::of(const Offense& offense) {
     }
     if (line.empty()) return {.column = column, .length = saturated(bytes), .text = {}};
     expand(line);
-    if (column < 1) return {.column = column, .length = saturated(bytes), .text = _expanded};
+    if (column < 1) return {.column = column, .length = saturated(bytes), .text = expanded(line)};
     const std::int64_t before = widthOf(std::size_t(column - 1));
     const std::int64_t through = widthOf(std::size_t(column - 1 + bytes));
-    return {
-        .column = saturated(before + 1), .length = saturated(through - before), .text = _expanded};
+    return {.column = saturated(before + 1),
+            .length = saturated(through - before),
+            .text = expanded(line)};
 }

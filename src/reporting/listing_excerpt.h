@@ -32,10 +32,12 @@ class ListingExcerpts {
     // The line last expanded, by the place of its shared copy.
     const char* _line = nullptr;
     std::size_t _size = 0;
-    std::string _expanded;
+    std::string _expanded;           // the line with its tabs as blanks; empty when it has none
     std::vector<std::size_t> _tabs;  // where the line's tabs lie, in order
 
     void expand(std::string_view line);
+    // The expanded form of `line`, the line last expanded.
+    std::string_view expanded(std::string_view line) const;
     // The width of the line's first `bytes` bytes with tabs as four columns; past the line's end
     // each byte is one column more.
     std::int64_t widthOf(std::size_t bytes) const;

@@ -690,6 +690,7 @@ class Builder {
             if (member >= 0) {
                 result.declaration = member;
                 result.found = true;
+                result.kind = _m._declarations[std::size_t(member)].kind;
                 return result;
             }
             if (_m._types[std::size_t(type)].baseKey.empty()) return result;

@@ -310,17 +310,22 @@ constexpr SoftIndex MakeSoftIndex() {
 }
 constexpr SoftIndex kSoftIndex = MakeSoftIndex();
 
-uint8_t SoftKind(std::string_view word) {
-    if (word.size() < 3 || word.size() > kLongestSoftWord) return T::TOK_ID;
-    const char first = char(word[0] | 0x20);
-    if (first < 'a' || first > 'z') return T::TOK_ID;
-    const size_t b = SoftBucket(word.size(), first);
-    if (!(kSoftIndex.lastLetters[b] & LastLetterBit(word.back()))) return T::TOK_ID;
+// The soft kind of a word of bucket b that ends as one of its words does.
+[[gnu::noinline]] uint8_t SoftKindIn(std::string_view word, size_t b) {
     for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
         const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
         if (EqualsLower(word, w.lower)) return w.kind;
     }
     return T::TOK_ID;
+}
+
+[[gnu::always_inline]] inline uint8_t SoftKind(std::string_view word) {
+    if (word.size() < 3 || word.size() > kLongestSoftWord) return T::TOK_ID;
+    const char first = char(word[0] | 0x20);
+    if (first < 'a' || first > 'z') return T::TOK_ID;
+    const size_t b = SoftBucket(word.size(), first);
+    if (!(kSoftIndex.lastLetters[b] & LastLetterBit(word.back()))) return T::TOK_ID;
+    return SoftKindIn(word, b);
 }
 
 std::string_view SoftDisplay(int kind) {
@@ -336,6 +341,9 @@ struct Tok {
     uint8_t joined;  // tokens joined after the first ("End  If", "End Interface")
     int32_t last() const { return first + joined; }
 };
+
+// How far past the current token the parser looks at most (atGenericArguments).
+constexpr size_t kLookAhead = 64;
 
 // The significant tokens of one parse, in a buffer each thread keeps for its next file, so that
 // a file costs no allocation of its own for them.
@@ -360,10 +368,11 @@ class TokBuffer {
         if (n > _capacity) resize(n);
     }
     void clear() { _size = 0; }
-    // Puts a copy of the last token just past the end, where a step past the end lands.
+    // Puts copies of the last token past the end, where a step past the end and the looks
+    // ahead from there land.
     void seal() {
-        if (_size == _capacity) grow();
-        _data[_size] = _data[_size - 1];
+        roomFor(kLookAhead);
+        std::fill(_data.get() + _size, _data.get() + _size + kLookAhead, _data[_size - 1]);
     }
     // Lets go of a large buffer after a large file.
     void trim() {
@@ -482,6 +491,30 @@ constexpr NodeKind kHole = NodeKind::Count_;
 // place, the next one leaves a gap there for the rest of the chain (closed when the loop ends).
 constexpr size_t kShiftedAtMost = 16;
 constexpr int kChainBeforeGap = 3;
+
+// Tokens after an identifier or a literal that take nothing more into the expression: no type
+// suffix, member, call, index, generic argument, range or operator.
+constexpr std::array<bool, 256> MakeEndsOperand() {
+    std::array<bool, 256> ends{};
+    for (int k : {T::TOK_COMMA, T::TOK_CLOSEPAREN, T::TOK_CLOSEBRACKET, T::TOK_NEWLINE,
+                  T::TOK_SEMICOLON, T::TOK_THEN_KW, T::TOK_TO_KW})
+        ends[size_t(k)] = true;
+    return ends;
+}
+constexpr std::array<bool, 256> kEndsOperand = MakeEndsOperand();
+// Tokens after an identifier or a literal that leave it a node of its own (an operator may
+// follow): no type suffix, member, call, index or generic argument.
+constexpr std::array<bool, 256> MakeTakesNothing() {
+    std::array<bool, 256> nothing{};
+    for (size_t k = 0; k < nothing.size(); ++k)
+        nothing[k] = true;
+    for (int k :
+         {T::TOK_PERCENT, T::TOK_HASH, T::TOK_BANG, T::TOK_DOLLAR, T::TOK_AT, T::TOK_DOUBLEAT,
+          T::TOK_COLON, T::TOK_OPENBRACKET, T::TOK_LESSTHAN, T::TOK_DOT, T::TOK_OPENPAREN})
+        nothing[size_t(k)] = false;
+    return nothing;
+}
+constexpr std::array<bool, 256> kTakesNothing = MakeTakesNothing();
 
 // What a block belongs to, for matching closers.
 enum class Construct : uint8_t {
@@ -616,7 +649,6 @@ class Parser {
         scanTokens();
         _sig.seal();
         _toks = _sig.data();
-        _tokCount = _sig.size();
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
         _nodes.reserve(_sig.size() - _sig.size() / 8 + 16);
@@ -867,10 +899,8 @@ class Parser {
 
     // The current token's kind: the parse moves at most one past the end token, onto a copy.
     int kind() const { return _toks[_p].kind; }
-    int kind(int ahead) const {
-        const size_t at = std::min(_tokCount - 1, size_t(_p + ahead));
-        return _toks[at].kind;
-    }
+    // `ahead` below kLookAhead, or a look that stops at the end token (atArrayDef).
+    int kind(int ahead) const { return _toks[_p + ahead].kind; }
     bool at(int k) const { return kind() == k; }
     bool atEof() const { return kind() == T::TOK_EOF; }
     int tokFirst() const { return _toks[_p].first; }
@@ -885,7 +915,7 @@ class Parser {
             while (at(T::TOK_NEWLINE) || at(T::TOK_SEMICOLON))
                 ++_p;
     }
-    bool accept(int k) {
+    [[gnu::always_inline]] bool accept(int k) {
         if (!at(k)) return false;
         advance();
         return true;
@@ -922,16 +952,25 @@ class Parser {
                                      int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
         if (_lastTok < first) first = _lastTok + 1;
-        node = {k, uint8_t(op), uint8_t(flags), 0, first, _lastTok, size};
+        node = SyntaxTree::MakeNode(k, op, flags, first, _lastTok, size);
     }
     // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
-    void emit(int m, NodeKind k, int firstTok, int op = 0, uint16_t flags = 0, int made = 0) {
+    [[gnu::always_inline]] void emit(int m, NodeKind k, int firstTok, int op = 0,
+                                     uint16_t flags = 0, int made = 0) {
         const size_t at = size_t(m);
         const size_t count = _nodes.size() - at;
-        size_t slot = at;
         if (count == 0) {
-            append();
-        } else if (_nodes[at].kind == kHole) {
+            fill(append(), k, op, flags, firstTok, 1);
+            return;
+        }
+        const size_t slot = makeRoomAt(at, count, made);
+        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+    }
+    // Makes a free slot in front of the `count` nodes from `at`, for a node that holds them;
+    // returns where it is.
+    [[gnu::noinline]] size_t makeRoomAt(size_t at, size_t count, int made) {
+        size_t slot = at;
+        if (_nodes[at].kind == kHole) {
             // A gap made in front of this subtree for the nodes of its chain: its last slot.
             const int holes = _nodes[at].size;
             if (holes > 1) _nodes[at].size = holes - 1;
@@ -949,7 +988,7 @@ class Parser {
             _nodes[at].size = int32_t(count - 1);
             slot = at + count - 1;
         }
-        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+        return slot;
     }
     // Closes the gap an operator loop left at `m` when it is done with its chain.
     void closeGap(int m) {
@@ -959,12 +998,12 @@ class Parser {
     }
     // A node of no children, its tokens from `first` to `last`.
     void push(NodeKind k, uint16_t flags, int first, int last) {
-        append() = {k, 0, uint8_t(flags), 0, first, last, 1};
+        append() = SyntaxTree::MakeNode(k, 0, flags, first, last, 1);
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
     void truncate(int m) { _nodes.truncate(size_t(m)); }
     // A node of the one current token.
-    void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
+    [[gnu::always_inline]] void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
         advance();
         fill(append(), k, op, flags, first, 1);
@@ -1050,17 +1089,18 @@ class Parser {
     }
 
     // Nesting: blocks, brackets and unary operators count alike.
+    [[noreturn, gnu::noinline]] void tooDeep() {
+        if (!_tooDeep) {
+            _tooDeep = true;
+            report(_p, "Nesting deeper than " + std::to_string(kMaxNesting) +
+                           " levels: the rest of the file is not read");
+        }
+        --_depth;
+        throw Abort{};
+    }
     struct Depth {
-        explicit Depth(Parser& parser) : p(parser) {
-            if (++p._depth > kMaxNesting) {
-                if (!p._tooDeep) {
-                    p._tooDeep = true;
-                    p.report(p._p, "Nesting deeper than " + std::to_string(kMaxNesting) +
-                                       " levels: the rest of the file is not read");
-                }
-                --p._depth;
-                throw Abort{};
-            }
+        [[gnu::always_inline]] explicit Depth(Parser& parser) : p(parser) {
+            if (++p._depth > kMaxNesting) p.tooDeep();
         }
         ~Depth() { --p._depth; }
         Parser& p;
@@ -1495,10 +1535,11 @@ class Parser {
         emit(m, NodeKind::Name, first);
     }
 
-    void parseName() {
-        if (!IsWordKind(kind())) fail("Expected a name, found " + describe());
+    [[gnu::always_inline]] void parseName() {
+        if (!IsWordKind(kind())) failName();
         leaf(NodeKind::Name);
     }
+    [[noreturn, gnu::noinline]] void failName() { fail("Expected a name, found " + describe()); }
 
     void keywordWithOptionalExpr(NodeKind k) {
         const int m = openNode();
@@ -1578,26 +1619,27 @@ class Parser {
     }
 
     void parseExpressionStatement() {
-        const int m = mark();
         const int first = tokFirst();
         if (IsCloser(kind()) || !startsExpression(kind()))
             fail("Expected a statement, found " + describe());
+        // An Assign or an ExprStmt, around what the statement starts with.
+        const int m = openNode();
         parsePostfix(true);
         if (const int op = AssignOp(kind())) {
             advance();
             parseExpr();
-            emit(m, NodeKind::Assign, first, op);
+            closeNode(m, NodeKind::Assign, first, op);
             return;
         }
-        const NodeKind root = _nodes[size_t(m)].kind;
+        const NodeKind root = _nodes[size_t(m + 1)].kind;
         if (root == NodeKind::Ident || root == NodeKind::Member || root == NodeKind::Index ||
             root == NodeKind::TypeExpr) {
             // A call without brackets: `Print "x"`, `obj.Update`.
-            parseStatementArgs(m, first);
+            parseStatementArgs(m + 1, first);
         } else if (root != NodeKind::Call && root != NodeKind::New && root != NodeKind::Super) {
             fail("Expected a statement, found " + describe());
         }
-        emit(m, NodeKind::ExprStmt, first);
+        closeNode(m, NodeKind::ExprStmt, first);
     }
 
     // The arguments of a call statement without brackets, up to the end of the statement.
@@ -2391,10 +2433,22 @@ class Parser {
     // Precedence climbing over the compiler's levels; every level is left-associative.
     // `allowRange`: a whole expression may be a range `a..b` (not where `..` makes a slice).
     void parseExpr(int minPrec = 1, bool allowRange = true) {
+        // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as
+        // the full descent below would make it.
+        const int k = kind();
+        const bool simple = k == T::TOK_ID || k == T::TOK_NUMBER_LIT || k == T::TOK_STRING_LIT ||
+                            k == T::TOK_HEX_LIT || k == T::TOK_BIN_LIT;
+        if (simple && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
+            simpleOperand(k);
+            return;
+        }
         Depth depth(*this);
         const int m = mark();
         const int first = tokFirst();
-        parseUnary();
+        if (simple && kTakesNothing[size_t(kind(1))])
+            simpleOperand(k);
+        else
+            parseUnary();
         for (int made = 0;; ++made) {
             const BinaryOp b = binaryOp();
             if (b.prec == 0 || b.prec < minPrec) {
@@ -2415,6 +2469,15 @@ class Parser {
             parseExpr(b.prec + 1);
             emit(m, NodeKind::Binary, first, int(b.op), 0, made);
         }
+    }
+
+    // An identifier or a literal that no suffix, member, call, index or generic argument
+    // follows: its one node, as parseUnary would make it.
+    void simpleOperand(int k) {
+        if (k == T::TOK_ID)
+            leaf(NodeKind::Ident);
+        else
+            leaf(NodeKind::Literal, k);
     }
 
     void parseUnary() {
@@ -2482,9 +2545,10 @@ class Parser {
         }
     }
 
-    void parseSuffixType() {
+    [[gnu::always_inline]] void parseSuffixType() {
         // `x%`, `5!`, `x:Int`, after a literal or an identifier.
         const int k = kind();
+        if (kTakesNothing[size_t(k)]) return;
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         const bool colon =
@@ -2624,7 +2688,7 @@ class Parser {
         if (!at(T::TOK_LESSTHAN)) return false;
         if (!IsPrimitiveKeyword(kind(1)) && kind(1) != T::TOK_ID) return false;
         int depth = 0;
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < int(kLookAhead); ++i) {
             const int k = kind(i);
             if (k == T::TOK_LESSTHAN)
                 ++depth;
@@ -2874,9 +2938,8 @@ class Parser {
     const Scanner* _scanner = _lx._tokens.empty() ? _lx._lexer.get() : nullptr;
     const Target* _target;
     TokBuffer& _sig = ThreadTokBuffer();
-    // The significant tokens once read, and their count.
+    // The significant tokens once read.
     const Tok* _toks = nullptr;
-    size_t _tokCount = 0;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
     NodeBuffer _nodes;

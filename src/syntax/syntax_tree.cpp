@@ -96,17 +96,16 @@ void SyntaxTree::pack(const Node* nodes, size_t count) {
             const uint32_t span = uint32_t(node.last - node.first + 1);
             const uint32_t offset = uint32_t(node.first - base);
             const uint32_t size = uint32_t(node.size);
-            const bool keepsOp = KeepsOp(node.kind);
-            const uint32_t code = keepsOp ? node.op : node.flags;
-            const uint32_t other = keepsOp ? node.flags : node.op;
+            // kind and code, then other and spare (set for a Conditional), as one word.
+            uint32_t head;
+            std::memcpy(&head, &node, 4);
             // The six bytes written as two words: kind, code, span, size, then first.
             static_assert(std::endian::native == std::endian::little);
-            const uint32_t low = uint32_t(node.kind) | code << 8 | (span & 0xFF) << 16 | size << 24;
+            const uint32_t low = (head & 0xFFFF) | (span & 0xFF) << 16 | size << 24;
             const uint16_t high = uint16_t(offset);
             std::memcpy(reinterpret_cast<char*>(out + i), &low, 4);
             std::memcpy(reinterpret_cast<char*>(out + i) + 4, &high, 2);
-            if (((span + 1) >> 8 | (offset + 1) >> 16 | size >> 8 | other) != 0 ||
-                node.kind == NodeKind::Conditional) [[unlikely]] {
+            if (((span + 1) >> 8 | (offset + 1) >> 16 | size >> 8 | head >> 16) != 0) [[unlikely]] {
                 // The rare values go to the side tables, each filled in order of node.
                 const NodeId id = NodeId(i);
                 if (span >= kLongSpan) {
@@ -121,7 +120,7 @@ void SyntaxTree::pack(const Node* nodes, size_t count) {
                     out[i].size = kLargeSubtree;
                     _largeEnds.push_back({id, id + node.size});
                 }
-                if (other != 0) _extras.push_back({id, int32_t(other)});
+                if (node.other != 0) _extras.push_back({id, node.other});
                 if (node.kind == NodeKind::Conditional) _conditionals.push_back(id);
             }
         }

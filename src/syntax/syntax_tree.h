@@ -240,16 +240,22 @@ class SyntaxTree {
     // A node as the parser makes it, before the tree packs it: nodes are made in preorder (a
     // node's slot is taken when it opens, or made in front of its first child when it turns out
     // to hold what was read), `size` the nodes of its subtree, itself included, and its tokens
-    // from `first` to `last` (last < first for a node of no tokens).
+    // from `first` to `last` (last < first for a node of no tokens). Its operator and flags are
+    // kept as the packed node keeps them: MakeNode.
     struct Node {
         NodeKind kind;
-        uint8_t op;
-        uint8_t flags;
-        uint8_t spare;
+        uint8_t code;   // the op for the kinds that keep one, the flags for the others
+        uint8_t other;  // the other of the two (0 for most)
+        uint8_t spare;  // set for a Conditional, which the tree lists
         int32_t first;
         int32_t last;
         int32_t size;
     };
+    static Node MakeNode(NodeKind k, int op, int flags, int first, int last, int size) {
+        const bool keepsOp = KeepsOp(k);
+        const uint8_t code = uint8_t(keepsOp ? op : flags), other = uint8_t(keepsOp ? flags : op);
+        return {k, code, other, uint8_t(k == NodeKind::Conditional), first, last, size};
+    }
     static_assert(sizeof(Node) == 16);
     static constexpr uint8_t kLongSpan = 0xFF;
 

@@ -111,6 +111,9 @@ TEST(ModuleIndexTest, PathsResolveFromTheNamingFilesFolderAndEachFileIsMadeOnce)
     EXPECT_EQ(index.factsOf(RealPath(kFixture + "base/shape.bmx")), shape);
     EXPECT_FALSE(index.factsOf(RealPath(kFixture + "nowhere.bmx")));
     EXPECT_FALSE(index.factsOf(RealPath(kFixture)));  // a folder is no source
+#ifndef _WIN32
+    EXPECT_FALSE(index.factsOf("/dev/zero"));  // nor a device, which would never end
+#endif
 
     const auto helpers = index.factsOf(RealPath(kFixture + "parts/helpers.bmx"));
     ASSERT_TRUE(helpers);

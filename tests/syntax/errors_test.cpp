@@ -171,30 +171,34 @@ TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
     // first token far from its neighbours', a For with both an operator and a flag, flags on a
     // kind that keeps an operator. Made as the parser makes them: File > Block > leaves in
     // preorder, `size` the subtree's nodes.
-    using Node = syntax::SyntaxTree::Node;
+    using syntax::NodeKind;
+    using syntax::SyntaxTree;
     constexpr int kLeaves = 298;
     constexpr int kLast = 200000;
-    std::vector<Node> pre;
-    pre.push_back({syntax::NodeKind::File, 0, 0, 0, 0, kLast, kLeaves + 2});
-    pre.push_back({syntax::NodeKind::Block, 0, 0, 0, 0, kLast, kLeaves + 1});
+    struct Leaf {
+        NodeKind kind;
+        int op, flags, first, last;
+    };
+    std::vector<Leaf> leaves;
+    std::vector<SyntaxTree::Node> pre;
+    pre.push_back(SyntaxTree::MakeNode(NodeKind::File, 0, 0, 0, kLast, kLeaves + 2));
+    pre.push_back(SyntaxTree::MakeNode(NodeKind::Block, 0, 0, 0, kLast, kLeaves + 1));
     for (int i = 0; i < kLeaves; ++i) {
         const bool isFor = i % 2 == 1;
-        Node node{isFor ? syntax::NodeKind::For : syntax::NodeKind::Literal,
-                  uint8_t(isFor ? TokenKind::ToKw : TokenKind::NumberLit),
-                  uint8_t(i % 3 == 0 ? syntax::flag::kForLocal : 0),
-                  0,
-                  3 * i,
-                  3 * i + i % 4,
-                  1};
-        if (i == 150) node.first = node.last = 150000;
-        if (i == 151) node.last = node.first - 1;
-        pre.push_back(node);
+        Leaf leaf{isFor ? NodeKind::For : NodeKind::Literal,
+                  int(isFor ? TokenKind::ToKw : TokenKind::NumberLit),
+                  i % 3 == 0 ? syntax::flag::kForLocal : 0, 3 * i, 3 * i + i % 4};
+        if (i == 150) leaf.first = leaf.last = 150000;
+        if (i == 151) leaf.last = leaf.first - 1;
+        leaves.push_back(leaf);
+        pre.push_back(
+            SyntaxTree::MakeNode(leaf.kind, leaf.op, leaf.flags, leaf.first, leaf.last, 1));
     }
-    syntax::SyntaxTree tree;
+    SyntaxTree tree;
     tree.pack(pre.data(), pre.size());
     ASSERT_EQ(tree.size(), kLeaves + 2);
-    EXPECT_EQ(tree.kind(0), syntax::NodeKind::File);
-    EXPECT_EQ(tree.kind(1), syntax::NodeKind::Block);
+    EXPECT_EQ(tree.kind(0), NodeKind::File);
+    EXPECT_EQ(tree.kind(1), NodeKind::Block);
     for (int n : {0, 1}) {
         EXPECT_EQ(tree.lastToken(n), kLast);
         EXPECT_EQ(tree.subtreeEnd(n), kLeaves + 2);
@@ -202,12 +206,12 @@ TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
     EXPECT_EQ(tree.childCount(1), kLeaves);
     for (int i = 0; i < kLeaves; ++i) {
         const syntax::NodeId n = i + 2;
-        const Node& node = pre[size_t(n)];
-        EXPECT_EQ(tree.kind(n), node.kind) << i;
-        EXPECT_EQ(tree.opToken(n), node.op) << i;
-        EXPECT_EQ(tree.flags(n), node.flags) << i;
-        EXPECT_EQ(tree.firstToken(n), node.first) << i;
-        EXPECT_EQ(tree.lastToken(n), node.last) << i;
+        const Leaf& leaf = leaves[size_t(i)];
+        EXPECT_EQ(tree.kind(n), leaf.kind) << i;
+        EXPECT_EQ(tree.opToken(n), leaf.op) << i;
+        EXPECT_EQ(tree.flags(n), leaf.flags) << i;
+        EXPECT_EQ(tree.firstToken(n), leaf.first) << i;
+        EXPECT_EQ(tree.lastToken(n), leaf.last) << i;
         EXPECT_EQ(tree.subtreeEnd(n), n + 1) << i;
     }
 }
@@ -232,6 +236,23 @@ TEST(SyntaxLimits, DeepNestingIsOneErrorNotADeepStack) {
     // The limit leaves room for what real code does.
     std::string deep = "x = " + std::string(100, '(') + "1" + std::string(100, ')') + "\n";
     EXPECT_TRUE(Parsed(deep).tree.errors().empty());
+}
+
+TEST(SyntaxLimits, TheLimitFallsWhereEachLevelCounts) {
+    // A lone operand is read by a shortcut, the others by the whole descent: each expression
+    // inside the brackets counts one level, so the deepest brackets read differ by one.
+    const struct {
+        const char* inner;
+        int deepest;
+    } cases[] = {{"x", 255}, {"1", 255}, {"x + 0", 254}, {"f(x)", 254}, {"a[x]", 254}};
+    for (const auto& c : cases) {
+        for (int depth : {c.deepest, c.deepest + 1}) {
+            const std::string open(size_t(depth), '('), close(size_t(depth), ')');
+            EXPECT_EQ(Parsed("y = " + open + c.inner + close + "\n").tree.errors().size(),
+                      depth > c.deepest ? 1u : 0u)
+                << c.inner << " " << depth;
+        }
+    }
 }
 
 TEST(SyntaxTreeLayout, FuzzFindingsStayWellFormed) {
