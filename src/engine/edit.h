@@ -5,7 +5,10 @@
 // a final line feed stay as they were.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +25,76 @@ struct Edit {
     bool operator==(const Edit&) const = default;
 };
 
-// The edits of one fix: applied all together or not at all.
-using Fix = std::vector<Edit>;
+// The edits of one fix: applied all together or not at all. Nearly every fix is one edit, kept
+// in place so that an offense's fix allocates nothing for it; more go to a vector. Reads as a
+// contiguous sequence either way.
+class Fix {
+  public:
+    using value_type = Edit;
+    using iterator = Edit*;
+    using const_iterator = const Edit*;
+
+    Fix() = default;
+    Fix(std::initializer_list<Edit> edits) {
+        for (const Edit& edit : edits)
+            push_back(edit);
+    }
+    Fix(const Fix&) = default;
+    Fix& operator=(const Fix&) = default;
+    // What is moved from is left empty, as a moved-from vector is.
+    Fix(Fix&& other) noexcept
+        : _one(std::move(other._one)), _more(std::move(other._more)), _size(other._size) {
+        other.clear();
+    }
+    Fix& operator=(Fix&& other) noexcept {
+        if (this != &other) {
+            _one = std::move(other._one);
+            _more = std::move(other._more);
+            _size = other._size;
+            other.clear();
+        }
+        return *this;
+    }
+
+    std::size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    Edit* begin() { return _size > 1 ? _more.data() : &_one; }
+    Edit* end() { return begin() + _size; }
+    const Edit* begin() const { return _size > 1 ? _more.data() : &_one; }
+    const Edit* end() const { return begin() + _size; }
+    Edit& operator[](std::size_t index) { return begin()[index]; }
+    const Edit& operator[](std::size_t index) const { return begin()[index]; }
+    std::reverse_iterator<const Edit*> rbegin() const {
+        return std::reverse_iterator<const Edit*>(end());
+    }
+    std::reverse_iterator<const Edit*> rend() const {
+        return std::reverse_iterator<const Edit*>(begin());
+    }
+
+    void push_back(Edit edit) {
+        if (_size == 0) {
+            _one = std::move(edit);
+        } else {
+            if (_size == 1) _more.push_back(std::move(_one));
+            _more.push_back(std::move(edit));
+        }
+        ++_size;
+    }
+    void clear() {
+        _one = Edit();
+        _more.clear();
+        _size = 0;
+    }
+
+    friend bool operator==(const Fix& a, const Fix& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+  private:
+    Edit _one;                // the edit of a fix of one
+    std::vector<Edit> _more;  // every edit of a fix of more than one
+    std::size_t _size = 0;
+};
 
 // An edit placed in the bytes: `length` bytes from `offset` (from 0) become `replacement`.
 struct ByteEdit {

@@ -92,6 +92,27 @@ TEST(EditSetTest, AFixIsTakenWholeOrNotAtAll) {
     EXPECT_EQ(set.edits(), placed);
 }
 
+// A fix keeps its first edit in place and moves to a vector at the second: every size reads back
+// its edits in order, copied or moved, and what it was moved from is empty.
+TEST(FixTest, EditsReadBackInOrderAtEverySize) {
+    const std::vector<Edit> edits = {{1, 1, 0, "a"}, {2, 2, 1, "b"}, {3, 3, 2, "c"}};
+    for (std::size_t count = 0; count <= edits.size(); ++count) {
+        Fix fix;
+        for (std::size_t i = 0; i < count; ++i)
+            fix.push_back(edits[i]);
+        const std::vector<Edit> expected(edits.begin(), edits.begin() + long(count));
+        EXPECT_EQ(std::vector<Edit>(fix.begin(), fix.end()), expected) << count;
+        const Fix copy = fix;
+        EXPECT_EQ(copy, fix) << count;
+        Fix moved = std::move(fix);
+        EXPECT_EQ(std::vector<Edit>(moved.begin(), moved.end()), expected) << count;
+        EXPECT_TRUE(fix.empty()) << count;
+        fix = std::move(moved);
+        EXPECT_EQ(fix.size(), count);
+        EXPECT_TRUE(moved.empty()) << count;
+    }
+}
+
 // A rule that puts `prefix` before every line (only once, or again and again), as a stand-in
 // for rules whose fixes need several passes or never settle.
 class PrefixRule : public BaseRule {
