@@ -18,9 +18,8 @@ bool Metrics_LineLengthRule::_lineIsTooLong(std::string_view line) const {
 }
 
 std::string Metrics_LineLengthRule::_buildMessageForLine(std::string_view line) const {
-    std::string message(kMessageStart);
-    message += std::to_string(ExpandedLength(line)) + "/" + std::to_string(maxLineLength) + "]";
-    return message;
+    return JoinText({kMessageStart, std::to_string(ExpandedLength(line)), "/",
+                     std::to_string(maxLineLength), "]"});
 }
 
 bool Metrics_LineLengthRule::looksAtToken(TokenKind) const {

@@ -3,6 +3,7 @@
 #include "lexer/source_file.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "rules/rule_text.h"
 
 namespace {
 constexpr std::string_view kMessageStart = "Method `";
@@ -11,11 +12,8 @@ constexpr std::string_view kMessageEnd = "` has too many lines.";
 
 std::string Metrics_MethodLengthRule::_buildMessageForLine(std::string_view methodName,
                                                            int lines) const {
-    std::string message(kMessageStart);
-    message += methodName;
-    message += kMessageEnd;
-    message += " [" + std::to_string(lines) + "/" + std::to_string(maxLineCount) + "]";
-    return message;
+    return JoinText({kMessageStart, methodName, kMessageEnd, " [", std::to_string(lines), "/",
+                     std::to_string(maxLineCount), "]"});
 }
 
 bool Metrics_MethodLengthRule::looksAtToken(TokenKind kind) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ class TLexer;
 // The value, or the nearest end of the int range: widths and columns of absurdly long lines stay
 // defined instead of wrapping.
 int SaturatedInt(int64_t value);
+
+// The parts one after another, made in one allocation: a message built of several pieces.
+std::string JoinText(std::initializer_list<std::string_view> parts);
 
 // The width of the whole line with every tab as four columns, as the line length rule measures
 // it, without building that line.

@@ -40,9 +40,6 @@ void Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& le
 }
 
 std::string Style_FieldNamePrefixRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart)
-        .append(token.ToString())
-        .append(kMessageMiddle)
-        .append(forbiddenPrefix)
-        .append(kMessageEnd);
+    return JoinText(
+        {kMessageStart, token.ToString(), kMessageMiddle, forbiddenPrefix, kMessageEnd});
 }

@@ -42,7 +42,6 @@ void Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const
 }
 
 std::string Style_PrivateFieldNameCasePrefixRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart)
-        .append(token.ToString())
-        .append(nameCase == NameCase::Pascal ? kMessageEndPascal : kMessageEnd);
+    return JoinText({kMessageStart, token.ToString(),
+                     nameCase == NameCase::Pascal ? kMessageEndPascal : kMessageEnd});
 }

@@ -40,7 +40,6 @@ void Style_TypeMethodNameCaseRule::checkToken(const TToken& token, const TLexer&
 }
 
 std::string Style_TypeMethodNameCaseRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart)
-        .append(token.ToString())
-        .append(nameCase == NameCase::Pascal ? kMessageEndPascal : kMessageEnd);
+    return JoinText({kMessageStart, token.ToString(),
+                     nameCase == NameCase::Pascal ? kMessageEndPascal : kMessageEnd});
 }

@@ -42,9 +42,8 @@ bool Style_UppercaseConstantsRule::_isTokenUppercase(const TToken& token) const 
 }
 
 std::string Style_UppercaseConstantsRule::_getMessage(const TToken& token) const {
-    return std::string(kMessageStart)
-        .append(token.ToString())
-        .append(nameCase == NameCase::Pascal  ? kMessageEndPascal
-                : nameCase == NameCase::Camel ? kMessageEndCamel
-                                              : kMessageEnd);
+    return JoinText({kMessageStart, token.ToString(),
+                     nameCase == NameCase::Pascal  ? kMessageEndPascal
+                     : nameCase == NameCase::Camel ? kMessageEndCamel
+                                                   : kMessageEnd});
 }
