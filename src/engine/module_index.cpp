@@ -50,10 +50,42 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::find(Entries& entries,
     return entry->facts;
 }
 
+std::shared_ptr<const semantic::FileOutline> ModuleIndex::outlineOf(const std::string& path) {
+    std::shared_ptr<OutlineEntry> entry;
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        std::shared_ptr<OutlineEntry>& slot = _outlines[path];
+        if (!slot) slot = std::make_shared<OutlineEntry>();
+        entry = slot;
+    }
+    std::call_once(entry->made, [&] { entry->outline = makeOutline(path); });
+    return entry->outline;
+}
+
 void ModuleIndex::forget(const std::string& path) {
     const std::lock_guard<std::mutex> lock(_mutex);
     _entries.erase(path);
     _types.erase(path);
+    _outlines.erase(path);
+}
+
+std::shared_ptr<const semantic::FileOutline> ModuleIndex::makeOutline(const std::string& path) {
+    // A file that cannot be read or scanned has no facts either: it declares nothing.
+    auto outline = std::make_shared<semantic::FileOutline>();
+    try {
+        std::optional<std::string> text = LoadText(path);
+        if (!text) return outline;
+        TLexer lexer;
+        lexer.InitWithBuffer(*text);
+        if (!lexer.Run()) return outline;
+        *outline = semantic::OutlineOf(lexer);
+        for (std::string& written : outline->references)
+            written = Resolve(path, written);
+    } catch (const std::bad_alloc&) {
+        // Too large: not known, so it may declare anything.
+        return nullptr;
+    }
+    return outline;
 }
 
 std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& path, bool full) {

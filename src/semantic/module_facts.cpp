@@ -4,6 +4,7 @@
 
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "semantic/names.h"
 
 namespace semantic {
 
@@ -58,6 +59,39 @@ FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree)
         addReferences(lexer, tree, block, references);
     }
     return references;
+}
+
+FileOutline OutlineOf(const TLexer& lexer) {
+    FileOutline outline;
+    const int count = lexer.NumTokens();
+    // The next token from `i` on that is no comment.
+    const auto next = [&](int i) {
+        while (i < count && (lexer.KindOf(i) == TokenKind::LineComment ||
+                             lexer.KindOf(i) == TokenKind::BlockComment))
+            ++i;
+        return i;
+    };
+    for (int i = 0; i < count; ++i) {
+        const TokenKind kind = lexer.KindOf(i);
+        if (kind == TokenKind::ImportKw || kind == TokenKind::IncludeKw) {
+            const int what = next(i + 1);
+            if (what >= count || lexer.KindOf(what) != TokenKind::StringLit) continue;
+            std::string path = unquoted(lexer.GetToken(what)->ToString());
+            if (kind == TokenKind::IncludeKw || path.ends_with(".bmx"))
+                outline.references.push_back(std::move(path));
+            continue;
+        }
+        bool opens = kind == TokenKind::TypeKw;
+        if (!opens && kind == TokenKind::Id) {
+            // The scanner leaves these two as words; the parser reads them as keywords.
+            const std::string word = NameKey(lexer.GetToken(i)->ToString());
+            opens = word == "struct" || word == "interface";
+        }
+        if (!opens) continue;
+        const int name = next(i + 1);
+        if (name < count) outline.typeNames.insert(NameKey(lexer.GetToken(name)->ToString()));
+    }
+    return outline;
 }
 
 ModuleFacts::ModuleFacts(FactsSource& source, const std::string& path, const FileFacts& own)
@@ -118,24 +152,57 @@ const TypeFacts* ModuleFacts::type(const std::string& key, bool imports) const {
     // Further along the imports, breadth first, only as far as the type is found: most bases
     // lie in the first files imported. The order is the same whenever the reading stops, so
     // the first file that declares the type is too.
+    if (!mayImport(key)) return nullptr;
     if (!_importsStarted) {
         _importsStarted = true;
         _importSeen = _seen;
-        _importPending.assign(_imports.begin(), _imports.end());
+        for (const std::string& path : _imports)
+            _importPending.emplace_back(path, false);
     }
     while (!_importPending.empty()) {
-        const std::string next = std::move(_importPending.front());
+        const auto [next, included] = std::move(_importPending.front());
         _importPending.pop_front();
         if (!_importSeen.insert(next).second) continue;
-        std::shared_ptr<const FileFacts> facts = _source->typesOf(next);
+        // A file that an imported file includes is wanted whole when its includer is inspected,
+        // and whole facts hold the same types: made once, they serve both.
+        std::shared_ptr<const FileFacts> facts =
+            included ? _source->factsOf(next) : _source->typesOf(next);
         if (!facts) continue;
-        _importPending.insert(_importPending.end(), facts->includes.begin(), facts->includes.end());
-        _importPending.insert(_importPending.end(), facts->imports.begin(), facts->imports.end());
+        for (const std::string& path : facts->includes)
+            _importPending.emplace_back(path, true);
+        for (const std::string& path : facts->imports)
+            _importPending.emplace_back(path, false);
         _imported.push_back(std::move(facts));
         const auto found = _imported.back()->types.find(key);
         if (found != _imported.back()->types.end()) return &found->second;
     }
     return nullptr;
+}
+
+bool ModuleFacts::mayImport(const std::string& key) const {
+    if (!_outlinesMade) {
+        _outlinesMade = true;
+        // Every file the imports reach by any Include or Import word, each once.
+        std::unordered_set<std::string> seen = _seen;
+        std::deque<std::string> pending(_imports.begin(), _imports.end());
+        while (!pending.empty()) {
+            const std::string next = std::move(pending.front());
+            pending.pop_front();
+            if (!seen.insert(next).second) continue;
+            std::shared_ptr<const FileOutline> outline = _source->outlineOf(next);
+            if (!outline) {
+                _outlinesKnown = false;
+                _outlines.clear();
+                return true;
+            }
+            pending.insert(pending.end(), outline->references.begin(), outline->references.end());
+            _outlines.push_back(std::move(outline));
+        }
+    }
+    if (!_outlinesKnown) return true;
+    for (const auto& outline : _outlines)
+        if (outline->typeNames.count(key)) return true;
+    return false;
 }
 
 }  // namespace semantic
