@@ -70,19 +70,18 @@ void ModuleIndex::forget(const std::string& path) {
 }
 
 std::shared_ptr<const semantic::FileOutline> ModuleIndex::makeOutline(const std::string& path) {
-    // A file that cannot be read or scanned has no facts either: it declares nothing.
+    // A file that cannot be read has no facts either: it declares nothing.
     auto outline = std::make_shared<semantic::FileOutline>();
     try {
         std::optional<std::string> text = LoadText(path);
         if (!text) return outline;
-        TLexer lexer;
-        lexer.InitWithBuffer(*text);
-        if (!lexer.Run()) return outline;
-        *outline = semantic::OutlineOf(lexer);
+        std::optional<semantic::FileOutline> read = semantic::OutlineOf(*text);
+        if (!read) return nullptr;
+        *outline = std::move(*read);
         for (std::string& written : outline->references)
             written = Resolve(path, written);
     } catch (const std::bad_alloc&) {
-        // Too large: not known, so it may declare anything.
+        // Too large to hold: not known, so it may declare anything.
         return nullptr;
     }
     return outline;

@@ -1,6 +1,8 @@
 #include "semantic/module_facts.h"
 
+#include <array>
 #include <deque>
+#include <optional>
 
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
@@ -61,35 +63,64 @@ FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree)
     return references;
 }
 
-FileOutline OutlineOf(const TLexer& lexer) {
+namespace {
+// The bytes a word is made of (letters, digits, `_`, and those of UTF-8 sequences), by byte.
+constexpr std::array<bool, 256> kWordBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[std::size_t(c)] = c >= 0x80 || c == '_' || (c >= '0' && c <= '9') ||
+                                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return bytes;
+}();
+
+bool isWordByte(char c) {
+    return kWordBytes[static_cast<unsigned char>(c)];
+}
+
+// Whether `word` is `lower` written in any letter case.
+bool isWord(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((word[i] | 0x20) != lower[i]) return false;
+    return true;
+}
+}  // namespace
+
+std::optional<FileOutline> OutlineOf(std::string_view text) {
     FileOutline outline;
-    const int count = lexer.NumTokens();
-    // The next token from `i` on that is no comment.
-    const auto next = [&](int i) {
-        while (i < count && (lexer.KindOf(i) == TokenKind::LineComment ||
-                             lexer.KindOf(i) == TokenKind::BlockComment))
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        if (!isWordByte(text[i])) {
             ++i;
-        return i;
-    };
-    for (int i = 0; i < count; ++i) {
-        const TokenKind kind = lexer.KindOf(i);
-        if (kind == TokenKind::ImportKw || kind == TokenKind::IncludeKw) {
-            const int what = next(i + 1);
-            if (what >= count || lexer.KindOf(what) != TokenKind::StringLit) continue;
-            std::string path = unquoted(lexer.GetToken(what)->ToString());
-            if (kind == TokenKind::IncludeKw || path.ends_with(".bmx"))
-                outline.references.push_back(std::move(path));
             continue;
         }
-        bool opens = kind == TokenKind::TypeKw;
-        if (!opens && kind == TokenKind::Id) {
-            // The scanner leaves these two as words; the parser reads them as keywords.
-            const std::string word = NameKey(lexer.GetToken(i)->ToString());
-            opens = word == "struct" || word == "interface";
+        const std::size_t start = i;
+        while (i < size && isWordByte(text[i]))
+            ++i;
+        const std::string_view word = text.substr(start, i - start);
+        const bool include = isWord(word, "include");
+        const bool reference = include || isWord(word, "import");
+        const bool opens = !reference && (isWord(word, "type") || isWord(word, "struct") ||
+                                          isWord(word, "interface"));
+        if (!reference && !opens) continue;
+        std::size_t j = i;
+        while (j < size && (text[j] == ' ' || text[j] == '\t'))
+            ++j;
+        // A line continued onto the next: what follows is not read here.
+        if (j + 1 < size && text[j] == '.' && text[j + 1] == '.') return std::nullopt;
+        if (reference) {
+            if (j >= size || text[j] != '"') continue;
+            const std::size_t close = text.find('"', j + 1);
+            if (close == std::string_view::npos) continue;
+            std::string path(text.substr(j + 1, close - j - 1));
+            if (include || path.ends_with(".bmx")) outline.references.push_back(std::move(path));
+            continue;
         }
-        if (!opens) continue;
-        const int name = next(i + 1);
-        if (name < count) outline.typeNames.insert(NameKey(lexer.GetToken(name)->ToString()));
+        std::size_t end = j;
+        while (end < size && isWordByte(text[end]))
+            ++end;
+        if (end > j) outline.typeNames.insert(NameKey(text.substr(j, end - j)));
     }
     return outline;
 }

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,16 +64,17 @@ struct FileReferences {
 };
 FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree);
 
-// What a file's tokens alone tell of it, read without a parse: every path an Include or Import
-// line of it may name, and every name that follows a `Type`, `Struct` or `Interface` word. Both
-// hold at least what the parse finds (a word in any place counts), so a type that no outline of
-// an import closure names is declared by none of its files.
+// What a file's text tells of it without a scan or a parse: every path an Include or Import
+// word of it may name, and every name that follows a `Type`, `Struct` or `Interface` word. Both
+// hold at least what the parse finds, since a word in any place counts (comments and strings
+// too), so a type that no outline of an import closure names is declared by none of its files.
 struct FileOutline {
     // Included files and imported `.bmx` files, as written (the source resolves them).
     std::vector<std::string> references;
     std::unordered_set<std::string> typeNames;
 };
-FileOutline OutlineOf(const TLexer& lexer);
+// None when the text continues a line (`..`) after such a word: what follows is not known.
+std::optional<FileOutline> OutlineOf(std::string_view text);
 
 // Where the facts of other files come from: those of the file at a real path, or null when it
 // cannot be read or does not scan and parse (what it declares is then unknown). Called from
