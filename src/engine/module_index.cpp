@@ -7,6 +7,7 @@
 #include "lexer/t_lexer.h"
 #include "platform/path_ops.h"
 #include "semantic/analysis.h"
+#include "semantic/names.h"
 #include "syntax/parser.h"
 
 namespace {
@@ -18,6 +19,17 @@ void resolveInto(semantic::FileFacts& facts, const std::string& from,
     for (const std::string& written : references.imports)
         facts.imports.push_back(ModuleIndex::Resolve(from, written));
     facts.importsModules = references.importsModules;
+}
+
+// Every identifier of the file, as a key. Most are met many times, so each is looked for before
+// a key is made for it.
+void addUses(const TLexer& lexer, std::unordered_set<std::string>& used) {
+    std::string key;
+    lexer.ForEachKind([&](int i, TokenKind kind) {
+        if (kind != TokenKind::Id) return;
+        FoldName(key, lexer.GetToken(i)->ToString());
+        if (!used.count(key)) used.insert(key);
+    });
 }
 }  // namespace
 
@@ -101,7 +113,8 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& 
         if (full) {
             const semantic::Analysis analysis(lexer, tree);
             facts = std::make_shared<semantic::FileFacts>(
-                analysis.model().facts(analysis.flow().throwing()));
+                analysis.model().facts(analysis.flow().throwing(), false));
+            addUses(lexer, facts->used);
         } else {
             const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
             facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));

@@ -211,28 +211,31 @@ const TypeFacts* ModuleFacts::type(const std::string& key, bool imports) const {
 }
 
 bool ModuleFacts::mayImport(const std::string& key) const {
-    if (!_outlinesMade) {
-        _outlinesMade = true;
-        // Every file the imports reach by any Include or Import word, each once.
-        std::unordered_set<std::string> seen = _seen;
-        std::deque<std::string> pending(_imports.begin(), _imports.end());
-        while (!pending.empty()) {
-            const std::string next = std::move(pending.front());
-            pending.pop_front();
-            if (!seen.insert(next).second) continue;
-            std::shared_ptr<const FileOutline> outline = _source->outlineOf(next);
-            if (!outline) {
-                _outlinesKnown = false;
-                _outlines.clear();
-                return true;
-            }
-            pending.insert(pending.end(), outline->references.begin(), outline->references.end());
-            _outlines.push_back(std::move(outline));
-        }
+    if (!_outlinesStarted) {
+        _outlinesStarted = true;
+        _outlineSeen = _seen;
+        _outlinePending.assign(_imports.begin(), _imports.end());
     }
     if (!_outlinesKnown) return true;
     for (const auto& outline : _outlines)
         if (outline->typeNames.count(key)) return true;
+    // Further along every file the imports reach by any Include or Import word, each once, only
+    // as far as one names the type: a type named nowhere needs them all, one found early few.
+    while (!_outlinePending.empty()) {
+        const std::string next = std::move(_outlinePending.front());
+        _outlinePending.pop_front();
+        if (!_outlineSeen.insert(next).second) continue;
+        std::shared_ptr<const FileOutline> outline = _source->outlineOf(next);
+        if (!outline) {
+            _outlinesKnown = false;
+            _outlines.clear();
+            return true;
+        }
+        _outlinePending.insert(_outlinePending.end(), outline->references.begin(),
+                               outline->references.end());
+        _outlines.push_back(std::move(outline));
+        if (_outlines.back()->typeNames.count(key)) return true;
+    }
     return false;
 }
 

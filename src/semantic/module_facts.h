@@ -135,10 +135,12 @@ class ModuleFacts {
     mutable std::unordered_set<std::string> _importSeen;
     mutable std::deque<std::pair<std::string, bool>> _importPending;  // (path, included)
     mutable std::vector<std::shared_ptr<const FileFacts>> _imported;
-    // The outlines of every file the imports may reach, made at the first lookup that needs
-    // them; `_outlinesKnown` is false when one of them was not known.
-    mutable bool _outlinesMade = false;
+    // The outlines of the files the imports may reach, read so far, and those still to read;
+    // `_outlinesKnown` is false once one of them was not known.
+    mutable bool _outlinesStarted = false;
     mutable bool _outlinesKnown = true;
+    mutable std::unordered_set<std::string> _outlineSeen;
+    mutable std::deque<std::string> _outlinePending;
     mutable std::vector<std::shared_ptr<const FileOutline>> _outlines;
 };
 
