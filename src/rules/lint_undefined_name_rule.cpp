@@ -1,8 +1,7 @@
 #include "rules/lint_undefined_name_rule.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "semantic/analysis.h"
@@ -25,17 +24,23 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
 
     // Every name the file declares or assigns anywhere, and per function (or the main program)
     // the names declared or assigned in it.
-    std::unordered_set<std::string> known;
-    std::unordered_map<int, std::vector<const semantic::Declaration*>> byFunction;
-    for (const semantic::Declaration& d : model.declarations()) {
-        known.insert(d.key);
+    // Both sorted, searched by halves: (function scope, declaration) keeps each function's
+    // names in the order they were declared.
+    const std::vector<semantic::Declaration>& declarations = model.declarations();
+    std::vector<std::string_view> known;
+    known.reserve(declarations.size());
+    std::vector<std::pair<int, int>> byFunction;
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        const semantic::Declaration& d = declarations[i];
+        known.push_back(d.key);
         const int function = d.scope == 0 ? 1 : model.enclosingFunction(d.scope);
         if (d.kind == semantic::DeclKind::Local || d.kind == semantic::DeclKind::Parameter ||
             d.kind == semantic::DeclKind::Implicit || d.kind == semantic::DeclKind::Global)
-            byFunction[function].push_back(&d);
+            byFunction.emplace_back(function, int(i));
     }
+    std::sort(known.begin(), known.end());
+    std::sort(byFunction.begin(), byFunction.end());
 
-    std::unordered_set<syntax::NodeId> reported;
     for (const semantic::Model::Unresolved& read : model.unresolvedReads()) {
         // A misspelt function or an object without members does not compile: only a plain value
         // silently becomes a new variable.
@@ -46,12 +51,16 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
             continue;
         if (parent != syntax::kNoNode && tree.kind(parent) == NodeKind::ExprStmt) continue;
         const std::string key = model.keyOf(read.ident);
-        if (key.size() < kShortestName || known.count(key)) continue;
+        if (key.size() < kShortestName ||
+            std::binary_search(known.begin(), known.end(), std::string_view(key)))
+            continue;
         if (model.module() && (model.module()->declares(key) || model.module()->assigns(key)))
             continue;
-        const auto candidates = byFunction.find(model.enclosingFunction(read.scope));
-        if (candidates == byFunction.end()) continue;
-        for (const semantic::Declaration* d : candidates->second) {
+        const int function = model.enclosingFunction(read.scope);
+        auto candidate =
+            std::lower_bound(byFunction.begin(), byFunction.end(), std::pair(function, -1));
+        for (; candidate != byFunction.end() && candidate->first == function; ++candidate) {
+            const semantic::Declaration* d = &declarations[std::size_t(candidate->second)];
             if (d->key.size() < kShortestName || !OneEditApart(key, d->key)) continue;
             reportAt(file, analysis, read.ident,
                      Ticked(model.textOf(read.ident)) +

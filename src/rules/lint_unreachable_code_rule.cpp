@@ -87,6 +87,7 @@ void Lint_UnreachableCodeRule::checkModel(const SourceFile& file,
     // every block has been looked at.
     std::vector<std::pair<NodeId, NodeId>> found;
     for (NodeId block : analysis.model().nodes(NodeKind::Block)) {
+        if (!flow.holdsEnd(block)) continue;
         NodeId ender = syntax::kNoNode;
         bool reported = false;
         for (NodeId child : tree.children(block)) {

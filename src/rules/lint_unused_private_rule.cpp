@@ -8,6 +8,7 @@
 #include "lexer/t_token.h"
 #include "semantic/analysis.h"
 #include "semantic/names.h"
+#include "semantic/token_text.h"
 
 using syntax::NodeKind;
 
@@ -58,7 +59,7 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     // The private declarations that no resolved name uses; for them, any mention of the name
     // in the file but the declaration itself counts as a use, whatever the model made of it (a
     // qualified name, a name in metadata). The tokens are read only when there is such a one.
-    std::unordered_map<std::string, int> mentions;
+    std::unordered_map<std::string_view, int> mentions;
     // The lengths of those names (sigils aside), so that most tokens are passed over unread.
     std::vector<bool> lengths;
     for (const semantic::Declaration& d : model.declarations()) {
@@ -82,7 +83,7 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     for (const semantic::Declaration& d : model.declarations()) {
         if (!judged(d)) continue;
         if (d.name == syntax::kNoNode || d.reads + d.writes > 0 || mentions[d.key] > 1) continue;
-        if (model.module() && model.module()->uses(d.key)) continue;
+        if (model.module() && model.module()->uses(std::string(d.key))) continue;
         reportAt(file, analysis, d.name,
                  std::string("The private ") + std::string(kindName(d)) + " `" +
                      std::string(model.textOf(d.name)) + "` is never used in its module");

@@ -42,7 +42,7 @@ bool sameTokens(const TLexer& lexer, int a, int aLast, int b, int bLast) {
         if (!x || !y || x->kind != y->kind) return false;
         if (x->kind == TokenKind::StringLit) {
             if (x->ToString() != y->ToString()) return false;
-        } else if (NameKey(x->ToString()) != NameKey(y->ToString())) {
+        } else if (!SameKey(x->ToString(), y->ToString())) {
             return false;
         }
     }

@@ -28,7 +28,7 @@ Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
             if (d.kind != DeclKind::Function || d.scope != 0 || (d.flags & decl::kExtern)) continue;
             const NodeId body = _tree.childOfKind(d.node, NodeKind::Block);
             if (body == syntax::kNoNode || completes(body) || returns(body)) continue;
-            grew |= _throwing.insert(d.key).second;
+            grew |= _throwing.emplace(d.key).second;
         }
         if (!grew) break;
     }
@@ -58,7 +58,10 @@ uint8_t Flow::blockBits(NodeId block) const {
         }
         const uint8_t bits = _bits[std::size_t(child)];
         passed |= bits & kPassedUp;
-        if (bits & kEnds) live = false;
+        if (bits & kEnds) {
+            live = false;
+            passed |= kHoldsEnd;
+        }
     }
     return uint8_t(passed | (live ? 0 : kEnds));
 }

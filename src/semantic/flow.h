@@ -30,6 +30,8 @@ class Flow {
     bool returns(syntax::NodeId n) const { return _bits[std::size_t(n)] & kReturns; }
     // Whether the body of `n` holds a `Return value` (not counting those of functions inside it).
     bool returnsValue(syntax::NodeId n) const { return _bits[std::size_t(n)] & kReturnsValue; }
+    // Whether one of the statements of block `block` ends it (does not let control go on).
+    bool holdsEnd(syntax::NodeId block) const { return _bits[std::size_t(block)] & kHoldsEnd; }
     // Whether `n` is a call statement of a function that always throws.
     bool callsThrowing(syntax::NodeId n) const;
     // The keys of this file's functions whose every path throws.
@@ -42,6 +44,7 @@ class Flow {
     static constexpr uint8_t kReturns = 1 << 3;
     static constexpr uint8_t kReturnsValue = 1 << 4;  // a Return with a value
     // What a statement passes up to the statements around it.
+    static constexpr uint8_t kHoldsEnd = 1 << 5;  // a Block: one of its statements ends it
     static constexpr uint8_t kPassedUp = kBreaks | kBreaksLabeled | kReturns | kReturnsValue;
 
     void compute();

@@ -8,6 +8,7 @@
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "semantic/names.h"
+#include "semantic/token_text.h"
 
 namespace semantic {
 
@@ -34,25 +35,7 @@ std::string_view SigilType(char sigil) {
 namespace {
 // How far an Extends chain is followed: further than any real hierarchy, and a cycle ends.
 constexpr int kMaxChain = 64;
-}  // namespace
 
-namespace {
-// TokenText, inline for the builder, which asks it for every identifier.
-inline std::string_view tokenText(const TLexer& lexer, int index) {
-    if (lexer._tokens.empty() && lexer._lexer) [[likely]] {
-        if (index < 0 || index >= lexer._lexer->tokenCount()) return {};
-        return lexer._lexer->textAt(index);
-    }
-    const TokenRef token = lexer.GetToken(index);
-    return token ? token->ToString() : std::string_view();
-}
-}  // namespace
-
-std::string_view TokenText(const TLexer& lexer, int index) {
-    return tokenText(lexer, index);
-}
-
-namespace {
 bool isFunctionLike(NodeKind kind) {
     return kind == NodeKind::FunctionDecl || kind == NodeKind::FunctionLit;
 }
@@ -68,40 +51,51 @@ class KeyTable {
     // bytes, as FoldKeyInto leaves it), or kNone when no declaration was filed under it.
     int find(std::string_view key, uint32_t hash) const {
         if (_slots.empty()) return kNone;
-        for (std::size_t i = hash & (_slots.size() - 1);; i = (i + 1) & (_slots.size() - 1)) {
+        for (uint32_t i = hash & _mask;; i = (i + 1) & _mask) {
             const int id = _slots[i];
             if (id == kNone) return kNone;
             if (holds(id, key, hash)) return id;
         }
     }
 
-    // The id of `key`, made on first use.
+    // The id of `key` (as find() takes it), made on first use.
     int intern(std::string_view key, uint32_t hash) {
-        if ((_entries.size() + 1) * 2 > _slots.size()) grow();
-        std::size_t i = hash & (_slots.size() - 1);
-        for (;; i = (i + 1) & (_slots.size() - 1)) {
+        if ((_count + 1) * 2 > _slots.size()) grow();
+        uint32_t i = hash & _mask;
+        for (;; i = (i + 1) & _mask) {
             const int id = _slots[i];
             if (id == kNone) break;
             if (holds(id, key, hash)) return id;
         }
-        const int id = int(_entries.size());
+        const int id = int(_count++);
         _slots[i] = id;
         _entries.push_back({uint32_t(_text.size()), uint32_t(key.size()), hash});
-        _text += key;
-        _text.append((8 - key.size() % 8) % 8, '\0');
+        // The key's words, the last one with its zeros.
+        for (std::size_t at = 0; at < key.size(); at += 8) {
+            uint64_t word;
+            std::memcpy(&word, key.data() + at, 8);
+            _text.push_back(word);
+        }
         return id;
     }
 
-    std::size_t size() const { return _entries.size(); }
+    std::size_t size() const { return _count; }
+
+    // The keys' text, handed over once the table is no longer needed; key `id` lies at
+    // placeOf(id) in it (a place in bytes).
+    std::vector<uint64_t> takeText() { return std::move(_text); }
+    std::pair<uint32_t, uint32_t> placeOf(int id) const {
+        return {_entries[std::size_t(id)].offset * 8, _entries[std::size_t(id)].length};
+    }
 
     // Room for about `keys` keys, so that the table seldom grows.
     void reserve(std::size_t keys) {
         _entries.reserve(keys);
-        _text.reserve(keys * 8);
+        _text.reserve(keys * 2);
     }
 
   private:
-    // A key, as its place in _text and its hash.
+    // A key, as its place in _text (in words) and its hash.
     struct Entry {
         uint32_t offset;
         uint32_t length;
@@ -113,31 +107,32 @@ class KeyTable {
     bool holds(int id, std::string_view key, uint32_t hash) const {
         const Entry& e = _entries[std::size_t(id)];
         if (e.hash != hash || e.length != key.size()) return false;
-        const char* a = _text.data() + e.offset;
+        const uint64_t* a = _text.data() + e.offset;
         const char* b = key.data();
-        for (std::size_t i = 0; i < key.size(); i += 8) {
-            uint64_t x;
+        for (std::size_t i = 0; i < key.size(); i += 8, ++a) {
             uint64_t y;
-            std::memcpy(&x, a + i, 8);
             std::memcpy(&y, b + i, 8);
-            if (x != y) return false;
+            if (*a != y) return false;
         }
         return true;
     }
 
     void grow() {
         _slots.assign(_slots.empty() ? 256 : _slots.size() * 2, kNone);
-        for (std::size_t id = 0; id < _entries.size(); ++id) {
-            std::size_t i = _entries[id].hash & (_slots.size() - 1);
+        _mask = uint32_t(_slots.size() - 1);
+        for (std::size_t id = 0; id < _count; ++id) {
+            uint32_t i = _entries[id].hash & _mask;
             while (_slots[i] != kNone)
-                i = (i + 1) & (_slots.size() - 1);
+                i = (i + 1) & _mask;
             _slots[i] = int(id);
         }
     }
 
     std::vector<int> _slots;
+    uint32_t _mask = 0;      // _slots.size() - 1
+    std::size_t _count = 0;  // keys filed
     std::vector<Entry> _entries;
-    std::string _text;  // the keys one after the other
+    std::vector<uint64_t> _text;  // the keys one after the other, each from a word of its own
 };
 }  // namespace
 
@@ -176,6 +171,14 @@ class Builder {
         declareFileLevel();
         linkBases();
         if (walkScopes) walk();
+        // The keys go to the Model, where they stay put: each declaration views its own.
+        _m._keyText = _keys.takeText();
+        for (std::size_t d = 0; d < _m._declarations.size(); ++d) {
+            if (_keyOf[d] == KeyTable::kNone) continue;
+            const auto [offset, length] = _keys.placeOf(_keyOf[d]);
+            _m._declarations[d].key = std::string_view(
+                reinterpret_cast<const char*>(_m._keyText.data()) + offset, length);
+        }
     }
 
   private:
@@ -233,9 +236,9 @@ class Builder {
             }
         }
         // Made where it stays, its key straight from the folded name.
-        std::string key = name != syntax::kNoNode ? std::string(_key) : std::string();
+        // Made where it stays; its key is set once the keys have their final place (run()).
         Declaration& d =
-            _m._declarations.emplace_back(std::move(key), node, name, scope, kind, flags);
+            _m._declarations.emplace_back(std::string_view(), node, name, scope, kind, flags);
         if (kind != DeclKind::Implicit && kind != DeclKind::Type) setType(d, node);
         if (type >= 0) {
             // A member is looked up through its type, never through the lists of the scopes.
@@ -258,7 +261,7 @@ class Builder {
     }
 
     // Folds the name that node `node` begins with into _key; gives its HashKey.
-    uint32_t foldKey(NodeId node) { return foldKeyOf(tokenText(_lexer, _tree.firstToken(node))); }
+    uint32_t foldKey(NodeId node) { return foldKeyOf(TokenText(_lexer, _tree.firstToken(node))); }
 
     uint32_t foldKeyOf(std::string_view name) {
         if (_keyRoom.size() < name.size() + 8) _keyRoom.resize(name.size() + 8);
@@ -329,7 +332,8 @@ class Builder {
         declare(DeclKind::Type, node, 0, priv ? decl::kPrivate : 0);
         const int type = int(_m._types.size());
         TypeFacts facts;
-        facts.key = _m._declarations.back().key;
+        // The type's key, which declare() just folded (keys get their place at the end).
+        if (_m._declarations.back().name != syntax::kNoNode) facts.key = std::string(_key);
         const NodeId extends = _tree.childOfKind(node, NodeKind::Extends);
         if (extends != syntax::kNoNode) {
             const NodeId ref = _tree.childOfKind(extends, NodeKind::TypeRef);
@@ -442,26 +446,31 @@ class Builder {
         if (frame.undo & kFunction) --_functionDepth;
     }
 
-    // The node kinds visit() does something for, whatever their parent.
-    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> kVisited = [] {
-        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
-        for (const NodeKind kind :
-             {NodeKind::TypeRef, NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
-              NodeKind::Block, NodeKind::For, NodeKind::Catch, NodeKind::Variable,
-              NodeKind::Parameter, NodeKind::Ident, NodeKind::Member, NodeKind::Native})
-            kinds[std::size_t(kind)] = true;
-        return kinds;
-    }();
-
-    // The node kinds Flow gives bits to (see Model::flowNodes).
-    static constexpr std::array<bool, std::size_t(NodeKind::Count_) + 1> kFlowKinds = [] {
-        std::array<bool, std::size_t(NodeKind::Count_) + 1> kinds{};
+    // What the walk does at a node of each kind, looked up once per node: bits, and in the
+    // high four bits the kind's place in Model::kIndexed plus one (0: not indexed).
+    static constexpr uint8_t kFlowNode = 1 << 0;   // Flow gives it bits (Model::flowNodes)
+    static constexpr uint8_t kVisited = 1 << 1;    // visit() does something, whatever the parent
+    static constexpr uint8_t kUsingPart = 1 << 2;  // followUsing() looks at it in a block
+    static constexpr uint8_t kLeafWork = 1 << 3;   // a leaf of it asks for something
+    static constexpr std::array<uint8_t, std::size_t(NodeKind::Count_) + 1> kWork = [] {
+        std::array<uint8_t, std::size_t(NodeKind::Count_) + 1> work{};
         for (const NodeKind kind :
              {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
               NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
               NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
-            kinds[std::size_t(kind)] = true;
-        return kinds;
+            work[std::size_t(kind)] |= kFlowNode;
+        for (const NodeKind kind :
+             {NodeKind::TypeRef, NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
+              NodeKind::Block, NodeKind::For, NodeKind::Catch, NodeKind::Variable,
+              NodeKind::Parameter, NodeKind::Ident, NodeKind::Member, NodeKind::Native})
+            work[std::size_t(kind)] |= kVisited;
+        for (const NodeKind kind : {NodeKind::VarDecl, NodeKind::ExprStmt})
+            work[std::size_t(kind)] |= kUsingPart;
+        for (const NodeKind kind : {NodeKind::Ident, NodeKind::Native})
+            work[std::size_t(kind)] |= kLeafWork;
+        for (std::size_t i = 0; i < Model::kIndexed.size(); ++i)
+            work[std::size_t(Model::kIndexed[i])] |= uint8_t((i + 1) << 4);
+        return work;
     }();
 
     void walk() {
@@ -480,11 +489,13 @@ class Builder {
             }
             const NodeKind kind = _tree.kind(n);
             const NodeId end = _tree.subtreeEnd(n);
-            if (kFlowKinds[std::size_t(kind)]) _m._flowNodes.push_back(n);
+            const uint8_t work = kWork[std::size_t(kind)];
+            if (work & kFlowNode) _m._flowNodes.push_back(n);
             if (end == n + 1) {
                 // A node without children (half of them: names, literals, sigils) opens no
                 // scope and holds nothing; only an identifier and a statement kept by its tokens
                 // ask for anything.
+                if (!(work & kLeafWork)) continue;
                 if (kind == NodeKind::Ident) {
                     resolveIdent(n, _frames.back().node);
                 } else if (kind == NodeKind::Native) {
@@ -495,14 +506,13 @@ class Builder {
                 }
                 continue;
             }
-            const int indexed = Model::indexOf(kind);
-            if (indexed >= 0) _m._byKind[std::size_t(indexed)].push_back(n);
+            if (work >> 4) _m._byKind[std::size_t(work >> 4) - 1].push_back(n);
             _frames.push_back(Frame{n, end});
             Frame& frame = _frames.back();
             const Frame& parent = _frames.end()[-2];
             // Of the statements of a block, only those followUsing() looks at.
-            if (kVisited[std::size_t(kind)] ||
-                ((kind == NodeKind::VarDecl || (kind == NodeKind::ExprStmt && parent.usingHead)) &&
+            if ((work & kVisited) ||
+                ((work & kUsingPart) && (kind == NodeKind::VarDecl || parent.usingHead) &&
                  _tree.kind(parent.node) == NodeKind::Block))
                 visit(n, parent.node, frame);
         }
@@ -657,13 +667,18 @@ class Builder {
                 if (_keyOf[std::size_t(d)] == id) return d;
             return -1;
         }
+        // The table: (key id, member) sorted, so that the first of a key is the one declared
+        // first, as the scan would find it.
         if (_memberIds.size() < _m._types.size()) _memberIds.resize(_m._types.size());
         auto& table = _memberIds[std::size_t(type)];
-        if (table.empty())
-            for (int d = last - 1; d >= first; --d)
-                table[_keyOf[std::size_t(d)]] = d;
-        const auto found = table.find(id);
-        return found == table.end() ? -1 : found->second;
+        if (table.empty()) {
+            table.reserve(std::size_t(last - first));
+            for (int d = first; d < last; ++d)
+                table.emplace_back(_keyOf[std::size_t(d)], d);
+            std::sort(table.begin(), table.end());
+        }
+        const auto found = std::lower_bound(table.begin(), table.end(), std::pair(id, -1));
+        return found != table.end() && found->first == id ? found->second : -1;
     }
 
     // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
@@ -684,7 +699,11 @@ class Builder {
         }
         // The chain leaves the file: the module's other files may know the base (the walk
         // reads no imported file, so imports stay out).
-        if (_m._module) return _m.findMember(start, std::string(key), false, false);
+        if (_m._module)
+            return _m.chase(
+                start, key,
+                [this, id](int in) { return id == KeyTable::kNone ? -1 : memberById(in, id); },
+                false, false);
         result.complete = false;
         return result;
     }
@@ -766,7 +785,7 @@ class Builder {
     void readTokens(NodeId n) {
         for (int i = _tree.firstToken(n); i <= _tree.lastToken(n); ++i) {
             if (_lexer.KindOf(i) != TokenKind::Id) continue;
-            const uint32_t hash = foldKeyOf(tokenText(_lexer, i));
+            const uint32_t hash = foldKeyOf(TokenText(_lexer, i));
             count(lookup(_keys.find(_key, hash)), Use::Read);
         }
     }
@@ -782,8 +801,8 @@ class Builder {
     std::vector<int> _keyOf;  // per declaration, the id of its key
     std::string_view _key;    // the key of the identifier being resolved, in _keyRoom
     std::vector<char> _keyRoom;
-    // For the types with more members than Model::kScannedMembers: key id -> member.
-    mutable std::vector<std::unordered_map<int, int>> _memberIds;
+    // For the types with more members than Model::kScannedMembers: (key id, member), sorted.
+    mutable std::vector<std::vector<std::pair<int, int>>> _memberIds;
     std::unordered_map<NodeId, int> _typeScopeOf;
     std::vector<int> _made;    // the declarations of open function and block scopes, in order
     std::vector<int> _active;  // per scope: open (and visible) when > 0
@@ -857,12 +876,19 @@ int Model::typeNamed(std::string_view key) const {
     return found == _typeByKey.end() ? -1 : found->second;
 }
 
-MemberLookup Model::findMember(int type, const std::string& k, bool inherited, bool imports) const {
+MemberLookup Model::findMember(int type, std::string_view key, bool inherited, bool imports) const {
+    return chase(
+        type, key, [this, key](int in) { return memberOf(in, key); }, inherited, imports);
+}
+
+template <class MemberOf>
+MemberLookup Model::chase(int type, std::string_view k, const MemberOf& memberIn, bool inherited,
+                          bool imports) const {
     MemberLookup result;
     const std::string* base = nullptr;
     for (int step = 0; step < kMaxChain; ++step) {
         if (type >= 0) {
-            const int member = inherited && step == 0 ? -1 : memberOf(type, k);
+            const int member = inherited && step == 0 ? -1 : memberIn(type);
             if (member >= 0) {
                 result.declaration = member;
                 result.found = true;
@@ -884,7 +910,8 @@ MemberLookup Model::findMember(int type, const std::string& k, bool inherited, b
             result.complete = false;
             return result;
         }
-        if (const auto member = facts->members.find(k); member != facts->members.end()) {
+        if (const auto member = facts->members.find(std::string(k));
+            member != facts->members.end()) {
             result.found = true;
             result.kind = member->second;
             return result;
@@ -895,7 +922,7 @@ MemberLookup Model::findMember(int type, const std::string& k, bool inherited, b
     return result;
 }
 
-int Model::memberOf(int type, const std::string& key) const {
+int Model::memberOf(int type, std::string_view key) const {
     // Most types have few members, which a scan finds faster than a table that would cost more
     // memory than they do; a type with many gets a table on first use.
     const auto [first, last] = _memberDecls[std::size_t(type)];
@@ -903,7 +930,7 @@ int Model::memberOf(int type, const std::string& key) const {
         if (key.empty()) return -1;
         for (int d = first; d < last; ++d) {
             // Most members differ from the key in length or first letter.
-            const std::string& member = _declarations[std::size_t(d)].key;
+            const std::string_view member = _declarations[std::size_t(d)].key;
             if (member.size() == key.size() && member[0] == key[0] && member == key) return d;
         }
         return -1;
@@ -958,7 +985,7 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing, bool use
     facts.throwing = throwing;
     for (const Declaration& d : _declarations) {
         if (d.scope == 0) facts.declared.emplace(d.key, d.kind);
-        if (d.kind == DeclKind::Implicit) facts.assigned.insert(d.key);
+        if (d.kind == DeclKind::Implicit) facts.assigned.emplace(d.key);
     }
     for (std::size_t t = 0; t < _types.size(); ++t) {
         TypeFacts type = _types[t];
@@ -967,9 +994,15 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing, bool use
                                  _declarations[std::size_t(d)].kind);
         facts.types.emplace(type.key, std::move(type));
     }
-    for (int i = 0, count = uses ? _lexer.NumTokens() : 0; i < count; ++i)
-        if (_lexer.KindOf(i) == TokenKind::Id)
-            facts.used.insert(NameKey(_lexer.GetToken(i)->ToString()));
+    if (uses) {
+        // One key buffer for every identifier: a name met again costs no allocation.
+        std::string key;
+        _lexer.ForEachKind([&](int i, TokenKind kind) {
+            if (kind != TokenKind::Id) return;
+            FoldName(key, TokenText(_lexer, i));
+            facts.used.insert(key);
+        });
+    }
     return facts;
 }
 

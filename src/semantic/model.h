@@ -39,10 +39,10 @@ constexpr uint8_t kTwin = 1 << 6;      // its name is declared again in its scop
 }  // namespace decl
 
 struct Declaration {
-    std::string key;      // the name as NameKey files it
-    syntax::NodeId node;  // Variable, Parameter, FunctionDecl or TypeDecl; for Implicit the Ident
-    syntax::NodeId name;  // its Name node (for Implicit the Ident)
-    int scope;            // the scope it is filed in
+    std::string_view key;  // the name as NameKey files it (in text the Model keeps)
+    syntax::NodeId node;   // Variable, Parameter, FunctionDecl or TypeDecl; for Implicit the Ident
+    syntax::NodeId name;   // its Name node (for Implicit the Ident)
+    int scope;             // the scope it is filed in
     DeclKind kind;
     uint8_t flags = 0;
     // Uses that read the value (everything but the target of a plain `=`), and writes.
@@ -118,7 +118,7 @@ class Model {
     // of its bases only). Without `imports`, a base that only an imported file declares is left
     // unfound: the walk that resolves every name reads no imported file, only the rules that ask
     // (so that a run reads imported files only where a rule needs a base from there).
-    MemberLookup findMember(int type, const std::string& key, bool inherited = false,
+    MemberLookup findMember(int type, std::string_view key, bool inherited = false,
                             bool imports = true) const;
     // The index in types() of the file's type named `key`, or -1.
     int typeNamed(std::string_view key) const;
@@ -164,10 +164,14 @@ class Model {
     // (the declarations [first, last) of the type, made one after the other).
     std::vector<std::pair<int, int>> _memberDecls;
     // The member of type `type` declared here under `key`, or -1.
-    int memberOf(int type, const std::string& key) const;
+    int memberOf(int type, std::string_view key) const;
+    // findMember, with `memberIn(type)` giving the member of the key declared in type `type`.
+    template <class MemberOf>
+    MemberLookup chase(int type, std::string_view key, const MemberOf& memberIn, bool inherited,
+                       bool imports) const;
     static constexpr int kScannedMembers = 16;
     // For the types with more members than that, key -> member, made on first use.
-    mutable std::unordered_map<int, std::unordered_map<std::string, int>> _memberTables;
+    mutable std::unordered_map<int, std::unordered_map<std::string_view, int>> _memberTables;
     // Per node: for a declaration node its declaration, for an Ident or Member node the
     // declaration it resolved to (kExternal: found outside this file), else -1.
     std::vector<int32_t> _nodeDecl;
@@ -181,11 +185,9 @@ class Model {
     static int indexOf(syntax::NodeKind kind);
     std::array<std::vector<syntax::NodeId>, kIndexed.size()> _byKind;
     std::vector<syntax::NodeId> _flowNodes;
+    // The keys of the declarations, one after the other (each Declaration::key views its own).
+    std::vector<uint64_t> _keyText;
 };
-
-// The text of token `index`, read from the scanner's record without making the whole token (its
-// line and column); "" outside the tokens.
-std::string_view TokenText(const TLexer& lexer, int index);
 
 // The type a sigil stands for: Int, Float, Double, String; "" for no sigil.
 std::string_view SigilType(char sigil);

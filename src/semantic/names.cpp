@@ -51,6 +51,18 @@ std::string NameKey(std::string_view name) {
     return key;
 }
 
+bool SameKey(std::string_view a, std::string_view b) {
+    a = withoutSigil(a);
+    b = withoutSigil(b);
+    if (a.size() != b.size()) return false;
+    const auto fold = [](char c) {
+        return char(c + ((unsigned char)(c - 'A') < 26 ? 'a' - 'A' : 0));
+    };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
 bool OneEditApart(std::string_view a, std::string_view b) {
     if (a.size() < b.size()) std::swap(a, b);
     if (a.size() - b.size() > 1) return false;

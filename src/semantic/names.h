@@ -97,6 +97,9 @@ inline FoldedKey FoldKeyInto(char* out, std::string_view name) {
     return {name.size(), finish(hash)};
 }
 
+// Whether NameKey(a) == NameKey(b), found without making either key.
+bool SameKey(std::string_view a, std::string_view b);
+
 // A hash of a key, eight bytes at a time: what a file's table of keys files it under.
 uint32_t HashKey(std::string_view key);
 

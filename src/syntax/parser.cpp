@@ -546,9 +546,18 @@ bool IsPrimitiveKeyword(int k) {
     return (k >= T::TOK_FLOAT_KW && k <= T::TOK_OBJECT_KW) || k == K_PRIMITIVE;
 }
 
-bool IsWordKind(int k) {
+constexpr bool IsWordKindByRange(int k) {
     return k == T::TOK_ID || (k >= T::TOK_END_KW && k <= T::TOK_IMPLEMENTS_KW) ||
            (k >= T::TOK_TRUE_KW && k <= T::TOK_ENDTRY_KW) || (k >= K_FIRST && k < K_LAST);
+}
+constexpr std::array<bool, 256> kWordKinds = [] {
+    std::array<bool, 256> words{};
+    for (size_t k = 0; k < words.size(); ++k)
+        words[k] = IsWordKindByRange(int(k));
+    return words;
+}();
+inline bool IsWordKind(int k) {
+    return kWordKinds[size_t(uint8_t(k))];
 }
 
 // The symbols one target defines for `?` lines (lower case); the parse of a file whose regions
@@ -2461,7 +2470,7 @@ class Parser {
                     }
                     emit(m, NodeKind::Range, first, 0, flags, made);
                 }
-                closeGap(m);
+                if (made > kChainBeforeGap) closeGap(m);
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
@@ -2581,7 +2590,7 @@ class Parser {
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
-                closeGap(m);
+                if (made > kChainBeforeGap) closeGap(m);
                 return;
             }
         }
