@@ -23,6 +23,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #endif
@@ -152,6 +155,10 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     const std::optional<BY_HANDLE_FILE_INFORMATION> info = handleInformation(path);
     if (!info) return std::nullopt;
     return FileId{info->dwVolumeSerialNumber, joined(info->nFileIndexHigh, info->nFileIndexLow)};
+}
+
+bool Platform::ListingGivesIdentity(const std::string&) {
+    return false;  // a listing here gives no file indexes
 }
 
 std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
@@ -368,7 +375,7 @@ std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::
         if (entry->d_type == DT_REG) type = FILETYPE_FILE;
         if (entry->d_type == DT_DIR) type = FILETYPE_DIR;
 #endif
-        entries.push_back({entry->d_name, type});
+        entries.push_back({entry->d_name, type, static_cast<std::uint64_t>(entry->d_ino)});
     }
     ::closedir(dir);
     // std::string compares its bytes as unsigned values, which is the order knurl promises.
@@ -391,6 +398,19 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     id.device = static_cast<std::uint64_t>(info.st_dev);
     id.index = static_cast<std::uint64_t>(info.st_ino);
     return id;
+}
+
+bool Platform::ListingGivesIdentity(const std::string& directory) {
+#ifdef __linux__
+    // An overlay gives a file's inode from its lower layer in one place and a made-up one in
+    // the other, unless set up otherwise; a listing there is never trusted.
+    constexpr decltype(statfs::f_type) kOverlay = 0x794c7630;
+    struct statfs info;
+    return !directory.empty() && ::statfs(directory.c_str(), &info) == 0 && info.f_type != kOverlay;
+#else
+    (void)directory;
+    return false;
+#endif
 }
 
 std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
