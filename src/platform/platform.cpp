@@ -470,13 +470,12 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
     // Only a regular file is read: a pipe may never get a writer or an end, and a device such as
     // /dev/zero never ends. The open does not wait (opening a named pipe would block until a
     // writer comes), and what was opened is checked, so a file swapped for something else after
-    // a look at its name is refused all the same.
+    // a look at its name is refused all the same. A regular file reads the same without waiting,
+    // so the flag stays, unless a file system says it would wait after all.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return std::nullopt;
     }
@@ -493,6 +492,13 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
             if (used < bytes.size()) break;
         } else if (count == 0) {
             break;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags < 0 || (flags & O_NONBLOCK) == 0 ||
+                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+                ::close(fd);
+                return std::nullopt;
+            }
         } else if (errno != EINTR) {
             ::close(fd);
             return std::nullopt;
