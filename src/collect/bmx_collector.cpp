@@ -380,10 +380,17 @@ void BmxCollector::_walkDirectory(const std::string& path, const std::string& re
                       .emplace(id->device, Platform::ListingGivesIdentity(FixPath(path)))
                       .first->second;
     }
+    // The folder in full form, each entry's path built on it: a plain name (no separator, not
+    // "." or "..") adds one segment, which is what RealPath of the joined text would give.
+    std::string folder = RealPath(path);
+    if (!folder.ends_with('/')) folder += '/';
+    std::string inside = RealPath(resolved);
+    if (!inside.ends_with('/')) inside += '/';
     for (const Platform::DirectoryEntry& entry : entries) {
         const std::string& name = entry.name;
         if (name.empty() || name == "." || name == "..") continue;
-        std::string full = RealPath(path + "/" + name);
+        const bool plain = name.find_first_of("/\\") == std::string::npos;
+        std::string full = plain ? folder + name : RealPath(path + "/" + name);
         if (Platform::IsPathTooLong(full)) {
             // Neither read nor walked: a folder or a BlitzMax file there is reported, since what
             // it holds goes uninspected; anything else is passed over as it would be anyway.
@@ -400,8 +407,9 @@ void BmxCollector::_walkDirectory(const std::string& path, const std::string& re
         const int type = known ? entry.type : FileType(full);
         const bool link = !known && Platform::IsLink(full);
         if (type == FILETYPE_DIR) {
-            std::string target =
-                link ? Platform::ResolvedPath(full) : RealPath(resolved + "/" + name);
+            std::string target = link    ? Platform::ResolvedPath(full)
+                                 : plain ? inside + name
+                                         : RealPath(resolved + "/" + name);
             if (_leavesTheWalk(target, walk)) continue;
             _walkDirectory(full, target, walk);
         } else if (type == FILETYPE_FILE || Platform::FileType(full) != FILETYPE_NONE) {
