@@ -23,6 +23,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #endif
@@ -152,6 +155,10 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     const std::optional<BY_HANDLE_FILE_INFORMATION> info = handleInformation(path);
     if (!info) return std::nullopt;
     return FileId{info->dwVolumeSerialNumber, joined(info->nFileIndexHigh, info->nFileIndexLow)};
+}
+
+bool Platform::ListingGivesIdentity(const std::string&) {
+    return false;  // a listing here gives no file indexes
 }
 
 std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
@@ -368,7 +375,7 @@ std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::
         if (entry->d_type == DT_REG) type = FILETYPE_FILE;
         if (entry->d_type == DT_DIR) type = FILETYPE_DIR;
 #endif
-        entries.push_back({entry->d_name, type});
+        entries.push_back({entry->d_name, type, static_cast<std::uint64_t>(entry->d_ino)});
     }
     ::closedir(dir);
     // std::string compares its bytes as unsigned values, which is the order knurl promises.
@@ -391,6 +398,19 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     id.device = static_cast<std::uint64_t>(info.st_dev);
     id.index = static_cast<std::uint64_t>(info.st_ino);
     return id;
+}
+
+bool Platform::ListingGivesIdentity(const std::string& directory) {
+#ifdef __linux__
+    // An overlay gives a file's inode from its lower layer in one place and a made-up one in
+    // the other, unless set up otherwise; a listing there is never trusted.
+    constexpr decltype(statfs::f_type) kOverlay = 0x794c7630;
+    struct statfs info;
+    return !directory.empty() && ::statfs(directory.c_str(), &info) == 0 && info.f_type != kOverlay;
+#else
+    (void)directory;
+    return false;
+#endif
 }
 
 std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
@@ -450,13 +470,12 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
     // Only a regular file is read: a pipe may never get a writer or an end, and a device such as
     // /dev/zero never ends. The open does not wait (opening a named pipe would block until a
     // writer comes), and what was opened is checked, so a file swapped for something else after
-    // a look at its name is refused all the same.
+    // a look at its name is refused all the same. A regular file reads the same without waiting,
+    // so the flag stays, unless a file system says it would wait after all.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return std::nullopt;
     }
@@ -473,6 +492,13 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
             if (used < bytes.size()) break;
         } else if (count == 0) {
             break;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags < 0 || (flags & O_NONBLOCK) == 0 ||
+                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+                ::close(fd);
+                return std::nullopt;
+            }
         } else if (errno != EINTR) {
             ::close(fd);
             return std::nullopt;
