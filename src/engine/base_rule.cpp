@@ -55,9 +55,20 @@ void BaseRule::checkFile(const SourceFile&) {}
 void BaseRule::report(const SourceFile& file, Severity severity, std::string message, Location at,
                       Fix fix) {
     if (!_reporter) return;
-    if (_offenseName.str() != name) _offenseName = RuleName(name);
     // A rule mostly says the same thing again: the offenses share one copy of it.
     if (_lastMessage.str() != message) _lastMessage = SharedString(std::move(message));
+    emit(file, severity, at, std::move(fix));
+}
+
+void BaseRule::report(const SourceFile& file, Severity severity, std::string_view message,
+                      Location at, Fix fix) {
+    if (!_reporter) return;
+    if (_lastMessage.str() != message) _lastMessage = SharedString(std::string(message));
+    emit(file, severity, at, std::move(fix));
+}
+
+void BaseRule::emit(const SourceFile& file, Severity severity, Location at, Fix fix) {
+    if (_offenseName.str() != name) _offenseName = RuleName(name);
     auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity, _lastMessage, at);
     offense->unsafeFix = !fix.empty() && _info && _info->fix == FixSafety::Unsafe;
     offense->fix = std::move(fix);

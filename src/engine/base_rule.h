@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/object.h"
 #include "engine/offense.h"
@@ -73,11 +74,21 @@ class BaseRule : public Object {
   protected:
     // Reports one finding of this rule about `file` at a byte range of one of its lines, with the
     // edits that mend it when the rule has a fix for it. The listing shows the line in the form
-    // `at.shown` names.
+    // `at.shown` names. A message equal to the rule's last one is not stored again, so a rule
+    // whose message is fixed text passes it as a view and nothing is allocated for it.
     void report(const SourceFile& file, Severity severity, std::string message, Location at,
                 Fix fix = {});
+    void report(const SourceFile& file, Severity severity, std::string_view message, Location at,
+                Fix fix = {});
+    void report(const SourceFile& file, Severity severity, const char* message, Location at,
+                Fix fix = {}) {
+        report(file, severity, std::string_view(message), at, std::move(fix));
+    }
 
   private:
+    // Hands on one offense with the message in _lastMessage.
+    void emit(const SourceFile& file, Severity severity, Location at, Fix fix);
+
     const RuleInfo* _info = nullptr;
     OffenseCollector* _reporter = nullptr;
     // `name` as the offenses share it, made again when the name changes.

@@ -25,6 +25,6 @@ void Lint_EmptyElseRule::checkToken(const TToken& token, const TLexer& lexer, in
     if (!first || first->kind != TokenKind::EndIfKw) return;
 
     // No line and no mark: the position alone points at the Else.
-    report(file, Severity::Convention, std::string(kMessage),
+    report(file, Severity::Convention, kMessage,
            {.line = token.line, .byteColumn = token.column, .shown = Shown::NoLine});
 }

@@ -25,7 +25,7 @@ void Lint_HandleExceptionsRule::checkToken(const TToken& token, const TLexer& le
     if (!first || !_catchBlockIsEmpty(*first)) return;
 
     // The Catch line as it is stored, with no mark.
-    report(file, Severity::Convention, std::string(kMessage),
+    report(file, Severity::Convention, kMessage,
            {.line = token.line, .byteColumn = token.column, .shown = Shown::StoredLine});
 }
 

@@ -56,7 +56,7 @@ void Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
         if (file.lineEndsInString(int(n))) continue;
         // The mark covers the blanks and tabs that end the line.
         const int kept = _findLastNoneWhitespaceCharacter(line) - 1;
-        report(file, Severity::Convention, std::string(kMessage),
+        report(file, Severity::Convention, kMessage,
                {.line = int(n) + 1, .byteColumn = kept + 1, .byteLength = int(line.size()) - kept},
                dropTrailingBlanks(line, int(n) + 1));
     }

@@ -36,7 +36,7 @@ void Style_SpaceAfterCommaRule::checkToken(const TToken& token, const TLexer&, i
     if (after < line.size() && line[after] == ' ') return;
 
     // The mark goes under the comma itself.
-    report(file, Severity::Convention, std::string(kMessage),
+    report(file, Severity::Convention, kMessage,
            {.line = token.line, .byteColumn = token.column, .byteLength = 1},
            blankAfterComma(line, token));
 }

@@ -145,10 +145,8 @@ void Style_SpaceAroundOperatorRule::checkToken(const TToken& token, const TLexer
     // A sign stands against its operand: nothing to report, nothing to fix.
     if (_isSign(lexer, index)) return;
 
-    std::string message(kMessageStart);
-    message += token.ToString();
-    message += kMessageEnd;
-    report(file, Severity::Convention, std::move(message),
+    _message.assign(kMessageStart).append(token.ToString()).append(kMessageEnd);
+    report(file, Severity::Convention, std::string_view(_message),
            {.line = token.line, .byteColumn = token.column, .byteLength = 1},
            blanksAround(line, token));
 }

@@ -2,6 +2,7 @@
 // its operand) is no operator and needs none.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/base_rule.h"
@@ -24,4 +25,9 @@ class Style_SpaceAroundOperatorRule : public RuleOf<Style_SpaceAroundOperatorRul
     // Mod Shl Shr Sar Case Until While If ElseIf Throw; or that token is a name that starts its
     // statement, with a blank before the sign and none after it ("Move -1, 2").
     virtual bool _isSign(const TLexer& lexer, int index) const;
+
+  private:
+    // The message is made here, in a buffer kept from one offense to the next: mostly it is the
+    // last one again and is then not stored anew.
+    std::string _message;
 };

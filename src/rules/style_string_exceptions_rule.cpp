@@ -29,7 +29,7 @@ void Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& l
     // The mark covers Throw and the literal with its quotes; the listing shows the line up to the
     // literal's end.
     const ByteSpan bytes = SpanOfTokens(token, *next);
-    report(file, Severity::Convention, std::string(kMessage),
+    report(file, Severity::Convention, kMessage,
            {.line = token.line,
             .byteColumn = bytes.column,
             .byteLength = bytes.length,
