@@ -362,10 +362,13 @@ void BmxCollector::_walkDirectory(const std::string& path, const std::string& re
     // Each real directory is walked once, however many links lead to it: links back into the
     // walk would make it endless, and a lattice of links would list the same files over and
     // over (a chain of n folders each linking twice to the next lists its file 2^n times).
-    std::optional<Platform::FileId> id = Platform::Identity(FixPath(path));
-    if (id && !walk.walked.insert(*id).second) return;
+    // The listing comes first and gives the identity with it: one call fewer per folder than
+    // asking for it by name, and only a folder reached again is listed in vain.
     bool unlisted = false;
-    const std::vector<Platform::DirectoryEntry> entries = ReadDirEntries(path, &unlisted);
+    std::optional<Platform::FileId> id;
+    const std::vector<Platform::DirectoryEntry> entries =
+        Platform::ListDirectoryEntries(FixPath(path), &unlisted, &id);
+    if (id && !walk.walked.insert(*id).second) return;
     if (unlisted && walk.unreadable) walk.unreadable->push_back(RealPath(path));
     // A regular file the listing names is on the directory's device (only a directory can be
     // a mount point), so the listing's inode and that device identify it without a stat, where

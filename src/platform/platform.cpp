@@ -121,9 +121,10 @@ std::vector<std::string> Platform::ListDirectory(const std::string& path, bool* 
     return names;
 }
 
-std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::string& path,
-                                                                     bool* unreadable) {
+std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(
+    const std::string& path, bool* unreadable, std::optional<FileId>* identity) {
     std::vector<DirectoryEntry> entries;
+    if (identity) *identity = Identity(path);
     for (std::string& name : ListDirectory(path, unreadable))
         entries.push_back({std::move(name), FILETYPE_NONE});
     return entries;
@@ -360,10 +361,41 @@ std::int64_t Platform::FileTime(const std::string& path) {
     return static_cast<std::int64_t>(info.st_mtime);
 }
 
-std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::string& path,
-                                                                     bool* unreadable) {
+std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(
+    const std::string& path, bool* unreadable, std::optional<FileId>* identity) {
     std::vector<DirectoryEntry> entries;
+    if (identity) identity->reset();
     if (path.empty()) return entries;
+#ifdef __linux__
+    // The directory read straight from its descriptor: opendir would stat it once more, and a
+    // walk asks for its identity anyway, which the same descriptor gives.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (identity) *identity = Identity(path);  // a folder that cannot be read has one too
+        if (unreadable) *unreadable = true;
+        return entries;
+    }
+    struct stat info;
+    if (identity && ::fstat(fd, &info) == 0)
+        *identity = FileId{static_cast<std::uint64_t>(info.st_dev),
+                           static_cast<std::uint64_t>(info.st_ino)};
+    alignas(struct dirent64) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t count = ::getdents64(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;  // the end, or an error part way, which readdir also ends at
+        for (ssize_t at = 0; at < count;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            int type = FILETYPE_NONE;
+            if (entry->d_type == DT_REG) type = FILETYPE_FILE;
+            if (entry->d_type == DT_DIR) type = FILETYPE_DIR;
+            entries.push_back({entry->d_name, type, static_cast<std::uint64_t>(entry->d_ino)});
+        }
+    }
+    ::close(fd);
+#else
+    if (identity) *identity = Identity(path);
     DIR* dir = ::opendir(path.c_str());
     if (!dir) {
         if (unreadable) *unreadable = true;
@@ -378,6 +410,7 @@ std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::
         entries.push_back({entry->d_name, type, static_cast<std::uint64_t>(entry->d_ino)});
     }
     ::closedir(dir);
+#endif
     // std::string compares its bytes as unsigned values, which is the order knurl promises.
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });

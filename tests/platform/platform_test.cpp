@@ -106,6 +106,23 @@ TEST(PlatformListDirectory, AFileTheListingTypesHasTheIdentityAStatGives) {
     ADD_FAILURE() << "a.bmx not listed";
 }
 
+// A walk takes a folder's identity from its listing, and enters a folder again (through a link)
+// when the two disagree.
+TEST(PlatformListDirectory, TheListingGivesTheFoldersIdentity) {
+    ScratchDir dir;
+    const std::string file = dir.file("a.bmx", "x");
+    std::optional<Platform::FileId> id;
+    Platform::ListDirectoryEntries(dir.root(), nullptr, &id);
+    EXPECT_EQ(id, Platform::Identity(dir.root()));
+    EXPECT_TRUE(id.has_value());
+    bool unreadable = false;
+    Platform::ListDirectoryEntries(dir.root() + "/missing", &unreadable, &id);
+    EXPECT_TRUE(unreadable);
+    EXPECT_FALSE(id.has_value());
+    Platform::ListDirectoryEntries(file, nullptr, &id);  // no folder, yet it has an identity
+    EXPECT_EQ(id, Platform::Identity(file));
+}
+
 TEST(PlatformListDirectory, UnreadableOrMissingGivesNothing) {
     ScratchDir dir;
     std::string file = dir.file("a.bmx", "x");
