@@ -43,13 +43,12 @@ struct Location {
 class SharedText {
   public:
     SharedText() = default;
-    SharedText(std::shared_ptr<const std::string> text) : _text(std::move(text)) {}
-    SharedText(std::string text)
-        : _text(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
-    SharedText(std::string_view text) : SharedText(std::string(text)) {}
-    SharedText(const char* text) : SharedText(std::string(text)) {}
+    SharedText(SharedBytes text) : _text(std::move(text)) {}
+    SharedText(std::string_view text) : _text(text) {}
+    SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
+    SharedText(const char* text) : SharedText(std::string_view(text)) {}
 
-    std::string_view view() const { return _text ? std::string_view(*_text) : std::string_view(); }
+    std::string_view view() const { return _text.view(); }
     operator std::string_view() const { return view(); }
     bool empty() const { return view().empty(); }
     std::size_t size() const { return view().size(); }
@@ -57,7 +56,7 @@ class SharedText {
     char operator[](std::size_t index) const { return view()[index]; }
     std::string str() const { return std::string(view()); }
     // Whether two texts are one shared copy.
-    bool sharesWith(const SharedText& other) const { return _text && _text == other._text; }
+    bool sharesWith(const SharedText& other) const { return _text.sharesWith(other._text); }
 
     friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
     friend std::ostream& operator<<(std::ostream& out, const SharedText& text) {
@@ -65,7 +64,7 @@ class SharedText {
     }
 
   private:
-    std::shared_ptr<const std::string> _text;
+    SharedBytes _text;
 };
 
 // A string that many offenses share, reads as a const std::string&: a rule's name, one copy per

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 SourceFile::SourceFile(std::string name, std::string path, std::string source)
     : source(std::move(source)),
@@ -96,39 +97,40 @@ void SourceFile::releaseLines() const {
     _sharedExpandedLines = SharedLines();
 }
 
-std::shared_ptr<const std::string>& SourceFile::SharedLines::slot(int index) {
+SharedBytes::SharedBytes(std::string_view text) : _size(text.size()) {
+    if (text.empty()) return;
+    auto bytes = std::make_shared_for_overwrite<char[]>(text.size());
+    std::memcpy(bytes.get(), text.data(), text.size());
+    _bytes = std::move(bytes);
+}
+
+SharedBytes& SourceFile::SharedLines::slot(int index) {
     for (Copy& copy : copies)
         if (copy.index == index) return copy.text;
     Copy& copy = copies[next];
     next = (next + 1) % copies.size();
     copy.index = index;
-    copy.text.reset();
+    copy.text = SharedBytes();
     return copy.text;
 }
 
-namespace {
-const std::shared_ptr<const std::string>& noLine() {
-    static const auto empty = std::make_shared<const std::string>();
-    return empty;
-}
-}  // namespace
-
-std::shared_ptr<const std::string> SourceFile::sharedLine(int index) const {
-    if (index < 0 || size_t(index) >= getLines().size()) return noLine();
-    std::shared_ptr<const std::string>& copy = _sharedLines.slot(index);
-    if (!copy) copy = std::make_shared<const std::string>(_lines[size_t(index)]);
+SharedBytes SourceFile::sharedLine(int index) const {
+    if (index < 0 || size_t(index) >= getLines().size()) return SharedBytes();
+    SharedBytes& copy = _sharedLines.slot(index);
+    const std::string_view line = _lines[size_t(index)];
+    // An empty line has no copy to share: asking again costs nothing.
+    if (copy.view().empty() && !line.empty()) copy = SharedBytes(line);
     return copy;
 }
 
-std::shared_ptr<const std::string> SourceFile::sharedExpandedLine(int index) const {
-    if (index < 0 || size_t(index) >= getLines().size()) return noLine();
-    std::shared_ptr<const std::string>& copy = _sharedExpandedLines.slot(index);
-    if (!copy) {
+SharedBytes SourceFile::sharedExpandedLine(int index) const {
+    if (index < 0 || size_t(index) >= getLines().size()) return SharedBytes();
+    SharedBytes& copy = _sharedExpandedLines.slot(index);
+    if (copy.view().empty()) {
         const std::string_view line = _lines[size_t(index)];
         // Without a tab the line shows as it is stored: one copy serves both.
-        copy = line.find('\t') == std::string_view::npos
-                   ? sharedLine(index)
-                   : std::make_shared<const std::string>(ExpandTabs(line));
+        copy = line.find('\t') == std::string_view::npos ? sharedLine(index)
+                                                         : SharedBytes(ExpandTabs(line));
     }
     return copy;
 }

@@ -55,6 +55,22 @@ class SourceLines {
     std::vector<std::uint32_t> _starts;
 };
 
+// Read-only bytes that many holders share, stored with their use count in one allocation.
+class SharedBytes {
+  public:
+    SharedBytes() = default;
+    // A copy of `text`; nothing is allocated for the empty text.
+    explicit SharedBytes(std::string_view text);
+
+    std::string_view view() const { return {_bytes.get(), _size}; }
+    // Whether two are one shared copy.
+    bool sharesWith(const SharedBytes& other) const { return _bytes && _bytes == other._bytes; }
+
+  private:
+    std::shared_ptr<const char[]> _bytes;
+    std::size_t _size = 0;
+};
+
 class SourceFile : public Object {
   public:
     SourceFile() : SourceFile("", "", "") {}
@@ -84,9 +100,9 @@ class SourceFile : public Object {
     // one of the last four lines asked for (the offenses of a line come together); the empty text
     // for an index outside the lines. Offenses outlive the file, so they cannot hold views into
     // its text; sharing keeps many offenses on one long line linear.
-    std::shared_ptr<const std::string> sharedLine(int index) const;
+    SharedBytes sharedLine(int index) const;
     // The same for the line with every tab shown as four blanks.
-    std::shared_ptr<const std::string> sharedExpandedLine(int index) const;
+    SharedBytes sharedExpandedLine(int index) const;
 
     // The width of the first `count` bytes of line `index` with every tab shown as four blanks
     // (count clamped to the line), in time independent of `count`: the rules ask this for every
@@ -118,14 +134,14 @@ class SourceFile : public Object {
     struct SharedLines {
         struct Copy {
             int index = -1;
-            std::shared_ptr<const std::string> text;
+            SharedBytes text;
         };
         std::array<Copy, 4> copies;
         std::size_t next = 0;
 
         // The copy of line `index` if it is among them, else an empty slot for it in place of
         // the oldest.
-        std::shared_ptr<const std::string>& slot(int index);
+        SharedBytes& slot(int index);
     };
     mutable SharedLines _sharedLines;
     mutable SharedLines _sharedExpandedLines;

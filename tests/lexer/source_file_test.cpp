@@ -110,15 +110,15 @@ TEST(SourceFile, LinesAreSplitOnceAsViewsIntoTheText) {
 TEST(SourceFile, SharedLinesAreMadeOncePerLine) {
     SourceFile file;
     file.source = "\ta,b\nc\td";
-    const auto plain = file.sharedLine(0);
-    EXPECT_EQ(*plain, "\ta,b");
-    EXPECT_EQ(file.sharedLine(0), plain);
-    const auto expanded = file.sharedExpandedLine(1);
-    EXPECT_EQ(*expanded, "c    d");
-    EXPECT_EQ(file.sharedExpandedLine(1), expanded);
-    EXPECT_EQ(*file.sharedExpandedLine(0), "    a,b");
-    EXPECT_EQ(*file.sharedLine(2), "");
-    EXPECT_EQ(*file.sharedExpandedLine(-1), "");
+    const SharedBytes plain = file.sharedLine(0);
+    EXPECT_EQ(plain.view(), "\ta,b");
+    EXPECT_TRUE(file.sharedLine(0).sharesWith(plain));
+    const SharedBytes expanded = file.sharedExpandedLine(1);
+    EXPECT_EQ(expanded.view(), "c    d");
+    EXPECT_TRUE(file.sharedExpandedLine(1).sharesWith(expanded));
+    EXPECT_EQ(file.sharedExpandedLine(0).view(), "    a,b");
+    EXPECT_EQ(file.sharedLine(2).view(), "");
+    EXPECT_EQ(file.sharedExpandedLine(-1).view(), "");
 }
 
 TEST(SourceFile, ExpandedWidthCountsTabsAsFourBlanks) {
