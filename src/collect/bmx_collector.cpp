@@ -221,10 +221,10 @@ void BmxCollector::_collectDirectory(const std::string& path,
     if (named.empty()) named.push_back(resolvedDirectory(path));
     // Each file goes out as the walk meets it, once the filters have kept it: what comes after
     // it can no longer change its place.
-    _walk(path, &unreadable, [&](std::string file) {
+    _walk(path, &unreadable, [&](std::string file, std::optional<Platform::FileId> id) {
         if (!isBlitzMaxSourceFile(file) || _excluded(file, root)) return;
         std::string outside;
-        if (!_listOnce(file, named, outside)) return;
+        if (!_listOnce(file, id, named, outside)) return;
         found({std::move(file), std::move(outside)});
     });
     for (std::string& entry : unreadable) {
@@ -309,12 +309,12 @@ bool BmxCollector::_excluded(const std::string& file, const std::string& root) {
     return false;
 }
 
-bool BmxCollector::_listOnce(const std::string& file, const std::vector<std::string>& named,
-                             std::string& outside) {
+bool BmxCollector::_listOnce(const std::string& file, std::optional<Platform::FileId> id,
+                             const std::vector<std::string>& named, std::string& outside) {
     // One file under several names (links in one folder, hard links) is inspected and fixed
     // once, under the first name the walk met; two fixes of it would race. A file whose
     // identity cannot be told is listed once under each name.
-    const std::optional<Platform::FileId> id = Platform::Identity(FixPath(file));
+    if (!id) id = Platform::Identity(FixPath(file));
     if (id ? !_listedFiles.insert(*id).second : !_listedWithoutIdentity.insert(file).second)
         return false;
     const auto linked = _linkedFiles.find(file);
@@ -331,18 +331,22 @@ bool BmxCollector::_listOnce(const std::string& file, const std::vector<std::str
 struct BmxCollector::DirectoryWalk {
     std::set<Platform::FileId> walked;  // every real directory entered so far
     std::vector<std::string>* unreadable = nullptr;
-    const std::function<void(std::string)>* found = nullptr;  // given each file met
+    const std::function<void(std::string, std::optional<Platform::FileId>)>* found = nullptr;
+    std::map<std::uint64_t, bool> listingGivesIdentity;  // by device, as far as asked
     std::string root;  // the walked directory with its links resolved
     bool rootInKernelFileSystem = false;
 };
 
 void BmxCollector::getAllFilesInDirectory(std::vector<std::string>& list, const std::string& path,
                                           std::vector<std::string>* unreadable) {
-    _walk(path, unreadable, [&list](std::string file) { list.push_back(std::move(file)); });
+    _walk(path, unreadable, [&list](std::string file, std::optional<Platform::FileId>) {
+        list.push_back(std::move(file));
+    });
 }
 
-void BmxCollector::_walk(const std::string& path, std::vector<std::string>* unreadable,
-                         const std::function<void(std::string)>& found) {
+void BmxCollector::_walk(
+    const std::string& path, std::vector<std::string>* unreadable,
+    const std::function<void(std::string, std::optional<Platform::FileId>)>& found) {
     DirectoryWalk walk;
     walk.found = &found;
     walk.unreadable = unreadable;
@@ -358,15 +362,38 @@ void BmxCollector::_walkDirectory(const std::string& path, const std::string& re
     // Each real directory is walked once, however many links lead to it: links back into the
     // walk would make it endless, and a lattice of links would list the same files over and
     // over (a chain of n folders each linking twice to the next lists its file 2^n times).
-    std::optional<Platform::FileId> id = Platform::Identity(FixPath(path));
-    if (id && !walk.walked.insert(*id).second) return;
+    // The listing comes first and gives the identity with it: one call fewer per folder than
+    // asking for it by name, and only a folder reached again is listed in vain.
     bool unlisted = false;
-    const std::vector<Platform::DirectoryEntry> entries = ReadDirEntries(path, &unlisted);
+    std::optional<Platform::FileId> id;
+    const std::vector<Platform::DirectoryEntry> entries =
+        Platform::ListDirectoryEntries(FixPath(path), &unlisted, &id);
+    if (id && !walk.walked.insert(*id).second) return;
     if (unlisted && walk.unreadable) walk.unreadable->push_back(RealPath(path));
+    // A regular file the listing names is on the directory's device (only a directory can be
+    // a mount point), so the listing's inode and that device identify it without a stat, where
+    // the file system keeps them the same as a stat's.
+    bool listingGivesIdentity = false;
+    if (id) {
+        const auto known = walk.listingGivesIdentity.find(id->device);
+        listingGivesIdentity =
+            known != walk.listingGivesIdentity.end()
+                ? known->second
+                : walk.listingGivesIdentity
+                      .emplace(id->device, Platform::ListingGivesIdentity(FixPath(path)))
+                      .first->second;
+    }
+    // The folder in full form, each entry's path built on it: a plain name (no separator, not
+    // "." or "..") adds one segment, which is what RealPath of the joined text would give.
+    std::string folder = RealPath(path);
+    if (!folder.ends_with('/')) folder += '/';
+    std::string inside = RealPath(resolved);
+    if (!inside.ends_with('/')) inside += '/';
     for (const Platform::DirectoryEntry& entry : entries) {
         const std::string& name = entry.name;
         if (name.empty() || name == "." || name == "..") continue;
-        std::string full = RealPath(path + "/" + name);
+        const bool plain = name.find_first_of("/\\") == std::string::npos;
+        std::string full = plain ? folder + name : RealPath(path + "/" + name);
         if (Platform::IsPathTooLong(full)) {
             // Neither read nor walked: a folder or a BlitzMax file there is reported, since what
             // it holds goes uninspected; anything else is passed over as it would be anyway.
@@ -383,15 +410,19 @@ void BmxCollector::_walkDirectory(const std::string& path, const std::string& re
         const int type = known ? entry.type : FileType(full);
         const bool link = !known && Platform::IsLink(full);
         if (type == FILETYPE_DIR) {
-            std::string target =
-                link ? Platform::ResolvedPath(full) : RealPath(resolved + "/" + name);
+            std::string target = link    ? Platform::ResolvedPath(full)
+                                 : plain ? inside + name
+                                         : RealPath(resolved + "/" + name);
             if (_leavesTheWalk(target, walk)) continue;
             _walkDirectory(full, target, walk);
         } else if (type == FILETYPE_FILE || Platform::FileType(full) != FILETYPE_NONE) {
             // Where the file really is, when a link led to it or to a folder on its way.
             std::string real = link ? Platform::ResolvedPath(full) : resolved + "/" + name;
             if (real != full) _linkedFiles[full] = std::move(real);
-            (*walk.found)(std::move(full));
+            std::optional<Platform::FileId> fileId;
+            if (known && listingGivesIdentity && entry.type == FILETYPE_FILE && entry.index != 0)
+                fileId = Platform::FileId{id->device, entry.index};
+            (*walk.found)(std::move(full), fileId);
         }
         // Otherwise nothing readable is there: a dangling link (an editor's lock file such as
         // .#main.bmx), a pipe, a socket or a device. Listed, it would end the whole run as a file

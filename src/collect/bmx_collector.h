@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,11 +122,12 @@ class BmxCollector : public BaseCollector {
     // lies there.
     void _collectDirectory(const std::string& path,
                            const std::function<void(CollectedSource)>& found);
-    // Whether a file of a walk is listed: not already listed under another name. Notes in
+    // Whether a file of a walk is listed: not already listed under another name (its identity
+    // `id` where the walk knows it, else asked of the system). Notes in
     // `outside` (and linksOutside) where it really is when a link leads out of the `named`
     // directories.
-    bool _listOnce(const std::string& file, const std::vector<std::string>& named,
-                   std::string& outside);
+    bool _listOnce(const std::string& file, std::optional<Platform::FileId> id,
+                   const std::vector<std::string>& named, std::string& outside);
     // A directory's absolute path with its links resolved.
     static std::string resolvedDirectory(const std::string& path);
 
@@ -149,9 +151,10 @@ class BmxCollector : public BaseCollector {
     // is warned about and left out.
     std::vector<std::string> _quotedSourceIncludes(const std::string& path);
     struct DirectoryWalk;
-    // getAllFilesInDirectory, handing each file to `found` as it is met.
+    // getAllFilesInDirectory, handing each file to `found` as it is met, with its identity
+    // where the listing gave it.
     void _walk(const std::string& path, std::vector<std::string>* unreadable,
-               const std::function<void(std::string)>& found);
+               const std::function<void(std::string, std::optional<Platform::FileId>)>& found);
     // Walks `path`, whose location with links resolved is `resolved`.
     void _walkDirectory(const std::string& path, const std::string& resolved, DirectoryWalk& walk);
     // Whether a directory (its links resolved) must not be entered.

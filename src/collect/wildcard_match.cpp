@@ -17,6 +17,13 @@ bool elementMatches(std::string_view pattern, std::size_t p, char c, std::size_t
 
 bool WildcardMatch(std::string_view text, std::string_view pattern) {
     if (text.empty() || pattern.empty()) return text.empty() && pattern.empty();
+    // "*words*" with no other wildcard or escape, as the built-in patterns are, is a search; every
+    // file of a walk is matched against each of them.
+    if (pattern.size() > 2 && pattern.front() == '*' && pattern.back() == '*') {
+        const std::string_view inner = pattern.substr(1, pattern.size() - 2);
+        if (inner.find_first_of("*?\\") == std::string_view::npos)
+            return text.find(inner) != std::string_view::npos;
+    }
 
     // Greedy scan with one resume point: the most recent "*" only ever needs to swallow one more
     // character, because any earlier "*" could have absorbed the same text.

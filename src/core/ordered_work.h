@@ -70,12 +70,14 @@ void RunInOrderAsAdded(unsigned jobs, Produce&& produce, Work&& work, Deliver&& 
     std::size_t awaited = SIZE_MAX;       // the index the caller waits for, if any
     std::size_t held = 0;                 // bytes of the results waiting for delivery
     unsigned idle = 0;                    // workers waiting for an index
+    unsigned waking = 0;                  // of those, the ones woken that have not yet taken one
     bool stop = false;
 
     auto runWorker = [&](unsigned worker) {
         for (;;) {
             std::size_t index;
             const Item* item;
+            bool chain;
             {
                 std::unique_lock lock(mutex);
                 ++idle;
@@ -85,10 +87,16 @@ void RunInOrderAsAdded(unsigned jobs, Produce&& produce, Work&& work, Deliver&& 
                             (held <= heldLimit || next == delivered));
                 });
                 --idle;
+                if (waking > 0) --waking;
                 if (stop || next >= added) return;
                 index = next++;
                 item = &items[index];
+                // The next sleeper is woken here rather than by the caller, whose walk is the
+                // run's critical path: one wake-up per item there would cost it a call each.
+                chain = next < added && idle > waking;
+                if (chain) ++waking;
             }
+            if (chain) workReady.notify_one();
             Slot slot;
             try {
                 slot.result.emplace(work(*item, index, worker));
@@ -129,16 +137,25 @@ void RunInOrderAsAdded(unsigned jobs, Produce&& produce, Work&& work, Deliver&& 
     threads.reserve(jobs);
 
     produce([&](Item item) {
-        bool start;
+        bool start = false;
+        bool wake = false;
         {
             std::lock_guard lock(mutex);
             items.push_back(std::move(item));
             ++added;
-            start = idle == 0 && threads.size() < jobs;
+            // Each worker already woken takes one waiting item, and wakes the next sleeper
+            // itself while more wait; a thread is started when none sleeps.
+            if (added - next > waking) {
+                if (idle > waking)
+                    wake = waking == 0;
+                else
+                    start = threads.size() < jobs;
+            }
+            if (wake) ++waking;
         }
         if (start)
             threads.emplace_back(runWorker, unsigned(threads.size()));
-        else
+        else if (wake)
             workReady.notify_one();
     });
     {

@@ -7,6 +7,7 @@
 #include "lexer/t_lexer.h"
 #include "platform/path_ops.h"
 #include "semantic/analysis.h"
+#include "semantic/names.h"
 #include "syntax/parser.h"
 
 namespace {
@@ -18,6 +19,17 @@ void resolveInto(semantic::FileFacts& facts, const std::string& from,
     for (const std::string& written : references.imports)
         facts.imports.push_back(ModuleIndex::Resolve(from, written));
     facts.importsModules = references.importsModules;
+}
+
+// Every identifier of the file, as a key. Most are met many times, so each is looked for before
+// a key is made for it.
+void addUses(const TLexer& lexer, std::unordered_set<std::string>& used) {
+    std::string key;
+    lexer.ForEachKind([&](int i, TokenKind kind) {
+        if (kind != TokenKind::Id) return;
+        FoldName(key, lexer.GetToken(i)->ToString());
+        if (!used.count(key)) used.insert(key);
+    });
 }
 }  // namespace
 
@@ -50,10 +62,41 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::find(Entries& entries,
     return entry->facts;
 }
 
+std::shared_ptr<const semantic::FileOutline> ModuleIndex::outlineOf(const std::string& path) {
+    std::shared_ptr<OutlineEntry> entry;
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        std::shared_ptr<OutlineEntry>& slot = _outlines[path];
+        if (!slot) slot = std::make_shared<OutlineEntry>();
+        entry = slot;
+    }
+    std::call_once(entry->made, [&] { entry->outline = makeOutline(path); });
+    return entry->outline;
+}
+
 void ModuleIndex::forget(const std::string& path) {
     const std::lock_guard<std::mutex> lock(_mutex);
     _entries.erase(path);
     _types.erase(path);
+    _outlines.erase(path);
+}
+
+std::shared_ptr<const semantic::FileOutline> ModuleIndex::makeOutline(const std::string& path) {
+    // A file that cannot be read has no facts either: it declares nothing.
+    auto outline = std::make_shared<semantic::FileOutline>();
+    try {
+        std::optional<std::string> text = LoadText(path);
+        if (!text) return outline;
+        std::optional<semantic::FileOutline> read = semantic::OutlineOf(*text);
+        if (!read) return nullptr;
+        *outline = std::move(*read);
+        for (std::string& written : outline->references)
+            written = Resolve(path, written);
+    } catch (const std::bad_alloc&) {
+        // Too large to hold: not known, so it may declare anything.
+        return nullptr;
+    }
+    return outline;
 }
 
 std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& path, bool full) {
@@ -70,7 +113,8 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& 
         if (full) {
             const semantic::Analysis analysis(lexer, tree);
             facts = std::make_shared<semantic::FileFacts>(
-                analysis.model().facts(analysis.flow().throwing()));
+                analysis.model().facts(analysis.flow().throwing(), false));
+            addUses(lexer, facts->used);
         } else {
             const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
             facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));

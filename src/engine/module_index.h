@@ -18,6 +18,7 @@ class ModuleIndex : public semantic::FactsSource {
     // and parse. Safe to call from several threads; a file is made once even when two ask at once.
     std::shared_ptr<const semantic::FileFacts> factsOf(const std::string& path) override;
     std::shared_ptr<const semantic::FileFacts> typesOf(const std::string& path) override;
+    std::shared_ptr<const semantic::FileOutline> outlineOf(const std::string& path) override;
     // Lets go of what is known of `path`, so that the next ask reads it again (an editor's file
     // that changed).
     void forget(const std::string& path);
@@ -41,7 +42,14 @@ class ModuleIndex : public semantic::FactsSource {
                                                     bool full);
     static std::shared_ptr<const semantic::FileFacts> make(const std::string& path, bool full);
 
+    struct OutlineEntry {
+        std::once_flag made;
+        std::shared_ptr<const semantic::FileOutline> outline;
+    };
+    static std::shared_ptr<const semantic::FileOutline> makeOutline(const std::string& path);
+
     std::mutex _mutex;
     Entries _entries;  // the whole facts
     Entries _types;    // the facts without uses and throwing functions
+    std::unordered_map<std::string, std::shared_ptr<OutlineEntry>> _outlines;
 };

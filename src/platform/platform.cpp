@@ -23,6 +23,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #endif
@@ -118,9 +121,10 @@ std::vector<std::string> Platform::ListDirectory(const std::string& path, bool* 
     return names;
 }
 
-std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::string& path,
-                                                                     bool* unreadable) {
+std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(
+    const std::string& path, bool* unreadable, std::optional<FileId>* identity) {
     std::vector<DirectoryEntry> entries;
+    if (identity) *identity = Identity(path);
     for (std::string& name : ListDirectory(path, unreadable))
         entries.push_back({std::move(name), FILETYPE_NONE});
     return entries;
@@ -152,6 +156,10 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     const std::optional<BY_HANDLE_FILE_INFORMATION> info = handleInformation(path);
     if (!info) return std::nullopt;
     return FileId{info->dwVolumeSerialNumber, joined(info->nFileIndexHigh, info->nFileIndexLow)};
+}
+
+bool Platform::ListingGivesIdentity(const std::string&) {
+    return false;  // a listing here gives no file indexes
 }
 
 std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
@@ -353,10 +361,41 @@ std::int64_t Platform::FileTime(const std::string& path) {
     return static_cast<std::int64_t>(info.st_mtime);
 }
 
-std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::string& path,
-                                                                     bool* unreadable) {
+std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(
+    const std::string& path, bool* unreadable, std::optional<FileId>* identity) {
     std::vector<DirectoryEntry> entries;
+    if (identity) identity->reset();
     if (path.empty()) return entries;
+#ifdef __linux__
+    // The directory read straight from its descriptor: opendir would stat it once more, and a
+    // walk asks for its identity anyway, which the same descriptor gives.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (identity) *identity = Identity(path);  // a folder that cannot be read has one too
+        if (unreadable) *unreadable = true;
+        return entries;
+    }
+    struct stat info;
+    if (identity && ::fstat(fd, &info) == 0)
+        *identity = FileId{static_cast<std::uint64_t>(info.st_dev),
+                           static_cast<std::uint64_t>(info.st_ino)};
+    alignas(struct dirent64) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t count = ::getdents64(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;  // the end, or an error part way, which readdir also ends at
+        for (ssize_t at = 0; at < count;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            int type = FILETYPE_NONE;
+            if (entry->d_type == DT_REG) type = FILETYPE_FILE;
+            if (entry->d_type == DT_DIR) type = FILETYPE_DIR;
+            entries.push_back({entry->d_name, type, static_cast<std::uint64_t>(entry->d_ino)});
+        }
+    }
+    ::close(fd);
+#else
+    if (identity) *identity = Identity(path);
     DIR* dir = ::opendir(path.c_str());
     if (!dir) {
         if (unreadable) *unreadable = true;
@@ -368,9 +407,10 @@ std::vector<Platform::DirectoryEntry> Platform::ListDirectoryEntries(const std::
         if (entry->d_type == DT_REG) type = FILETYPE_FILE;
         if (entry->d_type == DT_DIR) type = FILETYPE_DIR;
 #endif
-        entries.push_back({entry->d_name, type});
+        entries.push_back({entry->d_name, type, static_cast<std::uint64_t>(entry->d_ino)});
     }
     ::closedir(dir);
+#endif
     // std::string compares its bytes as unsigned values, which is the order knurl promises.
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
@@ -391,6 +431,19 @@ std::optional<Platform::FileId> Platform::Identity(const std::string& path) {
     id.device = static_cast<std::uint64_t>(info.st_dev);
     id.index = static_cast<std::uint64_t>(info.st_ino);
     return id;
+}
+
+bool Platform::ListingGivesIdentity(const std::string& directory) {
+#ifdef __linux__
+    // An overlay gives a file's inode from its lower layer in one place and a made-up one in
+    // the other, unless set up otherwise; a listing there is never trusted.
+    constexpr decltype(statfs::f_type) kOverlay = 0x794c7630;
+    struct statfs info;
+    return !directory.empty() && ::statfs(directory.c_str(), &info) == 0 && info.f_type != kOverlay;
+#else
+    (void)directory;
+    return false;
+#endif
 }
 
 std::optional<Platform::FileStamp> Platform::Stamp(const std::string& path) {
@@ -450,13 +503,12 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
     // Only a regular file is read: a pipe may never get a writer or an end, and a device such as
     // /dev/zero never ends. The open does not wait (opening a named pipe would block until a
     // writer comes), and what was opened is checked, so a file swapped for something else after
-    // a look at its name is refused all the same.
+    // a look at its name is refused all the same. A regular file reads the same without waiting,
+    // so the flag stays, unless a file system says it would wait after all.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return std::nullopt;
     }
@@ -473,6 +525,13 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
             if (used < bytes.size()) break;
         } else if (count == 0) {
             break;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags < 0 || (flags & O_NONBLOCK) == 0 ||
+                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+                ::close(fd);
+                return std::nullopt;
+            }
         } else if (errno != EINTR) {
             ::close(fd);
             return std::nullopt;

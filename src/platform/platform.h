@@ -44,17 +44,29 @@ class Platform {
     // A directory that cannot be opened gives no names, and sets `*unreadable` when given.
     static std::vector<std::string> ListDirectory(const std::string& path,
                                                   bool* unreadable = nullptr);
+    // A directory's or file's identity: device and inode on POSIX (see Identity).
+    struct FileId {
+        std::uint64_t device = 0;
+        std::uint64_t index = 0;
+        auto operator<=>(const FileId&) const = default;
+    };
     // One name of a directory with what the listing itself says it is: FILETYPE_FILE or
     // FILETYPE_DIR for a regular file or a directory that is no link, FILETYPE_NONE when the
     // listing does not say (a link, anything else, a file system that gives no type, Windows).
+    // `index` is the entry's inode as the listing gives it (0 where it gives none): with the
+    // directory's device it is the Identity of a regular file the listing typed, where
+    // ListingGivesIdentity says the file system keeps the two the same.
     struct DirectoryEntry {
         std::string name;
         int type = FILETYPE_NONE;
+        std::uint64_t index = 0;
     };
     // ListDirectory with each name's type as the listing gives it, so that a walk stats only
-    // the entries whose type it does not know.
-    static std::vector<DirectoryEntry> ListDirectoryEntries(const std::string& path,
-                                                            bool* unreadable = nullptr);
+    // the entries whose type it does not know; with `identity`, also sets the directory's
+    // Identity (none when it cannot be told), read or not.
+    static std::vector<DirectoryEntry> ListDirectoryEntries(
+        const std::string& path, bool* unreadable = nullptr,
+        std::optional<FileId>* identity = nullptr);
     // Whether a path is longer than the system can open.
     static bool IsPathTooLong(const std::string& path);
     // What entry `name` of `directory` is, as FileType says, found through the directory itself
@@ -64,12 +76,11 @@ class Platform {
     // Identifies the directory or file a path resolves to (device and inode on POSIX), so that a
     // walk can visit each real directory once however many links lead to it. None when the path
     // cannot be examined or the platform cannot tell.
-    struct FileId {
-        std::uint64_t device = 0;
-        std::uint64_t index = 0;
-        auto operator<=>(const FileId&) const = default;
-    };
     static std::optional<FileId> Identity(const std::string& path);
+    // Whether the inodes a listing of the directory gives are those Identity gives its files:
+    // true on most file systems, false where they may differ (an overlay of layers) or the
+    // platform cannot tell.
+    static bool ListingGivesIdentity(const std::string& directory);
     // What a write or a replacement of a file changes: its identity, size, and modification and
     // status-change times in the system's finest unit. Two stamps of one path differ when the
     // file was written in between (unless within the file system's time resolution). None when

@@ -994,9 +994,15 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing, bool use
                                  _declarations[std::size_t(d)].kind);
         facts.types.emplace(type.key, std::move(type));
     }
-    for (int i = 0, count = uses ? _lexer.NumTokens() : 0; i < count; ++i)
-        if (_lexer.KindOf(i) == TokenKind::Id)
-            facts.used.insert(NameKey(_lexer.GetToken(i)->ToString()));
+    if (uses) {
+        // One key buffer for every identifier: a name met again costs no allocation.
+        std::string key;
+        _lexer.ForEachKind([&](int i, TokenKind kind) {
+            if (kind != TokenKind::Id) return;
+            FoldName(key, TokenText(_lexer, i));
+            facts.used.insert(key);
+        });
+    }
     return facts;
 }
 

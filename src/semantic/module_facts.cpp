@@ -1,9 +1,12 @@
 #include "semantic/module_facts.h"
 
+#include <array>
 #include <deque>
+#include <optional>
 
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
+#include "semantic/names.h"
 
 namespace semantic {
 
@@ -58,6 +61,68 @@ FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree)
         addReferences(lexer, tree, block, references);
     }
     return references;
+}
+
+namespace {
+// The bytes a word is made of (letters, digits, `_`, and those of UTF-8 sequences), by byte.
+constexpr std::array<bool, 256> kWordBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[std::size_t(c)] = c >= 0x80 || c == '_' || (c >= '0' && c <= '9') ||
+                                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return bytes;
+}();
+
+bool isWordByte(char c) {
+    return kWordBytes[static_cast<unsigned char>(c)];
+}
+
+// Whether `word` is `lower` written in any letter case.
+bool isWord(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((word[i] | 0x20) != lower[i]) return false;
+    return true;
+}
+}  // namespace
+
+std::optional<FileOutline> OutlineOf(std::string_view text) {
+    FileOutline outline;
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        if (!isWordByte(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < size && isWordByte(text[i]))
+            ++i;
+        const std::string_view word = text.substr(start, i - start);
+        const bool include = isWord(word, "include");
+        const bool reference = include || isWord(word, "import");
+        const bool opens = !reference && (isWord(word, "type") || isWord(word, "struct") ||
+                                          isWord(word, "interface"));
+        if (!reference && !opens) continue;
+        std::size_t j = i;
+        while (j < size && (text[j] == ' ' || text[j] == '\t'))
+            ++j;
+        // A line continued onto the next: what follows is not read here.
+        if (j + 1 < size && text[j] == '.' && text[j + 1] == '.') return std::nullopt;
+        if (reference) {
+            if (j >= size || text[j] != '"') continue;
+            const std::size_t close = text.find('"', j + 1);
+            if (close == std::string_view::npos) continue;
+            std::string path(text.substr(j + 1, close - j - 1));
+            if (include || path.ends_with(".bmx")) outline.references.push_back(std::move(path));
+            continue;
+        }
+        std::size_t end = j;
+        while (end < size && isWordByte(text[end]))
+            ++end;
+        if (end > j) outline.typeNames.insert(NameKey(text.substr(j, end - j)));
+    }
+    return outline;
 }
 
 ModuleFacts::ModuleFacts(FactsSource& source, const std::string& path, const FileFacts& own)
@@ -118,24 +183,60 @@ const TypeFacts* ModuleFacts::type(const std::string& key, bool imports) const {
     // Further along the imports, breadth first, only as far as the type is found: most bases
     // lie in the first files imported. The order is the same whenever the reading stops, so
     // the first file that declares the type is too.
+    if (!mayImport(key)) return nullptr;
     if (!_importsStarted) {
         _importsStarted = true;
         _importSeen = _seen;
-        _importPending.assign(_imports.begin(), _imports.end());
+        for (const std::string& path : _imports)
+            _importPending.emplace_back(path, false);
     }
     while (!_importPending.empty()) {
-        const std::string next = std::move(_importPending.front());
+        const auto [next, included] = std::move(_importPending.front());
         _importPending.pop_front();
         if (!_importSeen.insert(next).second) continue;
-        std::shared_ptr<const FileFacts> facts = _source->typesOf(next);
+        // A file that an imported file includes is wanted whole when its includer is inspected,
+        // and whole facts hold the same types: made once, they serve both.
+        std::shared_ptr<const FileFacts> facts =
+            included ? _source->factsOf(next) : _source->typesOf(next);
         if (!facts) continue;
-        _importPending.insert(_importPending.end(), facts->includes.begin(), facts->includes.end());
-        _importPending.insert(_importPending.end(), facts->imports.begin(), facts->imports.end());
+        for (const std::string& path : facts->includes)
+            _importPending.emplace_back(path, true);
+        for (const std::string& path : facts->imports)
+            _importPending.emplace_back(path, false);
         _imported.push_back(std::move(facts));
         const auto found = _imported.back()->types.find(key);
         if (found != _imported.back()->types.end()) return &found->second;
     }
     return nullptr;
+}
+
+bool ModuleFacts::mayImport(const std::string& key) const {
+    if (!_outlinesStarted) {
+        _outlinesStarted = true;
+        _outlineSeen = _seen;
+        _outlinePending.assign(_imports.begin(), _imports.end());
+    }
+    if (!_outlinesKnown) return true;
+    for (const auto& outline : _outlines)
+        if (outline->typeNames.count(key)) return true;
+    // Further along every file the imports reach by any Include or Import word, each once, only
+    // as far as one names the type: a type named nowhere needs them all, one found early few.
+    while (!_outlinePending.empty()) {
+        const std::string next = std::move(_outlinePending.front());
+        _outlinePending.pop_front();
+        if (!_outlineSeen.insert(next).second) continue;
+        std::shared_ptr<const FileOutline> outline = _source->outlineOf(next);
+        if (!outline) {
+            _outlinesKnown = false;
+            _outlines.clear();
+            return true;
+        }
+        _outlinePending.insert(_outlinePending.end(), outline->references.begin(),
+                               outline->references.end());
+        _outlines.push_back(std::move(outline));
+        if (_outlines.back()->typeNames.count(key)) return true;
+    }
+    return false;
 }
 
 }  // namespace semantic

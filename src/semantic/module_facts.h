@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +64,18 @@ struct FileReferences {
 };
 FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree);
 
+// What a file's text tells of it without a scan or a parse: every path an Include or Import
+// word of it may name, and every name that follows a `Type`, `Struct` or `Interface` word. Both
+// hold at least what the parse finds, since a word in any place counts (comments and strings
+// too), so a type that no outline of an import closure names is declared by none of its files.
+struct FileOutline {
+    // Included files and imported `.bmx` files, as written (the source resolves them).
+    std::vector<std::string> references;
+    std::unordered_set<std::string> typeNames;
+};
+// None when the text continues a line (`..`) after such a word: what follows is not known.
+std::optional<FileOutline> OutlineOf(std::string_view text);
+
 // Where the facts of other files come from: those of the file at a real path, or null when it
 // cannot be read or does not scan and parse (what it declares is then unknown). Called from
 // several threads at once.
@@ -73,6 +86,10 @@ class FactsSource {
     // Those facts without the uses and the functions that throw (what an importer's lookup of a
     // base type needs), which cost less to make.
     virtual std::shared_ptr<const FileFacts> typesOf(const std::string& path) = 0;
+    // The outline of the file, its references resolved to real paths (empty when it cannot be
+    // read or scanned, as it then declares nothing); null when not known, and then it may
+    // declare anything.
+    virtual std::shared_ptr<const FileOutline> outlineOf(const std::string&) { return nullptr; }
 };
 
 // What the rest of one file's module declares: the files it Includes (and they Include), read at
@@ -106,6 +123,9 @@ class ModuleFacts {
   private:
     FactsSource* _source = nullptr;
     std::vector<std::shared_ptr<const FileFacts>> _files;
+    // Whether an imported file not read yet may declare type `key`.
+    bool mayImport(const std::string& key) const;
+
     bool _includesRead = true;
     std::unordered_set<std::string> _seen;  // the paths of the file and its included files
     std::vector<std::string> _imports;      // what they import by path
@@ -113,8 +133,15 @@ class ModuleFacts {
     // and those still to read.
     mutable bool _importsStarted = false;
     mutable std::unordered_set<std::string> _importSeen;
-    mutable std::deque<std::string> _importPending;
+    mutable std::deque<std::pair<std::string, bool>> _importPending;  // (path, included)
     mutable std::vector<std::shared_ptr<const FileFacts>> _imported;
+    // The outlines of the files the imports may reach, read so far, and those still to read;
+    // `_outlinesKnown` is false once one of them was not known.
+    mutable bool _outlinesStarted = false;
+    mutable bool _outlinesKnown = true;
+    mutable std::unordered_set<std::string> _outlineSeen;
+    mutable std::deque<std::string> _outlinePending;
+    mutable std::vector<std::shared_ptr<const FileOutline>> _outlines;
 };
 
 }  // namespace semantic

@@ -64,6 +64,14 @@ TEST(WildcardMatch, IgnorePatternsAgainstFullPaths) {
         {"C:/Copy of/x.bmx", "*/Copy of*", true},
         {"/a/test/b/test/c", "*/test/*/test/*", true},
         {"/a/test/b/tes/c", "*/test/*/test/*", false},
+        // "*words*" at the very ends of the text, and with a wildcard or an escape inside.
+        {"/tests/", "*/tests/*", true},
+        {"/test", "*/test/*", false},
+        {"/a?b/", "*/a?b/*", true},
+        {"/axb/", "*/a\\?b/*", false},
+        {"/a?b/", "*/a\\?b/*", true},
+        {"/a*b", "*a\\**", true},
+        {"/ab", "*a\\**", false},
     };
     for (const MatchCase& c : cases)
         EXPECT_EQ(WildcardMatch(c.text, c.pattern), c.matches) << c.text << " ~ " << c.pattern;

@@ -89,6 +89,40 @@ TEST(PlatformListDirectory, EntriesGiveATypeOnlyToAFileOrFolderThatIsNoLink) {
     EXPECT_EQ(types["sub"], FILETYPE_DIR);
 }
 
+// A walk lists a file once by the identity the listing gives a regular file and asks the system
+// for that of a link: the two must agree, or a file and a link to it are both inspected.
+TEST(PlatformListDirectory, AFileTheListingTypesHasTheIdentityAStatGives) {
+    ScratchDir dir;
+    const std::string file = dir.file("a.bmx", "x");
+    if (!Platform::ListingGivesIdentity(dir.root())) GTEST_SKIP() << "no identity from listings";
+    const std::optional<Platform::FileId> folder = Platform::Identity(dir.root());
+    const std::optional<Platform::FileId> expected = Platform::Identity(file);
+    ASSERT_TRUE(folder && expected);
+    for (const Platform::DirectoryEntry& entry : Platform::ListDirectoryEntries(dir.root()))
+        if (entry.name == "a.bmx") {
+            EXPECT_EQ((Platform::FileId{folder->device, entry.index}), *expected);
+            return;
+        }
+    ADD_FAILURE() << "a.bmx not listed";
+}
+
+// A walk takes a folder's identity from its listing, and enters a folder again (through a link)
+// when the two disagree.
+TEST(PlatformListDirectory, TheListingGivesTheFoldersIdentity) {
+    ScratchDir dir;
+    const std::string file = dir.file("a.bmx", "x");
+    std::optional<Platform::FileId> id;
+    Platform::ListDirectoryEntries(dir.root(), nullptr, &id);
+    EXPECT_EQ(id, Platform::Identity(dir.root()));
+    EXPECT_TRUE(id.has_value());
+    bool unreadable = false;
+    Platform::ListDirectoryEntries(dir.root() + "/missing", &unreadable, &id);
+    EXPECT_TRUE(unreadable);
+    EXPECT_FALSE(id.has_value());
+    Platform::ListDirectoryEntries(file, nullptr, &id);  // no folder, yet it has an identity
+    EXPECT_EQ(id, Platform::Identity(file));
+}
+
 TEST(PlatformListDirectory, UnreadableOrMissingGivesNothing) {
     ScratchDir dir;
     std::string file = dir.file("a.bmx", "x");

@@ -2,12 +2,16 @@
 // where its control flows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lexer/t_lexer.h"
 #include "semantic/analysis.h"
+#include "semantic/module_facts.h"
 #include "semantic/names.h"
 #include "syntax/parser.h"
 
@@ -210,6 +214,114 @@ TEST(ModuleFactsTest, ReferencesAreTheIncludesAndTheImportsOfBlitzMaxFiles) {
         EXPECT_EQ(references.imports, c.imports) << c.source;
         EXPECT_EQ(references.importsModules, c.modules) << c.source;
     }
+}
+
+// An outline is read from the text alone and must hold everything the parse finds (a type it
+// misses would be taken as declared nowhere): each source's parsed types and references are
+// among its outline's, whatever the letter case and wherever they stand.
+TEST(ModuleFactsTest, AnOutlineHoldsTheTypesAndReferencesTheParseFinds) {
+    struct Case {
+        const char* source;
+        std::vector<std::string> references;  // the whole outline
+        std::vector<std::string> typeNames;   // sorted
+    };
+    const Case cases[] = {
+        {"Type TFoo Extends TBar\n\tField type:Int\nEnd Type\n", {}, {"tfoo"}},
+        {"TYPE\tTLoud\nEndType\nstruct SPoint\nEnd Struct\nInterface IShape\nEnd Interface\n",
+         {},
+         {"ishape", "spoint", "tloud"}},
+        {"Type TBox<T>\nEnd Type\nExtern\n\tType TNative\n\tEnd Type\nEnd Extern\n",
+         {},
+         {"tbox", "tnative"}},
+        {"Import\"a.bmx\"\nimport \"glue.c\"\nImport brl.map\nInclude \"parts/x.inc\"\n",
+         {"a.bmx", "parts/x.inc"},
+         {}},
+        {"?win32\nInclude \"w.bmx\"\n?\n' Type TNote in a comment\n", {"w.bmx"}, {"tnote"}},
+        {"Local typed:Int = 1\nType_Of()\n", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<semantic::FileOutline> outline = semantic::OutlineOf(c.source);
+        ASSERT_TRUE(outline) << c.source;
+        EXPECT_EQ(outline->references, c.references) << c.source;
+        std::vector<std::string> names(outline->typeNames.begin(), outline->typeNames.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.typeNames) << c.source;
+        const Modelled m(c.source);
+        for (const semantic::TypeFacts& type : m.model().types())
+            EXPECT_TRUE(outline->typeNames.count(type.key)) << type.key << " in " << c.source;
+        const semantic::FileReferences parsed = semantic::ReferencesOf(m.lexer, m.tree);
+        for (const auto* list : {&parsed.includes, &parsed.imports})
+            for (const std::string& path : *list)
+                EXPECT_NE(std::find(outline->references.begin(), outline->references.end(), path),
+                          outline->references.end())
+                    << path << " in " << c.source;
+    }
+    // A word continued onto the next line is not followed: the outline is not known.
+    EXPECT_FALSE(semantic::OutlineOf("Type ..\n\tTSplit\nEnd Type\n"));
+}
+
+// Files by path, as a run's cache would give them, counting what is asked for.
+class FakeSource : public semantic::FactsSource {
+  public:
+    std::map<std::string, semantic::FileFacts> facts;
+    std::map<std::string, semantic::FileOutline> outlines;
+    bool knowsOutlines = true;
+    std::vector<std::string> whole, types;  // the paths asked for, in order
+
+    std::shared_ptr<const semantic::FileFacts> factsOf(const std::string& path) override {
+        whole.push_back(path);
+        return find(path);
+    }
+    std::shared_ptr<const semantic::FileFacts> typesOf(const std::string& path) override {
+        types.push_back(path);
+        return find(path);
+    }
+    std::shared_ptr<const semantic::FileOutline> outlineOf(const std::string& path) override {
+        if (!knowsOutlines) return nullptr;
+        const auto found = outlines.find(path);
+        return std::make_shared<const semantic::FileOutline>(
+            found == outlines.end() ? semantic::FileOutline{} : found->second);
+    }
+
+  private:
+    std::shared_ptr<const semantic::FileFacts> find(const std::string& path) const {
+        const auto found = facts.find(path);
+        if (found == facts.end()) return nullptr;
+        return std::make_shared<const semantic::FileFacts>(found->second);
+    }
+};
+
+// The file imports a.bmx, which includes p.bmx and imports b.bmx, which declares TBase. A type
+// that no outline names is looked for without reading a file; one that is named is read for
+// along the imports, an imported file's included part whole; without outlines every file is
+// read, as before.
+TEST(ModuleFactsTest, AnImportClosureIsReadOnlyForATypeItsOutlinesName) {
+    FakeSource source;
+    source.facts["a.bmx"].includes = {"p.bmx"};
+    source.facts["a.bmx"].imports = {"b.bmx"};
+    source.facts["p.bmx"];
+    source.facts["b.bmx"].types["tbase"] = semantic::TypeFacts{"tbase", "", {}};
+    source.outlines["a.bmx"].references = {"p.bmx", "b.bmx"};
+    source.outlines["b.bmx"].typeNames = {"tbase"};
+    semantic::FileFacts own;
+    own.imports = {"a.bmx"};
+
+    const semantic::ModuleFacts module(source, "main.bmx", own);
+    EXPECT_EQ(module.type("tgadget"), nullptr);
+    EXPECT_TRUE(source.types.empty() && source.whole.empty());
+    const semantic::TypeFacts* base = module.type("tbase");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->key, "tbase");
+    EXPECT_EQ(source.types, (std::vector<std::string>{"a.bmx", "b.bmx"}));
+    EXPECT_EQ(source.whole, std::vector<std::string>{"p.bmx"});
+
+    FakeSource blind = source;
+    blind.knowsOutlines = false;
+    blind.types.clear();
+    blind.whole.clear();
+    const semantic::ModuleFacts unknown(blind, "main.bmx", own);
+    EXPECT_EQ(unknown.type("tgadget"), nullptr);
+    EXPECT_EQ(blind.types, (std::vector<std::string>{"a.bmx", "b.bmx"}));
 }
 
 }  // namespace
