@@ -4,7 +4,6 @@
 #include "core/errors.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -44,21 +43,6 @@ std::string_view SourceFile::getLine(int index) const {
     return lines[size_t(index)];
 }
 
-int SourceFile::expandedWidth(int index, int count) const {
-    const std::string_view line = getLine(index);
-    if (index != _tabsLine) {
-        _tabsLine = index;
-        _tabs.clear();
-        for (std::size_t at = line.find('\t'); at != std::string_view::npos;
-             at = line.find('\t', at + 1))
-            _tabs.push_back(at);
-    }
-    const std::size_t bytes =
-        std::size_t(std::clamp<std::int64_t>(count, 0, std::int64_t(line.size())));
-    const auto tabs = std::lower_bound(_tabs.begin(), _tabs.end(), bytes) - _tabs.begin();
-    return int(std::min<std::int64_t>(std::int64_t(bytes) + 3 * std::int64_t(tabs), INT_MAX));
-}
-
 const TextRange* SourceFile::stringAround(std::uint32_t offset) const {
     const auto after =
         std::upper_bound(_multiLineStrings.begin(), _multiLineStrings.end(), offset,
@@ -90,11 +74,8 @@ bool SourceFile::lineMeetsString(int index) const {
 }
 
 void SourceFile::releaseLines() const {
-    _tabsLine = -1;
-    _tabs.clear();
     _lines = SourceLines();
     _sharedLines = SharedLines();
-    _sharedExpandedLines = SharedLines();
 }
 
 SharedBytes::SharedBytes(std::string_view text) : _size(text.size()) {
@@ -120,17 +101,5 @@ SharedBytes SourceFile::sharedLine(int index) const {
     const std::string_view line = _lines[size_t(index)];
     // An empty line has no copy to share: asking again costs nothing.
     if (copy.view().empty() && !line.empty()) copy = SharedBytes(line);
-    return copy;
-}
-
-SharedBytes SourceFile::sharedExpandedLine(int index) const {
-    if (index < 0 || size_t(index) >= getLines().size()) return SharedBytes();
-    SharedBytes& copy = _sharedExpandedLines.slot(index);
-    if (copy.view().empty()) {
-        const std::string_view line = _lines[size_t(index)];
-        // Without a tab the line shows as it is stored: one copy serves both.
-        copy = line.find('\t') == std::string_view::npos ? sharedLine(index)
-                                                         : SharedBytes(ExpandTabs(line));
-    }
     return copy;
 }

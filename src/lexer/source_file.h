@@ -101,13 +101,6 @@ class SourceFile : public Object {
     // for an index outside the lines. Offenses outlive the file, so they cannot hold views into
     // its text; sharing keeps many offenses on one long line linear.
     SharedBytes sharedLine(int index) const;
-    // The same for the line with every tab shown as four blanks.
-    SharedBytes sharedExpandedLine(int index) const;
-
-    // The width of the first `count` bytes of line `index` with every tab shown as four blanks
-    // (count clamped to the line), in time independent of `count`: the rules ask this for every
-    // comma and operator of a line, which on a long line would otherwise cost its square.
-    int expandedWidth(int index, int count) const;
 
     // The multi-line strings of the text, in order, as the scan found them: what lies inside is
     // the program's data, which the line rules leave alone. Recorded by whoever scanned the text.
@@ -126,9 +119,6 @@ class SourceFile : public Object {
 
     mutable std::vector<TextRange> _multiLineStrings;
     std::shared_ptr<const SourceInfo> _info;
-    // The tab positions of the line expandedWidth looked at last.
-    mutable int _tabsLine = -1;
-    mutable std::vector<std::size_t> _tabs;
     mutable SourceLines _lines;
     // The copies of the last few lines asked for, reused round the ring.
     struct SharedLines {
@@ -144,5 +134,4 @@ class SourceFile : public Object {
         SharedBytes& slot(int index);
     };
     mutable SharedLines _sharedLines;
-    mutable SharedLines _sharedExpandedLines;
 };

@@ -105,33 +105,17 @@ TEST(SourceFile, LinesAreSplitOnceAsViewsIntoTheText) {
     EXPECT_EQ(file.getLines(), std::vector<std::string_view>{"changed"});
 }
 
-// Every offense on a line shares one copy of it, plain or with tabs shown as four blanks, made
-// the first time it is asked for; outside the lines the copy is empty.
+// Every offense on a line shares one copy of it, made the first time it is asked for; outside
+// the lines the copy is empty.
 TEST(SourceFile, SharedLinesAreMadeOncePerLine) {
     SourceFile file;
     file.source = "\ta,b\nc\td";
     const SharedBytes plain = file.sharedLine(0);
     EXPECT_EQ(plain.view(), "\ta,b");
     EXPECT_TRUE(file.sharedLine(0).sharesWith(plain));
-    const SharedBytes expanded = file.sharedExpandedLine(1);
-    EXPECT_EQ(expanded.view(), "c    d");
-    EXPECT_TRUE(file.sharedExpandedLine(1).sharesWith(expanded));
-    EXPECT_EQ(file.sharedExpandedLine(0).view(), "    a,b");
+    EXPECT_EQ(file.sharedLine(1).view(), "c\td");
     EXPECT_EQ(file.sharedLine(2).view(), "");
-    EXPECT_EQ(file.sharedExpandedLine(-1).view(), "");
-}
-
-TEST(SourceFile, ExpandedWidthCountsTabsAsFourBlanks) {
-    SourceFile file;
-    file.source = "\ta\tb,c\nno tabs\n\t";
-    const struct {
-        int line;
-        int count;
-        int width;
-    } cases[] = {{0, 0, 0}, {0, 1, 4}, {0, 2, 5}, {0, 3, 9}, {0, 6, 12}, {0, 99, 12}, {0, -5, 0},
-                 {1, 3, 3}, {1, 7, 7}, {2, 1, 4}, {0, 2, 5}, {3, 4, 0},  {-1, 2, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(file.expandedWidth(c.line, c.count), c.width) << c.line << " " << c.count;
+    EXPECT_EQ(file.sharedLine(-1).view(), "");
 }
 
 TEST(SourceFile, LineOutsideTheTextIsEmpty) {
