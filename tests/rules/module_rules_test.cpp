@@ -99,9 +99,10 @@ TEST(ModuleRulesTest, IncludedAndImportedFilesAreSeenFromTheFileThatNamesThem) {
 }
 
 TEST(ModuleIndexTest, PathsResolveFromTheNamingFilesFolderAndEachFileIsMadeOnce) {
-    EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "parts/x.bmx"), "/a/b/parts/x.bmx");
-    EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "../c\\y.bmx"), "/a/c/y.bmx");
-    EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "/abs/z.bmx"), "/abs/z.bmx");
+    // RealPath of the expected path: on Windows an absolute path gains the current drive.
+    EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "parts/x.bmx"), RealPath("/a/b/parts/x.bmx"));
+    EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "../c\\y.bmx"), RealPath("/a/c/y.bmx"));
+    EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "/abs/z.bmx"), RealPath("/abs/z.bmx"));
 
     ModuleIndex index;
     const auto shape = index.factsOf(RealPath(kFixture + "base/shape.bmx"));
