@@ -235,10 +235,9 @@ class Builder {
                 if (std::size_t(id) == _head.size()) _head.push_back(-1);
             }
         }
-        // Made where it stays, its key straight from the folded name.
         // Made where it stays; its key is set once the keys have their final place (run()).
-        Declaration& d =
-            _m._declarations.emplace_back(std::string_view(), node, name, scope, kind, flags);
+        Declaration& d = _m._declarations.emplace_back(
+            Declaration{std::string_view(), node, name, scope, kind, flags});
         if (kind != DeclKind::Implicit && kind != DeclKind::Type) setType(d, node);
         if (type >= 0) {
             // A member is looked up through its type, never through the lists of the scopes.
