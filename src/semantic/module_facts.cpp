@@ -146,28 +146,30 @@ ModuleFacts::ModuleFacts(FactsSource& source, const std::string& path, const Fil
     }
 }
 
-bool ModuleFacts::declares(const std::string& key) const {
-    for (const auto& file : _files)
-        if (file->declared.count(key)) return true;
+namespace {
+// Whether any of the module's files has `key` in the table `table` of its facts.
+template <class Files, class Table>
+bool AnyFileHas(const Files& files, Table FileFacts::*table, const std::string& key) {
+    for (const auto& file : files)
+        if (((*file).*table).count(key)) return true;
     return false;
+}
+}  // namespace
+
+bool ModuleFacts::declares(const std::string& key) const {
+    return AnyFileHas(_files, &FileFacts::declared, key);
 }
 
 bool ModuleFacts::assigns(const std::string& key) const {
-    for (const auto& file : _files)
-        if (file->assigned.count(key)) return true;
-    return false;
+    return AnyFileHas(_files, &FileFacts::assigned, key);
 }
 
 bool ModuleFacts::uses(const std::string& key) const {
-    for (const auto& file : _files)
-        if (file->used.count(key)) return true;
-    return false;
+    return AnyFileHas(_files, &FileFacts::used, key);
 }
 
 bool ModuleFacts::throws(const std::string& key) const {
-    for (const auto& file : _files)
-        if (file->throwing.count(key)) return true;
-    return false;
+    return AnyFileHas(_files, &FileFacts::throwing, key);
 }
 
 const TypeFacts* ModuleFacts::type(const std::string& key, bool imports) const {
