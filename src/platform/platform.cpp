@@ -74,6 +74,10 @@ std::string narrow(std::wstring_view text) {
     return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
 }
 
+// What knurl opens only to read or examine, others may read, write, rename and replace
+// meanwhile: a handle that shared less would make their rename fail.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // Whether an open file is a file on disk rather than a pipe, a console or another device.
 bool isDiskFile(std::FILE* file) {
     const intptr_t handle = _get_osfhandle(_fileno(file));
@@ -136,8 +140,8 @@ namespace {
 // nothing when it cannot be opened.
 std::optional<BY_HANDLE_FILE_INFORMATION> handleInformation(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileW(wide(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
     const bool ok = GetFileInformationByHandle(handle, &info) != 0;
@@ -183,8 +187,8 @@ bool Platform::IsLink(const std::string& path) {
 
 std::string Platform::ResolvedPath(const std::string& path) {
     if (path.empty()) return {};
-    HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileW(wide(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return {};
     std::wstring buffer(MAX_PATH, L'\0');
     DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()), 0);
@@ -204,20 +208,29 @@ bool Platform::IsKernelFileSystem(const std::string&) {
 
 std::optional<std::string> Platform::ReadFile(const std::string& path) {
     if (path.empty() || FileType(path) == FILETYPE_DIR) return std::nullopt;
-    std::FILE* file = _wfopen(wide(path).c_str(), L"rb");
-    if (!file) return std::nullopt;
+    // Opened so that a rename or replacement of the file may go on while it is read: --fix
+    // replaces a file on one worker while another reads it as a part of its own module.
+    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     // Only a file on disk is read, never a pipe, a console or a device such as NUL.
-    if (!isDiskFile(file)) {
-        std::fclose(file);
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
         return std::nullopt;
     }
     std::string bytes;
     char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bool failed = false;
+    for (;;) {
+        DWORD count = 0;
+        if (!::ReadFile(handle, buffer, sizeof buffer, &count, nullptr)) {
+            failed = true;
+            break;
+        }
+        if (count == 0) break;
         bytes.append(buffer, count);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    }
+    CloseHandle(handle);
     if (failed) return std::nullopt;
     return bytes;
 }
@@ -297,8 +310,8 @@ std::string Platform::ExecutablePath() {
         buffer.resize(buffer.size() * 2);
     }
     // The final path settles any symbolic link or junction on the way to the executable.
-    HANDLE handle = CreateFileW(buffer.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileW(buffer.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         std::wstring resolved(MAX_PATH, L'\0');
         DWORD length = GetFinalPathNameByHandleW(handle, resolved.data(), DWORD(resolved.size()),

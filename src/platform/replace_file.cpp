@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/platform.h"
 #include "platform/temporary_file.h"
 
 #ifdef _WIN32
@@ -44,16 +45,9 @@ std::wstring wideName(std::string_view text) {
     return std::wstring(units.begin(), units.end());
 }
 
-bool stillHolds(const std::wstring& path, std::string_view expected) {
-    std::FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file) return false;
-    std::string contents;
-    char buffer[65536];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        contents.append(buffer, count);
-    const bool read = !std::ferror(file);
-    std::fclose(file);
-    return read && contents == expected;
+bool stillHolds(const std::string& path, std::string_view expected) {
+    const std::optional<std::string> contents = Platform::ReadFile(path);
+    return contents && *contents == expected;
 }
 }  // namespace
 
@@ -63,14 +57,14 @@ ReplaceResult ReplaceFileContents(const std::string& path, std::string_view expe
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return changedOnDisk();
     if (attributes & FILE_ATTRIBUTE_READONLY) return {Outcome::Unwritable, std::strerror(EACCES)};
-    if (!stillHolds(target, expected)) return changedOnDisk();
+    if (!stillHolds(path, expected)) return changedOnDisk();
     const std::size_t slash = path.rfind('/');
     const std::string prefix = path.substr(0, slash + 1) + "." +
                                path.substr(slash == std::string::npos ? 0 : slash + 1) + ".knurl-";
     std::optional<TemporaryFile> temporary = TemporaryFile::Create(prefix);
     if (!temporary) return failed(errno);
     if (!temporary->write(bytes) || !temporary->close()) return failed(errno);
-    if (!stillHolds(target, expected)) return changedOnDisk();
+    if (!stillHolds(path, expected)) return changedOnDisk();
     if (!temporary->replace(path)) return failed(errno);
     return {};
 }

@@ -97,11 +97,22 @@ bool TemporaryFile::replace(const std::string& target) {
         return false;
     }
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists ? !ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                               nullptr, nullptr)
-               : !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        errno = EACCES;
-        return false;
+    // Another program that has the file open without sharing its deletion (a virus scanner, an
+    // indexer, an editor's read) makes the replacement fail for as long as it holds it: a few
+    // tries over about a quarter of a second see such a hold through before giving up.
+    for (DWORD pause = 1;; pause *= 2) {
+        if (exists ? ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                   : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+            break;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                          error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+        if (!held || pause > 128) {
+            errno = EACCES;
+            return false;
+        }
+        Sleep(pause);
     }
     _placed = true;
     return true;

@@ -1,13 +1,16 @@
 #include "platform/platform.h"
 #include "platform/environment.h"
+#include "platform/replace_file.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
+#include <thread>
 
 #include "support/scratch_dir.h"
 #include "support/test_os.h"
@@ -148,6 +151,29 @@ TEST(PlatformReadFile, NothingForMissingFilesAndDirectories) {
     EXPECT_EQ(Platform::ReadFile(dir.root() + "/missing.bmx"), std::nullopt);
     EXPECT_EQ(Platform::ReadFile(dir.root()), std::nullopt);
     EXPECT_EQ(Platform::ReadFile(""), std::nullopt);
+}
+
+TEST(PlatformReadFile, AReaderNeverStopsTheFileBeingReplaced) {
+    // --fix replaces a file on one worker while another may be reading it as a part of its own
+    // module; on Windows a handle that does not share deletion makes the replacement fail. The
+    // reader sees the old contents or the new, or (under Wine, for a moment) no file at all.
+    ScratchDir dir;
+    const std::string one(4 << 20, 'a'), two(4 << 20, 'b');
+    const std::string file = dir.file("part.bmx", one);
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done) {
+            const std::optional<std::string> bytes = Platform::ReadFile(file);
+            EXPECT_TRUE(!bytes || *bytes == one || *bytes == two);
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        const bool even = i % 2 == 0;
+        const ReplaceResult result = ReplaceFileContents(file, even ? one : two, even ? two : one);
+        EXPECT_EQ(result.outcome, ReplaceResult::Outcome::Replaced) << i << ": " << result.reason;
+    }
+    done = true;
+    reader.join();
 }
 
 TEST(PlatformReadFile, OnlyRegularFilesAreRead) {
