@@ -176,7 +176,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     _withheld.clear();
     FileOffenses found;
     TLexer lexer;
-    lexer.InitWithBuffer(file.source);
+    lexer.InitWithBuffer(file.source());
     const bool scanned = lexer.Run();
     file.setMultiLineStrings(lexer.MultiLineStrings());
     // The scan found every line's start on its way: the line rules need not split the text.
