@@ -688,12 +688,26 @@ class Parser {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
             return Kind(_block[i - _blockFirst].kind);
         }
-        // One past the last token whose kind kindInRun(i) reads after kind(i) read token i.
-        int runEnd(int i, int n) const {
-            (void)i;
-            return std::min(n, _blockFirst + int(Scanner::kBlockSize));
+        // After kind(i): writes the tokens from i on that kRunKinds takes (i's at least) to
+        // `out`, up to `n` or the end of i's block, and returns the index of the first not
+        // taken.
+        [[gnu::always_inline]] int takeRun(int i, int n, Tok*& out) const {
+            const PackedToken* record = _block + (i - _blockFirst);
+            const PackedToken* const stop =
+                _block + (std::min(n, _blockFirst + int(Scanner::kBlockSize)) - _blockFirst);
+            Tok* at = out;
+            do {
+                int k = Kind(record->kind);
+                const uint8_t run = kRunKinds[size_t(k)];
+                if (!run) break;
+                if (run == kRunWord) k = wordKind(*record, i);
+                *at++ = {i, uint8_t(k), 0};
+                ++record;
+                ++i;
+            } while (record != stop);
+            out = at;
+            return i;
         }
-        int kindInRun(int i) const { return Kind(_block[i - _blockFirst].kind); }
         // An identifier's text, straight from the buffer.
         std::string_view word(int i) {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
@@ -701,9 +715,8 @@ class Parser {
             if (p.size == PackedToken::kIrregular) return _scanner.textAt(i);
             return std::string_view(_text + p.start, size_t(p.size) - 1);
         }
-        // The soft kind of identifier i, or TOK_ID, after kindInRun(i).
-        [[gnu::always_inline]] int wordKindInRun(int i) const {
-            const PackedToken& p = _block[i - _blockFirst];
+        // The soft kind of identifier i, or TOK_ID.
+        [[gnu::always_inline]] int wordKind(const PackedToken& p, int i) const {
             if (p.size == PackedToken::kIrregular) [[unlikely]]
                 return SoftKind(_scanner.textAt(i));
             return SoftKind(_text + p.start, size_t(p.size) - 1);
@@ -723,9 +736,16 @@ class Parser {
     struct LexerTokens {
         const TLexer& lx;
         int kind(int i) const { return Kind(lx.KindOf(i)); }
-        int runEnd(int, int n) const { return n; }
-        int kindInRun(int i) const { return kind(i); }
-        int wordKindInRun(int i) const { return SoftKind(word(i)); }
+        int takeRun(int i, int n, Tok*& out) const {
+            for (; i < n; ++i) {
+                int k = kind(i);
+                const uint8_t run = kRunKinds[size_t(k)];
+                if (!run) break;
+                if (run == kRunWord) k = SoftKind(word(i));
+                *out++ = {i, uint8_t(k), 0};
+            }
+            return i;
+        }
         std::string_view word(int i) const {
             const TToken t = *lx.GetToken(i);
             return std::string_view(t._from(), size_t(t._to() - t._from()));
@@ -753,20 +773,12 @@ class Parser {
             int k = raw.kind(i);
             // Most tokens pass as they are, in runs. The buffer has room for one token a raw
             // token (the one place that makes more makes room first).
-            if (uint8_t run = kRunKinds[size_t(k)]; active && run) {
+            if (active && kRunKinds[size_t(k)]) {
                 Tok* const start = _sig.end();
                 Tok* out = start;
-                const int end = raw.runEnd(i, n);
-                for (;;) {
-                    if (run == kRunWord) k = raw.wordKindInRun(i);
-                    *out++ = {i, uint8_t(k), 0};
-                    if (++i >= end) break;
-                    k = raw.kindInRun(i);
-                    if (!(run = kRunKinds[size_t(k)])) break;
-                }
+                i = raw.takeRun(i, n, out) - 1;
                 _sig.added(size_t(out - start));
                 lineStart = out[-1].kind == T::TOK_NEWLINE;
-                --i;
                 continue;
             }
             if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
