@@ -659,6 +659,7 @@ class Parser {
         scanTokens();
         _sig.seal();
         _toks = _sig.data();
+        _at = _toks;
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
         _nodes.reserve(_sig.size() - _sig.size() / 8 + 16);
@@ -929,22 +930,24 @@ class Parser {
     }
 
     // The current token's kind: the parse moves at most one past the end token, onto a copy.
-    int kind() const { return _toks[_p].kind; }
+    // The current token's significant index.
+    int pos() const { return int(_at - _toks); }
+    int kind() const { return _at->kind; }
     // `ahead` below kLookAhead, or a look that stops at the end token (atArrayDef).
-    int kind(int ahead) const { return _toks[_p + ahead].kind; }
+    int kind(int ahead) const { return _at[ahead].kind; }
     bool at(int k) const { return kind() == k; }
     bool atEof() const { return kind() == T::TOK_EOF; }
-    int tokFirst() const { return _toks[_p].first; }
+    int tokFirst() const { return _at->first; }
 
     [[gnu::always_inline]] void advance() {
         if (atEof()) return;
         const bool comma = at(T::TOK_COMMA);
-        _lastTok = _toks[_p].last();
-        ++_p;
+        _lastTok = _at->last();
+        ++_at;
         // As the compiler does, line ends (and `;`) after a comma are skipped.
         if (comma)
             while (at(T::TOK_NEWLINE) || at(T::TOK_SEMICOLON))
-                ++_p;
+                ++_at;
     }
     [[gnu::always_inline]] bool accept(int k) {
         if (!at(k)) return false;
@@ -1074,7 +1077,7 @@ class Parser {
     }
 
     [[noreturn]] void fail(std::string message) {
-        report(_p, std::move(message));
+        report(pos(), std::move(message));
         throw Abort{};
     }
 
@@ -1101,7 +1104,7 @@ class Parser {
         if (IsWordKind(t.kind)) return std::string(T::KindName(t.kind));
         return "'" + std::string(_lx.GetToken(t.first)->ToString()) + "'";
     }
-    std::string describe() const { return describe(_p); }
+    std::string describe() const { return describe(pos()); }
 
     void expect(int k, std::string_view what) {
         if (accept(k)) return;
@@ -1111,10 +1114,10 @@ class Parser {
     // Skips to the end of the line (not past it), leaving an Error node of what was skipped.
     void skipLine(int fromSig) {
         while (!atEof() && !at(T::TOK_NEWLINE))
-            ++_p;
-        if (_p > fromSig) {
+            ++_at;
+        if (pos() > fromSig) {
             const int m = mark();
-            _lastTok = std::max(_lastTok, _sig[size_t(_p - 1)].last());
+            _lastTok = std::max(_lastTok, _sig[size_t(pos() - 1)].last());
             emit(m, NodeKind::Error, _sig[size_t(fromSig)].first);
         }
     }
@@ -1123,8 +1126,8 @@ class Parser {
     [[noreturn, gnu::noinline]] void tooDeep() {
         if (!_tooDeep) {
             _tooDeep = true;
-            report(_p, "Nesting deeper than " + std::to_string(kMaxNesting) +
-                           " levels: the rest of the file is not read");
+            report(pos(), "Nesting deeper than " + std::to_string(kMaxNesting) +
+                              " levels: the rest of the file is not read");
         }
         --_depth;
         throw Abort{};
@@ -1142,7 +1145,7 @@ class Parser {
     // Where a block starts: its first token, or a marker before it that the block takes in.
     int blockFirst() const {
         int first = tokFirst();
-        if (_nextMarker < _markers.size() && _markers[_nextMarker].before <= _p)
+        if (_nextMarker < _markers.size() && _markers[_nextMarker].before <= pos())
             first = std::min(first, _markers[_nextMarker].first);
         return first;
     }
@@ -1303,23 +1306,23 @@ class Parser {
         const int m = openNode();
         const int first = blockFirst();
         for (;;) {
-            if (_nextMarker < _markers.size()) flushMarkers(_p);
+            if (_nextMarker < _markers.size()) flushMarkers(pos());
             const int k = kind();
             if (k == T::TOK_EOF) break;
             if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
                                k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
                 break;
             if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
-                ++_p;
+                ++_at;
                 continue;
             }
             const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
             if (IsCloser(k) || (member && !IsTypeBody(c))) {
                 if (takenByOpen(k)) break;
                 if (IsCloser(k)) {
-                    report(_p, strayMessage(k));
-                    const int from = _p;
-                    ++_p;
+                    report(pos(), strayMessage(k));
+                    const int from = pos();
+                    ++_at;
                     skipLine(from);
                     continue;
                 }
@@ -1334,25 +1337,25 @@ class Parser {
             case T::TOK_ELSE_KW:
             case T::TOK_ELSEIF_KW:
             case T::TOK_ENDIF_KW:
-                return describe(_p) + " without an open If";
+                return describe(pos()) + " without an open If";
             case T::TOK_CASE_KW:
             case T::TOK_DEFAULT_KW:
             case T::TOK_ENDSELECT_KW:
-                return describe(_p) + " outside a Select";
+                return describe(pos()) + " outside a Select";
             case T::TOK_CATCH_KW:
             case T::TOK_FINALLY_KW:
             case T::TOK_ENDTRY_KW:
-                return describe(_p) + " without an open Try";
+                return describe(pos()) + " without an open Try";
             case T::TOK_NEXT_KW:
                 return "Next without an open For";
             case T::TOK_WEND_KW:
             case T::TOK_ENDWHILE_KW:
-                return describe(_p) + " without an open While";
+                return describe(pos()) + " without an open While";
             case T::TOK_UNTIL_KW:
             case T::TOK_FOREVER_KW:
-                return describe(_p) + " without an open Repeat";
+                return describe(pos()) + " without an open Repeat";
             default:
-                return describe(_p) + " without a block to close";
+                return describe(pos()) + " without a block to close";
         }
     }
 
@@ -1361,7 +1364,7 @@ class Parser {
         const int m = mark();
         const size_t open = _open.size();
         const size_t marker = _nextMarker;
-        const int from = _p;
+        const int from = pos();
         const int depth = _depth;
         try {
             parseStatement(c);
@@ -1373,9 +1376,9 @@ class Parser {
                 _nextMarker = marker;
                 _depth = depth;
                 while (!atEof())
-                    ++_p;
+                    ++_at;
                 const int em = mark();
-                _lastTok = std::max(_lastTok, _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last());
+                _lastTok = std::max(_lastTok, _sig[size_t(pos() - 1 >= 0 ? pos() - 1 : 0)].last());
                 emit(em, NodeKind::Error, _sig[size_t(from)].first);
                 return;
             }
@@ -1386,9 +1389,9 @@ class Parser {
             skipLine(from);
         }
         // A statement that took no token would loop forever.
-        if (_p == from) {
-            report(_p, "Unexpected " + describe());
-            ++_p;
+        if (pos() == from) {
+            report(pos(), "Unexpected " + describe());
+            ++_at;
             skipLine(from);
         }
     }
@@ -1399,7 +1402,7 @@ class Parser {
     void header(Fn&& fn) {
         const int m = mark();
         const size_t marker = _nextMarker;
-        const int from = _p;
+        const int from = pos();
         const int depth = _depth;
         try {
             fn();
@@ -1416,9 +1419,9 @@ class Parser {
     bool close(Construct c, int openedAt, std::initializer_list<int> closers) {
         for (int k : closers)
             if (accept(k)) return true;
-        report(_p, "Expected " + std::string(CloserName(c)) + " to close the " +
-                       std::string(ConstructName(c)) + " at line " +
-                       std::to_string(lineOf(openedAt)) + ", found " + describe());
+        report(pos(), "Expected " + std::string(CloserName(c)) + " to close the " +
+                          std::string(ConstructName(c)) + " at line " +
+                          std::to_string(lineOf(openedAt)) + ", found " + describe());
         return false;
     }
 
@@ -1753,7 +1756,7 @@ class Parser {
 
     // `[` expr, ... `]` as the dimensions of a type (commas alone for an array of no size).
     void parseArrayDims() {
-        const int open = _p;
+        const int open = pos();
         advance();
         while (!at(T::TOK_CLOSEBRACKET)) {
             if (accept(T::TOK_COMMA)) continue;
@@ -1838,7 +1841,7 @@ class Parser {
     }
 
     void parseTypeArguments() {
-        const int open = _p;
+        const int open = pos();
         advance();
         do {
             parseTypeRef(true);
@@ -1868,7 +1871,7 @@ class Parser {
             if (allowFunctionPointer && at(T::TOK_OPENPAREN)) {
                 // A function's return type takes a parameter list only when another follows.
                 if (returnType) {
-                    const int close = matchingClose(_p);
+                    const int close = matchingClose(pos());
                     if (close < 0 || _sig[size_t(close + 1)].kind != T::TOK_OPENPAREN) return;
                 }
                 parseParameters();
@@ -1901,7 +1904,7 @@ class Parser {
     void parseParameters() {
         const int m = openNode();
         const int first = tokFirst();
-        const int open = _p;
+        const int open = pos();
         advance();
         while (!at(T::TOK_CLOSEPAREN)) {
             parseParameter();
@@ -1927,7 +1930,7 @@ class Parser {
     void parseMetadata() {
         const int m = openNode();
         const int first = tokFirst();
-        const int open = _p;
+        const int open = pos();
         advance();
         while (!at(T::TOK_CLOSECURL)) {
             if (at(T::TOK_NEWLINE) || atEof()) fail(unclosed("}", "{", open));
@@ -1940,7 +1943,7 @@ class Parser {
     void parseTypeParameters() {
         const int m = openNode();
         const int first = tokFirst();
-        const int open = _p;
+        const int open = pos();
         advance();
         do {
             parseName();
@@ -1956,7 +1959,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         const int keyword = kind();
         const bool isMethod = keyword == T::TOK_METHOD_KW;
         advance();
@@ -2046,7 +2049,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         const int keyword = kind();
         Construct self = Construct::Type;
         uint16_t flags = 0;
@@ -2104,7 +2107,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         uint16_t flags = 0;
         header([&] {
@@ -2116,7 +2119,7 @@ class Parser {
         const int bm = openNode();
         const int bfirst = blockFirst();
         for (;;) {
-            if (_nextMarker < _markers.size()) flushMarkers(_p);
+            if (_nextMarker < _markers.size()) flushMarkers(pos());
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON) || accept(T::TOK_COMMA))
                 continue;
             if (atEof() || at(K_ENDENUM) || (IsCloser(kind()) && takenByOpen(kind()))) break;
@@ -2127,7 +2130,7 @@ class Parser {
                 if (accept(T::TOK_EQUALS)) parseExpr();
                 emit(em, NodeKind::EnumMember, efirst);
             });
-            if (_p == efirst) ++_p;
+            if (pos() == efirst) ++_at;
         }
         closeNode(bm, NodeKind::Block, bfirst);
         close(Construct::Enum, opened, {K_ENDENUM});
@@ -2138,7 +2141,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         if (at(T::TOK_STRING_LIT)) leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         _open.push_back({Construct::Extern, opened});
@@ -2154,7 +2157,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         header([&] {
             parseExpr();
@@ -2173,8 +2176,8 @@ class Parser {
                 const int em = openNode();
                 const int efirst = tokFirst();
                 if (hadElse)
-                    report(_p, describe() + " after the Else of the If at line " +
-                                   std::to_string(lineOf(opened)));
+                    report(pos(), describe() + " after the Else of the If at line " +
+                                      std::to_string(lineOf(opened)));
                 if (at(T::TOK_ELSE_KW)) advance();
                 advance();
                 header([&] {
@@ -2189,8 +2192,8 @@ class Parser {
                 const int em = openNode();
                 const int efirst = tokFirst();
                 if (hadElse)
-                    report(_p, "Else after the Else of the If at line " +
-                                   std::to_string(lineOf(opened)));
+                    report(pos(), "Else after the Else of the If at line " +
+                                      std::to_string(lineOf(opened)));
                 hadElse = true;
                 advance();
                 parseBody(Construct::If);
@@ -2206,7 +2209,7 @@ class Parser {
 
     // The statements after the condition, to the end of the line, with their Else on it.
     void parseSingleLineIf() {
-        _open.push_back({Construct::If, _p});
+        _open.push_back({Construct::If, pos()});
         parseBody(Construct::If, true);
         for (;;) {
             if (at(T::TOK_ELSEIF_KW) || (at(T::TOK_ELSE_KW) && kind(1) == T::TOK_IF_KW)) {
@@ -2241,7 +2244,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         uint16_t flags = 0;
         int op = 0;
@@ -2289,7 +2292,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         header([&] { parseExpr(); });
         _open.push_back({Construct::While, opened});
@@ -2303,7 +2306,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         _open.push_back({Construct::Repeat, opened});
         parseBody(Construct::Repeat);
@@ -2326,12 +2329,12 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         header([&] { parseExpr(); });
         _open.push_back({Construct::Select, opened});
         for (;;) {
-            if (_nextMarker < _markers.size()) flushMarkers(_p);
+            if (_nextMarker < _markers.size()) flushMarkers(pos());
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON)) continue;
             if (at(T::TOK_CASE_KW)) {
                 const int cm = openNode();
@@ -2357,10 +2360,10 @@ class Parser {
             if (at(T::TOK_ENDSELECT_KW) || atEof() || (IsCloser(kind()) && takenByOpen(kind())))
                 break;
             // Statements before the first Case.
-            report(_p, "Expected Case, Default or End Select in the Select at line " +
-                           std::to_string(lineOf(opened)) + ", found " + describe());
-            const int from = _p;
-            ++_p;
+            report(pos(), "Expected Case, Default or End Select in the Select at line " +
+                              std::to_string(lineOf(opened)) + ", found " + describe());
+            const int from = pos();
+            ++_at;
             skipLine(from);
         }
         _open.pop_back();
@@ -2372,7 +2375,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         _open.push_back({Construct::Try, opened});
         parseBody(Construct::Try);
@@ -2623,12 +2626,12 @@ class Parser {
     // `(` args `)`; in a statement, brackets that only open the first argument (`Print (a)*2`)
     // are that argument's, as the compiler decides.
     void parseCallArgs(bool stmt) {
-        const int open = _p;
+        const int open = pos();
         bool eat = true;
         if (stmt) {
             eat = false;
             int depth = 0;
-            for (size_t i = size_t(_p); i < _sig.size(); ++i) {
+            for (size_t i = size_t(pos()); i < _sig.size(); ++i) {
                 const int k = _sig[i].kind;
                 if (k == T::TOK_EOF || k == T::TOK_ELSE_KW) break;
                 if (k == T::TOK_OPENPAREN || k == T::TOK_OPENBRACKET)
@@ -2679,7 +2682,7 @@ class Parser {
     }
 
     void parseIndex(int m, int first, int made) {
-        const int open = _p;
+        const int open = pos();
         advance();
         uint16_t flags = 0;
         if (accept(T::TOK_DOUBLEDOT)) {
@@ -2741,7 +2744,7 @@ class Parser {
         switch (k) {
             case T::TOK_OPENPAREN: {
                 openNode();
-                const int open = _p;
+                const int open = pos();
                 advance();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
@@ -2750,7 +2753,7 @@ class Parser {
             }
             case T::TOK_OPENBRACKET: {
                 openNode();
-                const int open = _p;
+                const int open = pos();
                 advance();
                 while (!at(T::TOK_CLOSEBRACKET)) {
                     parseExpr();
@@ -2873,7 +2876,7 @@ class Parser {
             if (bracket) expect(T::TOK_CLOSEPAREN, ")");
         } else if (at(T::TOK_OPENPAREN)) {
             // Brackets hold the operand; without them it is the whole expression that follows.
-            const int open = _p;
+            const int open = pos();
             advance();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
@@ -2891,7 +2894,7 @@ class Parser {
         parseTypeSuffixes(false, false);
         closeNode(tm, NodeKind::TypeRef, first);
         if (at(T::TOK_OPENPAREN)) {
-            const int open = _p;
+            const int open = pos();
             advance();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
@@ -2930,7 +2933,7 @@ class Parser {
             closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (!(flags & flag::kNewArray) && at(T::TOK_OPENPAREN)) {
-            const int open = _p;
+            const int open = pos();
             advance();
             while (!at(T::TOK_CLOSEPAREN)) {
                 if (at(T::TOK_COMMA))
@@ -2947,7 +2950,7 @@ class Parser {
     void parseFunctionLiteral(int m, int first) {
         Depth depth(*this);
         openNode();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         if (IsWordKind(kind()) && !at(T::TOK_OPENPAREN)) parseName();
         parseDeclType(false);
@@ -2976,7 +2979,8 @@ class Parser {
     NodeBuffer _nodes;
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
-    int _p = 0;
+    // The current token.
+    const Tok* _at = nullptr;
     // The last token read, or taken in by a marker; it only grows.
     int _lastTok = -1;
     int _depth = 0;
