@@ -462,15 +462,19 @@ constexpr std::array<bool, 256> MakePlainKinds() {
 }
 constexpr std::array<bool, 256> kPlainKinds = MakePlainKinds();
 
-// The kinds the first pass takes in runs: those it keeps as they are, line ends, and identifiers,
-// which it classifies (kRunWord).
-constexpr uint8_t kRunPlain = 1, kRunWord = 2;
+// The kinds the first pass takes in runs: those it keeps as they are, line ends, identifiers,
+// which it classifies (kRunWord), comments, which it drops (kRunSkip), and numbers that no `.`
+// or number follows (kRunNumber; `1..n` is read apart).
+constexpr uint8_t kRunPlain = 1, kRunWord = 2, kRunSkip = 3, kRunNumber = 4;
 constexpr std::array<uint8_t, 256> MakeRunKinds() {
     std::array<uint8_t, 256> run{};
     for (size_t k = 0; k < run.size(); ++k)
         run[k] = kPlainKinds[k] ? kRunPlain : 0;
     run[size_t(T::TOK_NEWLINE)] = kRunPlain;
     run[size_t(T::TOK_ID)] = kRunWord;
+    for (int k : {T::TOK_LINE_COMMENT, T::TOK_BLOCK_COMMENT, T::TOK_REM_KW, T::TOK_ENDREM_KW})
+        run[size_t(k)] = kRunSkip;
+    run[size_t(T::TOK_NUMBER_LIT)] = kRunNumber;
     return run;
 }
 constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
@@ -700,8 +704,19 @@ class Parser {
             do {
                 int k = Kind(record->kind);
                 const uint8_t run = kRunKinds[size_t(k)];
-                if (!run) break;
-                if (run == kRunWord) k = wordKind(*record, i);
+                if (run != kRunPlain) {
+                    if (run == kRunWord) {
+                        k = wordKind(*record, i);
+                    } else if (run == kRunSkip) {
+                        ++record;
+                        ++i;
+                        continue;
+                    } else if (run != kRunNumber || record + 1 == stop ||
+                               record[1].kind == TokenKind::Dot ||
+                               record[1].kind == TokenKind::NumberLit) {
+                        break;
+                    }
+                }
                 *at++ = {i, uint8_t(k), 0};
                 ++record;
                 ++i;
@@ -741,8 +756,11 @@ class Parser {
             for (; i < n; ++i) {
                 int k = kind(i);
                 const uint8_t run = kRunKinds[size_t(k)];
-                if (!run) break;
+                if (run == kRunSkip) continue;
                 if (run == kRunWord) k = SoftKind(word(i));
+                if (run == 0 || (run == kRunNumber && (i + 1 == n || kind(i + 1) == T::TOK_DOT ||
+                                                       kind(i + 1) == T::TOK_NUMBER_LIT)))
+                    break;
                 *out++ = {i, uint8_t(k), 0};
             }
             return i;
@@ -777,10 +795,14 @@ class Parser {
             if (active && kRunKinds[size_t(k)]) {
                 Tok* const start = _sig.end();
                 Tok* out = start;
-                i = raw.takeRun(i, n, out) - 1;
-                _sig.added(size_t(out - start));
-                lineStart = out[-1].kind == T::TOK_NEWLINE;
-                continue;
+                const int next = raw.takeRun(i, n, out);
+                if (next > i) {
+                    // Comments keep what lineStart was.
+                    _sig.added(size_t(out - start));
+                    if (out != start) lineStart = out[-1].kind == T::TOK_NEWLINE;
+                    i = next - 1;
+                    continue;
+                }
             }
             if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
                 lineStart = k == T::TOK_NEWLINE || (lineStart && IsComment(k));
