@@ -5,8 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/ascii_text.h"
-
 namespace {
 
 using T = TToken;
@@ -578,19 +576,30 @@ class ScanPass {
         return kJoinTable.group[KindIndex(cell.joined)];
     }
 
+    // Where the last block's slots end.
+    static PackedToken* BlockEnd(const Scanner& s) {
+        return s.blocks_.back().get() + std::min(s.capacity_, Scanner::kBlockSize);
+    }
+
     // Stores any token, on any line, through Pack, after a new block when the last is full:
-    // the free slots left.
-    [[gnu::noinline]] static Storage AppendAt(Scanner& s, Storage storage, TokenKind kind,
-                                              const char* from, const char* to, int line,
-                                              int column, int32_t& tooLongAt) {
-        const int32_t count = CountAt(s, storage.next);
+    // the next free slot.
+    [[gnu::noinline]] static PackedToken* AppendAt(Scanner& s, PackedToken* next, TokenKind kind,
+                                                   const char* from, const char* to, int line,
+                                                   int column, int32_t& tooLongAt) {
+        const int32_t count = CountAt(s, next);
         if (to - from > T::kLongestExtent && tooLongAt < 0) tooLongAt = count;
-        if (storage.next == storage.end) {
+        if (next == BlockEnd(s)) {
             s.count_ = count;
-            storage = Grow(s, count);
+            next = Grow(s, count).next;
         }
-        Pack(s, *storage.next++, count, kind, from, to, line, column);
-        return storage;
+        Pack(s, *next, count, kind, from, to, line, column);
+        return next + 1;
+    }
+
+    // Twice the room for line starts, as the vector's length; their new home.
+    [[gnu::noinline]] static uint32_t* MoreLines(Scanner& s) {
+        s.lineStarts_.resize(2 * s.lineStarts_.size());
+        return s.lineStarts_.data();
     }
 
     static std::string TooLongMessage(int line, int column) {
@@ -614,29 +623,24 @@ class ScanPass {
         const char* const end = s.end_;
         const char* const text = s.start_;
         const char* p = s.cur_;
-        // The free slots of the last block, `next` up to `slotsEnd`. The token count follows
-        // from `next` and the blocks, so the loop keeps no count of its own.
-        PackedToken* next = nullptr;
-        PackedToken* slotsEnd = nullptr;
-        if (uint32_t(s.count_) < s.capacity_) {
-            PackedToken* const base = s.blocks_.back().get();
-            const bool small = s.capacity_ < Scanner::kBlockSize;
-            next = base + (small ? s.count_ : s.count_ & (Scanner::kBlockSize - 1));
-            slotsEnd = base + (small ? s.capacity_ : Scanner::kBlockSize);
-        }
+        // The next free slot of the last block. The token count follows from it and the
+        // blocks, so the loop keeps no count of its own.
+        PackedToken* next =
+            uint32_t(s.count_) < s.capacity_ ? Slot(s, s.count_) : Grow(s, s.count_).next;
         if (s.count_ == 0) s.blockLines_[0] = s.line_;
         // The join group of the last token's kind: 0 when no row starts with it.
         uint8_t lastGroup =
             s.count_ > 0 ? kJoinTable.group[KindIndex(Slot(s, s.count_ - 1)->kind)] : 0;
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
-        // The line starts are written through a pointer into room made for every line feed of
-        // the buffer (the constructor counted them); `finish` cuts the vector to those written.
-        // Line n begins at lines[n - 1], so the line being read is the count of starts written.
+        // The line starts are written through a pointer into the vector, made as long as its
+        // room and doubled when that is full; `finish` cuts it to the starts written. Line n
+        // begins at lines[n - 1], so the line being read is the count of starts written.
         const size_t linesKnown = s.lineStarts_.size();
-        s.lineStarts_.resize(std::max(s.lineStarts_.capacity(), linesKnown));
-        uint32_t* const lines = s.lineStarts_.data();
+        s.lineStarts_.resize(std::max(s.lineStarts_.capacity(), linesKnown + 1));
+        uint32_t* lines = s.lineStarts_.data();
         uint32_t* lineNext = lines + linesKnown;
+        uint32_t* linesEnd = lines + s.lineStarts_.size();
         const auto lineOf = [&]() __attribute__((always_inline)) {
             return int32_t(lineNext - lines);
         };
@@ -647,18 +651,25 @@ class ScanPass {
         // what a record holds.
         int32_t blockLine = s.blockLines_.back();
         uint32_t lineInBlock = uint32_t(lineOf() - blockLine);
+        // Up to where a token is stored at once: the block's end, or `next` while the line
+        // being read lies more than a record's 65,535 lines below the block's first token.
+        PackedToken* fastEnd = lineInBlock <= 0xFFFF ? BlockEnd(s) : next;
         const auto newLine = [&](const char* at) __attribute__((always_inline)) {
-            ++lineInBlock;
+            if (lineNext == linesEnd) {
+                const size_t written = size_t(lineNext - lines);
+                lines = MoreLines(s);
+                lineNext = lines + written;
+                linesEnd = lines + s.lineStarts_.size();
+            }
+            if (++lineInBlock > 0xFFFF) fastEnd = next;
             *lineNext++ = uint32_t(at - text);
         };
         const auto appendAt = [&](TokenKind kind, const char* from, const char* to, int tokenLine,
                                   int tokenColumn) __attribute__((always_inline)) {
-            const Storage left =
-                AppendAt(s, {next, slotsEnd}, kind, from, to, tokenLine, tokenColumn, tooLongAt);
-            next = left.next;
-            slotsEnd = left.end;
+            next = AppendAt(s, next, kind, from, to, tokenLine, tokenColumn, tooLongAt);
             blockLine = s.blockLines_.back();
             lineInBlock = uint32_t(lineOf() - blockLine);
+            fastEnd = lineInBlock <= 0xFFFF ? BlockEnd(s) : next;
         };
         // A token on the line being read. One with a free slot in its block, short and no more
         // than 65,535 lines below the block's first token is stored at once.
@@ -678,8 +689,7 @@ class ScanPass {
                 lastGroup = kJoinTable.group[KindIndex(kind)];
             }
             const std::ptrdiff_t extent = to - from;
-            if (next != slotsEnd && uint64_t(extent) < uint64_t(PackedToken::kIrregular - 1) &&
-                lineInBlock <= 0xFFFF) {
+            if (next != fastEnd && uint64_t(extent) < uint64_t(PackedToken::kIrregular - 1)) {
                 *next++ = PackedToken{uint32_t(from - text), uint16_t(lineInBlock), kind,
                                       uint8_t(extent + 1)};
                 return;
@@ -785,10 +795,10 @@ class ScanPass {
                         }
                         // One token across lines; the scan goes on after its closing quotes.
                         append(TokenKind::StringLit, p, close);
-                        const uint32_t* const openedOn = lineNext;
+                        const int32_t openedOn = lineOf();
                         for (const char* q = p; q < close; ++q)
                             if (*q == '\n') newLine(q + 1);
-                        if (lineNext != openedOn)
+                        if (lineOf() != openedOn)
                             s.multiLineStrings_.push_back(
                                 {uint32_t(p - text), uint32_t(close - text)});
                         p = close;
@@ -843,6 +853,8 @@ class ScanPass {
                     finish(1);
                     return Fail(s, InvalidTokenMessage(line, column, c));
                 }
+                default:
+                    __builtin_unreachable();  // the table holds only the cases above
             }
             // A decimal number: a digit, or a dot before a digit.
             const DecimalScan number = ScanDecimal(p);
@@ -879,8 +891,9 @@ Scanner::Scanner(const char* start, const char* end)
     : capacity_(InitialCapacity(start, end)), start_(start), end_(end), cur_(start) {
     blocks_.push_back(std::make_unique_for_overwrite<PackedToken[]>(capacity_));
     blockLines_.push_back(1);
-    // Counted first, so the line starts fill an array of the right size.
-    lineStarts_.reserve(CountByte(std::string_view(start, size_t(end - start)), '\n') + 1);
+    // Room for a line every 24 bytes, more than most files need; the scan makes more when a
+    // file needs it.
+    lineStarts_.reserve(size_t(end - start) / 24 + 2);
     lineStarts_.push_back(0);
 }
 
