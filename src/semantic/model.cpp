@@ -354,7 +354,7 @@ class Builder {
         _m._typeByKey.emplace(_m._types.back().key, type);
         const int scope = addScope(ScopeKind::Type, 0, node);
         _m._scopes[std::size_t(scope)].type = type;
-        _typeScopeOf.emplace(node, scope);
+        _typeScopes.push_back(scope);
 
         const NodeId body = _tree.childOfKind(node, NodeKind::Block);
         if (body == syntax::kNoNode) return;
@@ -509,10 +509,9 @@ class Builder {
             _frames.push_back(Frame{n, end});
             Frame& frame = _frames.back();
             const Frame& parent = _frames.end()[-2];
-            // Of the statements of a block, only those followUsing() looks at.
-            if ((work & kVisited) ||
-                ((work & kUsingPart) && (kind == NodeKind::VarDecl || parent.usingHead) &&
-                 _tree.kind(parent.node) == NodeKind::Block))
+            // Of the statements of a block, only those followUsing() looks at: the ones between
+            // a `Using` and its `Do` (only a Block's frame is ever in a Using's head).
+            if ((work & kVisited) || ((work & kUsingPart) && parent.usingHead))
                 visit(n, parent.node, frame);
         }
         while (!_frames.empty()) {
@@ -538,15 +537,24 @@ class Builder {
 
     void visit(NodeId n, NodeId parent, Frame& frame) {
         const NodeKind parentKind = _tree.kind(parent);
-        if (parentKind == NodeKind::Block) followUsing(n, _frames.end()[-2], frame);
-        switch (_tree.kind(n)) {
+        const NodeKind kind = _tree.kind(n);
+        // followUsing() acts on a Using's own line, or in the head it opens.
+        if (parentKind == NodeKind::Block &&
+            (kind == NodeKind::Native || _frames.end()[-2].usingHead))
+            followUsing(n, _frames.end()[-2], frame);
+        switch (kind) {
             case NodeKind::TypeRef:
                 frame.undo |= kTypeRef;
                 ++_typeRefDepth;
                 break;
             case NodeKind::TypeDecl: {
-                const auto found = _typeScopeOf.find(n);
-                if (found != _typeScopeOf.end()) pushScope(frame, found->second);
+                // The first pass made the scopes of the file's types in the order of their
+                // nodes; a type it did not see (inside a function) has none.
+                const std::vector<NodeId>& typeNodes = _m._typeNodes;
+                while (_nextType < typeNodes.size() && typeNodes[_nextType] < n)
+                    ++_nextType;
+                if (_nextType < typeNodes.size() && typeNodes[_nextType] == n)
+                    pushScope(frame, _typeScopes[_nextType++]);
                 break;
             }
             case NodeKind::FunctionDecl: {
@@ -802,10 +810,11 @@ class Builder {
     std::vector<char> _keyRoom;
     // For the types with more members than Model::kScannedMembers: (key id, member), sorted.
     mutable std::vector<std::vector<std::pair<int, int>>> _memberIds;
-    std::unordered_map<NodeId, int> _typeScopeOf;
-    std::vector<int> _made;    // the declarations of open function and block scopes, in order
-    std::vector<int> _active;  // per scope: open (and visible) when > 0
-    std::vector<int> _level;   // per scope: how deep it lies
+    std::vector<int> _typeScopes;  // per type, its scope
+    std::size_t _nextType = 0;     // the walk: the first type whose TypeDecl it has not reached
+    std::vector<int> _made;        // the declarations of open function and block scopes, in order
+    std::vector<int> _active;      // per scope: open (and visible) when > 0
+    std::vector<int> _level;       // per scope: how deep it lies
     std::vector<int> _scopeStack;
     std::vector<int> _openTypes;  // the types whose scopes are open, innermost last
     std::vector<Frame> _frames;
