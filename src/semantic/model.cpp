@@ -831,7 +831,7 @@ class Builder {
         }
         if (best >= 0) return best;
         if (_m._module &&
-            (_m._module->declares(std::string(key)) || _m._module->assigns(std::string(key))))
+            (_m._module->declares(_keyString.assign(key)) || _m._module->assigns(_keyString)))
             return Model::kExternal;
         return -1;
     }
@@ -853,14 +853,15 @@ class Builder {
     // its base).
     void resolveMember(NodeId n, NodeId parent) {
         const NodeId object = n + 1;
-        const NodeId name = _tree.lastChild(n);
-        if (name == syntax::kNoNode || _tree.kind(name) != NodeKind::Name) return;
         const bool leadingDot = _tree.has(n, sflag::kLeadingDot);
         const bool self =
             !leadingDot && object < _tree.subtreeEnd(n) && _tree.kind(object) == NodeKind::Self;
         const bool super =
             !leadingDot && object < _tree.subtreeEnd(n) && _tree.kind(object) == NodeKind::Super;
+        // Most members belong to some other object: only these name one of the type's.
         if (!leadingDot && !self && !super) return;
+        const NodeId name = _tree.lastChild(n);
+        if (name == syntax::kNoNode || _tree.kind(name) != NodeKind::Name) return;
         int type = openType();
         if (type < 0) return;
         if (super) {
@@ -899,6 +900,7 @@ class Builder {
     std::vector<int> _keyOf;  // per declaration, the id of its key
     std::string_view _key;    // the key of the identifier being resolved, in _keyRoom
     std::vector<char> _keyRoom;
+    mutable std::string _keyString;  // _key as a string, for the tables of the module's files
     // For the types with more members than Model::kScannedMembers: (key id, member), sorted.
     mutable std::vector<std::vector<std::pair<int, int>>> _memberIds;
     std::vector<int> _typeScopes;  // per type, its scope
