@@ -105,9 +105,12 @@ ExaminedFile FileInspector::examine(const std::string& path, const std::string& 
         examined.readable = true;
         const SourceFile file(StripDir(path), fullPath.empty() ? RealPath(path) : fullPath,
                               std::move(*text));
+        _fromDisk = true;
         examined.offenses = collect(file);
+        _fromDisk = false;
         examined.withheld = takeWithheld();
     } catch (const std::bad_alloc&) {
+        _fromDisk = false;
         // Everything made for the file is gone by now, so there is room to say which it was;
         // the other files are still inspected.
         examined = ExaminedFile();
@@ -215,12 +218,15 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         // The files it Includes and Imports are one module with it.
         std::shared_ptr<const semantic::ModuleFacts> module =
             _modules ? _modules->moduleOf(file.path(), lexer, tree) : nullptr;
+        const bool alone = !module;
         const semantic::Analysis analysis(lexer, tree, std::move(module));
         for (BaseRule* rule : _rules) {
             if (rule->isDisabled() || !rule->looksAtModel()) continue;
             rule->attach(&found);
             rule->checkModel(file, analysis);
         }
+        // The file as on disk, modelled alone: what a file that includes it would make of it.
+        if (_modules && _fromDisk && alone) _modules->offer(file.path(), analysis);
     }
     for (BaseRule* rule : _rules)
         rule->attach(nullptr);

@@ -96,6 +96,9 @@ class FileInspector : public Object {
     std::vector<BaseRule*> _rulesByKindMadeFor;
     std::vector<OffenseFilter*> _filters;  // not owned
     ModuleIndex* _modules = nullptr;       // not owned
+    // Whether the file collect() is given is the one on disk (not an editor's buffer or a fix
+    // pass's text), whose facts the index may then take from its inspection.
+    bool _fromDisk = false;
     bool _reportsSyntaxErrors = true;
     bool _keepsWithheld = false;
     std::vector<std::unique_ptr<Offense>> _withheld;

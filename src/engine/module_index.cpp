@@ -31,6 +31,17 @@ void addUses(const TLexer& lexer, std::unordered_set<std::string>& used) {
         if (!used.count(key)) used.insert(key);
     });
 }
+
+// The whole facts of the file at `path` alone, from its model and flow.
+std::shared_ptr<const semantic::FileFacts> wholeFacts(const std::string& path,
+                                                      const semantic::Analysis& analysis,
+                                                      const semantic::FileReferences& references) {
+    auto facts = std::make_shared<semantic::FileFacts>(
+        analysis.model().facts(analysis.flow().throwing(), false));
+    addUses(analysis.lexer(), facts->used);
+    resolveInto(*facts, path, references);
+    return facts;
+}
 }  // namespace
 
 std::string ModuleIndex::Resolve(const std::string& from, const std::string& written) {
@@ -109,21 +120,44 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& 
         const syntax::SyntaxTree tree = syntax::Parse(lexer);
         if (!tree.errors().empty()) return nullptr;
         // The file alone: what it includes is asked for by whoever follows its Include lines.
-        std::shared_ptr<semantic::FileFacts> facts;
         if (full) {
             const semantic::Analysis analysis(lexer, tree);
-            facts = std::make_shared<semantic::FileFacts>(
-                analysis.model().facts(analysis.flow().throwing(), false));
-            addUses(lexer, facts->used);
-        } else {
-            const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
-            facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));
+            return wholeFacts(path, analysis, semantic::ReferencesOf(lexer, tree));
         }
+        const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
+        auto facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));
         resolveInto(*facts, path, semantic::ReferencesOf(lexer, tree));
         return facts;
     } catch (const std::bad_alloc&) {
         // Too large to model: unknown, as an unreadable file is.
         return nullptr;
+    }
+}
+
+void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analysis) {
+    if (analysis.model().mode() != semantic::FileMode::None) return;
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        if (_entries.count(path)) return;
+    }
+    try {
+        const semantic::FileReferences references =
+            semantic::ReferencesOf(analysis.lexer(), analysis.tree());
+        if (references.importsModules || !references.includes.empty() ||
+            !references.imports.empty())
+            return;
+        std::shared_ptr<Entry> entry;
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            std::shared_ptr<Entry>& slot = _entries[path];
+            if (slot) return;
+            slot = std::make_shared<Entry>();
+            entry = slot;
+        }
+        // Another thread that asks meanwhile waits for these, which equal what it would make.
+        std::call_once(entry->made, [&] { entry->facts = wholeFacts(path, analysis, references); });
+    } catch (const std::bad_alloc&) {
+        // Not kept: whoever asks makes them (an entry whose making threw is made again).
     }
 }
 

@@ -12,6 +12,10 @@
 
 #include "semantic/module_facts.h"
 
+namespace semantic {
+class Analysis;
+}
+
 class ModuleIndex : public semantic::FactsSource {
   public:
     // The facts of the file at real path `path`; null when it cannot be read or does not scan
@@ -28,6 +32,13 @@ class ModuleIndex : public semantic::FactsSource {
     std::shared_ptr<const semantic::ModuleFacts> moduleOf(const std::string& path,
                                                           const TLexer& lexer,
                                                           const syntax::SyntaxTree& tree);
+
+    // Takes the facts of the file at real path `path` from its inspection, `analysis`, which was
+    // made from the file as read from disk and without a module: exactly what the first ask for
+    // it would make, so it need not be read again. Kept only for a file without a header (no
+    // Strict, Framework or Import), the kind another file Includes; ignored when the file is
+    // known already.
+    void offer(const std::string& path, const semantic::Analysis& analysis);
 
     // The real path an Include or Import of `written` in the file at real path `from` names.
     static std::string Resolve(const std::string& from, const std::string& written);
