@@ -103,10 +103,19 @@ ExaminedFile FileInspector::examine(const std::string& path, const std::string& 
             return examined;
         }
         examined.readable = true;
-        const SourceFile file(StripDir(path), fullPath.empty() ? RealPath(path) : fullPath,
-                              std::move(*text));
+        std::string realPath = fullPath.empty() ? RealPath(path) : fullPath;
+        // Read already for another file's module: its tokens and tree lie in the text kept.
+        std::unique_ptr<ParsedFile> parsed =
+            _modules ? _modules->takeParsed(realPath, *text) : nullptr;
+        const char* scanned = nullptr;
+        if (parsed) {
+            scanned = parsed->text.data();
+            *text = std::move(parsed->text);
+        }
+        const SourceFile file(StripDir(path), std::move(realPath), std::move(*text));
+        if (file.source.data() != scanned) parsed.reset();
         _fromDisk = true;
-        examined.offenses = collect(file);
+        examined.offenses = collect(file, parsed.get());
         _fromDisk = false;
         examined.withheld = takeWithheld();
     } catch (const std::bad_alloc&) {
@@ -154,11 +163,17 @@ void FileInspector::inspect(const SourceFile& file) {
 }
 
 std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& file) {
+    return collect(file, nullptr);
+}
+
+std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& file,
+                                                             ParsedFile* parsed) {
     _withheld.clear();
     FileOffenses found;
-    TLexer lexer;
-    lexer.InitWithBuffer(file.source);
-    const bool scanned = lexer.Run();
+    TLexer ownLexer;
+    TLexer& lexer = parsed ? parsed->lexer : ownLexer;
+    // A kept parse scanned and parsed without an error.
+    const bool scanned = parsed ? true : lexer.InitWithBuffer(file.source).Run();
     file.setMultiLineStrings(lexer.MultiLineStrings());
     // The scan found every line's start on its way: the line rules need not split the text.
     if (const std::vector<std::uint32_t>* starts = lexer.LineStarts()) file.setLineStarts(*starts);
@@ -174,7 +189,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     }
 
     // The tree is made once for the file; its syntax errors are offenses like the lexical one.
-    const syntax::SyntaxTree tree = syntax::Parse(lexer);
+    const syntax::SyntaxTree tree = parsed ? std::move(parsed->tree) : syntax::Parse(lexer);
     for (const syntax::SyntaxError& error : tree.errors()) {
         if (!_reportsSyntaxErrors) break;
         TokenRef at = lexer.GetToken(error.token);

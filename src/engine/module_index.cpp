@@ -90,6 +90,10 @@ void ModuleIndex::forget(const std::string& path) {
     _entries.erase(path);
     _types.erase(path);
     _outlines.erase(path);
+    if (const auto found = _parsed.find(path); found != _parsed.end()) {
+        _parsedBytes -= found->second->text.size();
+        _parsed.erase(found);
+    }
 }
 
 std::shared_ptr<const semantic::FileOutline> ModuleIndex::makeOutline(const std::string& path) {
@@ -114,24 +118,64 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& 
     try {
         std::optional<std::string> text = LoadText(path);
         if (!text) return nullptr;
-        TLexer lexer;
-        lexer.InitWithBuffer(*text);
+        auto parsed = std::make_unique<ParsedFile>();
+        parsed->text = std::move(*text);
+        TLexer& lexer = parsed->lexer;
+        lexer.InitWithBuffer(parsed->text);
         if (!lexer.Run()) return nullptr;
-        const syntax::SyntaxTree tree = syntax::Parse(lexer);
+        parsed->tree = syntax::Parse(lexer);
+        const syntax::SyntaxTree& tree = parsed->tree;
         if (!tree.errors().empty()) return nullptr;
         // The file alone: what it includes is asked for by whoever follows its Include lines.
+        std::shared_ptr<const semantic::FileFacts> made;
         if (full) {
             const semantic::Analysis analysis(lexer, tree);
-            return wholeFacts(path, analysis, semantic::ReferencesOf(lexer, tree));
+            made = wholeFacts(path, analysis, semantic::ReferencesOf(lexer, tree));
+        } else {
+            const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
+            auto facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));
+            resolveInto(*facts, path, semantic::ReferencesOf(lexer, tree));
+            made = std::move(facts);
         }
-        const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
-        auto facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));
-        resolveInto(*facts, path, semantic::ReferencesOf(lexer, tree));
-        return facts;
+        keepParsed(path, std::move(parsed));
+        return made;
     } catch (const std::bad_alloc&) {
         // Too large to model: unknown, as an unreadable file is.
         return nullptr;
     }
+}
+
+void ModuleIndex::setKeepsParsed(bool keeps) {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    _keepsParsed = keeps;
+    if (!keeps) {
+        _parsed.clear();
+        _parsedBytes = 0;
+    }
+}
+
+void ModuleIndex::keepParsed(const std::string& path, std::unique_ptr<ParsedFile> parsed) {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    const std::size_t size = parsed->text.size();
+    if (!_keepsParsed || _parsedBytes + size > kParsedBytes || _parsed.count(path)) return;
+    _parsed.emplace(path, std::move(parsed));
+    _parsedBytes += size;
+}
+
+std::unique_ptr<ParsedFile> ModuleIndex::takeParsed(const std::string& path,
+                                                    std::string_view text) {
+    std::unique_ptr<ParsedFile> parsed;
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        const auto found = _parsed.find(path);
+        if (found == _parsed.end()) return nullptr;
+        parsed = std::move(found->second);
+        _parsed.erase(found);
+        _parsedBytes -= parsed->text.size();
+    }
+    // A file changed on disk since: its tokens are not those of `text`.
+    if (parsed->text != text) return nullptr;
+    return parsed;
 }
 
 void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analysis) {

@@ -191,6 +191,54 @@ TEST(ModuleIndexTest, AnInspectedPartHandsOverTheFactsTheIndexWouldMakeOfIt) {
     EXPECT_EQ(messages(index), first);
 }
 
+TEST(ModuleIndexTest, AFileReadForAModuleIsInspectedFromItsKeptParseWhileItsTextIsTheSame) {
+    ScratchDir scratch;
+    const std::string text =
+        "SuperStrict\n"
+        "Type TBase\n"
+        "\tField x:Int\n"
+        "\tMethod SetX(x:Int)\n"
+        "\t\tx = x\n"
+        "\tEnd Method\n"
+        "End Type\n";
+    const std::string changed = text + "Function Half:Int(n:Int)\n\tn = n\nEnd Function\n";
+    const std::string file = scratch.file("base.bmx", text);
+    auto messages = [&](ModuleIndex* modules) {
+        ModelRules rules;
+        OffenseCollector reporter;
+        FileInspector inspector;
+        inspector.addRules(rules.all()).setReporter(&reporter).setModuleIndex(modules);
+        inspector.inspectFile(file);
+        std::vector<std::string> found;
+        for (const auto& offense : reporter.offenses())
+            found.push_back(std::string(offense->message));
+        return found;
+    };
+    const std::vector<std::string> alone = messages(nullptr);
+    ASSERT_EQ(alone.size(), 2u);
+
+    // Not kept unless asked for.
+    ModuleIndex index;
+    ASSERT_TRUE(index.typesOf(RealPath(file)));
+    EXPECT_FALSE(index.takeParsed(RealPath(file), text));
+
+    // Kept, the inspection takes it and finds what it finds by itself.
+    ModuleIndex keeping;
+    keeping.setKeepsParsed(true);
+    ASSERT_TRUE(keeping.factsOf(RealPath(file)));
+    EXPECT_EQ(messages(&keeping), alone);
+    EXPECT_FALSE(keeping.takeParsed(RealPath(file), text));
+
+    // Changed on disk after it was read: the inspection scans the new text.
+    ModuleIndex stale;
+    stale.setKeepsParsed(true);
+    ASSERT_TRUE(stale.typesOf(RealPath(file)));
+    scratch.file("base.bmx", changed);
+    const std::vector<std::string> now = messages(nullptr);
+    EXPECT_GT(now.size(), alone.size());
+    EXPECT_EQ(messages(&stale), now);
+}
+
 // Collects what a run reports, file by file in source order.
 std::vector<std::tuple<std::string, int, std::string>> runOver(
     const std::vector<std::string>& sources, int jobs) {
