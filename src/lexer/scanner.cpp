@@ -773,6 +773,9 @@ class ScanPass {
                     append(TokenKind::Newline, p, p + 1);
                     ++p;
                     newLine(p);
+                    // The indentation of the next line, without a turn through the switch.
+                    while (ClassOf(p) & kBlank)
+                        ++p;
                     continue;
                 case Lead::Digit:
                     break;
