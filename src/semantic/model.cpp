@@ -641,7 +641,7 @@ class Builder {
         }
     }
 
-    void visit(NodeId n, NodeId parent, Frame& frame) {
+    [[gnu::always_inline]] void visit(NodeId n, NodeId parent, Frame& frame) {
         const NodeKind parentKind = _tree.kind(parent);
         const NodeKind kind = _tree.kind(n);
         // followUsing() acts on a Using's own line, or in the head it opens.
