@@ -204,11 +204,12 @@ std::unique_ptr<ParsedFile> ModuleIndex::takeParsed(const std::string& path,
     return parsed;
 }
 
-void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analysis) {
-    if (analysis.model().mode() != semantic::FileMode::None) return;
+void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analysis,
+                        std::size_t size) {
+    if (analysis.model().mode() != semantic::FileMode::None || size > kOfferedFileBytes) return;
     {
         const std::lock_guard<std::mutex> lock(_mutex);
-        if (_entries.count(path)) return;
+        if (_entries.count(path) || _offeredBytes + size > kOfferedBytes) return;
     }
     try {
         const semantic::FileReferences references =
@@ -220,9 +221,10 @@ void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analy
         {
             const std::lock_guard<std::mutex> lock(_mutex);
             std::shared_ptr<Entry>& slot = _entries[path];
-            if (slot) return;
+            if (slot || _offeredBytes + size > kOfferedBytes) return;
             slot = std::make_shared<Entry>();
             entry = slot;
+            _offeredBytes += size;
         }
         // Another thread that asks meanwhile waits for these, which equal what it would make.
         std::call_once(entry->made, [&] { entry->facts = wholeFacts(path, analysis, references); });
