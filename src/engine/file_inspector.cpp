@@ -257,7 +257,8 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
             rule->checkModel(file, analysis);
         }
         // The file as on disk, modelled alone: what a file that includes it would make of it.
-        if (_modules && _fromDisk && alone) _modules->offer(file.path(), analysis);
+        if (_modules && _fromDisk && alone)
+            _modules->offer(file.path(), analysis, file.source.size());
     }
     for (BaseRule* rule : _rules)
         rule->attach(nullptr);
