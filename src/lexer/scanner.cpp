@@ -590,9 +590,8 @@ class ScanPass {
         return s.blocks_.back().get() + std::min(s.capacity_, Scanner::kBlockSize);
     }
 
-    // Stores any token, on any line, through Pack, after a new block when the last is full:
-    // the next free slot.
-    // A token that `join` lets join the last one is joined into it instead.
+    // Stores any token, on any line, through Pack, after a new block when the last is full,
+    // or joins it into the last one when `join` allows and a row applies: the next free slot.
     [[gnu::noinline]] static PackedToken* AppendAt(Scanner& s, PackedToken* next, bool join,
                                                    TokenKind kind, const char* from, const char* to,
                                                    int line, int column, int32_t& tooLongAt) {
@@ -651,8 +650,9 @@ class ScanPass {
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
         // The line starts are written through a pointer into the vector, made as long as its
-        // room and doubled when that is full; `finish` cuts it to the starts written. Line n
-        // begins at lines[n - 1], so the line being read is the count of starts written.
+        // room and longer (MoreLines) when that is full; `finish` cuts it to the starts
+        // written. Line n begins at lines[n - 1], so the line being read is the count of starts
+        // written.
         const size_t linesKnown = s.lineStarts_.size();
         s.lineStarts_.resize(std::max(s.lineStarts_.capacity(), linesKnown + 1));
         uint32_t* lines = s.lineStarts_.data();
