@@ -7,6 +7,7 @@
 
 #include "collect/text_file.h"
 #include "engine/base_rule.h"
+#include "engine/import_index.h"
 #include "engine/module_index.h"
 #include "engine/offense_collector.h"
 #include "engine/offense_filter.h"
@@ -215,7 +216,9 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         // The files it Includes and Imports are one module with it.
         std::shared_ptr<const semantic::ModuleFacts> module =
             _modules ? _modules->moduleOf(file.path(), lexer, tree) : nullptr;
-        const semantic::Analysis analysis(lexer, tree, std::move(module));
+        std::shared_ptr<const semantic::ImportedNames> imports =
+            _imports ? _imports->importsOf(file.path(), lexer, tree) : nullptr;
+        const semantic::Analysis analysis(lexer, tree, std::move(module), std::move(imports));
         for (BaseRule* rule : _rules) {
             if (rule->isDisabled() || !rule->looksAtModel()) continue;
             rule->attach(&found);
