@@ -1,0 +1,5 @@
+Framework Pub.Tools
+
+a = ToolSpeed + DeepValue + AppTitle$
+b = OtherValue
+Print a + b
