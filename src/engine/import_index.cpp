@@ -45,6 +45,14 @@ bool isWordByte(char c) {
            (c >= 'A' && c <= 'Z');
 }
 
+// Whether `word` is `lower` written in any letter case.
+bool isWord(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((word[i] | 0x20) != lower[i]) return false;
+    return true;
+}
+
 // The real paths that the `Include "…"` and `Import "…"` words of `text` (the file at `file`)
 // name, into `named`, read from the words alone: one in a comment or a string counts too, which
 // only holds back more. False when such a word continues onto the next line (`..`), so that
@@ -60,8 +68,9 @@ bool addReferencesWritten(std::string_view text, const std::string& file,
         const std::size_t start = i;
         while (i < text.size() && isWordByte(text[i]))
             ++i;
-        const std::string word = lowered(text.substr(start, i - start));
-        if (word != "include" && word != "import") continue;
+        if (!isWord(text.substr(start, i - start), "include") &&
+            !isWord(text.substr(start, i - start), "import"))
+            continue;
         std::size_t j = i;
         while (j < text.size() && (text[j] == ' ' || text[j] == '\t'))
             ++j;
@@ -78,25 +87,54 @@ bool addReferencesWritten(std::string_view text, const std::string& file,
 // rule asks, so that a file no rule asks about reads nothing.
 class LazyImports : public semantic::ImportedNames {
   public:
-    LazyImports(ImportIndex& index, std::string path, std::vector<std::string> roots)
-        : _index(index), _path(std::move(path)), _roots(std::move(roots)) {}
+    LazyImports(ImportIndex& index, std::string path, std::vector<std::string> references,
+                bool framework)
+        : _index(index),
+          _path(std::move(path)),
+          _references(std::move(references)),
+          _framework(framework) {}
     bool complete() const override {
-        if (!closure().complete) return false;
+        closure();
+        if (!_complete) return false;
         if (!_part) _part = _index.includedBeside(_path);
         return !*_part;
     }
-    bool declares(const std::string& key) const override { return closure().names.count(key); }
+    bool declares(const std::string& key) const override {
+        return closure().names.count(key) || (_own && _own->names.count(key));
+    }
 
   private:
     const ImportIndex::Closure& closure() const {
-        if (!_closure) _closure = _index.closureOf(std::move(_roots));
+        if (_closure) return *_closure;
+        // What every file imports alike: brl.blitz, and without a Framework every brl and pub
+        // module; the Framework's module, the file's own imports and includes on top of it.
+        std::vector<std::string> common{_index.modulePath("brl.blitz")};
+        if (!_framework) {
+            const std::vector<std::string>& all = _index.allModules();
+            common.insert(common.end(), all.begin(), all.end());
+        }
+        std::sort(common.begin(), common.end());
+        common.erase(std::unique(common.begin(), common.end()), common.end());
+        _closure = _index.closureOf(common);
+        std::vector<std::string> own;
+        for (std::string& path : _references)
+            // The file itself may be a module that the imports reach again: it is no import.
+            if (!_closure->files.count(path) && path != _path) own.push_back(std::move(path));
+        std::sort(own.begin(), own.end());
+        own.erase(std::unique(own.begin(), own.end()), own.end());
+        if (!own.empty()) _own = _index.closureOf(own, _closure);
+        if (_own && !_own->complete) _complete = false;
+        if (!_closure->complete) _complete = false;
         return *_closure;
     }
     ImportIndex& _index;
     std::string _path;
-    mutable std::vector<std::string> _roots;
+    mutable std::vector<std::string> _references;  // the file's own, until the sets are made
+    bool _framework;
+    mutable std::shared_ptr<const ImportIndex::Closure> _closure;  // what all import alike
+    mutable std::shared_ptr<const ImportIndex::Closure> _own;      // and this file on top
+    mutable bool _complete = true;
     mutable std::optional<bool> _part;
-    mutable std::shared_ptr<const ImportIndex::Closure> _closure;
 };
 
 }  // namespace
@@ -178,43 +216,38 @@ std::vector<std::string> ImportIndex::referencesOf(const std::string& path, cons
 std::shared_ptr<const semantic::ImportedNames> ImportIndex::importsOf(
     const std::string& path, const TLexer& lexer, const syntax::SyntaxTree& tree) {
     bool framework = false;
-    std::vector<std::string> roots = referencesOf(path, lexer, tree, framework);
-    roots.push_back(modulePath("brl.blitz"));
-    if (!framework) {
-        const std::vector<std::string>& all = allModules();
-        roots.insert(roots.end(), all.begin(), all.end());
-    }
-    std::sort(roots.begin(), roots.end());
-    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
-    // The file itself may be a module that the imports reach again: it is not an import.
-    roots.erase(std::remove(roots.begin(), roots.end(), path), roots.end());
-    return std::make_shared<LazyImports>(*this, path, std::move(roots));
+    std::vector<std::string> references = referencesOf(path, lexer, tree, framework);
+    return std::make_shared<LazyImports>(*this, path, std::move(references), framework);
 }
 
-std::shared_ptr<const ImportIndex::Closure> ImportIndex::closureOf(std::vector<std::string> roots) {
-    std::string joined;
+std::shared_ptr<const ImportIndex::Closure> ImportIndex::closureOf(
+    const std::vector<std::string>& roots, std::shared_ptr<const Closure> beneath) {
+    std::string key = beneath ? beneath->key + "\n" : std::string();
     for (const std::string& root : roots)
-        joined.append(root).push_back('\n');
+        key.append(root).push_back('\n');
     std::shared_ptr<ClosureEntry> entry;
     {
         const std::lock_guard<std::mutex> lock(_mutex);
-        std::shared_ptr<ClosureEntry>& slot = _closures[joined];
+        std::shared_ptr<ClosureEntry>& slot = _closures[key];
         if (!slot) slot = std::make_shared<ClosureEntry>();
         entry = slot;
     }
     std::call_once(entry->made, [&] {
         auto closure = std::make_shared<Closure>();
+        closure->key = key;
         // Breadth first, each file once: a cycle ends where it closes.
-        std::unordered_set<std::string> seen(roots.begin(), roots.end());
-        std::deque<std::string> pending(roots.begin(), roots.end());
+        std::deque<std::string> pending;
+        for (const std::string& root : roots)
+            if ((!beneath || !beneath->files.count(root)) && closure->files.insert(root).second)
+                pending.push_back(root);
         while (!pending.empty()) {
-            const std::string next = std::move(pending.front());
+            const std::shared_ptr<const FileNames> file = fileNames(pending.front());
             pending.pop_front();
-            const std::shared_ptr<const FileNames> file = fileNames(next);
             if (!file->read) closure->complete = false;
             closure->names.insert(file->names.begin(), file->names.end());
             for (const std::string& path : file->next)
-                if (seen.insert(path).second) pending.push_back(path);
+                if ((!beneath || !beneath->files.count(path)) && closure->files.insert(path).second)
+                    pending.push_back(path);
         }
         entry->closure = std::move(closure);
     });

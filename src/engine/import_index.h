@@ -49,12 +49,18 @@ class ImportIndex {
     std::vector<std::string> referencesOf(const std::string& path, const TLexer& lexer,
                                           const syntax::SyntaxTree& tree, bool& framework) const;
 
-    // The names declared by every file reached from `roots`, and whether each was read.
+    // The names declared by every file reached from `roots` (sorted, each once), and whether
+    // each was read; the files of `beneath` (may be null) are passed over, as a set of names
+    // asked beside it holds theirs. Most files import what others do (brl.blitz and every brl
+    // and pub module), so the set of those is made once and a file's own imports on top of it.
     struct Closure {
         bool complete = true;
         std::unordered_set<std::string> names;
+        std::unordered_set<std::string> files;  // the real paths reached
+        std::string key;                        // what it is cached by
     };
-    std::shared_ptr<const Closure> closureOf(std::vector<std::string> roots);
+    std::shared_ptr<const Closure> closureOf(const std::vector<std::string>& roots,
+                                             std::shared_ptr<const Closure> beneath = nullptr);
 
     // Whether a BlitzMax file in the folder of the file at real path `path`, or in the folder
     // above, names it in an Include (or an Import): then it is a part of another file, whose
