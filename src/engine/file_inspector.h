@@ -15,6 +15,7 @@ class OffenseCollector;
 class BaseRule;
 class Offense;
 class OffenseFilter;
+struct ParsedFile;
 class SourceFile;
 
 // One file's offenses after the filters, as examine() leaves them for deliver().
@@ -92,6 +93,8 @@ class FileInspector : public Object {
     bool deliver(ExaminedFile& examined);
 
   private:
+    // collect() of a file whose scan and parse `parsed` holds already, when not null.
+    std::vector<std::unique_ptr<Offense>> collect(const SourceFile& file, ParsedFile* parsed);
     // For each value of a token's kind byte, the rules that look at that kind, in the order they
     // were added, enabled or not.
     const std::vector<std::vector<BaseRule*>>& rulesByKind();
@@ -104,6 +107,9 @@ class FileInspector : public Object {
     std::vector<OffenseFilter*> _filters;  // not owned
     ModuleIndex* _modules = nullptr;       // not owned
     ImportIndex* _imports = nullptr;       // not owned
+    // Whether the file collect() is given is the one on disk (not an editor's buffer or a fix
+    // pass's text), whose facts the index may then take from its inspection.
+    bool _fromDisk = false;
     bool _reportsSyntaxErrors = true;
     bool _keepsWithheld = false;
     std::vector<std::unique_ptr<Offense>> _withheld;

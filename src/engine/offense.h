@@ -135,4 +135,10 @@ class Offense : public Object {
 
     // The file's full path; "" for an offense of no file.
     const std::string& path() const;
+
+    // Offenses are made by the tens of thousands and let go of a file's worth at a time on the
+    // thread that made them: each thread keeps some freed blocks of this size for the next ones,
+    // which spares the allocator's slow path for a block too large for its own small caches.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 };

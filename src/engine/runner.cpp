@@ -237,6 +237,8 @@ RunResult Runner::execute() {
     const bool keepsWithheld = _reporter && _reporter->listsWithheld();
     // The facts of included and imported files, shared by the workers for this run.
     ModuleIndex modules;
+    // A fix pass inspects texts of its own: what is read for a module is not the text it sees.
+    modules.setKeepsParsed(_fixMode == FixMode::Off && _texts.empty());
     // And the names their imports declare, when the module directory is known.
     std::unique_ptr<ImportIndex> imports;
     if (!_moduleDirectory.empty()) imports = std::make_unique<ImportIndex>(_moduleDirectory);

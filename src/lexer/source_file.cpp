@@ -11,8 +11,7 @@ SourceFile::SourceFile(std::string name, std::string path, std::string source)
     : source(std::move(source)),
       _info(std::make_shared<const SourceInfo>(SourceInfo{std::move(name), std::move(path)})) {}
 
-const SourceLines& SourceFile::getLines() const {
-    if (!_lines.empty()) return _lines;
+void SourceFile::splitLines() const {
     const std::string_view text = source;
     // Offsets are 32-bit; a text that large is refused before it is scanned.
     if (text.size() >= std::size_t(UINT32_MAX))
@@ -25,7 +24,6 @@ const SourceLines& SourceFile::getLines() const {
          at = text.find('\n', at + 1))
         _lines._starts.push_back(std::uint32_t(at + 1));
     _lines._starts.push_back(std::uint32_t(text.size() + 1));
-    return _lines;
 }
 
 void SourceFile::setLineStarts(const std::vector<std::uint32_t>& starts) const {
@@ -35,12 +33,6 @@ void SourceFile::setLineStarts(const std::vector<std::uint32_t>& starts) const {
     _lines._starts.reserve(starts.size() + 1);
     _lines._starts.assign(starts.begin(), starts.end());
     _lines._starts.push_back(std::uint32_t(source.size() + 1));
-}
-
-std::string_view SourceFile::getLine(int index) const {
-    const SourceLines& lines = getLines();
-    if (index < 0 || size_t(index) >= lines.size()) return {};
-    return lines[size_t(index)];
 }
 
 const TextRange* SourceFile::stringAround(std::uint32_t offset) const {
@@ -75,7 +67,7 @@ bool SourceFile::lineMeetsString(int index) const {
 
 void SourceFile::releaseLines() const {
     _lines = SourceLines();
-    _sharedLines = SharedLines();
+    _sharedText = SharedBytes();
 }
 
 SharedBytes::SharedBytes(std::string_view text) : _size(text.size()) {
@@ -85,21 +77,12 @@ SharedBytes::SharedBytes(std::string_view text) : _size(text.size()) {
     _bytes = std::move(bytes);
 }
 
-SharedBytes& SourceFile::SharedLines::slot(int index) {
-    for (Copy& copy : copies)
-        if (copy.index == index) return copy.text;
-    Copy& copy = copies[next];
-    next = (next + 1) % copies.size();
-    copy.index = index;
-    copy.text = SharedBytes();
-    return copy.text;
-}
-
 SharedBytes SourceFile::sharedLine(int index) const {
-    if (index < 0 || size_t(index) >= getLines().size()) return SharedBytes();
-    SharedBytes& copy = _sharedLines.slot(index);
-    const std::string_view line = _lines[size_t(index)];
-    // An empty line has no copy to share: asking again costs nothing.
-    if (copy.view().empty() && !line.empty()) copy = SharedBytes(line);
-    return copy;
+    const SourceLines& lines = getLines();
+    if (index < 0 || size_t(index) >= lines.size()) return SharedBytes();
+    const std::string_view line = lines[size_t(index)];
+    if (line.empty()) return SharedBytes();
+    // The lines view _lines._text, which is `source` as it was split.
+    if (_sharedText.view().empty()) _sharedText = SharedBytes(lines._text);
+    return _sharedText.slice(std::size_t(line.data() - lines._text.data()), line.size());
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,7 +19,8 @@ struct TextRange {
     std::uint32_t to;
 };
 
-// What outlives the inspection of a file: offenses share this small record, never the text.
+// What outlives the inspection of a file: offenses share this small record and one copy of the
+// text (SourceFile::sharedLine), never the file itself.
 struct SourceInfo {
     std::string name;  // without its directory
     std::string path;  // the full path
@@ -63,8 +63,17 @@ class SharedBytes {
     explicit SharedBytes(std::string_view text);
 
     std::string_view view() const { return {_bytes.get(), _size}; }
-    // Whether two are one shared copy.
+    // Whether two are one shared copy of the same bytes.
     bool sharesWith(const SharedBytes& other) const { return _bytes && _bytes == other._bytes; }
+    // `size` of these bytes from `from` on (which must lie within them), keeping the whole copy
+    // alive and copying nothing; the empty text for size 0.
+    SharedBytes slice(std::size_t from, std::size_t size) const {
+        SharedBytes part;
+        if (size == 0) return part;
+        part._bytes = std::shared_ptr<const char[]>(_bytes, _bytes.get() + from);
+        part._size = size;
+        return part;
+    }
 
   private:
     std::shared_ptr<const char[]> _bytes;
@@ -86,20 +95,28 @@ class SourceFile : public Object {
     // after a final line feed is ""; a text without one, the empty text included, is one piece).
     // Carriage returns stay in the pieces. The pieces are views into `source`, built on first
     // use: change `source` only before that or after releaseLines().
-    virtual const SourceLines& getLines() const;
+    const SourceLines& getLines() const {
+        if (_lines.empty()) splitLines();
+        return _lines;
+    }
     // Takes the lines from where a scan of `source` found them to begin (line n at n - 1, the
     // first at 0) instead of splitting the text again; nothing once the lines are made.
     void setLineStarts(const std::vector<std::uint32_t>& starts) const;
     // Line `index` counted from 0 (a token on line n lies on getLine(n - 1)); "" for an index
     // outside the lines, so a rule that looks past the last line reads an empty line.
-    virtual std::string_view getLine(int index) const;
-    // Lets go of the line views and the shared copies.
+    std::string_view getLine(int index) const {
+        const SourceLines& lines = getLines();
+        if (index < 0 || size_t(index) >= lines.size()) return {};
+        return lines[size_t(index)];
+    }
+    // Lets go of the line views and the shared copy.
     void releaseLines() const;
 
-    // A copy of line `index` for the offenses that show it, shared by those asking while it is
-    // one of the last four lines asked for (the offenses of a line come together); the empty text
-    // for an index outside the lines. Offenses outlive the file, so they cannot hold views into
-    // its text; sharing keeps many offenses on one long line linear.
+    // Line `index` for the offenses that show it: a view into one copy of the whole text, made
+    // when the first line is asked for and shared by every offense of the file; the empty text
+    // for an empty line and for an index outside the lines. Offenses outlive the file, so they
+    // cannot hold views into `source`; one copy per file keeps many offenses on one long line
+    // linear and costs no allocation per line.
     SharedBytes sharedLine(int index) const;
 
     // The multi-line strings of the text, in order, as the scan found them: what lies inside is
@@ -114,24 +131,14 @@ class SourceFile : public Object {
     bool lineMeetsString(int index) const;
 
   private:
+    // Makes _lines from `source`.
+    void splitLines() const;
     // The string at or before `offset` that reaches past it; nullptr when none.
     const TextRange* stringAround(std::uint32_t offset) const;
 
     mutable std::vector<TextRange> _multiLineStrings;
     std::shared_ptr<const SourceInfo> _info;
     mutable SourceLines _lines;
-    // The copies of the last few lines asked for, reused round the ring.
-    struct SharedLines {
-        struct Copy {
-            int index = -1;
-            SharedBytes text;
-        };
-        std::array<Copy, 4> copies;
-        std::size_t next = 0;
-
-        // The copy of line `index` if it is among them, else an empty slot for it in place of
-        // the oldest.
-        SharedBytes& slot(int index);
-    };
-    mutable SharedLines _sharedLines;
+    // The copy of `source` that sharedLine's lines view; empty until the first is asked for.
+    mutable SharedBytes _sharedText;
 };

@@ -1,6 +1,8 @@
 #include "semantic/module_facts.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <optional>
 
@@ -89,15 +91,28 @@ bool isWord(std::string_view word, std::string_view lower) {
 std::optional<FileOutline> OutlineOf(std::string_view text) {
     FileOutline outline;
     const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        if (!isWordByte(text[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
+    // Every word looked for holds a `c` or a `p` (include, import, type, struct, interface), a
+    // few bytes in a hundred: the words around those are found by memchr, the rest not read.
+    constexpr std::array<char, 4> kMarks = {'c', 'C', 'p', 'P'};
+    std::array<std::size_t, 4> next{};
+    auto find = [&](char c, std::size_t from) {
+        const void* at = from < size ? std::memchr(text.data() + from, c, size - from) : nullptr;
+        return at ? std::size_t(static_cast<const char*>(at) - text.data()) : size;
+    };
+    for (std::size_t m = 0; m < kMarks.size(); ++m)
+        next[m] = find(kMarks[m], 0);
+    std::size_t i = 0;  // where the words not yet looked at start
+    while (true) {
+        const std::size_t mark = *std::min_element(next.begin(), next.end());
+        if (mark == size) break;
+        std::size_t start = mark;
+        while (start > i && isWordByte(text[start - 1]))
+            --start;
+        i = mark;
         while (i < size && isWordByte(text[i]))
             ++i;
+        for (std::size_t m = 0; m < kMarks.size(); ++m)
+            if (next[m] < i) next[m] = find(kMarks[m], i);
         const std::string_view word = text.substr(start, i - start);
         const bool include = isWord(word, "include");
         const bool reference = include || isWord(word, "import");

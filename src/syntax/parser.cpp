@@ -274,19 +274,14 @@ constexpr size_t kSoftWordCount = std::size(kSoftWords);
 struct SoftIndex {
     std::array<uint8_t, (kLongestSoftWord + 1) * 26 + 1> start{};
     std::array<uint8_t, kSoftWordCount> order{};
-    // The last letters of each bucket's words: most identifiers that share a bucket with a soft
-    // word end with another.
-    std::array<uint32_t, (kLongestSoftWord + 1) * 26> lastLetters{};
+    // By length and the low five bits of the first character (a letter's, whatever its case),
+    // the low five bits of the last characters of the soft words that have both, as bits: most
+    // identifiers are ruled out by one look.
+    std::array<uint32_t, (kLongestSoftWord + 1) * 32> lastBits{};
 };
 
 constexpr size_t SoftBucket(size_t length, char lower) {
     return length * 26 + size_t(lower - 'a');
-}
-
-// A word's last character as a bit: one for each letter, whatever its case, one for the rest.
-constexpr uint32_t LastLetterBit(char c) {
-    const char lower = char(c | 0x20);
-    return lower >= 'a' && lower <= 'z' ? uint32_t(1) << (lower - 'a') : uint32_t(1) << 26;
 }
 
 constexpr SoftIndex MakeSoftIndex() {
@@ -302,16 +297,21 @@ constexpr SoftIndex MakeSoftIndex() {
     index.start[counts.size()] = uint8_t(running);
     std::array<int, (kLongestSoftWord + 1) * 26> filled{};
     for (size_t i = 0; i < kSoftWordCount; ++i) {
-        const size_t b = SoftBucket(kSoftWords[i].lower.size(), kSoftWords[i].lower[0]);
+        const std::string_view lower = kSoftWords[i].lower;
+        const size_t b = SoftBucket(lower.size(), lower[0]);
         index.order[size_t(index.start[b] + filled[b]++)] = uint8_t(i);
-        index.lastLetters[b] |= LastLetterBit(kSoftWords[i].lower.back());
+        index.lastBits[lower.size() * 32 + size_t(lower[0] & 31)] |= uint32_t(1)
+                                                                     << (lower.back() & 31);
     }
     return index;
 }
 constexpr SoftIndex kSoftIndex = MakeSoftIndex();
 
-// The soft kind of a word of bucket b that ends as one of its words does.
-[[gnu::noinline]] uint8_t SoftKindIn(std::string_view word, size_t b) {
+// The soft kind of a word that the filter let through.
+[[gnu::noinline]] uint8_t SoftKindIn(std::string_view word) {
+    const char first = char(word[0] | 0x20);
+    if (first < 'a' || first > 'z') return T::TOK_ID;
+    const size_t b = SoftBucket(word.size(), first);
     for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
         const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
         if (EqualsLower(word, w.lower)) return w.kind;
@@ -319,13 +319,14 @@ constexpr SoftIndex kSoftIndex = MakeSoftIndex();
     return T::TOK_ID;
 }
 
+[[gnu::always_inline]] inline uint8_t SoftKind(const char* text, size_t length) {
+    if (length - 3 > kLongestSoftWord - 3) return T::TOK_ID;  // shorter than 3 wraps around
+    const uint32_t lasts = kSoftIndex.lastBits[length * 32 + (uint8_t(text[0]) & 31)];
+    if (!(lasts >> (uint8_t(text[length - 1]) & 31) & 1)) return T::TOK_ID;
+    return SoftKindIn(std::string_view(text, length));
+}
 [[gnu::always_inline]] inline uint8_t SoftKind(std::string_view word) {
-    if (word.size() < 3 || word.size() > kLongestSoftWord) return T::TOK_ID;
-    const char first = char(word[0] | 0x20);
-    if (first < 'a' || first > 'z') return T::TOK_ID;
-    const size_t b = SoftBucket(word.size(), first);
-    if (!(kSoftIndex.lastLetters[b] & LastLetterBit(word.back()))) return T::TOK_ID;
-    return SoftKindIn(word, b);
+    return SoftKind(word.data(), word.size());
 }
 
 std::string_view SoftDisplay(int kind) {
@@ -698,7 +699,14 @@ class Parser {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
             const PackedToken& p = _block[i - _blockFirst];
             if (p.size == PackedToken::kIrregular) return _scanner.textAt(i);
-            return std::string_view(_scanner.bufferStart() + p.start, size_t(p.size) - 1);
+            return std::string_view(_text + p.start, size_t(p.size) - 1);
+        }
+        // The soft kind of identifier i, or TOK_ID, after kindInRun(i).
+        [[gnu::always_inline]] int wordKindInRun(int i) const {
+            const PackedToken& p = _block[i - _blockFirst];
+            if (p.size == PackedToken::kIrregular) [[unlikely]]
+                return SoftKind(_scanner.textAt(i));
+            return SoftKind(_text + p.start, size_t(p.size) - 1);
         }
 
       private:
@@ -707,6 +715,7 @@ class Parser {
             _blockFirst = i & ~int(Scanner::kBlockSize - 1);
         }
         const Scanner& _scanner;
+        const char* const _text = _scanner.bufferStart();
         const PackedToken* _block = nullptr;
         int _blockFirst = -int(Scanner::kBlockSize);
     };
@@ -716,6 +725,7 @@ class Parser {
         int kind(int i) const { return Kind(lx.KindOf(i)); }
         int runEnd(int, int n) const { return n; }
         int kindInRun(int i) const { return kind(i); }
+        int wordKindInRun(int i) const { return SoftKind(word(i)); }
         std::string_view word(int i) const {
             const TToken t = *lx.GetToken(i);
             return std::string_view(t._from(), size_t(t._to() - t._from()));
@@ -748,7 +758,7 @@ class Parser {
                 Tok* out = start;
                 const int end = raw.runEnd(i, n);
                 for (;;) {
-                    if (run == kRunWord) k = SoftKind(raw.word(i));
+                    if (run == kRunWord) k = raw.wordKindInRun(i);
                     *out++ = {i, uint8_t(k), 0};
                     if (++i >= end) break;
                     k = raw.kindInRun(i);

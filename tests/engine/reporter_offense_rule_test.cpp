@@ -2,7 +2,9 @@
 // and the rule base's switches, token skipping and path to the reporter.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base_rule.h"
@@ -64,6 +66,30 @@ TEST(OffenseTest, StaysValidAfterItsFileIsGone) {
     EXPECT_EQ(offense->file->name, "a.bmx");
     EXPECT_EQ(offense->path(), "/src/a.bmx");
     EXPECT_EQ(Offense().path(), "") << "an offense of no file";
+}
+
+// Offense blocks are kept for reuse by the thread that lets them go: more offenses than it
+// keeps, let go of on another thread than the one that made them and made again, are each
+// their own.
+TEST(OffenseTest, ManyMadeAndLetGoOfOnTwoThreadsAreEachTheirOwn) {
+    const SourceFile file = fileAt("/src/a.bmx");
+    auto make = [&](std::vector<std::unique_ptr<Offense>>& into, int count) {
+        for (int i = 0; i < count; ++i)
+            into.push_back(offenseOf(file, std::to_string(i)));
+    };
+    std::vector<std::unique_ptr<Offense>> made;
+    std::thread([&] { make(made, 3000); }).join();
+    made.resize(1000);
+    std::vector<std::unique_ptr<Offense>> again;
+    make(again, 3000);
+    std::thread([&] { made.clear(); }).join();
+    make(again, 500);
+    for (std::size_t i = 0; i < again.size(); ++i)
+        ASSERT_EQ(again[i]->message.str(), std::to_string(i % 3000)) << i;
+    std::set<const Offense*> blocks;
+    for (const auto& offense : again)
+        blocks.insert(offense.get());
+    EXPECT_EQ(blocks.size(), again.size());
 }
 
 TEST(BaseRuleTest, SwitchesAndDefaults) {

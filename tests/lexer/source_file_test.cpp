@@ -106,16 +106,27 @@ TEST(SourceFile, LinesAreSplitOnceAsViewsIntoTheText) {
 }
 
 // Every offense on a line shares one copy of it, made the first time it is asked for; outside
-// the lines the copy is empty.
+// the lines and for an empty line the copy is empty. The copies outlive the file.
 TEST(SourceFile, SharedLinesAreMadeOncePerLine) {
-    SourceFile file;
-    file.source = "\ta,b\nc\td";
-    const SharedBytes plain = file.sharedLine(0);
+    SharedBytes plain;
+    SharedBytes last;
+    {
+        SourceFile file;
+        file.source = "\ta,b\n\nc\td";
+        plain = file.sharedLine(0);
+        EXPECT_EQ(plain.view(), "\ta,b");
+        EXPECT_TRUE(file.sharedLine(0).sharesWith(plain));
+        EXPECT_FALSE(file.sharedLine(2).sharesWith(plain));
+        EXPECT_EQ(file.sharedLine(1).view(), "");
+        EXPECT_EQ(file.sharedLine(3).view(), "");
+        EXPECT_EQ(file.sharedLine(-1).view(), "");
+        last = file.sharedLine(2);
+        file.releaseLines();
+        file.source = "changed";
+        EXPECT_EQ(file.sharedLine(0).view(), "changed");
+    }
     EXPECT_EQ(plain.view(), "\ta,b");
-    EXPECT_TRUE(file.sharedLine(0).sharesWith(plain));
-    EXPECT_EQ(file.sharedLine(1).view(), "c\td");
-    EXPECT_EQ(file.sharedLine(2).view(), "");
-    EXPECT_EQ(file.sharedLine(-1).view(), "");
+    EXPECT_EQ(last.view(), "c\td");
 }
 
 TEST(SourceFile, LineOutsideTheTextIsEmpty) {
