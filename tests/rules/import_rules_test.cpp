@@ -72,7 +72,11 @@ TEST(ImportRulesTest, ANameNoImportDeclaresIsReportedOnceEveryImportWasRead) {
         {"parts/piece.bmx", "mod", {}},
         // Without the module directory, only a near name tells.
         {"noframework.bmx", "", {kTotl}},
-        {"framework.bmx", "", {}},
+        {"framework.bmx",
+         "",
+         {{3,
+           "`ToolSpeed` is declared and assigned nowhere, so it is a new variable holding 0; "
+           "did you mean `ToolSpeeds`?"}}},
     };
     for (const Case& c : cases) {
         std::vector<Hit> hits;
