@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -342,6 +343,7 @@ struct Tok {
     uint8_t joined;  // tokens joined after the first ("End  If", "End Interface")
     int32_t last() const { return first + joined; }
 };
+static_assert(offsetof(Tok, joined) == offsetof(Tok, kind) + 1);
 
 // How far past the current token the parser looks at most (atGenericArguments).
 constexpr size_t kLookAhead = 64;
@@ -702,15 +704,13 @@ class Parser {
             const PackedToken* const stop =
                 _block + (std::min(n, _blockFirst + int(Scanner::kBlockSize)) - _blockFirst);
             Tok* at = out;
-            do {
+            for (; record != stop; ++record, ++i) {
                 int k = Kind(record->kind);
                 const uint8_t run = kRunKinds[size_t(k)];
-                if (run != kRunPlain) {
+                if (run != kRunPlain) [[unlikely]] {
                     if (run == kRunWord) {
                         k = wordKind(*record, i);
                     } else if (run == kRunSkip) {
-                        ++record;
-                        ++i;
                         continue;
                     } else if (run != kRunNumber || record + 1 == stop ||
                                record[1].kind == TokenKind::Dot ||
@@ -718,10 +718,12 @@ class Parser {
                         break;
                     }
                 }
-                *at++ = {i, uint8_t(k), 0};
-                ++record;
-                ++i;
-            } while (record != stop);
+                at->first = i;
+                // kind and joined (0) in one store.
+                const uint16_t kindJoined = uint16_t(uint8_t(k));
+                std::memcpy(&at->kind, &kindJoined, 2);
+                ++at;
+            }
             out = at;
             return i;
         }
