@@ -52,6 +52,16 @@ class TLexer : public Object {
         if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return TokenKind::Invalid;
         return _lexer->kindAt(index);
     }
+    // The bytes of the token at `index` without making the token, as ToString gives them for a
+    // token with bytes of its own (an identifier, a keyword); "" outside the tokens.
+    std::string_view TextAt(int index) const {
+        if (!_tokens.empty()) {
+            if (index < 0 || size_t(index) >= _tokens.size()) return {};
+            return _tokens[size_t(index)].ToString();
+        }
+        if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return {};
+        return _lexer->textAt(index);
+    }
     // Calls visit(index, kind) for every token in order; much cheaper per token than KindOf.
     template <class Visit>
     void ForEachKind(Visit&& visit) const {
