@@ -611,9 +611,14 @@ class ScanPass {
         return next + 1;
     }
 
-    // Twice the room for line starts, as the vector's length; their new home.
-    [[gnu::noinline]] static uint32_t* MoreLines(Scanner& s) {
-        s.lineStarts_.resize(2 * s.lineStarts_.size());
+    // More room for line starts, the vector being full with the scan at `at`: as many as the
+    // lines so far foretell for the whole buffer and an eighth more, and at least a quarter
+    // more than now, so that the growth stays geometric. Their new home.
+    [[gnu::noinline]] static uint32_t* MoreLines(Scanner& s, const char* at) {
+        const size_t now = s.lineStarts_.size();
+        const double scanned = double(std::max<std::ptrdiff_t>(at - s.start_, 1));
+        const double foretold = double(now) * double(s.end_ - s.start_ + 1) / scanned * 1.125;
+        s.lineStarts_.resize(std::max(now + now / 4 + 16, size_t(foretold) + 16));
         return s.lineStarts_.data();
     }
 
@@ -672,7 +677,7 @@ class ScanPass {
         const auto newLine = [&](const char* at) __attribute__((always_inline)) {
             if (lineNext == linesEnd) {
                 const size_t written = size_t(lineNext - lines);
-                lines = MoreLines(s);
+                lines = MoreLines(s, at);
                 lineNext = lines + written;
                 linesEnd = lines + s.lineStarts_.size();
             }
