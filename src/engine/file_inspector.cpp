@@ -8,6 +8,7 @@
 #include "collect/text_file.h"
 #include "core/ascii_text.h"
 #include "engine/base_rule.h"
+#include "engine/import_index.h"
 #include "engine/module_index.h"
 #include "engine/offense_collector.h"
 #include "engine/offense_filter.h"
@@ -107,11 +108,23 @@ ExaminedFile FileInspector::examine(const std::string& path, const std::string& 
             return examined;
         }
         examined.readable = true;
-        const SourceFile file(StripDir(path), fullPath.empty() ? RealPath(path) : fullPath,
-                              std::move(*text));
-        examined.offenses = collect(file);
+        std::string realPath = fullPath.empty() ? RealPath(path) : fullPath;
+        // Read already for another file's module: its tokens and tree lie in the text kept.
+        std::unique_ptr<ParsedFile> parsed =
+            _modules ? _modules->takeParsed(realPath, *text) : nullptr;
+        const char* scanned = nullptr;
+        if (parsed) {
+            scanned = parsed->text.data();
+            *text = std::move(parsed->text);
+        }
+        const SourceFile file(StripDir(path), std::move(realPath), std::move(*text));
+        if (file.source().data() != scanned) parsed.reset();
+        _fromDisk = true;
+        examined.offenses = collect(file, parsed.get());
+        _fromDisk = false;
         examined.withheld = takeWithheld();
     } catch (const std::bad_alloc&) {
+        _fromDisk = false;
         // Everything made for the file is gone by now, so there is room to say which it was;
         // the other files are still inspected.
         examined = ExaminedFile();
@@ -173,11 +186,17 @@ void FileInspector::handToken(const std::vector<TokenLooker>& lookers, const TLe
 }
 
 std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& file) {
+    return collect(file, nullptr);
+}
+
+std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& file,
+                                                             ParsedFile* parsed) {
     _withheld.clear();
     FileOffenses found;
-    TLexer lexer;
-    lexer.InitWithBuffer(file.source());
-    const bool scanned = lexer.Run();
+    TLexer ownLexer;
+    TLexer& lexer = parsed ? parsed->lexer : ownLexer;
+    // A kept parse scanned and parsed without an error.
+    const bool scanned = parsed ? true : lexer.InitWithBuffer(file.source()).Run();
     file.setMultiLineStrings(lexer.MultiLineStrings());
     // The scan found every line's start on its way: the line rules need not split the text.
     if (const std::vector<std::uint32_t>* starts = lexer.LineStarts()) file.setLineStarts(*starts);
@@ -193,7 +212,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     }
 
     // The tree is made once for the file; its syntax errors are offenses like the lexical one.
-    const syntax::SyntaxTree tree = syntax::Parse(lexer);
+    const syntax::SyntaxTree tree = parsed ? std::move(parsed->tree) : syntax::Parse(lexer);
     for (const syntax::SyntaxError& error : tree.errors()) {
         if (!_reportsSyntaxErrors) break;
         TokenRef at = lexer.GetToken(error.token);
@@ -231,12 +250,18 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         // The files it Includes and Imports are one module with it.
         std::shared_ptr<const semantic::ModuleFacts> module =
             _modules ? _modules->moduleOf(file.path(), lexer, tree) : nullptr;
-        const semantic::Analysis analysis(lexer, tree, std::move(module));
+        const bool alone = !module;
+        std::shared_ptr<const semantic::ImportedNames> imports =
+            _imports ? _imports->importsOf(file.path(), lexer, tree) : nullptr;
+        const semantic::Analysis analysis(lexer, tree, std::move(module), std::move(imports));
         for (BaseRule* rule : _rules) {
             if (rule->isDisabled() || !rule->looksAtModel()) continue;
             rule->attach(&found);
             rule->checkModel(file, analysis);
         }
+        // The file as on disk, modelled alone: what a file that includes it would make of it.
+        if (_modules && _fromDisk && alone)
+            _modules->offer(file.path(), analysis, file.source().size());
     }
     for (BaseRule* rule : _rules)
         rule->attach(nullptr);

@@ -1,13 +1,16 @@
 #include "engine/module_index.h"
 
+#include <cstdint>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "collect/text_file.h"
 #include "lexer/t_lexer.h"
 #include "platform/path_ops.h"
 #include "semantic/analysis.h"
 #include "semantic/names.h"
+#include "semantic/token_text.h"
 #include "syntax/parser.h"
 
 namespace {
@@ -21,15 +24,49 @@ void resolveInto(semantic::FileFacts& facts, const std::string& from,
     facts.importsModules = references.importsModules;
 }
 
-// Every identifier of the file, as a key. Most are met many times, so each is looked for before
-// a key is made for it.
+// Every identifier of the file, as a key. Most are met many times: each is folded and hashed in
+// one pass and looked for in a table of the keys met so far, before the set sees it.
 void addUses(const TLexer& lexer, std::unordered_set<std::string>& used) {
-    std::string key;
+    struct Slot {
+        uint32_t hash = 0;
+        const std::string* key = nullptr;  // in `used`, whose elements stay where they are
+    };
+    std::vector<Slot> slots(256);
+    std::size_t filled = 0;
+    std::vector<char> folded;
     lexer.ForEachKind([&](int i, TokenKind kind) {
         if (kind != TokenKind::Id) return;
-        FoldName(key, lexer.GetToken(i)->ToString());
-        if (!used.count(key)) used.insert(key);
+        const std::string_view text = semantic::TokenText(lexer, i);
+        if (folded.size() < text.size() + 8) folded.resize(text.size() + 8);
+        const FoldedKey made = FoldKeyInto(folded.data(), text);
+        const std::string_view key(folded.data(), made.length);
+        std::size_t at = made.hash & (slots.size() - 1);
+        for (; slots[at].key; at = (at + 1) & (slots.size() - 1))
+            if (slots[at].hash == made.hash && *slots[at].key == key) return;
+        slots[at] = {made.hash, &*used.emplace(key).first};
+        if (2 * ++filled <= slots.size()) return;
+        // Half full: twice the room, every key filed again.
+        std::vector<Slot> grown(2 * slots.size());
+        for (const Slot& slot : slots) {
+            if (!slot.key) continue;
+            std::size_t to = slot.hash & (grown.size() - 1);
+            while (grown[to].key)
+                to = (to + 1) & (grown.size() - 1);
+            grown[to] = slot;
+        }
+        slots = std::move(grown);
     });
+}
+
+// The whole facts of the file at `path` alone, from its model and flow.
+std::shared_ptr<const semantic::FileFacts> wholeFacts(const std::string& path,
+                                                      const semantic::Analysis& analysis,
+                                                      const semantic::FileReferences& references) {
+    auto facts = std::make_shared<semantic::FileFacts>(
+        analysis.model().facts(analysis.flow().throwing(), false));
+    addUses(analysis.lexer(), facts->used);
+    resolveInto(*facts, path, references);
+    return facts;
 }
 }  // namespace
 
@@ -79,6 +116,10 @@ void ModuleIndex::forget(const std::string& path) {
     _entries.erase(path);
     _types.erase(path);
     _outlines.erase(path);
+    if (const auto found = _parsed.find(path); found != _parsed.end()) {
+        _parsedBytes -= found->second->text.size();
+        _parsed.erase(found);
+    }
 }
 
 std::shared_ptr<const semantic::FileOutline> ModuleIndex::makeOutline(const std::string& path) {
@@ -103,27 +144,92 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& 
     try {
         std::optional<std::string> text = LoadText(path);
         if (!text) return nullptr;
-        TLexer lexer;
-        lexer.InitWithBuffer(*text);
+        auto parsed = std::make_unique<ParsedFile>();
+        parsed->text = std::move(*text);
+        TLexer& lexer = parsed->lexer;
+        lexer.InitWithBuffer(parsed->text);
         if (!lexer.Run()) return nullptr;
-        const syntax::SyntaxTree tree = syntax::Parse(lexer);
+        parsed->tree = syntax::Parse(lexer);
+        const syntax::SyntaxTree& tree = parsed->tree;
         if (!tree.errors().empty()) return nullptr;
         // The file alone: what it includes is asked for by whoever follows its Include lines.
-        std::shared_ptr<semantic::FileFacts> facts;
+        std::shared_ptr<const semantic::FileFacts> made;
         if (full) {
             const semantic::Analysis analysis(lexer, tree);
-            facts = std::make_shared<semantic::FileFacts>(
-                analysis.model().facts(analysis.flow().throwing(), false));
-            addUses(lexer, facts->used);
+            made = wholeFacts(path, analysis, semantic::ReferencesOf(lexer, tree));
         } else {
             const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
-            facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));
+            auto facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));
+            resolveInto(*facts, path, semantic::ReferencesOf(lexer, tree));
+            made = std::move(facts);
         }
-        resolveInto(*facts, path, semantic::ReferencesOf(lexer, tree));
-        return facts;
+        keepParsed(path, std::move(parsed));
+        return made;
     } catch (const std::bad_alloc&) {
         // Too large to model: unknown, as an unreadable file is.
         return nullptr;
+    }
+}
+
+void ModuleIndex::setKeepsParsed(bool keeps) {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    _keepsParsed = keeps;
+    if (!keeps) {
+        _parsed.clear();
+        _parsedBytes = 0;
+    }
+}
+
+void ModuleIndex::keepParsed(const std::string& path, std::unique_ptr<ParsedFile> parsed) {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    const std::size_t size = parsed->text.size();
+    if (!_keepsParsed || _parsedBytes + size > kParsedBytes || _parsed.count(path)) return;
+    _parsed.emplace(path, std::move(parsed));
+    _parsedBytes += size;
+}
+
+std::unique_ptr<ParsedFile> ModuleIndex::takeParsed(const std::string& path,
+                                                    std::string_view text) {
+    std::unique_ptr<ParsedFile> parsed;
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        const auto found = _parsed.find(path);
+        if (found == _parsed.end()) return nullptr;
+        parsed = std::move(found->second);
+        _parsed.erase(found);
+        _parsedBytes -= parsed->text.size();
+    }
+    // A file changed on disk since: its tokens are not those of `text`.
+    if (parsed->text != text) return nullptr;
+    return parsed;
+}
+
+void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analysis,
+                        std::size_t size) {
+    if (analysis.model().mode() != semantic::FileMode::None || size > kOfferedFileBytes) return;
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        if (_entries.count(path) || _offeredBytes + size > kOfferedBytes) return;
+    }
+    try {
+        const semantic::FileReferences references =
+            semantic::ReferencesOf(analysis.lexer(), analysis.tree());
+        if (references.importsModules || !references.includes.empty() ||
+            !references.imports.empty())
+            return;
+        std::shared_ptr<Entry> entry;
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            std::shared_ptr<Entry>& slot = _entries[path];
+            if (slot || _offeredBytes + size > kOfferedBytes) return;
+            slot = std::make_shared<Entry>();
+            entry = slot;
+            _offeredBytes += size;
+        }
+        // Another thread that asks meanwhile waits for these, which equal what it would make.
+        std::call_once(entry->made, [&] { entry->facts = wholeFacts(path, analysis, references); });
+    } catch (const std::bad_alloc&) {
+        // Not kept: whoever asks makes them (an entry whose making threw is made again).
     }
 }
 

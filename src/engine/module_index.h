@@ -10,7 +10,20 @@
 #include <string>
 #include <unordered_map>
 
+#include "lexer/t_lexer.h"
 #include "semantic/module_facts.h"
+#include "syntax/syntax_tree.h"
+
+namespace semantic {
+class Analysis;
+}
+
+// A file's text with the tokens and the tree its scan and parse made (the tokens lie in `text`).
+struct ParsedFile {
+    std::string text;
+    TLexer lexer;
+    syntax::SyntaxTree tree;
+};
 
 class ModuleIndex : public semantic::FactsSource {
   public:
@@ -29,6 +42,25 @@ class ModuleIndex : public semantic::FactsSource {
                                                           const TLexer& lexer,
                                                           const syntax::SyntaxTree& tree);
 
+    // Takes the facts of the file at real path `path` from its inspection, `analysis`, which was
+    // made from the file as read from disk and without a module: exactly what the first ask for
+    // it would make, so it need not be read again. Kept only for a file without a header (no
+    // Strict, Framework or Import), the kind another file Includes, of `size` bytes of text at
+    // most kOfferedFileBytes and kOfferedBytes for all of them (so that what is kept stays
+    // bounded); ignored when the file is known already.
+    void offer(const std::string& path, const semantic::Analysis& analysis, std::size_t size);
+    static constexpr std::size_t kOfferedFileBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kOfferedBytes = std::size_t(16) << 20;
+
+    // With `keeps`, a file read for its facts keeps its tokens and tree until takeParsed() asks
+    // for them (up to kParsedBytes of text at once), so that a run that inspects the file later
+    // does not scan and parse it again. Off by default: only a run over files on disk wants it.
+    void setKeepsParsed(bool keeps);
+    static constexpr std::size_t kParsedBytes = std::size_t(1) << 20;
+    // The tokens and tree of the file at real path `path` as kept, when its text was `text`
+    // (else null); they are let go of either way.
+    std::unique_ptr<ParsedFile> takeParsed(const std::string& path, std::string_view text);
+
     // The real path an Include or Import of `written` in the file at real path `from` names.
     static std::string Resolve(const std::string& from, const std::string& written);
 
@@ -40,7 +72,8 @@ class ModuleIndex : public semantic::FactsSource {
     using Entries = std::unordered_map<std::string, std::shared_ptr<Entry>>;
     std::shared_ptr<const semantic::FileFacts> find(Entries& entries, const std::string& path,
                                                     bool full);
-    static std::shared_ptr<const semantic::FileFacts> make(const std::string& path, bool full);
+    std::shared_ptr<const semantic::FileFacts> make(const std::string& path, bool full);
+    void keepParsed(const std::string& path, std::unique_ptr<ParsedFile> parsed);
 
     struct OutlineEntry {
         std::once_flag made;
@@ -52,4 +85,8 @@ class ModuleIndex : public semantic::FactsSource {
     Entries _entries;  // the whole facts
     Entries _types;    // the facts without uses and throwing functions
     std::unordered_map<std::string, std::shared_ptr<OutlineEntry>> _outlines;
+    bool _keepsParsed = false;
+    std::unordered_map<std::string, std::unique_ptr<ParsedFile>> _parsed;
+    std::size_t _parsedBytes = 0;   // the size of the texts in _parsed
+    std::size_t _offeredBytes = 0;  // the size of the texts whose facts were taken by offer()
 };

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
-
-#include "core/ascii_text.h"
 
 namespace {
 
@@ -81,6 +80,43 @@ constexpr std::array<TokenKind, 256> MakeSingles() {
     return s;
 }
 constexpr std::array<TokenKind, 256> kSingles = MakeSingles();
+
+// What a byte begins where a token may start: the scan loop's one branch per token.
+enum class Lead : uint8_t {
+    Invalid,  // no token begins with it
+    End,      // the zero byte: the end of the input
+    Blank,
+    Newline,
+    Word,
+    Digit,       // a decimal number
+    Dot,         // a number when a digit follows; else ".", ".." or "..."
+    Single,      // a token of one byte from the single-character table
+    Quote,       // a string
+    Apostrophe,  // a line comment
+    At,          // "@" or "@@"
+    Percent,     // a binary number or "%"
+    Dollar,      // a hexadecimal number or "$"
+};
+
+constexpr std::array<Lead, 256> MakeLeads() {
+    std::array<Lead, 256> l{};
+    for (int b = 0; b < 256; ++b) {
+        if (kSingles[b] != TokenKind::Invalid) l[b] = Lead::Single;
+        if (kClasses[b] & kBlank) l[b] = Lead::Blank;
+        if (kClasses[b] & kWordStart) l[b] = Lead::Word;
+        if (kClasses[b] & kDigit) l[b] = Lead::Digit;
+    }
+    l[0] = Lead::End;
+    l['\n'] = Lead::Newline;
+    l['.'] = Lead::Dot;
+    l['"'] = Lead::Quote;
+    l['\''] = Lead::Apostrophe;
+    l['@'] = Lead::At;
+    l['%'] = Lead::Percent;
+    l['$'] = Lead::Dollar;
+    return l;
+}
+constexpr std::array<Lead, 256> kLeads = MakeLeads();
 
 // ---- Keyword table ----------------------------------------------------------------------------
 
@@ -280,6 +316,7 @@ constexpr size_t kKindSlots = kTokenKindCount;
 struct JoinTable {
     std::array<uint8_t, kKindSlots> group{};  // 0, or 1 + index of the first kind's group
     std::array<std::array<JoinCell, kKindSlots>, 4> cells{};
+    std::array<bool, kKindSlots> second{};  // whether the kind is the second of a row
 };
 
 constexpr JoinTable MakeJoinTable() {
@@ -292,6 +329,7 @@ constexpr JoinTable MakeJoinTable() {
         if (cell.joined != TokenKind::Invalid)
             throw "two compound rows for one pair";  // not a constant expression
         cell = {c.joined, int8_t(c.largestGap)};
+        table.second[KindIndex(c.second)] = true;
     }
     if (groups > 4) throw "more first kinds than groups";
     return table;
@@ -381,17 +419,20 @@ inline DecimalScan ScanDecimal(const char* p) {
 
 // The line feed or zero byte that ends the line `p` lies on.
 inline const char* LineEnd(const char* p) {
-    while (*p != '\n' && *p != 0)
-        ++p;
-    return p;
+    return p + std::strcspn(p, "\n");
 }
 
 // The end of a run of word characters that starts at `p`.
 inline const char* WordEnd(const char* p) {
+    // Four bytes a round: most words end within one or two, and the loop's own step is paid a
+    // quarter as often.
     const char* q = p + 1;
-    while (ClassOf(q) & kWordChar)
-        ++q;
-    return q;
+    for (;; q += 4) {
+        if (!(ClassOf(q) & kWordChar)) return q;
+        if (!(ClassOf(q + 1) & kWordChar)) return q + 1;
+        if (!(ClassOf(q + 2) & kWordChar)) return q + 2;
+        if (!(ClassOf(q + 3) & kWordChar)) return q + 3;
+    }
 }
 
 // How many bytes at `p` close a Rem block: a line whose first word, after blanks and tabs, begins
@@ -516,6 +557,70 @@ class ScanPass {
         ++s.count_;
     }
 
+    // The number of tokens stored, when the free slots begin at `next`.
+    static int32_t CountAt(const Scanner& s, const PackedToken* next) {
+        return int32_t((s.blocks_.size() - 1) << Scanner::kBlockShift) +
+               int32_t(next - s.blocks_.back().get());
+    }
+
+    // Joins a token into the last one stored (the one before `next`) by `cell`, the row for
+    // their kinds, when the gap between them allows; true when it did. Values in and out, so
+    // that the scan's locals stay in registers.
+    [[gnu::noinline]] static bool Join(Scanner& s, PackedToken* next, JoinCell cell,
+                                       const char* from, const char* to, int32_t& tooLongAt) {
+        const int32_t lastIndex = CountAt(s, next) - 1;
+        PackedToken& last = next != s.blocks_.back().get() ? next[-1] : *Slot(s, lastIndex);
+        const char* const lastFrom = s.start_ + last.start;
+        if (from - (lastFrom + LastExtent(s, last)) > cell.largestGap) return false;
+        if (to - lastFrom > T::kLongestExtent && tooLongAt < 0) tooLongAt = lastIndex;
+        last.kind = cell.joined;
+        SetLastExtent(s, last, lastIndex, to - lastFrom);
+        return true;
+    }
+
+    // The row for the last token's kind, `lastKind`, and a token of `kind` after it; its
+    // joined kind is Invalid when there is none.
+    static JoinCell RowFor(TokenKind lastKind, TokenKind kind) {
+        const int group = kJoinTable.group[KindIndex(lastKind)];
+        return group ? kJoinTable.cells[group - 1][KindIndex(kind)] : JoinCell{};
+    }
+
+    // Where the last block's slots end.
+    static PackedToken* BlockEnd(const Scanner& s) {
+        return s.blocks_.back().get() + std::min(s.capacity_, Scanner::kBlockSize);
+    }
+
+    // Stores any token, on any line, through Pack, after a new block when the last is full,
+    // or joins it into the last one when `join` allows and a row applies: the next free slot.
+    [[gnu::noinline]] static PackedToken* AppendAt(Scanner& s, PackedToken* next, bool join,
+                                                   TokenKind kind, const char* from, const char* to,
+                                                   int line, int column, int32_t& tooLongAt) {
+        const int32_t count = CountAt(s, next);
+        if (join && count > 0) {
+            const JoinCell cell = RowFor(Slot(s, count - 1)->kind, kind);
+            if (cell.joined != TokenKind::Invalid && Join(s, next, cell, from, to, tooLongAt))
+                return next;
+        }
+        if (to - from > T::kLongestExtent && tooLongAt < 0) tooLongAt = count;
+        if (next == BlockEnd(s)) {
+            s.count_ = count;
+            next = Grow(s, count).next;
+        }
+        Pack(s, *next, count, kind, from, to, line, column);
+        return next + 1;
+    }
+
+    // More room for line starts, the vector being full with the scan at `at`: as many as the
+    // lines so far foretell for the whole buffer and an eighth more, and at least a quarter
+    // more than now, so that the growth stays geometric. Their new home.
+    [[gnu::noinline]] static uint32_t* MoreLines(Scanner& s, const char* at) {
+        const size_t now = s.lineStarts_.size();
+        const double scanned = double(std::max<std::ptrdiff_t>(at - s.start_, 1));
+        const double foretold = double(now) * double(s.end_ - s.start_ + 1) / scanned * 1.125;
+        s.lineStarts_.resize(std::max(now + now / 4 + 16, size_t(foretold) + 16));
+        return s.lineStarts_.data();
+    }
+
     static std::string TooLongMessage(int line, int column) {
         return Position(line, column) + "Token is longer than " +
                std::to_string(T::kLongestExtent) + " bytes\n";
@@ -535,67 +640,81 @@ class ScanPass {
     template <bool kJoin>
     static int Scan(Scanner& s) {
         const char* const end = s.end_;
+        const char* const text = s.start_;
         const char* p = s.cur_;
-        int32_t line = s.line_;
-        int32_t column = s.column_;
-        int32_t count = s.count_;
-        Storage storage{nullptr, nullptr};
-        if (uint32_t(count) < s.capacity_) {
-            PackedToken* const base = s.blocks_.back().get();
-            const bool small = s.capacity_ < Scanner::kBlockSize;
-            storage = {base + (small ? count : count & (Scanner::kBlockSize - 1)),
-                       base + (small ? s.capacity_ : Scanner::kBlockSize)};
-        }
-        PackedToken* last = count > 0 ? Slot(s, count - 1) : nullptr;
+        // The next free slot of the last block. The token count follows from it and the
+        // blocks, so the loop keeps no count of its own.
+        PackedToken* next =
+            uint32_t(s.count_) < s.capacity_ ? Slot(s, s.count_) : Grow(s, s.count_).next;
+        if (s.count_ == 0) s.blockLines_[0] = s.line_;
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
-        // Copies of what a record is made from, kept in locals that no store can alias: where
-        // line `line` begins, and the line of the last block's first token.
-        const char* const text = s.start_;
-        uint32_t lineBegin = s.lineStarts_.back();
+        // The line starts are written through a pointer into the vector, made as long as its
+        // room and longer (MoreLines) when that is full; `finish` cuts it to the starts
+        // written. Line n begins at lines[n - 1], so the line being read is the count of starts
+        // written.
+        const size_t linesKnown = s.lineStarts_.size();
+        s.lineStarts_.resize(std::max(s.lineStarts_.capacity(), linesKnown + 1));
+        uint32_t* lines = s.lineStarts_.data();
+        uint32_t* lineNext = lines + linesKnown;
+        uint32_t* linesEnd = lines + s.lineStarts_.size();
+        const auto lineOf = [&]() __attribute__((always_inline)) {
+            return int32_t(lineNext - lines);
+        };
+        const auto columnOf = [&](const char* at) __attribute__((always_inline)) {
+            return int(at - (text + lineNext[-1])) + 1;
+        };
+        // The line of the last block's first token, and the line being read counted from it:
+        // what a record holds.
         int32_t blockLine = s.blockLines_.back();
-
-        auto append = [&](TokenKind kind, const char* from, const char* to, int tokenLine,
-                          int tokenColumn) __attribute__((always_inline)) {
-            if constexpr (kJoin) {
-                if (last) {
-                    if (const int group = kJoinTable.group[KindIndex(last->kind)]) {
-                        const JoinCell cell = kJoinTable.cells[group - 1][KindIndex(kind)];
-                        const char* const lastFrom = s.start_ + last->start;
+        uint32_t lineInBlock = uint32_t(lineOf() - blockLine);
+        // Up to where a token is stored at once: the block's end, or `next` while the line
+        // being read lies more than a record's 65,535 lines below the block's first token or
+        // no token lies before `next` in its block (the first of a block is stored by
+        // AppendAt), so that a token stored at once can look at the one before it.
+        PackedToken* fastEnd =
+            lineInBlock <= 0xFFFF && next != s.blocks_.back().get() ? BlockEnd(s) : next;
+        const auto newLine = [&](const char* at) __attribute__((always_inline)) {
+            if (lineNext == linesEnd) {
+                const size_t written = size_t(lineNext - lines);
+                lines = MoreLines(s, at);
+                lineNext = lines + written;
+                linesEnd = lines + s.lineStarts_.size();
+            }
+            if (++lineInBlock > 0xFFFF) fastEnd = next;
+            *lineNext++ = uint32_t(at - text);
+        };
+        const auto appendAt = [&](TokenKind kind, const char* from, const char* to, int tokenLine,
+                                  int tokenColumn) __attribute__((always_inline)) {
+            next = AppendAt(s, next, kJoin, kind, from, to, tokenLine, tokenColumn, tooLongAt);
+            blockLine = s.blockLines_.back();
+            lineInBlock = uint32_t(lineOf() - blockLine);
+            fastEnd = lineInBlock <= 0xFFFF ? BlockEnd(s) : next;
+        };
+        // A token on the line being read. Only a kind that is the second of a row looks at the
+        // token before it; a short one is then stored at once, any other through AppendAt.
+        const auto append = [&](TokenKind kind, const char* from, const char* to)
+            __attribute__((always_inline)) {
+            if (next != fastEnd) {
+                if constexpr (kJoin) {
+                    if (kJoinTable.second[KindIndex(kind)]) {
+                        const JoinCell cell = RowFor(next[-1].kind, kind);
                         if (cell.joined != TokenKind::Invalid &&
-                            from - (lastFrom + LastExtent(s, *last)) <= cell.largestGap) {
-                            if (to - lastFrom > T::kLongestExtent && tooLongAt < 0)
-                                tooLongAt = count - 1;
-                            last->kind = cell.joined;
-                            SetLastExtent(s, *last, count - 1, to - lastFrom);
+                            Join(s, next, cell, from, to, tooLongAt))
                             return;
-                        }
                     }
                 }
+                const std::ptrdiff_t extent = to - from;
+                if (uint64_t(extent) < uint64_t(PackedToken::kIrregular - 1)) {
+                    *next++ = PackedToken{uint32_t(from - text), uint16_t(lineInBlock), kind,
+                                          uint8_t(extent + 1)};
+                    return;
+                }
             }
-            if (to - from > T::kLongestExtent && tooLongAt < 0) tooLongAt = count;
-            if (storage.next == storage.end) {
-                s.count_ = count;
-                storage = Grow(s, count);
-            }
-            last = storage.next++;
-            // A token on the line being read, inside the block, short and where its column
-            // says is stored at once; every other goes through Pack.
-            const std::ptrdiff_t extent = to - from;
-            const uint32_t offset = uint32_t(from - text);
-            if (tokenLine == line && (uint32_t(count) & (Scanner::kBlockSize - 1)) != 0 &&
-                extent >= -1 && extent < PackedToken::kIrregular - 1 &&
-                tokenLine - blockLine <= 0xFFFF &&
-                int64_t(tokenColumn) == int64_t(offset) - int64_t(lineBegin) + 1) {
-                *last =
-                    PackedToken{offset, uint16_t(tokenLine - blockLine), kind, uint8_t(extent + 1)};
-            } else {
-                Pack(s, *last, count, kind, from, to, tokenLine, tokenColumn);
-                blockLine = s.blockLines_[size_t(count) >> Scanner::kBlockShift];
-            }
-            ++count;
+            appendAt(kind, from, to, lineOf(), columnOf(from));
         };
-        auto finish = [&](int result) {
+        const auto finish = [&](int result) __attribute__((always_inline)) {
+            int32_t count = CountAt(s, next);
             if (tooLongAt >= 0) {
                 const TToken t = s.token(tooLongAt);
                 s.error_ = TooLongMessage(t.line, t.column);
@@ -603,155 +722,171 @@ class ScanPass {
                 result = 1;
             }
             s.cur_ = p;
-            s.line_ = line;
-            s.column_ = column;
+            s.line_ = lineOf();
+            s.column_ = columnOf(p);
             s.count_ = count;
+            s.lineStarts_.resize(size_t(lineNext - lines));
             return result;
         };
-
         for (;;) {
-            while (ClassOf(p) & kBlank) {
-                ++p;
-                ++column;
-            }
-            if (*p == 0) return finish(0);
-            const char* const start = p;
             const char c = *p;
-
-            TokenKind kind;
-            const char* to;
-            if ((ClassOf(p) & kDigit) || (c == '.' && (ClassOf(p + 1) & kDigit))) {
-                const DecimalScan number = ScanDecimal(p);
-                if (number.error != DecimalScan::kOk) {
-                    const int at = column + int(number.errorAt - p);
-                    finish(1);
-                    return Fail(s, number.error == DecimalScan::kExponentRepeated
-                                       ? ExponentRepeatedMessage(line, at)
-                                       : ExponentMissingMessage(line, at, number.offending));
+            switch (kLeads[static_cast<unsigned char>(c)]) {
+                case Lead::Blank:
+                    do
+                        ++p;
+                    while (ClassOf(p) & kBlank);
+                    continue;
+                case Lead::Word: {
+                    const char* const to = WordEnd(p);
+                    const TokenKind kind = WordKind(p, size_t(to - p));
+                    append(kind, p, to);
+                    if (kind != TokenKind::RemKw) {
+                        p = to;
+                        continue;
+                    }
+                    // A Rem block: the rest of the Rem's line and every following line up to
+                    // one that closes the block are one comment. A zero byte ends the input
+                    // here too.
+                    const int32_t remLine = lineOf();
+                    const int remColumn = columnOf(p);
+                    p = to;
+                    for (;;) {
+                        p = LineEnd(p);
+                        if (*p == 0) return finish(0);
+                        ++p;
+                        newLine(p);
+                        const char* first = p;
+                        while (ClassOf(first) & kBlank)
+                            ++first;
+                        if (const int closer = RemCloserLength(first, end)) {
+                            // The text leaves out the byte right after "Rem" and the byte right
+                            // before the closing token (the line feeds of the usual layout).
+                            appendAt(TokenKind::BlockComment, to + 1, first - 1, remLine,
+                                     remColumn);
+                            append(TokenKind::EndRemKw, first, first + closer);
+                            p = first + closer;
+                            break;
+                        }
+                    }
+                    continue;
                 }
-                to = number.end;
-                kind = TokenKind::NumberLit;
-            } else if (ClassOf(p) & kWordStart) {
-                to = WordEnd(p);
-                kind = WordKind(p, size_t(to - p));
-            } else {
-                switch (c) {
-                    case '@':
-                        kind = p[1] == '@' ? TokenKind::DoubleAt : TokenKind::At;
-                        to = p + (kind == TokenKind::DoubleAt ? 2 : 1);
-                        break;
-                    case '.':
-                        to = p + 1;
+                case Lead::Single:
+                    append(kSingles[static_cast<unsigned char>(c)], p, p + 1);
+                    ++p;
+                    continue;
+                case Lead::Newline:
+                    append(TokenKind::Newline, p, p + 1);
+                    ++p;
+                    newLine(p);
+                    // The indentation of the next line, without a turn through the switch.
+                    while (ClassOf(p) & kBlank)
+                        ++p;
+                    continue;
+                case Lead::Digit:
+                    break;
+                case Lead::Dot:
+                    if (ClassOf(p + 1) & kDigit) break;
+                    {
+                        const char* to = p + 1;
                         while (to - p < 3 && *to == '.')
                             ++to;
-                        kind = to - p == 1   ? TokenKind::Dot
+                        append(to - p == 1   ? TokenKind::Dot
                                : to - p == 2 ? TokenKind::DoubleDot
-                                             : TokenKind::TripleDot;
-                        break;
-                    case '\'':
-                        to = p + 1;
-                        while (*to != '\n' && *to != 0)
-                            ++to;
-                        kind = TokenKind::LineComment;
-                        break;
-                    case '%':
-                        to = p + 1;
-                        while (*to == '0' || *to == '1')
-                            ++to;
-                        kind = to - p > 1 ? TokenKind::NumberLit : TokenKind::Percent;
-                        break;
-                    case '$':
-                        to = p + 1;
-                        while (ClassOf(to) & kHexDigit)
-                            ++to;
-                        kind = to - p > 1 ? TokenKind::NumberLit : TokenKind::Dollar;
-                        break;
-                    case '"':
-                        if (p[1] == '"' && p[2] == '"') {
-                            const char* const close = TripleQuotedEnd(p, end);
-                            if (!close) {
-                                finish(1);
-                                return Fail(s, UnterminatedStringMessage(line, column),
-                                            LineEnd(p) - p);
-                            }
-                            // One token across lines; the scan goes on after its closing quotes.
-                            append(TokenKind::StringLit, p, close, line, column);
-                            const int32_t openedOn = line;
-                            for (const char* q = p; q < close; ++q) {
-                                if (*q != '\n') {
-                                    ++column;
-                                    continue;
-                                }
-                                ++line;
-                                column = 1;
-                                s.lineStarts_.push_back(uint32_t(q + 1 - s.start_));
-                                lineBegin = s.lineStarts_.back();
-                            }
-                            if (line != openedOn)
-                                s.multiLineStrings_.push_back(
-                                    {uint32_t(p - s.start_), uint32_t(close - s.start_)});
-                            p = close;
-                            continue;
-                        }
-                        // No escapes; a zero byte inside is an ordinary byte, so the bound is
-                        // the end of the buffer.
-                        to = p + 1;
-                        while (to < end && *to != '"' && *to != '\n')
-                            ++to;
-                        if (to == end || *to == '\n') {
+                                             : TokenKind::TripleDot,
+                               p, to);
+                        p = to;
+                    }
+                    continue;
+                case Lead::Apostrophe: {
+                    const char* const to = LineEnd(p + 1);
+                    append(TokenKind::LineComment, p, to);
+                    p = to;
+                    continue;
+                }
+                case Lead::Quote: {
+                    if (p[1] == '"' && p[2] == '"') {
+                        const char* const close = TripleQuotedEnd(p, end);
+                        if (!close) {
+                            const int line = lineOf();
+                            const int column = columnOf(p);
                             finish(1);
-                            return Fail(s, UnterminatedStringMessage(line, column), to - p);
+                            return Fail(s, UnterminatedStringMessage(line, column), LineEnd(p) - p);
                         }
-                        ++to;
-                        kind = TokenKind::StringLit;
-                        break;
-                    case '\n':
-                        append(TokenKind::Newline, p, p + 1, line, column);
-                        ++p;
-                        ++line;
-                        column = 1;
-                        s.lineStarts_.push_back(uint32_t(p - s.start_));
-                        lineBegin = s.lineStarts_.back();
+                        // One token across lines; the scan goes on after its closing quotes.
+                        append(TokenKind::StringLit, p, close);
+                        const int32_t openedOn = lineOf();
+                        for (const char* q = p; q < close; ++q)
+                            if (*q == '\n') newLine(q + 1);
+                        if (lineOf() != openedOn)
+                            s.multiLineStrings_.push_back(
+                                {uint32_t(p - text), uint32_t(close - text)});
+                        p = close;
                         continue;
-                    default:
-                        kind = kSingles[static_cast<unsigned char>(c)];
-                        if (kind == TokenKind::Invalid) {
-                            finish(1);
-                            return Fail(s, InvalidTokenMessage(line, column, c));
-                        }
-                        to = p + 1;
+                    }
+                    // No escapes; a zero byte inside is an ordinary byte, so the bound is the
+                    // end of the buffer.
+                    const char* to = p + 1;
+                    for (;;) {
+                        to += std::strcspn(to, "\"\n");
+                        if (*to != 0 || to == end) break;
+                        ++to;
+                    }
+                    if (to == end || *to == '\n') {
+                        const int line = lineOf();
+                        const int column = columnOf(p);
+                        finish(1);
+                        return Fail(s, UnterminatedStringMessage(line, column), to - p);
+                    }
+                    ++to;
+                    append(TokenKind::StringLit, p, to);
+                    p = to;
+                    continue;
                 }
-            }
-            // Every token but the line feed and a triple-quoted string lies on one line.
-            append(kind, start, to, line, column);
-            column += int(to - p);
-            p = to;
-            if (kind != TokenKind::RemKw) continue;
-            // A Rem block: the rest of the Rem's line and every following line up to one that
-            // closes the block are one comment. A zero byte ends the input here too.
-            const char* const remEnd = to;
-            const int32_t remLine = line;
-            const int32_t remColumn = column - int(to - start);
-            for (;;) {
-                p = LineEnd(p);
-                if (*p == 0) return finish(0);
-                ++p;
-                ++line;
-                s.lineStarts_.push_back(uint32_t(p - s.start_));
-                lineBegin = s.lineStarts_.back();
-                const char* first = p;
-                while (ClassOf(first) & kBlank)
-                    ++first;
-                if (const int closer = RemCloserLength(first, end)) {
-                    // The text leaves out the byte right after "Rem" and the byte right before
-                    // the closing token (the line feeds of the usual layout).
-                    append(TokenKind::BlockComment, remEnd + 1, first - 1, remLine, remColumn);
-                    append(TokenKind::EndRemKw, first, first + closer, line, int(first - p) + 1);
-                    column = int(first - p) + 1 + closer;
-                    p = first + closer;
-                    break;
+                case Lead::At: {
+                    const bool twice = p[1] == '@';
+                    append(twice ? TokenKind::DoubleAt : TokenKind::At, p, p + (twice ? 2 : 1));
+                    p += twice ? 2 : 1;
+                    continue;
                 }
+                case Lead::Percent: {
+                    const char* to = p + 1;
+                    while (*to == '0' || *to == '1')
+                        ++to;
+                    append(to - p > 1 ? TokenKind::NumberLit : TokenKind::Percent, p, to);
+                    p = to;
+                    continue;
+                }
+                case Lead::Dollar: {
+                    const char* to = p + 1;
+                    while (ClassOf(to) & kHexDigit)
+                        ++to;
+                    append(to - p > 1 ? TokenKind::NumberLit : TokenKind::Dollar, p, to);
+                    p = to;
+                    continue;
+                }
+                case Lead::End:
+                    return finish(0);
+                case Lead::Invalid: {
+                    const int line = lineOf();
+                    const int column = columnOf(p);
+                    finish(1);
+                    return Fail(s, InvalidTokenMessage(line, column, c));
+                }
+                default:
+                    __builtin_unreachable();  // the table holds only the cases above
             }
+            // A decimal number: a digit, or a dot before a digit.
+            const DecimalScan number = ScanDecimal(p);
+            if (number.error != DecimalScan::kOk) {
+                const int line = lineOf();
+                const int at = columnOf(p) + int(number.errorAt - p);
+                finish(1);
+                return Fail(s, number.error == DecimalScan::kExponentRepeated
+                                   ? ExponentRepeatedMessage(line, at)
+                                   : ExponentMissingMessage(line, at, number.offending));
+            }
+            append(TokenKind::NumberLit, p, number.end);
+            p = number.end;
         }
     }
 };
@@ -775,8 +910,9 @@ Scanner::Scanner(const char* start, const char* end)
     : capacity_(InitialCapacity(start, end)), start_(start), end_(end), cur_(start) {
     blocks_.push_back(std::make_unique_for_overwrite<PackedToken[]>(capacity_));
     blockLines_.push_back(1);
-    // Counted first, so the line starts fill an array of the right size.
-    lineStarts_.reserve(CountByte(std::string_view(start, size_t(end - start)), '\n') + 1);
+    // Room for a line every 24 bytes, more than most files need; the scan makes more when a
+    // file needs it.
+    lineStarts_.reserve(size_t(end - start) / 24 + 2);
     lineStarts_.push_back(0);
 }
 

@@ -49,8 +49,8 @@ class KeyTable {
 
     // The id of `key` (whose HashKey is `hash`, followed by zeros up to a multiple of eight
     // bytes, as FoldKeyInto leaves it), or kNone when no declaration was filed under it.
-    int find(std::string_view key, uint32_t hash) const {
-        if (_slots.empty()) return kNone;
+    [[gnu::always_inline]] int find(std::string_view key, uint32_t hash) const {
+        if (_used == 0) return kNone;
         for (uint32_t i = hash & _mask;; i = (i + 1) & _mask) {
             const int id = _slots[i];
             if (id == kNone) return kNone;
@@ -60,7 +60,7 @@ class KeyTable {
 
     // The id of `key` (as find() takes it), made on first use.
     int intern(std::string_view key, uint32_t hash) {
-        if ((_count + 1) * 2 > _slots.size()) grow();
+        if ((_count + 1) * 2 > _used) grow();
         uint32_t i = hash & _mask;
         for (;; i = (i + 1) & _mask) {
             const int id = _slots[i];
@@ -94,6 +94,15 @@ class KeyTable {
         _text.reserve(keys * 2);
     }
 
+    // Empty again, keeping the room of its slots and entries for the next file.
+    void clear() {
+        _used = 0;
+        _mask = 0;
+        _count = 0;
+        _entries.clear();
+        _text.clear();
+    }
+
   private:
     // A key, as its place in _text (in words) and its hash.
     struct Entry {
@@ -104,7 +113,7 @@ class KeyTable {
 
     // Keys are compared eight bytes at a time: both this table's copy and the key asked for
     // (as FoldKeyInto writes it) are followed by zeros up to a multiple of eight bytes.
-    bool holds(int id, std::string_view key, uint32_t hash) const {
+    [[gnu::always_inline]] bool holds(int id, std::string_view key, uint32_t hash) const {
         const Entry& e = _entries[std::size_t(id)];
         if (e.hash != hash || e.length != key.size()) return false;
         const uint64_t* a = _text.data() + e.offset;
@@ -117,9 +126,13 @@ class KeyTable {
         return true;
     }
 
+    // The table takes the first _used slots (a power of two), so that room kept from a larger
+    // file costs nothing to clear.
     void grow() {
-        _slots.assign(_slots.empty() ? 256 : _slots.size() * 2, kNone);
-        _mask = uint32_t(_slots.size() - 1);
+        _used = _used == 0 ? 256 : _used * 2;
+        if (_slots.size() < _used) _slots.resize(_used);
+        std::fill_n(_slots.begin(), _used, kNone);
+        _mask = uint32_t(_used - 1);
         for (std::size_t id = 0; id < _count; ++id) {
             uint32_t i = _entries[id].hash & _mask;
             while (_slots[i] != kNone)
@@ -129,7 +142,8 @@ class KeyTable {
     }
 
     std::vector<int> _slots;
-    uint32_t _mask = 0;      // _slots.size() - 1
+    std::size_t _used = 0;   // the slots in use
+    uint32_t _mask = 0;      // _used - 1
     std::size_t _count = 0;  // keys filed
     std::vector<Entry> _entries;
     std::vector<uint64_t> _text;  // the keys one after the other, each from a word of its own
@@ -141,7 +155,56 @@ class KeyTable {
 // scopes, declares locals and parameters where they stand and resolves each identifier.
 class Builder {
   public:
-    explicit Builder(Model& model) : _m(model), _tree(model._tree), _lexer(model._lexer) {}
+    explicit Builder(Model& model) : _m(model), _tree(model._tree), _lexer(model._lexer) {
+        // The working tables of the last file built on this thread, with their room: a file
+        // then costs no allocation for them once one as large has been built. A Builder may
+        // start while another runs (a module's other file, read for a lookup): each takes its
+        // own from the pool.
+        std::vector<Scratch>& pool = Pool();
+        if (pool.empty()) return;
+        Scratch& s = pool.back();
+        _keys = std::move(s.keys);
+        _head = std::move(s.head);
+        _below = std::move(s.below);
+        _keyOf = std::move(s.keyOf);
+        _keyRoom = std::move(s.keyRoom);
+        _typeScopes = std::move(s.typeScopes);
+        _made = std::move(s.made);
+        _active = std::move(s.active);
+        _level = std::move(s.level);
+        _scopeStack = std::move(s.scopeStack);
+        _openTypes = std::move(s.openTypes);
+        _frames = std::move(s.frames);
+        _byKind = std::move(s.byKind);
+        pool.pop_back();
+    }
+
+    ~Builder() {
+        // The tables of a very large file are let go, so that the pool stays small beside the
+        // files of a run and such a file takes no more memory than before while its rules run.
+        if (_tree.size() > kKeptNodes) return;
+        Scratch s;
+        _keys.clear();
+        s.keys = std::move(_keys);
+        s.head = std::move(Cleared(_head));
+        s.below = std::move(Cleared(_below));
+        s.keyOf = std::move(Cleared(_keyOf));
+        s.keyRoom = std::move(_keyRoom);
+        s.typeScopes = std::move(Cleared(_typeScopes));
+        s.made = std::move(Cleared(_made));
+        s.active = std::move(Cleared(_active));
+        s.level = std::move(Cleared(_level));
+        s.scopeStack = std::move(Cleared(_scopeStack));
+        s.openTypes = std::move(Cleared(_openTypes));
+        s.frames = std::move(Cleared(_frames));
+        for (std::vector<NodeId>& nodes : _byKind)
+            nodes.clear();
+        s.byKind = std::move(_byKind);
+        Pool().push_back(std::move(s));
+    }
+
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
 
     void run(bool walkScopes = true) {
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
@@ -164,13 +227,23 @@ class Builder {
             const NodeKind kind = Model::kIndexed[k];
             const bool common =
                 kind == NodeKind::Block || kind == NodeKind::Assign || kind == NodeKind::Binary;
-            _m._byKind[k].reserve(std::size_t(_tree.size()) / (common ? 16 : 64) + 4);
+            _byKind[k].reserve(std::size_t(_tree.size()) / (common ? 16 : 64) + 4);
         }
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
         linkBases();
         if (walkScopes) walk();
+        // The nodes by kind go to the Model in one table.
+        std::size_t indexed = 0;
+        for (const std::vector<NodeId>& nodes : _byKind)
+            indexed += nodes.size();
+        _m._indexed.reserve(indexed);
+        for (std::size_t k = 0; k < _byKind.size(); ++k) {
+            _m._indexedAt[k] = uint32_t(_m._indexed.size());
+            _m._indexed.insert(_m._indexed.end(), _byKind[k].begin(), _byKind[k].end());
+        }
+        _m._indexedAt[_byKind.size()] = uint32_t(_m._indexed.size());
         // The keys go to the Model, where they stay put: each declaration views its own.
         _m._keyText = _keys.takeText();
         for (std::size_t d = 0; d < _m._declarations.size(); ++d) {
@@ -192,6 +265,25 @@ class Builder {
         bool usingHead = false;  // a Block: between a `Using` and its `Do`
         bool resources = false;  // a VarDecl in the head of a Using
     };
+    // What a Builder keeps for the next one on its thread (all of it empty, with its room).
+    struct Scratch {
+        KeyTable keys;
+        std::vector<int> head, below, keyOf, typeScopes, made, active, level, scopeStack, openTypes;
+        std::vector<char> keyRoom;
+        std::vector<Frame> frames;
+        std::array<std::vector<NodeId>, Model::kIndexed.size()> byKind;
+    };
+    static constexpr int kKeptNodes = 1 << 20;
+    static std::vector<Scratch>& Pool() {
+        thread_local std::vector<Scratch> pool;
+        return pool;
+    }
+    template <class T>
+    static std::vector<T>& Cleared(std::vector<T>& v) {
+        v.clear();
+        return v;
+    }
+
     static constexpr uint8_t kLeftProgram = 1 << 0;  // it made the main program's scope invisible
     static constexpr uint8_t kTypeRef = 1 << 1;      // it is a TypeRef
     static constexpr uint8_t kFunction = 1 << 2;     // it counts towards the function depth
@@ -260,9 +352,27 @@ class Builder {
     }
 
     // Folds the name that node `node` begins with into _key; gives its HashKey.
-    uint32_t foldKey(NodeId node) { return foldKeyOf(TokenText(_lexer, _tree.firstToken(node))); }
+    [[gnu::always_inline]] uint32_t foldKey(NodeId node) {
+        return foldKeyOf(tokenText(_tree.firstToken(node)));
+    }
 
-    uint32_t foldKeyOf(std::string_view name) {
+    // TokenText, with the scanner's record of a regular token read here: asked for every
+    // identifier and declaration.
+    [[gnu::always_inline]] std::string_view tokenText(int index) const {
+        if (_lexer._tokens.empty() && _lexer._lexer) [[likely]] {
+            const Scanner& scanner = *_lexer._lexer;
+            if (index >= 0 && index < scanner.tokenCount()) [[likely]] {
+                const PackedToken& p =
+                    scanner.blockOf(index)[uint32_t(index) & (Scanner::kBlockSize - 1)];
+                if (p.size != PackedToken::kIrregular) [[likely]]
+                    return std::string_view(scanner.bufferStart() + p.start,
+                                            std::size_t(p.size) - 1);
+            }
+        }
+        return TokenText(_lexer, index);
+    }
+
+    [[gnu::always_inline]] uint32_t foldKeyOf(std::string_view name) {
         if (_keyRoom.size() < name.size() + 8) _keyRoom.resize(name.size() + 8);
         const FoldedKey folded = FoldKeyInto(_keyRoom.data(), name);
         _key = std::string_view(_keyRoom.data(), folded.length);
@@ -271,7 +381,7 @@ class Builder {
 
     // The id of the name node `node` begins with (folded into _key), or kNone when nothing of
     // the file is declared under it.
-    int keyIdOf(NodeId node) {
+    [[gnu::always_inline]] int keyIdOf(NodeId node) {
         const uint32_t hash = foldKey(node);
         return _keys.find(_key, hash);
     }
@@ -354,7 +464,7 @@ class Builder {
         _m._typeByKey.emplace(_m._types.back().key, type);
         const int scope = addScope(ScopeKind::Type, 0, node);
         _m._scopes[std::size_t(scope)].type = type;
-        _typeScopeOf.emplace(node, scope);
+        _typeScopes.push_back(scope);
 
         const NodeId body = _tree.childOfKind(node, NodeKind::Block);
         if (body == syntax::kNoNode) return;
@@ -505,14 +615,13 @@ class Builder {
                 }
                 continue;
             }
-            if (work >> 4) _m._byKind[std::size_t(work >> 4) - 1].push_back(n);
+            if (work >> 4) _byKind[std::size_t(work >> 4) - 1].push_back(n);
             _frames.push_back(Frame{n, end});
             Frame& frame = _frames.back();
             const Frame& parent = _frames.end()[-2];
-            // Of the statements of a block, only those followUsing() looks at.
-            if ((work & kVisited) ||
-                ((work & kUsingPart) && (kind == NodeKind::VarDecl || parent.usingHead) &&
-                 _tree.kind(parent.node) == NodeKind::Block))
+            // Of the statements of a block, only those followUsing() looks at: the ones between
+            // a `Using` and its `Do` (only a Block's frame is ever in a Using's head).
+            if ((work & kVisited) || ((work & kUsingPart) && parent.usingHead))
                 visit(n, parent.node, frame);
         }
         while (!_frames.empty()) {
@@ -536,17 +645,26 @@ class Builder {
         }
     }
 
-    void visit(NodeId n, NodeId parent, Frame& frame) {
+    [[gnu::always_inline]] void visit(NodeId n, NodeId parent, Frame& frame) {
         const NodeKind parentKind = _tree.kind(parent);
-        if (parentKind == NodeKind::Block) followUsing(n, _frames.end()[-2], frame);
-        switch (_tree.kind(n)) {
+        const NodeKind kind = _tree.kind(n);
+        // followUsing() acts on a Using's own line, or in the head it opens.
+        if (parentKind == NodeKind::Block &&
+            (kind == NodeKind::Native || _frames.end()[-2].usingHead))
+            followUsing(n, _frames.end()[-2], frame);
+        switch (kind) {
             case NodeKind::TypeRef:
                 frame.undo |= kTypeRef;
                 ++_typeRefDepth;
                 break;
             case NodeKind::TypeDecl: {
-                const auto found = _typeScopeOf.find(n);
-                if (found != _typeScopeOf.end()) pushScope(frame, found->second);
+                // The first pass made the scopes of the file's types in the order of their
+                // nodes; a type it did not see (inside a function) has none.
+                const std::vector<NodeId>& typeNodes = _m._typeNodes;
+                while (_nextType < typeNodes.size() && typeNodes[_nextType] < n)
+                    ++_nextType;
+                if (_nextType < typeNodes.size() && typeNodes[_nextType] == n)
+                    pushScope(frame, _typeScopes[_nextType++]);
                 break;
             }
             case NodeKind::FunctionDecl: {
@@ -619,7 +737,7 @@ class Builder {
     enum class Use { Read, Write, ReadWrite };
 
     // How the node `n`, a child of `parent`, uses what it names.
-    Use useOf(NodeId n, NodeId parent) const {
+    [[gnu::always_inline]] Use useOf(NodeId n, NodeId parent) const {
         const bool first = n == parent + 1;
         switch (_tree.kind(parent)) {
             case NodeKind::Assign:
@@ -634,7 +752,7 @@ class Builder {
         }
     }
 
-    void count(int d, Use use) {
+    [[gnu::always_inline]] void count(int d, Use use) {
         if (d < 0) return;
         Declaration& decl = _m._declarations[std::size_t(d)];
         if (use != Use::Write) ++decl.reads;
@@ -732,7 +850,7 @@ class Builder {
         }
         if (best >= 0) return best;
         if (_m._module &&
-            (_m._module->declares(std::string(key)) || _m._module->assigns(std::string(key))))
+            (_m._module->declares(_keyString.assign(key)) || _m._module->assigns(_keyString)))
             return Model::kExternal;
         return -1;
     }
@@ -754,14 +872,15 @@ class Builder {
     // its base).
     void resolveMember(NodeId n, NodeId parent) {
         const NodeId object = n + 1;
-        const NodeId name = _tree.lastChild(n);
-        if (name == syntax::kNoNode || _tree.kind(name) != NodeKind::Name) return;
         const bool leadingDot = _tree.has(n, sflag::kLeadingDot);
         const bool self =
             !leadingDot && object < _tree.subtreeEnd(n) && _tree.kind(object) == NodeKind::Self;
         const bool super =
             !leadingDot && object < _tree.subtreeEnd(n) && _tree.kind(object) == NodeKind::Super;
+        // Most members belong to some other object: only these name one of the type's.
         if (!leadingDot && !self && !super) return;
+        const NodeId name = _tree.lastChild(n);
+        if (name == syntax::kNoNode || _tree.kind(name) != NodeKind::Name) return;
         int type = openType();
         if (type < 0) return;
         if (super) {
@@ -784,7 +903,7 @@ class Builder {
     void readTokens(NodeId n) {
         for (int i = _tree.firstToken(n); i <= _tree.lastToken(n); ++i) {
             if (_lexer.KindOf(i) != TokenKind::Id) continue;
-            const uint32_t hash = foldKeyOf(TokenText(_lexer, i));
+            const uint32_t hash = foldKeyOf(tokenText(i));
             count(lookup(_keys.find(_key, hash)), Use::Read);
         }
     }
@@ -800,15 +919,19 @@ class Builder {
     std::vector<int> _keyOf;  // per declaration, the id of its key
     std::string_view _key;    // the key of the identifier being resolved, in _keyRoom
     std::vector<char> _keyRoom;
+    mutable std::string _keyString;  // _key as a string, for the tables of the module's files
     // For the types with more members than Model::kScannedMembers: (key id, member), sorted.
     mutable std::vector<std::vector<std::pair<int, int>>> _memberIds;
-    std::unordered_map<NodeId, int> _typeScopeOf;
-    std::vector<int> _made;    // the declarations of open function and block scopes, in order
-    std::vector<int> _active;  // per scope: open (and visible) when > 0
-    std::vector<int> _level;   // per scope: how deep it lies
+    std::vector<int> _typeScopes;  // per type, its scope
+    std::size_t _nextType = 0;     // the walk: the first type whose TypeDecl it has not reached
+    std::vector<int> _made;        // the declarations of open function and block scopes, in order
+    std::vector<int> _active;      // per scope: open (and visible) when > 0
+    std::vector<int> _level;       // per scope: how deep it lies
     std::vector<int> _scopeStack;
     std::vector<int> _openTypes;  // the types whose scopes are open, innermost last
     std::vector<Frame> _frames;
+    // The nodes of each of Model::kIndexed, as the walk meets them.
+    std::array<std::vector<NodeId>, Model::kIndexed.size()> _byKind;
     int _typeRefDepth = 0;
     int _functionDepth = 0;
 };
@@ -838,7 +961,8 @@ int Model::indexOf(NodeKind kind) {
 std::span<const NodeId> Model::nodes(NodeKind kind) const {
     const int indexed = indexOf(kind);
     if (indexed < 0) return {};
-    return _byKind[std::size_t(indexed)];
+    const std::size_t k = std::size_t(indexed);
+    return {_indexed.data() + _indexedAt[k], _indexedAt[k + 1] - _indexedAt[k]};
 }
 
 int Model::resolved(NodeId node) const {

@@ -1,6 +1,8 @@
 #include "semantic/module_facts.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <optional>
 
@@ -21,11 +23,13 @@ std::string unquoted(std::string_view text) {
     return std::string(text);
 }
 
-// The Include and Import lines among the statements of `block`, into `references`.
+// The Include and Import lines among the statements of `block`, into `references`, and the
+// blocks of its Extern statements, onto `blocks`.
 void addReferences(const TLexer& lexer, const syntax::SyntaxTree& tree, NodeId block,
-                   FileReferences& references) {
+                   FileReferences& references, std::vector<NodeId>& blocks) {
     for (const NodeId n : tree.children(block)) {
         const NodeKind kind = tree.kind(n);
+        if (kind == NodeKind::Extern) blocks.push_back(tree.childOfKind(n, NodeKind::Block));
         if (kind == NodeKind::Framework) references.importsModules = true;
         if (kind != NodeKind::Include && kind != NodeKind::Import) continue;
         const NodeId what = n + 1;
@@ -48,18 +52,13 @@ void addReferences(const TLexer& lexer, const syntax::SyntaxTree& tree, NodeId b
 FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree) {
     FileReferences references;
     if (tree.empty()) return references;
-    // The file's statements, and those of its Extern blocks, where an Include may stand too.
-    std::vector<NodeId> blocks{tree.childOfKind(tree.root(), NodeKind::Block)};
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        if (blocks[b] == syntax::kNoNode) continue;
-        for (const NodeId n : tree.children(blocks[b]))
-            if (tree.kind(n) == NodeKind::Extern)
-                blocks.push_back(tree.childOfKind(n, NodeKind::Block));
-    }
-    for (const NodeId block : blocks) {
-        if (block == syntax::kNoNode) continue;
-        addReferences(lexer, tree, block, references);
-    }
+    // The file's statements, then those of its Extern blocks, where an Include may stand too.
+    const NodeId file = tree.childOfKind(tree.root(), NodeKind::Block);
+    if (file == syntax::kNoNode) return references;
+    // Breadth first: an Extern block's own Extern blocks come after the others.
+    std::vector<NodeId> blocks{file};
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (blocks[b] != syntax::kNoNode) addReferences(lexer, tree, blocks[b], references, blocks);
     return references;
 }
 
@@ -89,15 +88,28 @@ bool isWord(std::string_view word, std::string_view lower) {
 std::optional<FileOutline> OutlineOf(std::string_view text) {
     FileOutline outline;
     const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        if (!isWordByte(text[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
+    // Every word looked for holds a `c` or a `p` (include, import, type, struct, interface), a
+    // few bytes in a hundred: the words around those are found by memchr, the rest not read.
+    constexpr std::array<char, 4> kMarks = {'c', 'C', 'p', 'P'};
+    std::array<std::size_t, 4> next{};
+    auto find = [&](char c, std::size_t from) {
+        const void* at = from < size ? std::memchr(text.data() + from, c, size - from) : nullptr;
+        return at ? std::size_t(static_cast<const char*>(at) - text.data()) : size;
+    };
+    for (std::size_t m = 0; m < kMarks.size(); ++m)
+        next[m] = find(kMarks[m], 0);
+    std::size_t i = 0;  // where the words not yet looked at start
+    while (true) {
+        const std::size_t mark = *std::min_element(next.begin(), next.end());
+        if (mark == size) break;
+        std::size_t start = mark;
+        while (start > i && isWordByte(text[start - 1]))
+            --start;
+        i = mark;
         while (i < size && isWordByte(text[i]))
             ++i;
+        for (std::size_t m = 0; m < kMarks.size(); ++m)
+            if (next[m] < i) next[m] = find(kMarks[m], i);
         const std::string_view word = text.substr(start, i - start);
         const bool include = isWord(word, "include");
         const bool reference = include || isWord(word, "import");

@@ -37,6 +37,7 @@ struct TypeFacts {
     std::string baseKey;                                // "" when it extends nothing (Object)
     std::unordered_map<std::string, DeclKind> members;  // fields, methods, constants, globals
                                                         // (filled in facts() only)
+    bool operator==(const TypeFacts&) const = default;
 };
 
 // What one file declares, as far as the lookups of the files that include or import it need.
@@ -52,6 +53,7 @@ struct FileFacts {
     std::vector<std::string> includes;
     std::vector<std::string> imports;
     bool importsModules = false;
+    bool operator==(const FileFacts&) const = default;
 };
 
 // The Include and Import lines of a file as written (strings unquoted): what FileFacts' paths

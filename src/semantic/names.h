@@ -70,7 +70,7 @@ inline uint64_t upperBits(uint64_t x) {
 
 }  // namespace key_fold
 
-inline FoldedKey FoldKeyInto(char* out, std::string_view name) {
+[[gnu::always_inline]] inline FoldedKey FoldKeyInto(char* out, std::string_view name) {
     using namespace key_fold;
     name = withoutSigil(name);
     const char* p = name.data();

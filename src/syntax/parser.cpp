@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -274,19 +275,14 @@ constexpr size_t kSoftWordCount = std::size(kSoftWords);
 struct SoftIndex {
     std::array<uint8_t, (kLongestSoftWord + 1) * 26 + 1> start{};
     std::array<uint8_t, kSoftWordCount> order{};
-    // The last letters of each bucket's words: most identifiers that share a bucket with a soft
-    // word end with another.
-    std::array<uint32_t, (kLongestSoftWord + 1) * 26> lastLetters{};
+    // By length and the low five bits of the first character (a letter's, whatever its case),
+    // the low five bits of the last characters of the soft words that have both, as bits: most
+    // identifiers are ruled out by one look.
+    std::array<uint32_t, (kLongestSoftWord + 1) * 32> lastBits{};
 };
 
 constexpr size_t SoftBucket(size_t length, char lower) {
     return length * 26 + size_t(lower - 'a');
-}
-
-// A word's last character as a bit: one for each letter, whatever its case, one for the rest.
-constexpr uint32_t LastLetterBit(char c) {
-    const char lower = char(c | 0x20);
-    return lower >= 'a' && lower <= 'z' ? uint32_t(1) << (lower - 'a') : uint32_t(1) << 26;
 }
 
 constexpr SoftIndex MakeSoftIndex() {
@@ -302,16 +298,21 @@ constexpr SoftIndex MakeSoftIndex() {
     index.start[counts.size()] = uint8_t(running);
     std::array<int, (kLongestSoftWord + 1) * 26> filled{};
     for (size_t i = 0; i < kSoftWordCount; ++i) {
-        const size_t b = SoftBucket(kSoftWords[i].lower.size(), kSoftWords[i].lower[0]);
+        const std::string_view lower = kSoftWords[i].lower;
+        const size_t b = SoftBucket(lower.size(), lower[0]);
         index.order[size_t(index.start[b] + filled[b]++)] = uint8_t(i);
-        index.lastLetters[b] |= LastLetterBit(kSoftWords[i].lower.back());
+        index.lastBits[lower.size() * 32 + size_t(lower[0] & 31)] |= uint32_t(1)
+                                                                     << (lower.back() & 31);
     }
     return index;
 }
 constexpr SoftIndex kSoftIndex = MakeSoftIndex();
 
-// The soft kind of a word of bucket b that ends as one of its words does.
-[[gnu::noinline]] uint8_t SoftKindIn(std::string_view word, size_t b) {
+// The soft kind of a word that the filter let through.
+[[gnu::noinline]] uint8_t SoftKindIn(std::string_view word) {
+    const char first = char(word[0] | 0x20);
+    if (first < 'a' || first > 'z') return T::TOK_ID;
+    const size_t b = SoftBucket(word.size(), first);
     for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
         const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
         if (EqualsLower(word, w.lower)) return w.kind;
@@ -319,13 +320,14 @@ constexpr SoftIndex kSoftIndex = MakeSoftIndex();
     return T::TOK_ID;
 }
 
+[[gnu::always_inline]] inline uint8_t SoftKind(const char* text, size_t length) {
+    if (length - 3 > kLongestSoftWord - 3) return T::TOK_ID;  // shorter than 3 wraps around
+    const uint32_t lasts = kSoftIndex.lastBits[length * 32 + (uint8_t(text[0]) & 31)];
+    if (!(lasts >> (uint8_t(text[length - 1]) & 31) & 1)) return T::TOK_ID;
+    return SoftKindIn(std::string_view(text, length));
+}
 [[gnu::always_inline]] inline uint8_t SoftKind(std::string_view word) {
-    if (word.size() < 3 || word.size() > kLongestSoftWord) return T::TOK_ID;
-    const char first = char(word[0] | 0x20);
-    if (first < 'a' || first > 'z') return T::TOK_ID;
-    const size_t b = SoftBucket(word.size(), first);
-    if (!(kSoftIndex.lastLetters[b] & LastLetterBit(word.back()))) return T::TOK_ID;
-    return SoftKindIn(word, b);
+    return SoftKind(word.data(), word.size());
 }
 
 std::string_view SoftDisplay(int kind) {
@@ -341,6 +343,7 @@ struct Tok {
     uint8_t joined;  // tokens joined after the first ("End  If", "End Interface")
     int32_t last() const { return first + joined; }
 };
+static_assert(offsetof(Tok, joined) == offsetof(Tok, kind) + 1);
 
 // How far past the current token the parser looks at most (atGenericArguments).
 constexpr size_t kLookAhead = 64;
@@ -461,15 +464,19 @@ constexpr std::array<bool, 256> MakePlainKinds() {
 }
 constexpr std::array<bool, 256> kPlainKinds = MakePlainKinds();
 
-// The kinds the first pass takes in runs: those it keeps as they are, line ends, and identifiers,
-// which it classifies (kRunWord).
-constexpr uint8_t kRunPlain = 1, kRunWord = 2;
+// The kinds the first pass takes in runs: those it keeps as they are, line ends, identifiers,
+// which it classifies (kRunWord), comments, which it drops (kRunSkip), and numbers that no `.`
+// or number follows (kRunNumber; `1..n` is read apart).
+constexpr uint8_t kRunPlain = 1, kRunWord = 2, kRunSkip = 3, kRunNumber = 4;
 constexpr std::array<uint8_t, 256> MakeRunKinds() {
     std::array<uint8_t, 256> run{};
     for (size_t k = 0; k < run.size(); ++k)
         run[k] = kPlainKinds[k] ? kRunPlain : 0;
     run[size_t(T::TOK_NEWLINE)] = kRunPlain;
     run[size_t(T::TOK_ID)] = kRunWord;
+    for (int k : {T::TOK_LINE_COMMENT, T::TOK_BLOCK_COMMENT, T::TOK_REM_KW, T::TOK_ENDREM_KW})
+        run[size_t(k)] = kRunSkip;
+    run[size_t(T::TOK_NUMBER_LIT)] = kRunNumber;
     return run;
 }
 constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
@@ -658,6 +665,8 @@ class Parser {
         scanTokens();
         _sig.seal();
         _toks = _sig.data();
+        _at = _toks;
+        setNextMarker(0);
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
         _nodes.reserve(_sig.size() - _sig.size() / 8 + 16);
@@ -687,18 +696,49 @@ class Parser {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
             return Kind(_block[i - _blockFirst].kind);
         }
-        // One past the last token whose kind kindInRun(i) reads after kind(i) read token i.
-        int runEnd(int i, int n) const {
-            (void)i;
-            return std::min(n, _blockFirst + int(Scanner::kBlockSize));
+        // After kind(i): writes the tokens from i on that kRunKinds takes (i's at least) to
+        // `out`, up to `n` or the end of i's block, and returns the index of the first not
+        // taken.
+        [[gnu::always_inline]] int takeRun(int i, int n, Tok*& out) const {
+            const PackedToken* record = _block + (i - _blockFirst);
+            const PackedToken* const stop =
+                _block + (std::min(n, _blockFirst + int(Scanner::kBlockSize)) - _blockFirst);
+            Tok* at = out;
+            for (; record != stop; ++record, ++i) {
+                int k = Kind(record->kind);
+                const uint8_t run = kRunKinds[size_t(k)];
+                if (run != kRunPlain) [[unlikely]] {
+                    if (run == kRunWord) {
+                        k = wordKind(*record, i);
+                    } else if (run == kRunSkip) {
+                        continue;
+                    } else if (run != kRunNumber || record + 1 == stop ||
+                               record[1].kind == TokenKind::Dot ||
+                               record[1].kind == TokenKind::NumberLit) {
+                        break;
+                    }
+                }
+                at->first = i;
+                // kind and joined (0) in one store.
+                const uint16_t kindJoined = uint16_t(uint8_t(k));
+                std::memcpy(&at->kind, &kindJoined, 2);
+                ++at;
+            }
+            out = at;
+            return i;
         }
-        int kindInRun(int i) const { return Kind(_block[i - _blockFirst].kind); }
         // An identifier's text, straight from the buffer.
         std::string_view word(int i) {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
             const PackedToken& p = _block[i - _blockFirst];
             if (p.size == PackedToken::kIrregular) return _scanner.textAt(i);
-            return std::string_view(_scanner.bufferStart() + p.start, size_t(p.size) - 1);
+            return std::string_view(_text + p.start, size_t(p.size) - 1);
+        }
+        // The soft kind of identifier i, or TOK_ID.
+        [[gnu::always_inline]] int wordKind(const PackedToken& p, int i) const {
+            if (p.size == PackedToken::kIrregular) [[unlikely]]
+                return SoftKind(_scanner.textAt(i));
+            return SoftKind(_text + p.start, size_t(p.size) - 1);
         }
 
       private:
@@ -707,6 +747,7 @@ class Parser {
             _blockFirst = i & ~int(Scanner::kBlockSize - 1);
         }
         const Scanner& _scanner;
+        const char* const _text = _scanner.bufferStart();
         const PackedToken* _block = nullptr;
         int _blockFirst = -int(Scanner::kBlockSize);
     };
@@ -714,8 +755,19 @@ class Parser {
     struct LexerTokens {
         const TLexer& lx;
         int kind(int i) const { return Kind(lx.KindOf(i)); }
-        int runEnd(int, int n) const { return n; }
-        int kindInRun(int i) const { return kind(i); }
+        int takeRun(int i, int n, Tok*& out) const {
+            for (; i < n; ++i) {
+                int k = kind(i);
+                const uint8_t run = kRunKinds[size_t(k)];
+                if (run == kRunSkip) continue;
+                if (run == kRunWord) k = SoftKind(word(i));
+                if (run == 0 || (run == kRunNumber && (i + 1 == n || kind(i + 1) == T::TOK_DOT ||
+                                                       kind(i + 1) == T::TOK_NUMBER_LIT)))
+                    break;
+                *out++ = {i, uint8_t(k), 0};
+            }
+            return i;
+        }
         std::string_view word(int i) const {
             const TToken t = *lx.GetToken(i);
             return std::string_view(t._from(), size_t(t._to() - t._from()));
@@ -743,21 +795,17 @@ class Parser {
             int k = raw.kind(i);
             // Most tokens pass as they are, in runs. The buffer has room for one token a raw
             // token (the one place that makes more makes room first).
-            if (uint8_t run = kRunKinds[size_t(k)]; active && run) {
+            if (active && kRunKinds[size_t(k)]) {
                 Tok* const start = _sig.end();
                 Tok* out = start;
-                const int end = raw.runEnd(i, n);
-                for (;;) {
-                    if (run == kRunWord) k = SoftKind(raw.word(i));
-                    *out++ = {i, uint8_t(k), 0};
-                    if (++i >= end) break;
-                    k = raw.kindInRun(i);
-                    if (!(run = kRunKinds[size_t(k)])) break;
+                const int next = raw.takeRun(i, n, out);
+                if (next > i) {
+                    // Comments keep what lineStart was.
+                    _sig.added(size_t(out - start));
+                    if (out != start) lineStart = out[-1].kind == T::TOK_NEWLINE;
+                    i = next - 1;
+                    continue;
                 }
-                _sig.added(size_t(out - start));
-                lineStart = out[-1].kind == T::TOK_NEWLINE;
-                --i;
-                continue;
             }
             if (!active && k != T::TOK_QUESTION && k != T::TOK_EOF) {
                 lineStart = k == T::TOK_NEWLINE || (lineStart && IsComment(k));
@@ -907,22 +955,24 @@ class Parser {
     }
 
     // The current token's kind: the parse moves at most one past the end token, onto a copy.
-    int kind() const { return _toks[_p].kind; }
+    // The current token's significant index.
+    int pos() const { return int(_at - _toks); }
+    int kind() const { return _at->kind; }
     // `ahead` below kLookAhead, or a look that stops at the end token (atArrayDef).
-    int kind(int ahead) const { return _toks[_p + ahead].kind; }
+    int kind(int ahead) const { return _at[ahead].kind; }
     bool at(int k) const { return kind() == k; }
     bool atEof() const { return kind() == T::TOK_EOF; }
-    int tokFirst() const { return _toks[_p].first; }
+    int tokFirst() const { return _at->first; }
 
     [[gnu::always_inline]] void advance() {
         if (atEof()) return;
         const bool comma = at(T::TOK_COMMA);
-        _lastTok = _toks[_p].last();
-        ++_p;
+        _lastTok = _at->last();
+        ++_at;
         // As the compiler does, line ends (and `;`) after a comma are skipped.
         if (comma)
             while (at(T::TOK_NEWLINE) || at(T::TOK_SEMICOLON))
-                ++_p;
+                ++_at;
     }
     [[gnu::always_inline]] bool accept(int k) {
         if (!at(k)) return false;
@@ -961,7 +1011,7 @@ class Parser {
                                      int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
         if (_lastTok < first) first = _lastTok + 1;
-        node = SyntaxTree::MakeNode(k, op, flags, first, _lastTok, size);
+        SyntaxTree::SetNode(node, k, op, flags, first, _lastTok, size);
     }
     // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
     [[gnu::always_inline]] void emit(int m, NodeKind k, int firstTok, int op = 0,
@@ -1007,7 +1057,7 @@ class Parser {
     }
     // A node of no children, its tokens from `first` to `last`.
     void push(NodeKind k, uint16_t flags, int first, int last) {
-        append() = SyntaxTree::MakeNode(k, 0, flags, first, last, 1);
+        SyntaxTree::SetNode(append(), k, 0, flags, first, last, 1);
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
     void truncate(int m) { _nodes.truncate(size_t(m)); }
@@ -1015,7 +1065,8 @@ class Parser {
     [[gnu::always_inline]] void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
         advance();
-        fill(append(), k, op, flags, first, 1);
+        // Its one token was just read: first is at most _lastTok.
+        SyntaxTree::SetNode(append(), k, op, flags, first, _lastTok, 1);
     }
 
     SyntaxTree finish() {
@@ -1052,7 +1103,7 @@ class Parser {
     }
 
     [[noreturn]] void fail(std::string message) {
-        report(_p, std::move(message));
+        report(pos(), std::move(message));
         throw Abort{};
     }
 
@@ -1079,7 +1130,7 @@ class Parser {
         if (IsWordKind(t.kind)) return std::string(T::KindName(t.kind));
         return "'" + std::string(_lx.GetToken(t.first)->ToString()) + "'";
     }
-    std::string describe() const { return describe(_p); }
+    std::string describe() const { return describe(pos()); }
 
     void expect(int k, std::string_view what) {
         if (accept(k)) return;
@@ -1089,10 +1140,10 @@ class Parser {
     // Skips to the end of the line (not past it), leaving an Error node of what was skipped.
     void skipLine(int fromSig) {
         while (!atEof() && !at(T::TOK_NEWLINE))
-            ++_p;
-        if (_p > fromSig) {
+            ++_at;
+        if (pos() > fromSig) {
             const int m = mark();
-            _lastTok = std::max(_lastTok, _sig[size_t(_p - 1)].last());
+            _lastTok = std::max(_lastTok, _sig[size_t(pos() - 1)].last());
             emit(m, NodeKind::Error, _sig[size_t(fromSig)].first);
         }
     }
@@ -1101,8 +1152,8 @@ class Parser {
     [[noreturn, gnu::noinline]] void tooDeep() {
         if (!_tooDeep) {
             _tooDeep = true;
-            report(_p, "Nesting deeper than " + std::to_string(kMaxNesting) +
-                           " levels: the rest of the file is not read");
+            report(pos(), "Nesting deeper than " + std::to_string(kMaxNesting) +
+                              " levels: the rest of the file is not read");
         }
         --_depth;
         throw Abort{};
@@ -1120,14 +1171,22 @@ class Parser {
     // Where a block starts: its first token, or a marker before it that the block takes in.
     int blockFirst() const {
         int first = tokFirst();
-        if (_nextMarker < _markers.size() && _markers[_nextMarker].before <= _p)
-            first = std::min(first, _markers[_nextMarker].first);
+        if (markerDue()) first = std::min(first, _markers[_nextMarker].first);
         return first;
+    }
+
+    // Whether the next marker stands before the current token.
+    bool markerDue() const { return _at >= _markerAt; }
+    void setNextMarker(size_t next) {
+        _nextMarker = next;
+        // Past the tokens when there is none: the parse goes at most one past the end token.
+        _markerAt = _toks + (next < _markers.size() ? _markers[next].before : _sig.size() + 1);
     }
 
     void flushMarkers(int upTo) {
         while (_nextMarker < _markers.size() && _markers[_nextMarker].before <= upTo) {
-            const Marker& mk = _markers[_nextMarker++];
+            const Marker& mk = _markers[_nextMarker];
+            setNextMarker(_nextMarker + 1);
             // The nodes around a marker take in its tokens.
             _lastTok = std::max(_lastTok, mk.last);
             push(NodeKind::Conditional, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
@@ -1281,23 +1340,23 @@ class Parser {
         const int m = openNode();
         const int first = blockFirst();
         for (;;) {
-            if (_nextMarker < _markers.size()) flushMarkers(_p);
+            if (markerDue()) flushMarkers(pos());
             const int k = kind();
             if (k == T::TOK_EOF) break;
             if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
                                k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
                 break;
             if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
-                ++_p;
+                ++_at;
                 continue;
             }
             const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
             if (IsCloser(k) || (member && !IsTypeBody(c))) {
                 if (takenByOpen(k)) break;
                 if (IsCloser(k)) {
-                    report(_p, strayMessage(k));
-                    const int from = _p;
-                    ++_p;
+                    report(pos(), strayMessage(k));
+                    const int from = pos();
+                    ++_at;
                     skipLine(from);
                     continue;
                 }
@@ -1312,25 +1371,25 @@ class Parser {
             case T::TOK_ELSE_KW:
             case T::TOK_ELSEIF_KW:
             case T::TOK_ENDIF_KW:
-                return describe(_p) + " without an open If";
+                return describe(pos()) + " without an open If";
             case T::TOK_CASE_KW:
             case T::TOK_DEFAULT_KW:
             case T::TOK_ENDSELECT_KW:
-                return describe(_p) + " outside a Select";
+                return describe(pos()) + " outside a Select";
             case T::TOK_CATCH_KW:
             case T::TOK_FINALLY_KW:
             case T::TOK_ENDTRY_KW:
-                return describe(_p) + " without an open Try";
+                return describe(pos()) + " without an open Try";
             case T::TOK_NEXT_KW:
                 return "Next without an open For";
             case T::TOK_WEND_KW:
             case T::TOK_ENDWHILE_KW:
-                return describe(_p) + " without an open While";
+                return describe(pos()) + " without an open While";
             case T::TOK_UNTIL_KW:
             case T::TOK_FOREVER_KW:
-                return describe(_p) + " without an open Repeat";
+                return describe(pos()) + " without an open Repeat";
             default:
-                return describe(_p) + " without a block to close";
+                return describe(pos()) + " without a block to close";
         }
     }
 
@@ -1339,34 +1398,36 @@ class Parser {
         const int m = mark();
         const size_t open = _open.size();
         const size_t marker = _nextMarker;
-        const int from = _p;
+        const Tok* const fromAt = _at;
         const int depth = _depth;
         try {
             parseStatement(c);
         } catch (const Abort&) {
+            const int from = int(fromAt - _toks);
             if (_tooDeep) {
                 if (c != Construct::File) throw;
                 truncate(m);
                 _open.resize(open);
-                _nextMarker = marker;
+                setNextMarker(marker);
                 _depth = depth;
                 while (!atEof())
-                    ++_p;
+                    ++_at;
                 const int em = mark();
-                _lastTok = std::max(_lastTok, _sig[size_t(_p - 1 >= 0 ? _p - 1 : 0)].last());
+                _lastTok = std::max(_lastTok, _sig[size_t(pos() - 1 >= 0 ? pos() - 1 : 0)].last());
                 emit(em, NodeKind::Error, _sig[size_t(from)].first);
                 return;
             }
             truncate(m);
             _open.resize(open);
-            _nextMarker = marker;
+            setNextMarker(marker);
             _depth = depth;
             skipLine(from);
         }
         // A statement that took no token would loop forever.
-        if (_p == from) {
-            report(_p, "Unexpected " + describe());
-            ++_p;
+        if (_at == fromAt) {
+            const int from = int(fromAt - _toks);
+            report(pos(), "Unexpected " + describe());
+            ++_at;
             skipLine(from);
         }
     }
@@ -1377,14 +1438,14 @@ class Parser {
     void header(Fn&& fn) {
         const int m = mark();
         const size_t marker = _nextMarker;
-        const int from = _p;
+        const int from = pos();
         const int depth = _depth;
         try {
             fn();
         } catch (const Abort&) {
             if (_tooDeep) throw;
             truncate(m);
-            _nextMarker = marker;
+            setNextMarker(marker);
             _depth = depth;
             skipLine(from);
         }
@@ -1394,9 +1455,9 @@ class Parser {
     bool close(Construct c, int openedAt, std::initializer_list<int> closers) {
         for (int k : closers)
             if (accept(k)) return true;
-        report(_p, "Expected " + std::string(CloserName(c)) + " to close the " +
-                       std::string(ConstructName(c)) + " at line " +
-                       std::to_string(lineOf(openedAt)) + ", found " + describe());
+        report(pos(), "Expected " + std::string(CloserName(c)) + " to close the " +
+                          std::string(ConstructName(c)) + " at line " +
+                          std::to_string(lineOf(openedAt)) + ", found " + describe());
         return false;
     }
 
@@ -1731,7 +1792,7 @@ class Parser {
 
     // `[` expr, ... `]` as the dimensions of a type (commas alone for an array of no size).
     void parseArrayDims() {
-        const int open = _p;
+        const int open = pos();
         advance();
         while (!at(T::TOK_CLOSEBRACKET)) {
             if (accept(T::TOK_COMMA)) continue;
@@ -1816,7 +1877,7 @@ class Parser {
     }
 
     void parseTypeArguments() {
-        const int open = _p;
+        const int open = pos();
         advance();
         do {
             parseTypeRef(true);
@@ -1846,7 +1907,7 @@ class Parser {
             if (allowFunctionPointer && at(T::TOK_OPENPAREN)) {
                 // A function's return type takes a parameter list only when another follows.
                 if (returnType) {
-                    const int close = matchingClose(_p);
+                    const int close = matchingClose(pos());
                     if (close < 0 || _sig[size_t(close + 1)].kind != T::TOK_OPENPAREN) return;
                 }
                 parseParameters();
@@ -1879,7 +1940,7 @@ class Parser {
     void parseParameters() {
         const int m = openNode();
         const int first = tokFirst();
-        const int open = _p;
+        const int open = pos();
         advance();
         while (!at(T::TOK_CLOSEPAREN)) {
             parseParameter();
@@ -1905,7 +1966,7 @@ class Parser {
     void parseMetadata() {
         const int m = openNode();
         const int first = tokFirst();
-        const int open = _p;
+        const int open = pos();
         advance();
         while (!at(T::TOK_CLOSECURL)) {
             if (at(T::TOK_NEWLINE) || atEof()) fail(unclosed("}", "{", open));
@@ -1918,7 +1979,7 @@ class Parser {
     void parseTypeParameters() {
         const int m = openNode();
         const int first = tokFirst();
-        const int open = _p;
+        const int open = pos();
         advance();
         do {
             parseName();
@@ -1934,7 +1995,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         const int keyword = kind();
         const bool isMethod = keyword == T::TOK_METHOD_KW;
         advance();
@@ -2024,7 +2085,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         const int keyword = kind();
         Construct self = Construct::Type;
         uint16_t flags = 0;
@@ -2082,7 +2143,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         uint16_t flags = 0;
         header([&] {
@@ -2094,7 +2155,7 @@ class Parser {
         const int bm = openNode();
         const int bfirst = blockFirst();
         for (;;) {
-            if (_nextMarker < _markers.size()) flushMarkers(_p);
+            if (markerDue()) flushMarkers(pos());
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON) || accept(T::TOK_COMMA))
                 continue;
             if (atEof() || at(K_ENDENUM) || (IsCloser(kind()) && takenByOpen(kind()))) break;
@@ -2105,7 +2166,7 @@ class Parser {
                 if (accept(T::TOK_EQUALS)) parseExpr();
                 emit(em, NodeKind::EnumMember, efirst);
             });
-            if (_p == efirst) ++_p;
+            if (pos() == efirst) ++_at;
         }
         closeNode(bm, NodeKind::Block, bfirst);
         close(Construct::Enum, opened, {K_ENDENUM});
@@ -2116,7 +2177,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         if (at(T::TOK_STRING_LIT)) leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         _open.push_back({Construct::Extern, opened});
@@ -2132,7 +2193,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         header([&] {
             parseExpr();
@@ -2151,8 +2212,8 @@ class Parser {
                 const int em = openNode();
                 const int efirst = tokFirst();
                 if (hadElse)
-                    report(_p, describe() + " after the Else of the If at line " +
-                                   std::to_string(lineOf(opened)));
+                    report(pos(), describe() + " after the Else of the If at line " +
+                                      std::to_string(lineOf(opened)));
                 if (at(T::TOK_ELSE_KW)) advance();
                 advance();
                 header([&] {
@@ -2167,8 +2228,8 @@ class Parser {
                 const int em = openNode();
                 const int efirst = tokFirst();
                 if (hadElse)
-                    report(_p, "Else after the Else of the If at line " +
-                                   std::to_string(lineOf(opened)));
+                    report(pos(), "Else after the Else of the If at line " +
+                                      std::to_string(lineOf(opened)));
                 hadElse = true;
                 advance();
                 parseBody(Construct::If);
@@ -2184,7 +2245,7 @@ class Parser {
 
     // The statements after the condition, to the end of the line, with their Else on it.
     void parseSingleLineIf() {
-        _open.push_back({Construct::If, _p});
+        _open.push_back({Construct::If, pos()});
         parseBody(Construct::If, true);
         for (;;) {
             if (at(T::TOK_ELSEIF_KW) || (at(T::TOK_ELSE_KW) && kind(1) == T::TOK_IF_KW)) {
@@ -2219,7 +2280,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         uint16_t flags = 0;
         int op = 0;
@@ -2267,7 +2328,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         header([&] { parseExpr(); });
         _open.push_back({Construct::While, opened});
@@ -2281,7 +2342,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         _open.push_back({Construct::Repeat, opened});
         parseBody(Construct::Repeat);
@@ -2304,12 +2365,12 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         header([&] { parseExpr(); });
         _open.push_back({Construct::Select, opened});
         for (;;) {
-            if (_nextMarker < _markers.size()) flushMarkers(_p);
+            if (markerDue()) flushMarkers(pos());
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON)) continue;
             if (at(T::TOK_CASE_KW)) {
                 const int cm = openNode();
@@ -2335,10 +2396,10 @@ class Parser {
             if (at(T::TOK_ENDSELECT_KW) || atEof() || (IsCloser(kind()) && takenByOpen(kind())))
                 break;
             // Statements before the first Case.
-            report(_p, "Expected Case, Default or End Select in the Select at line " +
-                           std::to_string(lineOf(opened)) + ", found " + describe());
-            const int from = _p;
-            ++_p;
+            report(pos(), "Expected Case, Default or End Select in the Select at line " +
+                              std::to_string(lineOf(opened)) + ", found " + describe());
+            const int from = pos();
+            ++_at;
             skipLine(from);
         }
         _open.pop_back();
@@ -2350,7 +2411,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         _open.push_back({Construct::Try, opened});
         parseBody(Construct::Try);
@@ -2601,12 +2662,12 @@ class Parser {
     // `(` args `)`; in a statement, brackets that only open the first argument (`Print (a)*2`)
     // are that argument's, as the compiler decides.
     void parseCallArgs(bool stmt) {
-        const int open = _p;
+        const int open = pos();
         bool eat = true;
         if (stmt) {
             eat = false;
             int depth = 0;
-            for (size_t i = size_t(_p); i < _sig.size(); ++i) {
+            for (size_t i = size_t(pos()); i < _sig.size(); ++i) {
                 const int k = _sig[i].kind;
                 if (k == T::TOK_EOF || k == T::TOK_ELSE_KW) break;
                 if (k == T::TOK_OPENPAREN || k == T::TOK_OPENBRACKET)
@@ -2657,7 +2718,7 @@ class Parser {
     }
 
     void parseIndex(int m, int first, int made) {
-        const int open = _p;
+        const int open = pos();
         advance();
         uint16_t flags = 0;
         if (accept(T::TOK_DOUBLEDOT)) {
@@ -2719,7 +2780,7 @@ class Parser {
         switch (k) {
             case T::TOK_OPENPAREN: {
                 openNode();
-                const int open = _p;
+                const int open = pos();
                 advance();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
@@ -2728,7 +2789,7 @@ class Parser {
             }
             case T::TOK_OPENBRACKET: {
                 openNode();
-                const int open = _p;
+                const int open = pos();
                 advance();
                 while (!at(T::TOK_CLOSEBRACKET)) {
                     parseExpr();
@@ -2851,7 +2912,7 @@ class Parser {
             if (bracket) expect(T::TOK_CLOSEPAREN, ")");
         } else if (at(T::TOK_OPENPAREN)) {
             // Brackets hold the operand; without them it is the whole expression that follows.
-            const int open = _p;
+            const int open = pos();
             advance();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
@@ -2869,7 +2930,7 @@ class Parser {
         parseTypeSuffixes(false, false);
         closeNode(tm, NodeKind::TypeRef, first);
         if (at(T::TOK_OPENPAREN)) {
-            const int open = _p;
+            const int open = pos();
             advance();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
@@ -2908,7 +2969,7 @@ class Parser {
             closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (!(flags & flag::kNewArray) && at(T::TOK_OPENPAREN)) {
-            const int open = _p;
+            const int open = pos();
             advance();
             while (!at(T::TOK_CLOSEPAREN)) {
                 if (at(T::TOK_COMMA))
@@ -2925,7 +2986,7 @@ class Parser {
     void parseFunctionLiteral(int m, int first) {
         Depth depth(*this);
         openNode();
-        const int opened = _p;
+        const int opened = pos();
         advance();
         if (IsWordKind(kind()) && !at(T::TOK_OPENPAREN)) parseName();
         parseDeclType(false);
@@ -2951,10 +3012,12 @@ class Parser {
     const Tok* _toks = nullptr;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
+    const Tok* _markerAt = nullptr;  // where the next marker stands
     NodeBuffer _nodes;
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;
-    int _p = 0;
+    // The current token.
+    const Tok* _at = nullptr;
     // The last token read, or taken in by a marker; it only grows.
     int _lastTok = -1;
     int _depth = 0;

@@ -23,7 +23,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -252,9 +254,21 @@ class SyntaxTree {
         int32_t size;
     };
     static Node MakeNode(NodeKind k, int op, int flags, int first, int last, int size) {
+        Node node;
+        SetNode(node, k, op, flags, first, last, size);
+        return node;
+    }
+    // The same in place: the first four bytes in one store.
+    static void SetNode(Node& node, NodeKind k, int op, int flags, int first, int last, int size) {
         const bool keepsOp = KeepsOp(k);
-        const uint8_t code = uint8_t(keepsOp ? op : flags), other = uint8_t(keepsOp ? flags : op);
-        return {k, code, other, uint8_t(k == NodeKind::Conditional), first, last, size};
+        const uint32_t code = uint8_t(keepsOp ? op : flags), other = uint8_t(keepsOp ? flags : op);
+        const uint32_t head =
+            uint32_t(k) | code << 8 | other << 16 | uint32_t(k == NodeKind::Conditional) << 24;
+        static_assert(std::endian::native == std::endian::little);
+        std::memcpy(static_cast<void*>(&node), &head, 4);
+        node.first = first;
+        node.last = last;
+        node.size = size;
     }
     static_assert(sizeof(Node) == 16);
     static constexpr uint8_t kLongSpan = 0xFF;
@@ -292,33 +306,33 @@ class SyntaxTree {
 
     NodeId root() const { return 0; }
     // Nodes in the tree; ids run from 0 to size() - 1 in preorder.
-    int size() const { return int(_packed.size()); }
-    bool empty() const { return _packed.empty(); }
+    int size() const { return int(_heads.size()); }
+    bool empty() const { return _heads.empty(); }
 
-    NodeKind kind(NodeId n) const { return _packed[size_t(n)].kind; }
+    NodeKind kind(NodeId n) const { return NodeKind(uint8_t(_heads[size_t(n)].bits)); }
     Op op(NodeId n) const { return Op(opToken(n)); }
     // The raw operator byte: a token kind for the kinds whose comment says so.
     int opToken(NodeId n) const {
-        const Packed& p = _packed[size_t(n)];
-        return KeepsOp(p.kind) ? p.code : extra(n);
+        const uint32_t head = _heads[size_t(n)].bits;
+        return KeepsOp(NodeKind(uint8_t(head))) ? uint8_t(head >> 8) : extra(n);
     }
     uint16_t flags(NodeId n) const {
-        const Packed& p = _packed[size_t(n)];
-        return KeepsOp(p.kind) ? extra(n) : p.code;
+        const uint32_t head = _heads[size_t(n)].bits;
+        return KeepsOp(NodeKind(uint8_t(head))) ? extra(n) : uint8_t(head >> 8);
     }
     bool has(NodeId n, uint16_t f) const { return (flags(n) & f) == f; }
     int firstToken(NodeId n) const {
-        const Packed& p = _packed[size_t(n)];
-        return p.first != kFarFirst ? _firstBases[size_t(n) >> kBaseShift] + p.first : farFirst(n);
+        const uint16_t first = _firsts[size_t(n)].offset;
+        return first != kFarFirst ? _firstBases[size_t(n) >> kBaseShift] + first : farFirst(n);
     }
     // The last token, inclusive; firstToken - 1 for a node of no tokens (an Empty argument).
     int lastToken(NodeId n) const {
-        const Packed& p = _packed[size_t(n)];
-        return p.span != kLongSpan ? firstToken(n) + p.span - 1 : longLast(n);
+        const uint8_t span = uint8_t(_heads[size_t(n)].bits >> 16);
+        return span != kLongSpan ? firstToken(n) + span - 1 : longLast(n);
     }
     // One past the node's subtree: the next node that is not below it.
     NodeId subtreeEnd(NodeId n) const {
-        const uint8_t size = _packed[size_t(n)].size;
+        const uint8_t size = uint8_t(_heads[size_t(n)].bits >> 24);
         return size != kLargeSubtree ? n + size : largeEnd(n);
     }
 
@@ -382,19 +396,21 @@ class SyntaxTree {
     std::vector<NodeId> _conditionals;
 
   private:
-    // A packed node, 6 bytes: the first token as an offset from the least first token of its run
-    // of 2^kBaseShift nodes, the subtree's size, and one byte for the operator or the flags,
-    // whichever the kind uses; the rare value that does not fit lives in a side table, in order
-    // of node.
-    struct Packed {
-        Packed() {}  // left as it is: pack writes every byte
-        NodeKind kind;
-        uint8_t code;    // op for the kinds KeepsOp names, flags for the others
-        uint8_t span;    // kLongSpan: in _longSpans
-        uint8_t size;    // nodes in the subtree, itself included; kLargeSubtree: in _largeEnds
-        uint16_t first;  // kFarFirst: in _farFirsts
+    // A packed node takes 6 bytes in two arrays: a head of 4 bytes (kind, then one byte for the
+    // operator or the flags, whichever the kind uses, the span of its tokens and the subtree's
+    // size) and its first token as an offset from the least first token of its run of
+    // 2^kBaseShift nodes. The rare value that does not fit (kLongSpan, kLargeSubtree, kFarFirst)
+    // lives in a side table, in order of node. Two arrays of whole words, so that pack's loop
+    // makes several nodes at once.
+    struct Head {
+        Head() {}       // left as it is: pack writes every one
+        uint32_t bits;  // kind | code << 8 | span << 16 | size << 24
     };
-    static_assert(sizeof(Packed) == 6);
+    struct First {
+        First() {}  // left as it is: pack writes every one
+        uint16_t offset;
+    };
+    static_assert(sizeof(Head) == 4 && sizeof(First) == 2);
     struct Far {
         NodeId node;
         int32_t value;
@@ -419,7 +435,8 @@ class SyntaxTree {
     int farFirst(NodeId n) const;
     NodeId largeEnd(NodeId n) const;
 
-    std::vector<Packed> _packed;
+    std::vector<Head> _heads;
+    std::vector<First> _firsts;
     std::vector<int32_t> _firstBases;  // one per run of 2^kBaseShift nodes
     struct LongSpan {
         NodeId node;

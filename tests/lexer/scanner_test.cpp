@@ -682,7 +682,8 @@ TEST(ScannerRobustness, ArbitraryInput) {
 
 // Every token keeps its place and text however its record stores it: a Rem block's comment
 // (placed at its Rem), tokens longer than a record's size field, a join of a token far below its
-// block's first line, and files of more tokens than a block holds.
+// block's first line, and files of more tokens than a block holds. The line starts the scan
+// gives are every line's, also for files of more lines than their size suggests.
 TEST(ScannerPositions, EveryTokenIsWhereItsTextIs) {
     const std::string longWord(300, 'w');
     std::string manyLines = "Rem";
@@ -698,6 +699,8 @@ TEST(ScannerPositions, EveryTokenIsWhereItsTextIs) {
         "a = \"\"\"\n" + longWord + "\n\"\"\" y",
         manyLines,
         manyLines + manyTokens + manyLines,
+        std::string(5000, '\n') + "x",
+        "x \"\"\"" + std::string(70000, '\n') + "\"\"\" End If\n" + manyTokens,
     };
     for (const std::string& source : sources) {
         std::vector<size_t> lineStarts{0};
@@ -720,6 +723,9 @@ TEST(ScannerPositions, EveryTokenIsWhereItsTextIs) {
         }
         EXPECT_EQ(tokens.back().kind, TokenKind::Eof);
         EXPECT_EQ(ends, int(std::count(source.begin(), source.end(), 'F')));
+        ASSERT_NE(scanner->lineStarts(), nullptr);
+        EXPECT_TRUE(std::equal(lineStarts.begin(), lineStarts.end(), scanner->lineStarts()->begin(),
+                               scanner->lineStarts()->end()));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "rules/lint_undefined_name_rule.h"
 #include "rules/lint_unreachable_code_rule.h"
 #include "rules/lint_unused_private_rule.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -121,6 +122,121 @@ TEST(ModuleIndexTest, PathsResolveFromTheNamingFilesFolderAndEachFileIsMadeOnce)
     EXPECT_TRUE(helpers->throwing.count("fail"));
     EXPECT_FALSE(helpers->throwing.count("note"));
     EXPECT_TRUE(helpers->used.count("usedinpart"));
+}
+
+TEST(ModuleIndexTest, AnInspectedPartHandsOverTheFactsTheIndexWouldMakeOfIt) {
+    ScratchDir scratch;
+    const std::string includer = scratch.file("includer.bmx",
+                                              "SuperStrict\n"
+                                              "Include \"part.bmx\"\n"
+                                              "Private\n"
+                                              "Function Used:Int()\n"
+                                              "\tReturn 1\n"
+                                              "End Function\n"
+                                              "Function Unused:Int()\n"
+                                              "\tReturn 2\n"
+                                              "End Function\n");
+    const std::string partText =
+        "' A part without a header, as an includer sees it.\n"
+        "Global count = 0\n"
+        "Type TPart Extends TBase\n"
+        "\tField size:Int\n"
+        "\tMethod Grow() \n"
+        "\t\tsize :+ Used()\n"
+        "\tEnd Method\n"
+        "End Type\n"
+        "Function Fail()\n"
+        "\tThrow \"no\"\n"
+        "End Function\n"
+        "total = count\n";
+    const std::string part = scratch.file("part.bmx", partText);
+    const std::string strict = scratch.file("strict.bmx", "Strict\nGlobal g = 1\n");
+    ModuleIndex made;
+    const auto expected = made.factsOf(RealPath(part));
+    ASSERT_TRUE(expected);
+
+    // An editor's buffer is not the file: nothing is taken from it.
+    ModelRules rules;
+    ModuleIndex index;
+    FileInspector inspector;
+    inspector.addRules(rules.all()).setModuleIndex(&index);
+    inspector.inspectText(part, partText + "Global other = 1\n");
+    // From disk it is taken, equal to what the index would make: the index reads it no more
+    // (gone from disk, it is still known), and its includer sees the same module.
+    inspector.inspectFile(part);
+    inspector.inspectFile(strict);
+    std::filesystem::remove(test_os::PathOf(part));
+    std::filesystem::remove(test_os::PathOf(strict));
+    const auto taken = index.factsOf(RealPath(part));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(*taken, *expected);
+    EXPECT_FALSE(taken->declared.count("other"));
+    // A file with a header is not one another file includes: it is read when asked.
+    EXPECT_FALSE(index.factsOf(RealPath(strict)));
+
+    // The includer sees the same module whether its part was inspected first or not.
+    scratch.file("part.bmx", partText);
+    auto messages = [&](ModuleIndex& modules) {
+        OffenseCollector reporter;
+        inspector.setModuleIndex(&modules).setReporter(&reporter).inspectFile(includer);
+        std::vector<std::string> found;
+        for (const auto& offense : reporter.offenses())
+            found.push_back(std::string(offense->message));
+        return found;
+    };
+    ModuleIndex fresh;
+    const std::vector<std::string> first = messages(fresh);
+    EXPECT_EQ(first, std::vector<std::string>{
+                         "The private function `Unused` is never used in its module"});
+    EXPECT_EQ(messages(index), first);
+}
+
+TEST(ModuleIndexTest, AFileReadForAModuleIsInspectedFromItsKeptParseWhileItsTextIsTheSame) {
+    ScratchDir scratch;
+    const std::string text =
+        "SuperStrict\n"
+        "Type TBase\n"
+        "\tField x:Int\n"
+        "\tMethod SetX(x:Int)\n"
+        "\t\tx = x\n"
+        "\tEnd Method\n"
+        "End Type\n";
+    const std::string changed = text + "Function Half:Int(n:Int)\n\tn = n\nEnd Function\n";
+    const std::string file = scratch.file("base.bmx", text);
+    auto messages = [&](ModuleIndex* modules) {
+        ModelRules rules;
+        OffenseCollector reporter;
+        FileInspector inspector;
+        inspector.addRules(rules.all()).setReporter(&reporter).setModuleIndex(modules);
+        inspector.inspectFile(file);
+        std::vector<std::string> found;
+        for (const auto& offense : reporter.offenses())
+            found.push_back(std::string(offense->message));
+        return found;
+    };
+    const std::vector<std::string> alone = messages(nullptr);
+    ASSERT_EQ(alone.size(), 2u);
+
+    // Not kept unless asked for.
+    ModuleIndex index;
+    ASSERT_TRUE(index.typesOf(RealPath(file)));
+    EXPECT_FALSE(index.takeParsed(RealPath(file), text));
+
+    // Kept, the inspection takes it and finds what it finds by itself.
+    ModuleIndex keeping;
+    keeping.setKeepsParsed(true);
+    ASSERT_TRUE(keeping.factsOf(RealPath(file)));
+    EXPECT_EQ(messages(&keeping), alone);
+    EXPECT_FALSE(keeping.takeParsed(RealPath(file), text));
+
+    // Changed on disk after it was read: the inspection scans the new text.
+    ModuleIndex stale;
+    stale.setKeepsParsed(true);
+    ASSERT_TRUE(stale.typesOf(RealPath(file)));
+    scratch.file("base.bmx", changed);
+    const std::vector<std::string> now = messages(nullptr);
+    EXPECT_GT(now.size(), alone.size());
+    EXPECT_EQ(messages(&stale), now);
 }
 
 // Collects what a run reports, file by file in source order.

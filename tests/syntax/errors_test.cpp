@@ -169,8 +169,8 @@ TEST(SyntaxTreeLayout, LongOperatorChainsKeepTheirShape) {
 TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
     // Nodes whose fields do not fit a packed node's bytes: spans and subtrees of hundreds, a
     // first token far from its neighbours', a For with both an operator and a flag, flags on a
-    // kind that keeps an operator. Made as the parser makes them: File > Block > leaves in
-    // preorder, `size` the subtree's nodes.
+    // kind that keeps an operator, a node that starts before the nodes ahead of it. Made as the
+    // parser makes them: File > Block > leaves in preorder, `size` the subtree's nodes.
     using syntax::NodeKind;
     using syntax::SyntaxTree;
     constexpr int kLeaves = 298;
@@ -190,6 +190,8 @@ TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
                   i % 3 == 0 ? syntax::flag::kForLocal : 0, 3 * i, 3 * i + i % 4};
         if (i == 150) leaf.first = leaf.last = 150000;
         if (i == 151) leaf.last = leaf.first - 1;
+        // Before the first token of the first node of its run of 64 (and after a For there).
+        if (i == 70) leaf.first = leaf.last = 5;
         leaves.push_back(leaf);
         pre.push_back(
             SyntaxTree::MakeNode(leaf.kind, leaf.op, leaf.flags, leaf.first, leaf.last, 1));

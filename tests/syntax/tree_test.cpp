@@ -221,6 +221,13 @@ TEST(SyntaxTree, ConditionalLinesAreMarkersInTheirBlock) {
          "(ParameterList (Parameter Name:a TypeRef::Int)) (Block Conditional:? (Return "
          "Ident:a)))"},
     });
+    // Comments between a line end and its `?`, a number before a comment and after a `..`
+    // that joins two lines.
+    ExpectShapes({
+        {"x = 1 ' one\n' note\nRem\nEnd Rem\n?Win32\ny = 2 + .. ' joined\n 3\n?\n",
+         "(Assign.Assign Ident:x Literal:1) | Conditional:?Win32 | (Assign.Assign Ident:y "
+         "(Binary.Add Literal:2 Literal:3)) | Conditional:?"},
+    });
     Parsed p("?Debug\nPrint 1\n?\n");
     ASSERT_EQ(p.tree.conditionals().size(), 2u);
     EXPECT_FALSE(p.tree.has(p.tree.conditionals()[0], syntax::flag::kConditionalEnd));
