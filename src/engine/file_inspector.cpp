@@ -1,5 +1,6 @@
 #include "engine/file_inspector.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -60,6 +61,14 @@ const std::vector<std::vector<FileInspector::TokenLooker>>& FileInspector::rules
                 _rulesByKind[kind].push_back({rule, TokenKind(kind) == TokenKind::Id
                                                         ? std::string(rule->looksAtWord())
                                                         : std::string()});
+    _idWordLengths = 0;
+    for (const TokenLooker& looker : _rulesByKind[KindIndex(TokenKind::Id)]) {
+        if (looker.word.empty()) {
+            _idWordLengths = 0;
+            break;
+        }
+        _idWordLengths |= std::uint64_t(1) << std::min<std::size_t>(looker.word.size(), 63);
+    }
     _rulesByKindMadeFor = _rules;
     return _rulesByKind;
 }
@@ -236,9 +245,15 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     // Each token goes to the rules that look at its kind; most tokens go to none, and the walk
     // itself stays this small loop.
     const std::vector<std::vector<TokenLooker>>& byKind = rulesByKind();
+    const std::uint64_t idWordLengths = _idWordLengths;
     lexer.ForEachKind([&](int i, TokenKind kind) {
         const std::vector<TokenLooker>& lookers = byKind[KindIndex(kind)];
-        if (!lookers.empty()) handToken(lookers, lexer, i, file, found);
+        if (lookers.empty()) return;
+        // An identifier as long as none of the words wanted goes to no rule.
+        if (kind == TokenKind::Id && idWordLengths &&
+            !((idWordLengths >> std::min<std::size_t>(lexer.TextAt(i).size(), 63)) & 1))
+            return;
+        handToken(lookers, lexer, i, file, found);
     });
     // The rules that read the semantic model get it last, made once for all of them. A file
     // that does not scan or parse is not the program the compiler would see: what those rules

@@ -2,6 +2,7 @@
 // first once for the file and then once per token, rules in rule order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,6 +114,9 @@ class FileInspector : public Object {
     std::vector<BaseRule*> _rules;  // not owned; disabled ones are skipped at each call
     // rulesByKind's table, and the rules it was made for.
     std::vector<std::vector<TokenLooker>> _rulesByKind;
+    // When every rule that looks at identifiers wants one word: bit n set for a word of n
+    // letters (bit 63 for 63 and more); 0 otherwise.
+    std::uint64_t _idWordLengths = 0;
     std::vector<BaseRule*> _rulesByKindMadeFor;
     std::vector<OffenseFilter*> _filters;  // not owned
     ModuleIndex* _modules = nullptr;       // not owned

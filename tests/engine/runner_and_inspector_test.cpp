@@ -207,6 +207,15 @@ TEST(FileInspectorTest, EachTokenGoesToTheRulesThatLookAtItsKind) {
                             "Every file x.bmx", "Words token 0", "Every token 0", "Every token 1",
                             "Words token 2", "Field token 2", "Every token 2", "Every token 3",
                             "Words token 4", "Every token 4", "Every token 5", "Every token 6"}));
+
+    // With only rules of one word looking at identifiers, those of other lengths are passed by.
+    CallLog wordLog;
+    RecordingRule alone("Field", wordLog);
+    alone.looksAt = words.looksAt;
+    alone.word = "field";
+    CollectingReporter wordReporter;
+    run({dir.file("y.bmx", "fiel\nfield\nFields fielD\n")}, {&alone}, &wordReporter);
+    EXPECT_EQ(wordLog, (CallLog{"Field file y.bmx", "Field token 2", "Field token 5"}));
 }
 
 TEST(FileInspectorTest, EveryCallHandsInAReporterAndTheRuleIsLetGoAfterwards) {
