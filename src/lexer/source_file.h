@@ -19,8 +19,8 @@ struct TextRange {
     std::uint32_t to;
 };
 
-// What outlives the inspection of a file: offenses share this small record and one copy of the
-// text (SourceFile::sharedLine), never the file itself.
+// What outlives the inspection of a file: offenses share this small record and the file's text
+// (SourceFile::sharedLine), never the file itself.
 struct SourceInfo {
     std::string name;  // without its directory
     std::string path;  // the full path
