@@ -1297,34 +1297,20 @@ class Parser {
         }
         return false;
     }
-    static bool IsCloser(int k) {
-        switch (k) {
-            case T::TOK_ENDIF_KW:
-            case T::TOK_ELSE_KW:
-            case T::TOK_ELSEIF_KW:
-            case T::TOK_NEXT_KW:
-            case T::TOK_WEND_KW:
-            case T::TOK_ENDWHILE_KW:
-            case T::TOK_UNTIL_KW:
-            case T::TOK_FOREVER_KW:
-            case T::TOK_ENDSELECT_KW:
-            case T::TOK_CASE_KW:
-            case T::TOK_DEFAULT_KW:
-            case T::TOK_ENDTRY_KW:
-            case T::TOK_CATCH_KW:
-            case T::TOK_FINALLY_KW:
-            case T::TOK_ENDFUNCTION_KW:
-            case T::TOK_ENDMETHOD_KW:
-            case T::TOK_ENDTYPE_KW:
-            case K_ENDSTRUCT:
-            case K_ENDINTERFACE:
-            case K_ENDENUM:
-            case T::TOK_ENDEXTERN_KW:
-                return true;
-            default:
-                return false;
-        }
-    }
+    // The kinds that close a block or open a clause of one (Else, Case, Catch).
+    static constexpr std::array<bool, 256> kClosers = [] {
+        std::array<bool, 256> closers{};
+        for (int k :
+             {T::TOK_ENDIF_KW,     T::TOK_ELSE_KW,     T::TOK_ELSEIF_KW,      T::TOK_NEXT_KW,
+              T::TOK_WEND_KW,      T::TOK_ENDWHILE_KW, T::TOK_UNTIL_KW,       T::TOK_FOREVER_KW,
+              T::TOK_ENDSELECT_KW, T::TOK_CASE_KW,     T::TOK_DEFAULT_KW,     T::TOK_ENDTRY_KW,
+              T::TOK_CATCH_KW,     T::TOK_FINALLY_KW,  T::TOK_ENDFUNCTION_KW, T::TOK_ENDMETHOD_KW,
+              T::TOK_ENDTYPE_KW,   int(K_ENDSTRUCT),   int(K_ENDINTERFACE),   int(K_ENDENUM),
+              T::TOK_ENDEXTERN_KW})
+            closers[size_t(k)] = true;
+        return closers;
+    }();
+    static bool IsCloser(int k) { return kClosers[size_t(uint8_t(k))]; }
     static bool IsTypeBody(Construct c) {
         return c == Construct::Type || c == Construct::Struct || c == Construct::Interface;
     }
