@@ -1311,6 +1311,16 @@ class Parser {
         return closers;
     }();
     static bool IsCloser(int k) { return kClosers[size_t(uint8_t(k))]; }
+    // The kinds that start a statement in any block: no closer, member keyword, line end, `;`
+    // or end of file.
+    static constexpr std::array<bool, 256> kStartsStatement = [] {
+        std::array<bool, 256> starts{};
+        for (size_t k = 0; k < starts.size(); ++k)
+            starts[k] = !kClosers[k];
+        for (int k : {T::TOK_EOF, T::TOK_NEWLINE, T::TOK_SEMICOLON, T::TOK_METHOD_KW, int(K_FIELD)})
+            starts[size_t(k)] = false;
+        return starts;
+    }();
     static bool IsTypeBody(Construct c) {
         return c == Construct::Type || c == Construct::Struct || c == Construct::Interface;
     }
@@ -1328,6 +1338,10 @@ class Parser {
         for (;;) {
             if (markerDue()) flushMarkers(pos());
             const int k = kind();
+            if (kStartsStatement[size_t(k)]) [[likely]] {
+                statementGuarded(c);
+                continue;
+            }
             if (k == T::TOK_EOF) break;
             if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
                                k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
