@@ -1438,7 +1438,7 @@ class Parser {
     void header(Fn&& fn) {
         const int m = mark();
         const size_t marker = _nextMarker;
-        const int from = pos();
+        const Tok* const fromAt = _at;
         const int depth = _depth;
         try {
             fn();
@@ -1447,7 +1447,7 @@ class Parser {
             truncate(m);
             setNextMarker(marker);
             _depth = depth;
-            skipLine(from);
+            skipLine(int(fromAt - _toks));
         }
     }
 
