@@ -58,6 +58,9 @@ class BaseRule : public Object {
     // Whether checkToken wants tokens of `kind`: the inspector hands it only those. Every kind
     // unless the rule says otherwise; a rule that works on lines alone wants none.
     virtual bool looksAtToken(TokenKind kind) const;
+    // Of the identifiers (TokenKind::Id) among those, the one word that checkToken wants, in any
+    // letter case: the inspector hands it no other identifier. "" for every identifier.
+    virtual std::string_view looksAtWord() const { return {}; }
     virtual void checkToken(const TToken& token, const TLexer& lexer, int index,
                             const SourceFile& file);
     virtual void checkFile(const SourceFile& file);

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "collect/text_file.h"
+#include "core/ascii_text.h"
 #include "engine/base_rule.h"
+#include "engine/import_index.h"
 #include "engine/module_index.h"
 #include "engine/offense_collector.h"
 #include "engine/offense_filter.h"
@@ -49,12 +51,15 @@ namespace {
 constexpr std::size_t kKindCount = 256;
 }  // namespace
 
-const std::vector<std::vector<BaseRule*>>& FileInspector::rulesByKind() {
+const std::vector<std::vector<FileInspector::TokenLooker>>& FileInspector::rulesByKind() {
     if (!_rulesByKind.empty() && _rulesByKindMadeFor == _rules) return _rulesByKind;
     _rulesByKind.assign(kKindCount, {});
     for (BaseRule* rule : _rules)
         for (std::size_t kind = 0; kind < kKindCount; ++kind)
-            if (rule->looksAtToken(TokenKind(kind))) _rulesByKind[kind].push_back(rule);
+            if (rule->looksAtToken(TokenKind(kind)))
+                _rulesByKind[kind].push_back({rule, TokenKind(kind) == TokenKind::Id
+                                                        ? std::string(rule->looksAtWord())
+                                                        : std::string()});
     _rulesByKindMadeFor = _rules;
     return _rulesByKind;
 }
@@ -162,6 +167,24 @@ void FileInspector::inspect(const SourceFile& file) {
     deliver(examined);
 }
 
+// An identifier goes only to the rules that want its word; a token no rule wants is not made.
+void FileInspector::handToken(const std::vector<TokenLooker>& lookers, const TLexer& lexer,
+                              int index, const SourceFile& file, OffenseCollector& found) {
+    std::optional<std::string_view> text;
+    std::optional<TToken> token;
+    for (const TokenLooker& looker : lookers) {
+        // Switching a rule on or off takes effect from the next call.
+        if (looker.rule->isDisabled()) continue;
+        if (!looker.word.empty()) {
+            if (!text) text = lexer.TextAt(index);
+            if (!EqualsIgnoringCase(*text, looker.word)) continue;
+        }
+        if (!token) token = *lexer.GetToken(index);
+        looker.rule->attach(&found);
+        looker.rule->checkToken(*token, lexer, index, file);
+    }
+}
+
 std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& file) {
     return collect(file, nullptr);
 }
@@ -210,18 +233,12 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         rule->checkTree(tree, lexer, file);
     }
     const std::size_t fileChecks = found.offenseCount();
-    // Each token goes to the rules that look at its kind; a token no rule wants is not made.
-    const std::vector<std::vector<BaseRule*>>& byKind = rulesByKind();
+    // Each token goes to the rules that look at its kind; most tokens go to none, and the walk
+    // itself stays this small loop.
+    const std::vector<std::vector<TokenLooker>>& byKind = rulesByKind();
     lexer.ForEachKind([&](int i, TokenKind kind) {
-        const std::vector<BaseRule*>& rules = byKind[KindIndex(kind)];
-        if (rules.empty()) return;
-        const TToken token = *lexer.GetToken(i);
-        for (BaseRule* rule : rules) {
-            // Switching a rule on or off takes effect from the next call.
-            if (rule->isDisabled()) continue;
-            rule->attach(&found);
-            rule->checkToken(token, lexer, i, file);
-        }
+        const std::vector<TokenLooker>& lookers = byKind[KindIndex(kind)];
+        if (!lookers.empty()) handToken(lookers, lexer, i, file, found);
     });
     // The rules that read the semantic model get it last, made once for all of them. A file
     // that does not scan or parse is not the program the compiler would see: what those rules
@@ -234,14 +251,17 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         std::shared_ptr<const semantic::ModuleFacts> module =
             _modules ? _modules->moduleOf(file.path(), lexer, tree) : nullptr;
         const bool alone = !module;
-        const semantic::Analysis analysis(lexer, tree, std::move(module));
+        std::shared_ptr<const semantic::ImportedNames> imports =
+            _imports ? _imports->importsOf(file.path(), lexer, tree) : nullptr;
+        const semantic::Analysis analysis(lexer, tree, std::move(module), std::move(imports));
         for (BaseRule* rule : _rules) {
             if (rule->isDisabled() || !rule->looksAtModel()) continue;
             rule->attach(&found);
             rule->checkModel(file, analysis);
         }
         // The file as on disk, modelled alone: what a file that includes it would make of it.
-        if (_modules && _fromDisk && alone) _modules->offer(file.path(), analysis);
+        if (_modules && _fromDisk && alone)
+            _modules->offer(file.path(), analysis, file.source.size());
     }
     for (BaseRule* rule : _rules)
         rule->attach(nullptr);

@@ -9,6 +9,7 @@
 
 #include "core/object.h"
 
+class ImportIndex;
 class ModuleIndex;
 class OffenseCollector;
 class BaseRule;
@@ -16,6 +17,7 @@ class Offense;
 class OffenseFilter;
 struct ParsedFile;
 class SourceFile;
+class TLexer;
 
 // One file's offenses after the filters, as examine() leaves them for deliver().
 struct ExaminedFile {
@@ -48,6 +50,12 @@ class FileInspector : public Object {
     // the model know nothing beyond the file.
     FileInspector& setModuleIndex(ModuleIndex* index) {
         _modules = index;
+        return *this;
+    }
+    // Where the names that an inspected file's imports declare come from (not owned; may be
+    // shared like the module index). Without one, what the imports declare is not known.
+    FileInspector& setImportIndex(ImportIndex* index) {
+        _imports = index;
         return *this;
     }
     // Off by default: the offenses the filters withhold are dropped. When on, those of the last
@@ -88,17 +96,27 @@ class FileInspector : public Object {
   private:
     // collect() of a file whose scan and parse `parsed` holds already, when not null.
     std::vector<std::unique_ptr<Offense>> collect(const SourceFile& file, ParsedFile* parsed);
+    // A rule that looks at a kind of token, and the one identifier it wants ("" for any).
+    struct TokenLooker {
+        BaseRule* rule = nullptr;
+        std::string word;
+    };
     // For each value of a token's kind byte, the rules that look at that kind, in the order they
     // were added, enabled or not.
-    const std::vector<std::vector<BaseRule*>>& rulesByKind();
+    const std::vector<std::vector<TokenLooker>>& rulesByKind();
+    // Hands token `index` to those of `lookers` that want it.
+    [[gnu::noinline]] static void handToken(const std::vector<TokenLooker>& lookers,
+                                            const TLexer& lexer, int index, const SourceFile& file,
+                                            OffenseCollector& found);
 
     OffenseCollector* _reporter = nullptr;
     std::vector<BaseRule*> _rules;  // not owned; disabled ones are skipped at each call
     // rulesByKind's table, and the rules it was made for.
-    std::vector<std::vector<BaseRule*>> _rulesByKind;
+    std::vector<std::vector<TokenLooker>> _rulesByKind;
     std::vector<BaseRule*> _rulesByKindMadeFor;
     std::vector<OffenseFilter*> _filters;  // not owned
     ModuleIndex* _modules = nullptr;       // not owned
+    ImportIndex* _imports = nullptr;       // not owned
     // Whether the file collect() is given is the one on disk (not an editor's buffer or a fix
     // pass's text), whose facts the index may then take from its inspection.
     bool _fromDisk = false;

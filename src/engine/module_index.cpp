@@ -1,13 +1,16 @@
 #include "engine/module_index.h"
 
+#include <cstdint>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "collect/text_file.h"
 #include "lexer/t_lexer.h"
 #include "platform/path_ops.h"
 #include "semantic/analysis.h"
 #include "semantic/names.h"
+#include "semantic/token_text.h"
 #include "syntax/parser.h"
 
 namespace {
@@ -21,14 +24,37 @@ void resolveInto(semantic::FileFacts& facts, const std::string& from,
     facts.importsModules = references.importsModules;
 }
 
-// Every identifier of the file, as a key. Most are met many times, so each is looked for before
-// a key is made for it.
+// Every identifier of the file, as a key. Most are met many times: each is folded and hashed in
+// one pass and looked for in a table of the keys met so far, before the set sees it.
 void addUses(const TLexer& lexer, std::unordered_set<std::string>& used) {
-    std::string key;
+    struct Slot {
+        uint32_t hash = 0;
+        const std::string* key = nullptr;  // in `used`, whose elements stay where they are
+    };
+    std::vector<Slot> slots(256);
+    std::size_t filled = 0;
+    std::vector<char> folded;
     lexer.ForEachKind([&](int i, TokenKind kind) {
         if (kind != TokenKind::Id) return;
-        FoldName(key, lexer.GetToken(i)->ToString());
-        if (!used.count(key)) used.insert(key);
+        const std::string_view text = semantic::TokenText(lexer, i);
+        if (folded.size() < text.size() + 8) folded.resize(text.size() + 8);
+        const FoldedKey made = FoldKeyInto(folded.data(), text);
+        const std::string_view key(folded.data(), made.length);
+        std::size_t at = made.hash & (slots.size() - 1);
+        for (; slots[at].key; at = (at + 1) & (slots.size() - 1))
+            if (slots[at].hash == made.hash && *slots[at].key == key) return;
+        slots[at] = {made.hash, &*used.emplace(key).first};
+        if (2 * ++filled <= slots.size()) return;
+        // Half full: twice the room, every key filed again.
+        std::vector<Slot> grown(2 * slots.size());
+        for (const Slot& slot : slots) {
+            if (!slot.key) continue;
+            std::size_t to = slot.hash & (grown.size() - 1);
+            while (grown[to].key)
+                to = (to + 1) & (grown.size() - 1);
+            grown[to] = slot;
+        }
+        slots = std::move(grown);
     });
 }
 
@@ -178,11 +204,12 @@ std::unique_ptr<ParsedFile> ModuleIndex::takeParsed(const std::string& path,
     return parsed;
 }
 
-void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analysis) {
-    if (analysis.model().mode() != semantic::FileMode::None) return;
+void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analysis,
+                        std::size_t size) {
+    if (analysis.model().mode() != semantic::FileMode::None || size > kOfferedFileBytes) return;
     {
         const std::lock_guard<std::mutex> lock(_mutex);
-        if (_entries.count(path)) return;
+        if (_entries.count(path) || _offeredBytes + size > kOfferedBytes) return;
     }
     try {
         const semantic::FileReferences references =
@@ -194,9 +221,10 @@ void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analy
         {
             const std::lock_guard<std::mutex> lock(_mutex);
             std::shared_ptr<Entry>& slot = _entries[path];
-            if (slot) return;
+            if (slot || _offeredBytes + size > kOfferedBytes) return;
             slot = std::make_shared<Entry>();
             entry = slot;
+            _offeredBytes += size;
         }
         // Another thread that asks meanwhile waits for these, which equal what it would make.
         std::call_once(entry->made, [&] { entry->facts = wholeFacts(path, analysis, references); });

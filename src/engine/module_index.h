@@ -45,9 +45,12 @@ class ModuleIndex : public semantic::FactsSource {
     // Takes the facts of the file at real path `path` from its inspection, `analysis`, which was
     // made from the file as read from disk and without a module: exactly what the first ask for
     // it would make, so it need not be read again. Kept only for a file without a header (no
-    // Strict, Framework or Import), the kind another file Includes; ignored when the file is
-    // known already.
-    void offer(const std::string& path, const semantic::Analysis& analysis);
+    // Strict, Framework or Import), the kind another file Includes, of `size` bytes of text at
+    // most kOfferedFileBytes and kOfferedBytes for all of them (so that what is kept stays
+    // bounded); ignored when the file is known already.
+    void offer(const std::string& path, const semantic::Analysis& analysis, std::size_t size);
+    static constexpr std::size_t kOfferedFileBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kOfferedBytes = std::size_t(16) << 20;
 
     // With `keeps`, a file read for its facts keeps its tokens and tree until takeParsed() asks
     // for them (up to kParsedBytes of text at once), so that a run that inspects the file later
@@ -84,5 +87,6 @@ class ModuleIndex : public semantic::FactsSource {
     std::unordered_map<std::string, std::shared_ptr<OutlineEntry>> _outlines;
     bool _keepsParsed = false;
     std::unordered_map<std::string, std::unique_ptr<ParsedFile>> _parsed;
-    std::size_t _parsedBytes = 0;  // the size of the texts in _parsed
+    std::size_t _parsedBytes = 0;   // the size of the texts in _parsed
+    std::size_t _offeredBytes = 0;  // the size of the texts whose facts were taken by offer()
 };

@@ -316,6 +316,7 @@ constexpr size_t kKindSlots = kTokenKindCount;
 struct JoinTable {
     std::array<uint8_t, kKindSlots> group{};  // 0, or 1 + index of the first kind's group
     std::array<std::array<JoinCell, kKindSlots>, 4> cells{};
+    std::array<bool, kKindSlots> second{};  // whether the kind is the second of a row
 };
 
 constexpr JoinTable MakeJoinTable() {
@@ -328,6 +329,7 @@ constexpr JoinTable MakeJoinTable() {
         if (cell.joined != TokenKind::Invalid)
             throw "two compound rows for one pair";  // not a constant expression
         cell = {c.joined, int8_t(c.largestGap)};
+        table.second[KindIndex(c.second)] = true;
     }
     if (groups > 4) throw "more first kinds than groups";
     return table;
@@ -562,18 +564,25 @@ class ScanPass {
     }
 
     // Joins a token into the last one stored (the one before `next`) by `cell`, the row for
-    // their kinds, when the gap between them allows: the joined kind's group, or -1 when the
-    // gap does not allow it. Values in and out, so that the scan's locals stay in registers.
-    [[gnu::noinline]] static int Join(Scanner& s, PackedToken* next, JoinCell cell,
-                                      const char* from, const char* to, int32_t& tooLongAt) {
+    // their kinds, when the gap between them allows; true when it did. Values in and out, so
+    // that the scan's locals stay in registers.
+    [[gnu::noinline]] static bool Join(Scanner& s, PackedToken* next, JoinCell cell,
+                                       const char* from, const char* to, int32_t& tooLongAt) {
         const int32_t lastIndex = CountAt(s, next) - 1;
         PackedToken& last = next != s.blocks_.back().get() ? next[-1] : *Slot(s, lastIndex);
         const char* const lastFrom = s.start_ + last.start;
-        if (from - (lastFrom + LastExtent(s, last)) > cell.largestGap) return -1;
+        if (from - (lastFrom + LastExtent(s, last)) > cell.largestGap) return false;
         if (to - lastFrom > T::kLongestExtent && tooLongAt < 0) tooLongAt = lastIndex;
         last.kind = cell.joined;
         SetLastExtent(s, last, lastIndex, to - lastFrom);
-        return kJoinTable.group[KindIndex(cell.joined)];
+        return true;
+    }
+
+    // The row for the last token's kind, `lastKind`, and a token of `kind` after it; its
+    // joined kind is Invalid when there is none.
+    static JoinCell RowFor(TokenKind lastKind, TokenKind kind) {
+        const int group = kJoinTable.group[KindIndex(lastKind)];
+        return group ? kJoinTable.cells[group - 1][KindIndex(kind)] : JoinCell{};
     }
 
     // Where the last block's slots end.
@@ -583,10 +592,16 @@ class ScanPass {
 
     // Stores any token, on any line, through Pack, after a new block when the last is full:
     // the next free slot.
-    [[gnu::noinline]] static PackedToken* AppendAt(Scanner& s, PackedToken* next, TokenKind kind,
-                                                   const char* from, const char* to, int line,
-                                                   int column, int32_t& tooLongAt) {
+    // A token that `join` lets join the last one is joined into it instead.
+    [[gnu::noinline]] static PackedToken* AppendAt(Scanner& s, PackedToken* next, bool join,
+                                                   TokenKind kind, const char* from, const char* to,
+                                                   int line, int column, int32_t& tooLongAt) {
         const int32_t count = CountAt(s, next);
+        if (join && count > 0) {
+            const JoinCell cell = RowFor(Slot(s, count - 1)->kind, kind);
+            if (cell.joined != TokenKind::Invalid && Join(s, next, cell, from, to, tooLongAt))
+                return next;
+        }
         if (to - from > T::kLongestExtent && tooLongAt < 0) tooLongAt = count;
         if (next == BlockEnd(s)) {
             s.count_ = count;
@@ -596,9 +611,14 @@ class ScanPass {
         return next + 1;
     }
 
-    // Twice the room for line starts, as the vector's length; their new home.
-    [[gnu::noinline]] static uint32_t* MoreLines(Scanner& s) {
-        s.lineStarts_.resize(2 * s.lineStarts_.size());
+    // More room for line starts, the vector being full with the scan at `at`: as many as the
+    // lines so far foretell for the whole buffer and an eighth more, and at least a quarter
+    // more than now, so that the growth stays geometric. Their new home.
+    [[gnu::noinline]] static uint32_t* MoreLines(Scanner& s, const char* at) {
+        const size_t now = s.lineStarts_.size();
+        const double scanned = double(std::max<std::ptrdiff_t>(at - s.start_, 1));
+        const double foretold = double(now) * double(s.end_ - s.start_ + 1) / scanned * 1.125;
+        s.lineStarts_.resize(std::max(now + now / 4 + 16, size_t(foretold) + 16));
         return s.lineStarts_.data();
     }
 
@@ -628,9 +648,6 @@ class ScanPass {
         PackedToken* next =
             uint32_t(s.count_) < s.capacity_ ? Slot(s, s.count_) : Grow(s, s.count_).next;
         if (s.count_ == 0) s.blockLines_[0] = s.line_;
-        // The join group of the last token's kind: 0 when no row starts with it.
-        uint8_t lastGroup =
-            s.count_ > 0 ? kJoinTable.group[KindIndex(Slot(s, s.count_ - 1)->kind)] : 0;
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
         // The line starts are written through a pointer into the vector, made as long as its
@@ -652,12 +669,15 @@ class ScanPass {
         int32_t blockLine = s.blockLines_.back();
         uint32_t lineInBlock = uint32_t(lineOf() - blockLine);
         // Up to where a token is stored at once: the block's end, or `next` while the line
-        // being read lies more than a record's 65,535 lines below the block's first token.
-        PackedToken* fastEnd = lineInBlock <= 0xFFFF ? BlockEnd(s) : next;
+        // being read lies more than a record's 65,535 lines below the block's first token or
+        // no token lies before `next` in its block (the first of a block is stored by
+        // AppendAt), so that a token stored at once can look at the one before it.
+        PackedToken* fastEnd =
+            lineInBlock <= 0xFFFF && next != s.blocks_.back().get() ? BlockEnd(s) : next;
         const auto newLine = [&](const char* at) __attribute__((always_inline)) {
             if (lineNext == linesEnd) {
                 const size_t written = size_t(lineNext - lines);
-                lines = MoreLines(s);
+                lines = MoreLines(s, at);
                 lineNext = lines + written;
                 linesEnd = lines + s.lineStarts_.size();
             }
@@ -666,33 +686,30 @@ class ScanPass {
         };
         const auto appendAt = [&](TokenKind kind, const char* from, const char* to, int tokenLine,
                                   int tokenColumn) __attribute__((always_inline)) {
-            next = AppendAt(s, next, kind, from, to, tokenLine, tokenColumn, tooLongAt);
+            next = AppendAt(s, next, kJoin, kind, from, to, tokenLine, tokenColumn, tooLongAt);
             blockLine = s.blockLines_.back();
             lineInBlock = uint32_t(lineOf() - blockLine);
             fastEnd = lineInBlock <= 0xFFFF ? BlockEnd(s) : next;
         };
-        // A token on the line being read. One with a free slot in its block, short and no more
-        // than 65,535 lines below the block's first token is stored at once.
+        // A token on the line being read. Only a kind that is the second of a row looks at the
+        // token before it; a short one is then stored at once, any other through AppendAt.
         const auto append = [&](TokenKind kind, const char* from, const char* to)
             __attribute__((always_inline)) {
-            if constexpr (kJoin) {
-                if (lastGroup != 0) {
-                    const JoinCell cell = kJoinTable.cells[lastGroup - 1][KindIndex(kind)];
-                    if (cell.joined != TokenKind::Invalid) {
-                        const int joined = Join(s, next, cell, from, to, tooLongAt);
-                        if (joined >= 0) {
-                            lastGroup = uint8_t(joined);
+            if (next != fastEnd) {
+                if constexpr (kJoin) {
+                    if (kJoinTable.second[KindIndex(kind)]) {
+                        const JoinCell cell = RowFor(next[-1].kind, kind);
+                        if (cell.joined != TokenKind::Invalid &&
+                            Join(s, next, cell, from, to, tooLongAt))
                             return;
-                        }
                     }
                 }
-                lastGroup = kJoinTable.group[KindIndex(kind)];
-            }
-            const std::ptrdiff_t extent = to - from;
-            if (next != fastEnd && uint64_t(extent) < uint64_t(PackedToken::kIrregular - 1)) {
-                *next++ = PackedToken{uint32_t(from - text), uint16_t(lineInBlock), kind,
-                                      uint8_t(extent + 1)};
-                return;
+                const std::ptrdiff_t extent = to - from;
+                if (uint64_t(extent) < uint64_t(PackedToken::kIrregular - 1)) {
+                    *next++ = PackedToken{uint32_t(from - text), uint16_t(lineInBlock), kind,
+                                          uint8_t(extent + 1)};
+                    return;
+                }
             }
             appendAt(kind, from, to, lineOf(), columnOf(from));
         };
@@ -744,7 +761,6 @@ class ScanPass {
                         if (const int closer = RemCloserLength(first, end)) {
                             // The text leaves out the byte right after "Rem" and the byte right
                             // before the closing token (the line feeds of the usual layout).
-                            // No row starts with Rem or the comment: nothing to join.
                             appendAt(TokenKind::BlockComment, to + 1, first - 1, remLine,
                                      remColumn);
                             append(TokenKind::EndRemKw, first, first + closer);
@@ -762,6 +778,9 @@ class ScanPass {
                     append(TokenKind::Newline, p, p + 1);
                     ++p;
                     newLine(p);
+                    // The indentation of the next line, without a turn through the switch.
+                    while (ClassOf(p) & kBlank)
+                        ++p;
                     continue;
                 case Lead::Digit:
                     break;

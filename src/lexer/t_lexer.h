@@ -2,6 +2,7 @@
 // to the parser and the rules by index.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,16 @@ class TLexer : public Object {
         if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return TokenKind::Invalid;
         return _lexer->kindAt(index);
     }
+    // The bytes of the token at `index` without making the token, as ToString gives them for a
+    // token with bytes of its own (an identifier, a keyword); "" outside the tokens.
+    std::string_view TextAt(int index) const {
+        if (!_tokens.empty()) {
+            if (index < 0 || size_t(index) >= _tokens.size()) return {};
+            return _tokens[size_t(index)].ToString();
+        }
+        if (!_lexer || index < 0 || index >= _lexer->tokenCount()) return {};
+        return _lexer->textAt(index);
+    }
     // Calls visit(index, kind) for every token in order; much cheaper per token than KindOf.
     template <class Visit>
     void ForEachKind(Visit&& visit) const {
@@ -60,6 +71,24 @@ class TLexer : public Object {
                 visit(int(i), _tokens[i].kind);
         } else if (_lexer) {
             _lexer->forEachKind(visit);
+        }
+    }
+    // Calls visit(index, kind) for the tokens from `first` on, in order, while it returns true.
+    template <class Visit>
+    void ForEachKindFrom(int first, Visit&& visit) const {
+        first = std::max(first, 0);
+        if (!_tokens.empty()) {
+            for (size_t i = size_t(first); i < _tokens.size(); ++i)
+                if (!visit(int(i), _tokens[i].kind)) return;
+        } else if (_lexer) {
+            const int count = _lexer->tokenCount();
+            for (int i = first; i < count;) {
+                const PackedToken* const records = _lexer->blockOf(i);
+                const int blockStart = i & ~int(Scanner::kBlockSize - 1);
+                const int end = std::min(count, blockStart + int(Scanner::kBlockSize));
+                for (; i < end; ++i)
+                    if (!visit(i, records[i - blockStart].kind)) return;
+            }
         }
     }
     // Constant time.

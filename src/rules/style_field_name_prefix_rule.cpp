@@ -21,6 +21,10 @@ bool Style_FieldNamePrefixRule::looksAtToken(TokenKind kind) const {
     return kind == TokenKind::Id;
 }
 
+std::string_view Style_FieldNamePrefixRule::looksAtWord() const {
+    return kFieldWord;
+}
+
 void Style_FieldNamePrefixRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                            const SourceFile& file) {
     if (token.kind != TokenKind::Id || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return;

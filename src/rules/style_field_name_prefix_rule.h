@@ -11,6 +11,7 @@ class Style_FieldNamePrefixRule : public RuleOf<Style_FieldNamePrefixRule> {
     std::string forbiddenPrefix = "m_";  // letter case matters; "" forbids nothing
 
     bool looksAtToken(TokenKind kind) const override;
+    std::string_view looksAtWord() const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
 

@@ -21,6 +21,10 @@ bool Style_PrivateFieldNameCasePrefixRule::looksAtToken(TokenKind kind) const {
     return kind == TokenKind::Id;
 }
 
+std::string_view Style_PrivateFieldNameCasePrefixRule::looksAtWord() const {
+    return kFieldWord;
+}
+
 void Style_PrivateFieldNameCasePrefixRule::checkToken(const TToken& token, const TLexer& lexer,
                                                       int index, const SourceFile& file) {
     if (token.kind != TokenKind::Id || !EqualsIgnoringCase(token.ToString(), kFieldWord)) return;

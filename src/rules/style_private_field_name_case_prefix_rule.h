@@ -12,6 +12,7 @@ class Style_PrivateFieldNameCasePrefixRule : public RuleOf<Style_PrivateFieldNam
     NameCase nameCase = NameCase::Camel;  // camel or pascal
 
     bool looksAtToken(TokenKind kind) const override;
+    std::string_view looksAtWord() const override;
     void checkToken(const TToken& token, const TLexer& lexer, int index,
                     const SourceFile& file) override;
 

@@ -20,6 +20,10 @@ bool Style_StringExceptionsRule::looksAtToken(TokenKind kind) const {
     return kind == TokenKind::Id;
 }
 
+std::string_view Style_StringExceptionsRule::looksAtWord() const {
+    return kThrowWord;
+}
+
 void Style_StringExceptionsRule::checkToken(const TToken& token, const TLexer& lexer, int index,
                                             const SourceFile& file) {
     if (token.kind != TokenKind::Id || !EqualsIgnoringCase(token.ToString(), kThrowWord)) return;

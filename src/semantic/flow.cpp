@@ -38,6 +38,9 @@ void Flow::compute() {
     // Children come after their parent in preorder, so going through them from the end sees
     // every child before its parent.
     const std::vector<NodeId>& order = _model.flowNodes();
+    // Most files know of no function that always throws: then no call is looked at.
+    const ModuleFacts* module = _model.module();
+    _mayThrow = !_throwing.empty() || (module && !module->files().empty());
     for (auto n = order.rbegin(); n != order.rend(); ++n)
         _bits[std::size_t(*n)] = bitsOf(*n);
 }
@@ -113,7 +116,7 @@ uint8_t Flow::bitsOf(NodeId n) const {
                            (_tree.childOfKind(n, NodeKind::Name) != syntax::kNoNode ? kBreaksLabeled
                                                                                     : kBreaks));
         case NodeKind::ExprStmt:
-            return callsThrowing(n) ? kEnds : 0;
+            return _mayThrow && callsThrowing(n) ? kEnds : 0;
         case NodeKind::File:
         case NodeKind::Block:
             return blockBits(n);

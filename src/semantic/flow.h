@@ -58,6 +58,7 @@ class Flow {
     const syntax::SyntaxTree& _tree;
     std::vector<uint8_t> _bits;
     std::unordered_set<std::string> _throwing;
+    bool _mayThrow = false;  // this round: a call may be one of a function that always throws
 };
 
 }  // namespace semantic

@@ -175,10 +175,14 @@ class Builder {
         _scopeStack = std::move(s.scopeStack);
         _openTypes = std::move(s.openTypes);
         _frames = std::move(s.frames);
+        _byKind = std::move(s.byKind);
         pool.pop_back();
     }
 
     ~Builder() {
+        // The tables of a very large file are let go, so that the pool stays small beside the
+        // files of a run and such a file takes no more memory than before while its rules run.
+        if (_tree.size() > kKeptNodes) return;
         Scratch s;
         _keys.clear();
         s.keys = std::move(_keys);
@@ -193,6 +197,9 @@ class Builder {
         s.scopeStack = std::move(Cleared(_scopeStack));
         s.openTypes = std::move(Cleared(_openTypes));
         s.frames = std::move(Cleared(_frames));
+        for (std::vector<NodeId>& nodes : _byKind)
+            nodes.clear();
+        s.byKind = std::move(_byKind);
         Pool().push_back(std::move(s));
     }
 
@@ -220,13 +227,23 @@ class Builder {
             const NodeKind kind = Model::kIndexed[k];
             const bool common =
                 kind == NodeKind::Block || kind == NodeKind::Assign || kind == NodeKind::Binary;
-            _m._byKind[k].reserve(std::size_t(_tree.size()) / (common ? 16 : 64) + 4);
+            _byKind[k].reserve(std::size_t(_tree.size()) / (common ? 16 : 64) + 4);
         }
         addScope(ScopeKind::Module, -1, _tree.root());
         addScope(ScopeKind::Program, 0, _tree.root());
         declareFileLevel();
         linkBases();
         if (walkScopes) walk();
+        // The nodes by kind go to the Model in one table.
+        std::size_t indexed = 0;
+        for (const std::vector<NodeId>& nodes : _byKind)
+            indexed += nodes.size();
+        _m._indexed.reserve(indexed);
+        for (std::size_t k = 0; k < _byKind.size(); ++k) {
+            _m._indexedAt[k] = uint32_t(_m._indexed.size());
+            _m._indexed.insert(_m._indexed.end(), _byKind[k].begin(), _byKind[k].end());
+        }
+        _m._indexedAt[_byKind.size()] = uint32_t(_m._indexed.size());
         // The keys go to the Model, where they stay put: each declaration views its own.
         _m._keyText = _keys.takeText();
         for (std::size_t d = 0; d < _m._declarations.size(); ++d) {
@@ -254,7 +271,9 @@ class Builder {
         std::vector<int> head, below, keyOf, typeScopes, made, active, level, scopeStack, openTypes;
         std::vector<char> keyRoom;
         std::vector<Frame> frames;
+        std::array<std::vector<NodeId>, Model::kIndexed.size()> byKind;
     };
+    static constexpr int kKeptNodes = 1 << 20;
     static std::vector<Scratch>& Pool() {
         thread_local std::vector<Scratch> pool;
         return pool;
@@ -596,7 +615,7 @@ class Builder {
                 }
                 continue;
             }
-            if (work >> 4) _m._byKind[std::size_t(work >> 4) - 1].push_back(n);
+            if (work >> 4) _byKind[std::size_t(work >> 4) - 1].push_back(n);
             _frames.push_back(Frame{n, end});
             Frame& frame = _frames.back();
             const Frame& parent = _frames.end()[-2];
@@ -626,7 +645,7 @@ class Builder {
         }
     }
 
-    void visit(NodeId n, NodeId parent, Frame& frame) {
+    [[gnu::always_inline]] void visit(NodeId n, NodeId parent, Frame& frame) {
         const NodeKind parentKind = _tree.kind(parent);
         const NodeKind kind = _tree.kind(n);
         // followUsing() acts on a Using's own line, or in the head it opens.
@@ -911,6 +930,8 @@ class Builder {
     std::vector<int> _scopeStack;
     std::vector<int> _openTypes;  // the types whose scopes are open, innermost last
     std::vector<Frame> _frames;
+    // The nodes of each of Model::kIndexed, as the walk meets them.
+    std::array<std::vector<NodeId>, Model::kIndexed.size()> _byKind;
     int _typeRefDepth = 0;
     int _functionDepth = 0;
 };
@@ -940,7 +961,8 @@ int Model::indexOf(NodeKind kind) {
 std::span<const NodeId> Model::nodes(NodeKind kind) const {
     const int indexed = indexOf(kind);
     if (indexed < 0) return {};
-    return _byKind[std::size_t(indexed)];
+    const std::size_t k = std::size_t(indexed);
+    return {_indexed.data() + _indexedAt[k], _indexedAt[k + 1] - _indexedAt[k]};
 }
 
 int Model::resolved(NodeId node) const {

@@ -183,7 +183,10 @@ class Model {
         syntax::NodeKind::FunctionDecl, syntax::NodeKind::FunctionLit};
     // Per node kind, its place in kIndexed, or -1.
     static int indexOf(syntax::NodeKind kind);
-    std::array<std::vector<syntax::NodeId>, kIndexed.size()> _byKind;
+    // The nodes of each indexed kind, one kind after the other: kind k's from _indexedAt[k] up
+    // to _indexedAt[k + 1].
+    std::vector<syntax::NodeId> _indexed;
+    std::array<uint32_t, kIndexed.size() + 1> _indexedAt{};
     std::vector<syntax::NodeId> _flowNodes;
     // The keys of the declarations, one after the other (each Declaration::key views its own).
     std::vector<uint64_t> _keyText;

@@ -23,11 +23,13 @@ std::string unquoted(std::string_view text) {
     return std::string(text);
 }
 
-// The Include and Import lines among the statements of `block`, into `references`.
+// The Include and Import lines among the statements of `block`, into `references`, and the
+// blocks of its Extern statements, onto `blocks`.
 void addReferences(const TLexer& lexer, const syntax::SyntaxTree& tree, NodeId block,
-                   FileReferences& references) {
+                   FileReferences& references, std::vector<NodeId>& blocks) {
     for (const NodeId n : tree.children(block)) {
         const NodeKind kind = tree.kind(n);
+        if (kind == NodeKind::Extern) blocks.push_back(tree.childOfKind(n, NodeKind::Block));
         if (kind == NodeKind::Framework) references.importsModules = true;
         if (kind != NodeKind::Include && kind != NodeKind::Import) continue;
         const NodeId what = n + 1;
@@ -50,18 +52,13 @@ void addReferences(const TLexer& lexer, const syntax::SyntaxTree& tree, NodeId b
 FileReferences ReferencesOf(const TLexer& lexer, const syntax::SyntaxTree& tree) {
     FileReferences references;
     if (tree.empty()) return references;
-    // The file's statements, and those of its Extern blocks, where an Include may stand too.
-    std::vector<NodeId> blocks{tree.childOfKind(tree.root(), NodeKind::Block)};
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        if (blocks[b] == syntax::kNoNode) continue;
-        for (const NodeId n : tree.children(blocks[b]))
-            if (tree.kind(n) == NodeKind::Extern)
-                blocks.push_back(tree.childOfKind(n, NodeKind::Block));
-    }
-    for (const NodeId block : blocks) {
-        if (block == syntax::kNoNode) continue;
-        addReferences(lexer, tree, block, references);
-    }
+    // The file's statements, then those of its Extern blocks, where an Include may stand too.
+    const NodeId file = tree.childOfKind(tree.root(), NodeKind::Block);
+    if (file == syntax::kNoNode) return references;
+    // Breadth first: an Extern block's own Extern blocks come after the others.
+    std::vector<NodeId> blocks{file};
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (blocks[b] != syntax::kNoNode) addReferences(lexer, tree, blocks[b], references, blocks);
     return references;
 }
 

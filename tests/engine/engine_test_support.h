@@ -49,6 +49,7 @@ class RecordingRule : public BaseRule {
     RecordingRule(std::string label, CallLog& log) : label(std::move(label)), _log(log) {}
 
     bool looksAtToken(TokenKind kind) const override { return !looksAt || looksAt(kind); }
+    std::string_view looksAtWord() const override { return word; }
     void checkFile(const SourceFile& file) override {
         _log.push_back(label + " file " + file.name());
         reporters.push_back(reporter());
@@ -66,6 +67,7 @@ class RecordingRule : public BaseRule {
     std::string label;
     std::function<void(int)> onToken;
     std::function<bool(TokenKind)> looksAt;  // the kinds it looks at; every kind when unset
+    std::string word;                        // the identifier it wants; any when empty
     std::vector<OffenseCollector*> reporters;
     bool sameToken = true;  // every token handed in was the lexer's token at that index
 

@@ -185,22 +185,28 @@ TEST(FileInspectorTest, DisabledRulesAreSkippedAtEveryCall) {
     EXPECT_EQ(log, expected);
 }
 
-// A token reaches only the rules that look at its kind, in the order the rules were added; a
-// rule of lines alone still gets its file call.
+// A token reaches only the rules that look at its kind, in the order the rules were added, an
+// identifier only those that want its word (in any letter case) or any word; a rule of lines
+// alone still gets its file call.
 TEST(FileInspectorTest, EachTokenGoesToTheRulesThatLookAtItsKind) {
     ScratchDir dir;
-    const std::string path = dir.file("x.bmx", "a\nb\n");  // a, line feed, b, line feed, EOF
+    // a, line feed, FIELD, line feed, fields, line feed, EOF
+    const std::string path = dir.file("x.bmx", "a\nFIELD\nfields\n");
     CallLog log;
     RecordingRule lines("Lines", log);
     RecordingRule words("Words", log);
+    RecordingRule field("Field", log);
     RecordingRule every("Every", log);
     lines.looksAt = [](TokenKind) { return false; };
     words.looksAt = [](TokenKind kind) { return kind == TokenKind::Id; };
+    field.looksAt = words.looksAt;
+    field.word = "field";
     CollectingReporter reporter;
-    run({path}, {&lines, &words, &every}, &reporter);
-    EXPECT_EQ(log, (CallLog{"Lines file x.bmx", "Words file x.bmx", "Every file x.bmx",
-                            "Words token 0", "Every token 0", "Every token 1", "Words token 2",
-                            "Every token 2", "Every token 3", "Every token 4"}));
+    run({path}, {&lines, &words, &field, &every}, &reporter);
+    EXPECT_EQ(log, (CallLog{"Lines file x.bmx", "Words file x.bmx", "Field file x.bmx",
+                            "Every file x.bmx", "Words token 0", "Every token 0", "Every token 1",
+                            "Words token 2", "Field token 2", "Every token 2", "Every token 3",
+                            "Words token 4", "Every token 4", "Every token 5", "Every token 6"}));
 }
 
 TEST(FileInspectorTest, EveryCallHandsInAReporterAndTheRuleIsLetGoAfterwards) {
