@@ -308,14 +308,36 @@ constexpr SoftIndex MakeSoftIndex() {
 }
 constexpr SoftIndex kSoftIndex = MakeSoftIndex();
 
+// Whether n bytes of a and b are the same with the 0x20 bit of every byte set: for the letters,
+// digits and `_` of identifiers, the same word in any case. Overlapping words of 8 or 4 bytes,
+// all within the n.
+template <class Word>
+bool EqualFoldedWords(const char* a, const char* b, size_t n) {
+    constexpr Word fold = Word(0x2020202020202020ULL);
+    Word a0, b0, a1, b1;
+    std::memcpy(&a0, a, sizeof(Word));
+    std::memcpy(&b0, b, sizeof(Word));
+    std::memcpy(&a1, a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&b1, b + n - sizeof(Word), sizeof(Word));
+    return ((a0 | fold) == (b0 | fold)) & ((a1 | fold) == (b1 | fold));
+}
+bool EqualFolded(const char* a, const char* b, size_t n) {
+    if (n >= 8) return EqualFoldedWords<uint64_t>(a, b, n);
+    if (n >= 4) return EqualFoldedWords<uint32_t>(a, b, n);
+    for (size_t i = 0; i < n; ++i)
+        if ((uint8_t(a[i]) | 0x20) != (uint8_t(b[i]) | 0x20)) return false;
+    return true;
+}
+
 // The soft kind of a word that the filter let through.
 [[gnu::noinline]] uint8_t SoftKindIn(std::string_view word) {
     const char first = char(word[0] | 0x20);
     if (first < 'a' || first > 'z') return T::TOK_ID;
     const size_t b = SoftBucket(word.size(), first);
+    // A bucket's words have the word's length.
     for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
         const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
-        if (EqualsLower(word, w.lower)) return w.kind;
+        if (EqualFolded(word.data(), w.lower.data(), word.size())) return w.kind;
     }
     return T::TOK_ID;
 }
