@@ -8,6 +8,7 @@
 #include "collect/text_file.h"
 #include "core/ascii_text.h"
 #include "engine/base_rule.h"
+#include "engine/import_index.h"
 #include "engine/module_index.h"
 #include "engine/offense_collector.h"
 #include "engine/offense_filter.h"
@@ -250,7 +251,9 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         std::shared_ptr<const semantic::ModuleFacts> module =
             _modules ? _modules->moduleOf(file.path(), lexer, tree) : nullptr;
         const bool alone = !module;
-        const semantic::Analysis analysis(lexer, tree, std::move(module));
+        std::shared_ptr<const semantic::ImportedNames> imports =
+            _imports ? _imports->importsOf(file.path(), lexer, tree) : nullptr;
+        const semantic::Analysis analysis(lexer, tree, std::move(module), std::move(imports));
         for (BaseRule* rule : _rules) {
             if (rule->isDisabled() || !rule->looksAtModel()) continue;
             rule->attach(&found);

@@ -9,6 +9,7 @@
 
 #include "core/object.h"
 
+class ImportIndex;
 class ModuleIndex;
 class OffenseCollector;
 class BaseRule;
@@ -49,6 +50,12 @@ class FileInspector : public Object {
     // the model know nothing beyond the file.
     FileInspector& setModuleIndex(ModuleIndex* index) {
         _modules = index;
+        return *this;
+    }
+    // Where the names that an inspected file's imports declare come from (not owned; may be
+    // shared like the module index). Without one, what the imports declare is not known.
+    FileInspector& setImportIndex(ImportIndex* index) {
+        _imports = index;
         return *this;
     }
     // Off by default: the offenses the filters withhold are dropped. When on, those of the last
@@ -109,6 +116,7 @@ class FileInspector : public Object {
     std::vector<BaseRule*> _rulesByKindMadeFor;
     std::vector<OffenseFilter*> _filters;  // not owned
     ModuleIndex* _modules = nullptr;       // not owned
+    ImportIndex* _imports = nullptr;       // not owned
     // Whether the file collect() is given is the one on disk (not an editor's buffer or a fix
     // pass's text), whose facts the index may then take from its inspection.
     bool _fromDisk = false;

@@ -15,6 +15,7 @@
 #include "engine/base_rule.h"
 #include "engine/file_inspector.h"
 #include "engine/fixer.h"
+#include "engine/import_index.h"
 #include "engine/module_index.h"
 #include "engine/unified_diff.h"
 #include "lexer/source_file.h"
@@ -65,6 +66,11 @@ Runner& Runner::setFixMode(FixMode mode) {
 
 Runner& Runner::setUnwritableLinks(std::map<std::string, std::string> links) {
     _unwritableLinks = std::move(links);
+    return *this;
+}
+
+Runner& Runner::setModuleDirectory(std::string directory) {
+    _moduleDirectory = std::move(directory);
     return *this;
 }
 
@@ -233,8 +239,11 @@ RunResult Runner::execute() {
     ModuleIndex modules;
     // A fix pass inspects texts of its own: what is read for a module is not the text it sees.
     modules.setKeepsParsed(_fixMode == FixMode::Off && _texts.empty());
+    // And the names their imports declare, when the module directory is known.
+    std::unique_ptr<ImportIndex> imports;
+    if (!_moduleDirectory.empty()) imports = std::make_unique<ImportIndex>(_moduleDirectory);
     for (const auto& worker : workers) {
-        worker->inspector.setModuleIndex(&modules);
+        worker->inspector.setModuleIndex(&modules).setImportIndex(imports.get());
         for (OffenseFilter* filter : _filters)
             worker->inspector.addFilter(filter);
         worker->inspector.setKeepsWithheld(keepsWithheld);

@@ -48,6 +48,9 @@ class Runner : public Object {
     // hardware thread. Each thread checks with its own copies of the rules. Texts given in place
     // of files are inspected on one thread.
     Runner& setJobs(int jobs);
+    // The module directory (brl.mod, pub.mod...), "" when not known: with it, the rules know
+    // what each file's imports declare.
+    Runner& setModuleDirectory(std::string directory);
     // Off by default. A source given as text is fixed in memory: fixedText() then holds the
     // result (FixMode::Write), or the result's diff its diff (FixMode::Diff).
     Runner& setFixMode(FixMode mode);
@@ -87,4 +90,5 @@ class Runner : public Object {
     std::vector<BaseRule*> _rules;                        // not owned
     std::vector<OffenseFilter*> _filters;                 // not owned
     int _jobs = 0;
+    std::string _moduleDirectory;
 };

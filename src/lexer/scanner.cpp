@@ -590,9 +590,8 @@ class ScanPass {
         return s.blocks_.back().get() + std::min(s.capacity_, Scanner::kBlockSize);
     }
 
-    // Stores any token, on any line, through Pack, after a new block when the last is full:
-    // the next free slot.
-    // A token that `join` lets join the last one is joined into it instead.
+    // Stores any token, on any line, through Pack, after a new block when the last is full,
+    // or joins it into the last one when `join` allows and a row applies: the next free slot.
     [[gnu::noinline]] static PackedToken* AppendAt(Scanner& s, PackedToken* next, bool join,
                                                    TokenKind kind, const char* from, const char* to,
                                                    int line, int column, int32_t& tooLongAt) {
@@ -611,9 +610,14 @@ class ScanPass {
         return next + 1;
     }
 
-    // Twice the room for line starts, as the vector's length; their new home.
-    [[gnu::noinline]] static uint32_t* MoreLines(Scanner& s) {
-        s.lineStarts_.resize(2 * s.lineStarts_.size());
+    // More room for line starts, the vector being full with the scan at `at`: as many as the
+    // lines so far foretell for the whole buffer and an eighth more, and at least a quarter
+    // more than now, so that the growth stays geometric. Their new home.
+    [[gnu::noinline]] static uint32_t* MoreLines(Scanner& s, const char* at) {
+        const size_t now = s.lineStarts_.size();
+        const double scanned = double(std::max<std::ptrdiff_t>(at - s.start_, 1));
+        const double foretold = double(now) * double(s.end_ - s.start_ + 1) / scanned * 1.125;
+        s.lineStarts_.resize(std::max(now + now / 4 + 16, size_t(foretold) + 16));
         return s.lineStarts_.data();
     }
 
@@ -646,8 +650,9 @@ class ScanPass {
         // The first token that its record cannot hold: the scan ends there with an error.
         int32_t tooLongAt = -1;
         // The line starts are written through a pointer into the vector, made as long as its
-        // room and doubled when that is full; `finish` cuts it to the starts written. Line n
-        // begins at lines[n - 1], so the line being read is the count of starts written.
+        // room and longer (MoreLines) when that is full; `finish` cuts it to the starts
+        // written. Line n begins at lines[n - 1], so the line being read is the count of starts
+        // written.
         const size_t linesKnown = s.lineStarts_.size();
         s.lineStarts_.resize(std::max(s.lineStarts_.capacity(), linesKnown + 1));
         uint32_t* lines = s.lineStarts_.data();
@@ -672,7 +677,7 @@ class ScanPass {
         const auto newLine = [&](const char* at) __attribute__((always_inline)) {
             if (lineNext == linesEnd) {
                 const size_t written = size_t(lineNext - lines);
-                lines = MoreLines(s);
+                lines = MoreLines(s, at);
                 lineNext = lines + written;
                 linesEnd = lines + s.lineStarts_.size();
             }

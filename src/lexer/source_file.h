@@ -33,7 +33,8 @@ class SourceLines {
     bool empty() const { return size() == 0; }
     // Line `index`, which must lie in 0 .. size() - 1, without its line feed.
     std::string_view operator[](std::size_t index) const {
-        return _text.substr(_starts[index], _starts[index + 1] - _starts[index] - 1);
+        return std::string_view(_text.data() + _starts[index],
+                                _starts[index + 1] - _starts[index] - 1);
     }
 
     friend bool operator==(const SourceLines& lines, const std::vector<std::string_view>& views) {

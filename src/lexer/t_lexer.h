@@ -2,6 +2,7 @@
 // to the parser and the rules by index.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,24 @@ class TLexer : public Object {
                 visit(int(i), _tokens[i].kind);
         } else if (_lexer) {
             _lexer->forEachKind(visit);
+        }
+    }
+    // Calls visit(index, kind) for the tokens from `first` on, in order, while it returns true.
+    template <class Visit>
+    void ForEachKindFrom(int first, Visit&& visit) const {
+        first = std::max(first, 0);
+        if (!_tokens.empty()) {
+            for (size_t i = size_t(first); i < _tokens.size(); ++i)
+                if (!visit(int(i), _tokens[i].kind)) return;
+        } else if (_lexer) {
+            const int count = _lexer->tokenCount();
+            for (int i = first; i < count;) {
+                const PackedToken* const records = _lexer->blockOf(i);
+                const int blockStart = i & ~int(Scanner::kBlockSize - 1);
+                const int end = std::min(count, blockStart + int(Scanner::kBlockSize));
+                for (; i < end; ++i)
+                    if (!visit(i, records[i - blockStart].kind)) return;
+            }
         }
     }
     // Constant time.

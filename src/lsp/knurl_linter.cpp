@@ -7,6 +7,7 @@
 #include "core/process_paths.h"
 #include "engine/file_inspector.h"
 #include "engine/fixer.h"
+#include "engine/import_index.h"
 #include "engine/module_index.h"
 #include "engine/offense.h"
 #include "engine/offense_collector.h"
@@ -71,8 +72,12 @@ class InspectedLines {
 
 }  // namespace
 
-KnurlLinter::KnurlLinter(std::string rulesFile)
-    : _commandLineRulesFile(std::move(rulesFile)), _modules(std::make_unique<ModuleIndex>()) {}
+KnurlLinter::KnurlLinter(std::string rulesFile, std::string moduleDirectory)
+    : _commandLineRulesFile(std::move(rulesFile)),
+      _modules(std::make_unique<ModuleIndex>()),
+      _imports(moduleDirectory.empty()
+                   ? nullptr
+                   : std::make_unique<ImportIndex>(std::move(moduleDirectory))) {}
 KnurlLinter::~KnurlLinter() = default;
 
 std::string KnurlLinter::folderOf(const std::string& path) const {
@@ -160,11 +165,13 @@ Inspection KnurlLinter::inspect(const std::string& path, const std::string& text
     // What this document declares may have changed: the others read it again when they next
     // need it. Its own Includes and Imports come from what is known of them.
     _modules->forget(RealPath(path));
+    if (_imports) _imports->forget(RealPath(path));
     FileInspector inspector;
     inspector.addRules(set.rules.getAllRules())
         .addFilter(set.suppression.get())
         .setReporter(&reporter)
-        .setModuleIndex(_modules.get());
+        .setModuleIndex(_modules.get())
+        .setImportIndex(_imports.get());
     inspector.inspectText(path, text);
 
     // The first `limit` offenses by where they start; the rules report them in rule order.
@@ -208,6 +215,7 @@ std::string KnurlLinter::fixAll(const std::string& path, const std::string& text
     FileInspector inspector;
     inspector.addRules(set.rules.getAllRules())
         .addFilter(set.suppression.get())
-        .setModuleIndex(_modules.get());
+        .setModuleIndex(_modules.get())
+        .setImportIndex(_imports.get());
     return FixText(inspector, path, text, kMaxFixPasses, _settings.unsafeFixes).bytes;
 }

@@ -11,13 +11,15 @@
 
 #include "lsp/document_linter.h"
 
+class ImportIndex;
 class ModuleIndex;
 
 class KnurlLinter : public DocumentLinter {
   public:
     // With a `rulesFile` every document is inspected under that file instead of the nearest
     // knurl_rules.ini of its folder, unless the settings name another.
-    explicit KnurlLinter(std::string rulesFile = "");
+    // With a `moduleDirectory` the rules know what each document's imports declare.
+    explicit KnurlLinter(std::string rulesFile = "", std::string moduleDirectory = "");
     ~KnurlLinter() override;
 
     Inspection inspect(const std::string& path, const std::string& text,
@@ -39,4 +41,7 @@ class KnurlLinter : public DocumentLinter {
     // are made again only once it is itself inspected (so another document's view of it may be
     // stale until then).
     std::unique_ptr<ModuleIndex> _modules;
+    // The names the modules and files of the documents' imports declare, kept alike; null
+    // without a module directory.
+    std::unique_ptr<ImportIndex> _imports;
 };

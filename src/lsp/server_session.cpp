@@ -121,10 +121,11 @@ std::string rulesDocument() {
 
 }  // namespace
 
-int RunLanguageServer(const ServerIdentity& identity, const std::string& rulesFile) {
+int RunLanguageServer(const ServerIdentity& identity, const std::string& rulesFile,
+                      const std::string& moduleDirectory) {
     // A client that goes away mid-write ends the session with status 1, not with SIGPIPE.
     Platform::IgnoreBrokenPipe();
-    KnurlLinter linter(rulesFile);
+    KnurlLinter linter(rulesFile, moduleDirectory);
     const LanguageServer::Log log = [](std::string_view line) {
         Console::WriteStderr("knurl: " + std::string(line) + "\n");
     };

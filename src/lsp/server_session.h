@@ -20,4 +20,5 @@ int RunServerSession(LanguageServer& server, MessageReader::Source source,
 
 // knurl's language server on standard input and output, with the real inspection and a log on
 // standard error. A `rulesFile` applies to every document instead of the nearest one.
-int RunLanguageServer(const ServerIdentity& identity, const std::string& rulesFile = "");
+int RunLanguageServer(const ServerIdentity& identity, const std::string& rulesFile = "",
+                      const std::string& moduleDirectory = "");

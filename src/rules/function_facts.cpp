@@ -93,15 +93,6 @@ bool SignatureFixed(const semantic::Analysis& analysis, NodeId node) {
     return inherited.found || !inherited.complete;
 }
 
-void ForEachTypedFunction(const semantic::Analysis& analysis,
-                          const std::function<void(const FunctionFacts&)>& visit) {
-    for (const NodeKind kind : {NodeKind::FunctionDecl, NodeKind::FunctionLit})
-        for (const NodeId n : analysis.model().nodes(kind)) {
-            const FunctionFacts function = TypedFunction(analysis, n);
-            if (function.node != syntax::kNoNode) visit(function);
-        }
-}
-
 NodeId FunctionMark(const FunctionFacts& function) {
     return function.name != syntax::kNoNode ? function.name : function.node;
 }

@@ -2,14 +2,10 @@
 // written, its body, and whether a Return with a value stands in the body.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "semantic/analysis.h"
 #include "syntax/syntax_tree.h"
-
-namespace semantic {
-class Analysis;
-}
 
 struct FunctionFacts {
     syntax::NodeId node = syntax::kNoNode;
@@ -29,8 +25,15 @@ FunctionFacts TypedFunction(const semantic::Analysis& analysis, syntax::NodeId n
 
 // Calls `visit` with the facts of every function and function literal of the file that has a
 // written result type other than Void and a body.
-void ForEachTypedFunction(const semantic::Analysis& analysis,
-                          const std::function<void(const FunctionFacts&)>& visit);
+template <class Visit>
+void ForEachTypedFunction(const semantic::Analysis& analysis, Visit&& visit) {
+    for (const syntax::NodeKind kind :
+         {syntax::NodeKind::FunctionDecl, syntax::NodeKind::FunctionLit})
+        for (const syntax::NodeId n : analysis.model().nodes(kind)) {
+            const FunctionFacts function = TypedFunction(analysis, n);
+            if (function.node != syntax::kNoNode) visit(function);
+        }
+}
 
 // Where a finding about the function is marked (its name, else the literal) and how a message
 // names it (`Name`, or "The function" for a literal).

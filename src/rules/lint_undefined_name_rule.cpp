@@ -21,6 +21,8 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
     // An Include that could not be read may declare any of them.
     if (model.module() && !model.module()->includesRead()) return;
     const syntax::SyntaxTree& tree = analysis.tree();
+    // What the imports declare, when the module directory is known.
+    const semantic::ImportedNames* imports = analysis.imports();
 
     // Every name the file declares or assigns anywhere, and per function (or the main program)
     // the names declared or assigned in it.
@@ -41,6 +43,16 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
     std::sort(known.begin(), known.end());
     std::sort(byFunction.begin(), byFunction.end());
 
+    // Outside Strict `x :+ 1` assigns x as well: a name so assigned holds what the program
+    // put there, which is no misspelling the imports could tell.
+    std::vector<std::string> updated;
+    if (imports)
+        for (const semantic::Model::Unresolved& read : model.unresolvedReads())
+            if (read.parent != syntax::kNoNode && read.ident == read.parent + 1 &&
+                tree.kind(read.parent) == NodeKind::Assign)
+                updated.push_back(model.keyOf(read.ident));
+    std::sort(updated.begin(), updated.end());
+
     for (const semantic::Model::Unresolved& read : model.unresolvedReads()) {
         // A misspelt function or an object without members does not compile: only a plain value
         // silently becomes a new variable.
@@ -56,9 +68,12 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
             continue;
         if (model.module() && (model.module()->declares(key) || model.module()->assigns(key)))
             continue;
+        // A name an import declares is that one, whatever lies one edit away.
+        if (imports && imports->declares(key)) continue;
         const int function = model.enclosingFunction(read.scope);
         auto candidate =
             std::lower_bound(byFunction.begin(), byFunction.end(), std::pair(function, -1));
+        bool reported = false;
         for (; candidate != byFunction.end() && candidate->first == function; ++candidate) {
             const semantic::Declaration* d = &declarations[std::size_t(candidate->second)];
             if (d->key.size() < kShortestName || !OneEditApart(key, d->key)) continue;
@@ -67,7 +82,15 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
                          " is declared and assigned nowhere, so it is a new variable holding "
                          "0; did you mean `" +
                          std::string(model.textOf(d->name)) + "`?");
+            reported = true;
             break;
         }
+        // Every import read, and none declares it: it can only be a new variable.
+        if (!reported && imports && !std::binary_search(updated.begin(), updated.end(), key) &&
+            imports->complete())
+            reportAt(file, analysis, read.ident,
+                     Ticked(model.textOf(read.ident)) +
+                         " is declared nowhere in the file or what it imports, so it is a new "
+                         "variable holding 0");
     }
 }

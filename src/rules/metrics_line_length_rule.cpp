@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "lexer/source_file.h"
 #include "rules/rule_text.h"
@@ -12,9 +13,24 @@ constexpr std::string_view kMessageStart = "Line is too long. [";
 }  // namespace
 
 bool Metrics_LineLengthRule::_lineIsTooLong(std::string_view line) const {
-    // A tab shows as four columns, so a line this short cannot be too long, whatever it holds.
-    if (int64_t(line.size()) * 4 <= int64_t(maxLineLength)) return false;
-    return ExpandedLength(line) > maxLineLength;
+    const int64_t size = int64_t(line.size());
+    // A tab shows as four columns, so a line this short cannot be too long, whatever it holds;
+    // the length saturates at the largest int, which is never too long.
+    if (size * 4 <= int64_t(maxLineLength) || maxLineLength == INT32_MAX) return false;
+    // Every byte shows as one column at least.
+    if (size > int64_t(maxLineLength)) return true;
+    // Each tab shows three columns more than its byte: too long with this many tabs, counted
+    // only until there are enough, the indentation first, where nearly every tab stands.
+    const int64_t enough = (int64_t(maxLineLength) - size) / 3 + 1;
+    std::size_t at = 0;
+    while (at < line.size() && line[at] == '\t')
+        ++at;
+    for (int64_t tabs = int64_t(at); tabs < enough; ++tabs) {
+        const void* tab = std::memchr(line.data() + at, '\t', line.size() - at);
+        if (!tab) return false;
+        at = std::size_t(static_cast<const char*>(tab) - line.data()) + 1;
+    }
+    return true;
 }
 
 std::string Metrics_LineLengthRule::_buildMessageForLine(std::string_view line) const {

@@ -15,7 +15,7 @@ class Metrics_LineLengthRule : public RuleOf<Metrics_LineLengthRule> {
     void checkFile(const SourceFile& file) override;
 
     // Both measure the line as shown, a tab counting four characters.
-    virtual bool _lineIsTooLong(std::string_view line) const;
+    bool _lineIsTooLong(std::string_view line) const;
     // "Line is too long. [<length>/<maxLineLength>]".
-    virtual std::string _buildMessageForLine(std::string_view line) const;
+    std::string _buildMessageForLine(std::string_view line) const;
 };

@@ -51,6 +51,8 @@ void Metrics_TrailingWhitespaceRule::checkFile(const SourceFile& file) {
     const auto& lines = file.getLines();
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = _normalizeLineEndings(lines[n]);
+        // Of most lines only the last byte is read.
+        if (line.empty() || (line.back() != ' ' && line.back() != '\t')) continue;
         if (!_lineHasTrailingWhitespace(line)) continue;
         // Blanks before a line feed inside a multi-line string are part of its value.
         if (file.lineEndsInString(int(n))) continue;

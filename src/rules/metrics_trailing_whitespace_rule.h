@@ -11,11 +11,11 @@ class Metrics_TrailingWhitespaceRule : public RuleOf<Metrics_TrailingWhitespaceR
     void checkFile(const SourceFile& file) override;
 
     // The line without one final carriage return or line feed.
-    virtual std::string_view _normalizeLineEndings(std::string_view line) const;
+    std::string_view _normalizeLineEndings(std::string_view line) const;
     // Whether the line ends in a blank or a tab and holds more than characters 0 to 32.
-    virtual bool _lineHasTrailingWhitespace(std::string_view line) const;
+    bool _lineHasTrailingWhitespace(std::string_view line) const;
     // The column of the first blank or tab of the trailing run: one past the last character that
     // is neither among positions length - 1 down to 1; 1 when those are all blanks or tabs, 0
     // for the empty line.
-    virtual int _findLastNoneWhitespaceCharacter(std::string_view line) const;
+    int _findLastNoneWhitespaceCharacter(std::string_view line) const;
 };

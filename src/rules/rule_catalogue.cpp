@@ -482,7 +482,13 @@ std::vector<RuleInfo> makeCatalogue() {
         .finds = "In a file that is neither Strict nor SuperStrict: a name that is read as a value "
                  "but declared and assigned nowhere in the file, when a name declared or assigned "
                  "in the same function (or main program) is one edit away from it (`totl` beside "
-                 "`total`). Names of fewer than three letters are left alone.",
+                 "`total`). With the module directory known (`-m DIR` or the configured "
+                 "`mod_path`), also such a name that nothing the file imports declares: brl.blitz, "
+                 "every brl and pub module unless a `Framework` line names one, each `Import`, and "
+                 "what those import in turn; only their names outside `Private` count. That holds "
+                 "back while any of those files is missing or does not parse, for a name the file "
+                 "updates (`n :+ 1`), and for a file that a file in its folder or the one above "
+                 "includes. Names of fewer than three letters are left alone.",
         .why = "Outside Strict, a name that was never declared is a new variable holding 0, so a "
                "misspelling compiles and gives a wrong value.",
         .offending =

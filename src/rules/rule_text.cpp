@@ -1,5 +1,7 @@
 #include "rules/rule_text.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -30,9 +32,21 @@ int ExpandedLength(std::string_view line) {
 
 int ByteColumnOfExpanded(std::string_view line, int column) {
     int64_t width = 0;  // the expanded width of the bytes before index i
-    for (size_t i = 0; i < line.size(); ++i) {
-        width += line[i] == '\t' ? 4 : 1;
-        if (width >= column) return SaturatedInt(int64_t(i) + 1);
+    std::size_t i = 0;
+    // A run of bytes up to the next tab at a time, each of them one column wide.
+    while (i < line.size()) {
+        const void* tab = std::memchr(line.data() + i, '\t', line.size() - i);
+        const std::size_t run =
+            (tab ? std::size_t(static_cast<const char*>(tab) - line.data()) : line.size()) - i;
+        // The byte of the run whose end reaches `column`, the run's first at the least.
+        if (width + int64_t(run) >= column)
+            return SaturatedInt(int64_t(i) + std::max<int64_t>(column - width, 1));
+        width += int64_t(run);
+        i += run;
+        if (!tab) break;
+        width += 4;
+        ++i;
+        if (width >= column) return SaturatedInt(int64_t(i));
     }
     return SaturatedInt(int64_t(line.size()) + std::max<int64_t>(column - width, 1));
 }

@@ -180,6 +180,9 @@ class Builder {
     }
 
     ~Builder() {
+        // The tables of a very large file are let go, so that the pool stays small beside the
+        // files of a run and such a file takes no more memory than before while its rules run.
+        if (_tree.size() > kKeptNodes) return;
         Scratch s;
         _keys.clear();
         s.keys = std::move(_keys);
@@ -270,6 +273,7 @@ class Builder {
         std::vector<Frame> frames;
         std::array<std::vector<NodeId>, Model::kIndexed.size()> byKind;
     };
+    static constexpr int kKeptNodes = 1 << 20;
     static std::vector<Scratch>& Pool() {
         thread_local std::vector<Scratch> pool;
         return pool;

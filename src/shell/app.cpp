@@ -151,7 +151,22 @@ int App::_runLanguageServer() {
             return _reportFileError(e.toString());
         }
     }
-    return RunLanguageServer({AssemblyInfo::NAME, AssemblyInfo::VERSION}, rulesFile);
+    // The module directory as an inspection would take it; one that is not a directory is
+    // not known, since the session has no run to end with the error.
+    std::string moduleDirectory;
+    try {
+        ConfigurationService configuration;
+        configuration.setConfigurationFilePath(_options->configFile);
+        configuration.setModulePathOverride(_modulePathOverride());
+        configuration.loadConfiguration();
+        moduleDirectory = configuration.modulePath();
+    } catch (const KnurlException&) {
+        moduleDirectory.clear();
+    }
+    if (!moduleDirectory.empty() && FileType(moduleDirectory) != FILETYPE_DIR)
+        moduleDirectory.clear();
+    return RunLanguageServer({AssemblyInfo::NAME, AssemblyInfo::VERSION}, rulesFile,
+                             moduleDirectory);
 }
 
 int App::_listRules() {
@@ -395,6 +410,7 @@ int App::_execute() {
     if (!silent() && !diff) runner.setReporter(reporter.get());
     runner.setFixMode(diff ? FixMode::Diff : _options->Fix != 0 ? FixMode::Write : FixMode::Off);
     runner.setUnsafeFixes(_options->UnsafeFixes != 0);
+    runner.setModuleDirectory(configuration->modulePath());
     reporter->setCorrecting(!diff && _options->Fix != 0);
     // --statistics shows its table in place of the listing: the runner's reports go to the
     // counts instead of the reporter.

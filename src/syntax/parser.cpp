@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -342,6 +343,7 @@ struct Tok {
     uint8_t joined;  // tokens joined after the first ("End  If", "End Interface")
     int32_t last() const { return first + joined; }
 };
+static_assert(offsetof(Tok, joined) == offsetof(Tok, kind) + 1);
 
 // How far past the current token the parser looks at most (atGenericArguments).
 constexpr size_t kLookAhead = 64;
@@ -664,6 +666,7 @@ class Parser {
         _sig.seal();
         _toks = _sig.data();
         _at = _toks;
+        setNextMarker(0);
         // About one node a significant token: reserved, so that the nodes never take twice
         // their room while the vector grows.
         _nodes.reserve(_sig.size() - _sig.size() / 8 + 16);
@@ -701,15 +704,13 @@ class Parser {
             const PackedToken* const stop =
                 _block + (std::min(n, _blockFirst + int(Scanner::kBlockSize)) - _blockFirst);
             Tok* at = out;
-            do {
+            for (; record != stop; ++record, ++i) {
                 int k = Kind(record->kind);
                 const uint8_t run = kRunKinds[size_t(k)];
-                if (run != kRunPlain) {
+                if (run != kRunPlain) [[unlikely]] {
                     if (run == kRunWord) {
                         k = wordKind(*record, i);
                     } else if (run == kRunSkip) {
-                        ++record;
-                        ++i;
                         continue;
                     } else if (run != kRunNumber || record + 1 == stop ||
                                record[1].kind == TokenKind::Dot ||
@@ -717,10 +718,12 @@ class Parser {
                         break;
                     }
                 }
-                *at++ = {i, uint8_t(k), 0};
-                ++record;
-                ++i;
-            } while (record != stop);
+                at->first = i;
+                // kind and joined (0) in one store.
+                const uint16_t kindJoined = uint16_t(uint8_t(k));
+                std::memcpy(&at->kind, &kindJoined, 2);
+                ++at;
+            }
             out = at;
             return i;
         }
@@ -1008,7 +1011,7 @@ class Parser {
                                      int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
         if (_lastTok < first) first = _lastTok + 1;
-        node = SyntaxTree::MakeNode(k, op, flags, first, _lastTok, size);
+        SyntaxTree::SetNode(node, k, op, flags, first, _lastTok, size);
     }
     // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
     [[gnu::always_inline]] void emit(int m, NodeKind k, int firstTok, int op = 0,
@@ -1054,7 +1057,7 @@ class Parser {
     }
     // A node of no children, its tokens from `first` to `last`.
     void push(NodeKind k, uint16_t flags, int first, int last) {
-        append() = SyntaxTree::MakeNode(k, 0, flags, first, last, 1);
+        SyntaxTree::SetNode(append(), k, 0, flags, first, last, 1);
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
     void truncate(int m) { _nodes.truncate(size_t(m)); }
@@ -1062,7 +1065,8 @@ class Parser {
     [[gnu::always_inline]] void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
         advance();
-        fill(append(), k, op, flags, first, 1);
+        // Its one token was just read: first is at most _lastTok.
+        SyntaxTree::SetNode(append(), k, op, flags, first, _lastTok, 1);
     }
 
     SyntaxTree finish() {
@@ -1167,14 +1171,22 @@ class Parser {
     // Where a block starts: its first token, or a marker before it that the block takes in.
     int blockFirst() const {
         int first = tokFirst();
-        if (_nextMarker < _markers.size() && _markers[_nextMarker].before <= pos())
-            first = std::min(first, _markers[_nextMarker].first);
+        if (markerDue()) first = std::min(first, _markers[_nextMarker].first);
         return first;
+    }
+
+    // Whether the next marker stands before the current token.
+    bool markerDue() const { return _at >= _markerAt; }
+    void setNextMarker(size_t next) {
+        _nextMarker = next;
+        // Past the tokens when there is none: the parse goes at most one past the end token.
+        _markerAt = _toks + (next < _markers.size() ? _markers[next].before : _sig.size() + 1);
     }
 
     void flushMarkers(int upTo) {
         while (_nextMarker < _markers.size() && _markers[_nextMarker].before <= upTo) {
-            const Marker& mk = _markers[_nextMarker++];
+            const Marker& mk = _markers[_nextMarker];
+            setNextMarker(_nextMarker + 1);
             // The nodes around a marker take in its tokens.
             _lastTok = std::max(_lastTok, mk.last);
             push(NodeKind::Conditional, mk.end ? flag::kConditionalEnd : uint16_t(0), mk.first,
@@ -1328,7 +1340,7 @@ class Parser {
         const int m = openNode();
         const int first = blockFirst();
         for (;;) {
-            if (_nextMarker < _markers.size()) flushMarkers(pos());
+            if (markerDue()) flushMarkers(pos());
             const int k = kind();
             if (k == T::TOK_EOF) break;
             if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
@@ -1386,16 +1398,17 @@ class Parser {
         const int m = mark();
         const size_t open = _open.size();
         const size_t marker = _nextMarker;
-        const int from = pos();
+        const Tok* const fromAt = _at;
         const int depth = _depth;
         try {
             parseStatement(c);
         } catch (const Abort&) {
+            const int from = int(fromAt - _toks);
             if (_tooDeep) {
                 if (c != Construct::File) throw;
                 truncate(m);
                 _open.resize(open);
-                _nextMarker = marker;
+                setNextMarker(marker);
                 _depth = depth;
                 while (!atEof())
                     ++_at;
@@ -1406,12 +1419,13 @@ class Parser {
             }
             truncate(m);
             _open.resize(open);
-            _nextMarker = marker;
+            setNextMarker(marker);
             _depth = depth;
             skipLine(from);
         }
         // A statement that took no token would loop forever.
-        if (pos() == from) {
+        if (_at == fromAt) {
+            const int from = int(fromAt - _toks);
             report(pos(), "Unexpected " + describe());
             ++_at;
             skipLine(from);
@@ -1431,7 +1445,7 @@ class Parser {
         } catch (const Abort&) {
             if (_tooDeep) throw;
             truncate(m);
-            _nextMarker = marker;
+            setNextMarker(marker);
             _depth = depth;
             skipLine(from);
         }
@@ -2141,7 +2155,7 @@ class Parser {
         const int bm = openNode();
         const int bfirst = blockFirst();
         for (;;) {
-            if (_nextMarker < _markers.size()) flushMarkers(pos());
+            if (markerDue()) flushMarkers(pos());
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON) || accept(T::TOK_COMMA))
                 continue;
             if (atEof() || at(K_ENDENUM) || (IsCloser(kind()) && takenByOpen(kind()))) break;
@@ -2356,7 +2370,7 @@ class Parser {
         header([&] { parseExpr(); });
         _open.push_back({Construct::Select, opened});
         for (;;) {
-            if (_nextMarker < _markers.size()) flushMarkers(pos());
+            if (markerDue()) flushMarkers(pos());
             if (accept(T::TOK_NEWLINE) || accept(T::TOK_SEMICOLON)) continue;
             if (at(T::TOK_CASE_KW)) {
                 const int cm = openNode();
@@ -2998,6 +3012,7 @@ class Parser {
     const Tok* _toks = nullptr;
     std::vector<Marker> _markers;
     size_t _nextMarker = 0;
+    const Tok* _markerAt = nullptr;  // where the next marker stands
     NodeBuffer _nodes;
     std::vector<Open> _open;
     std::vector<SyntaxError> _errors;

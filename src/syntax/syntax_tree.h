@@ -23,7 +23,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -252,9 +254,21 @@ class SyntaxTree {
         int32_t size;
     };
     static Node MakeNode(NodeKind k, int op, int flags, int first, int last, int size) {
+        Node node;
+        SetNode(node, k, op, flags, first, last, size);
+        return node;
+    }
+    // The same in place: the first four bytes in one store.
+    static void SetNode(Node& node, NodeKind k, int op, int flags, int first, int last, int size) {
         const bool keepsOp = KeepsOp(k);
-        const uint8_t code = uint8_t(keepsOp ? op : flags), other = uint8_t(keepsOp ? flags : op);
-        return {k, code, other, uint8_t(k == NodeKind::Conditional), first, last, size};
+        const uint32_t code = uint8_t(keepsOp ? op : flags), other = uint8_t(keepsOp ? flags : op);
+        const uint32_t head =
+            uint32_t(k) | code << 8 | other << 16 | uint32_t(k == NodeKind::Conditional) << 24;
+        static_assert(std::endian::native == std::endian::little);
+        std::memcpy(static_cast<void*>(&node), &head, 4);
+        node.first = first;
+        node.last = last;
+        node.size = size;
     }
     static_assert(sizeof(Node) == 16);
     static constexpr uint8_t kLongSpan = 0xFF;

@@ -230,3 +230,23 @@ TEST_F(KnurlLinterTest, IncludedFilesAreReadOnceAndAgainWhenInspected) {
     marks(linter, part, "Print 1\n");
     EXPECT_EQ(marks(linter, tree.path("main.bmx"), main), std::vector<std::string>{unused});
 }
+
+TEST_F(KnurlLinterTest, WithAModuleDirectoryTheImportsOfADocumentAreKnown) {
+    ScratchDir tree;
+    tree.file("mod/brl.mod/blitz.mod/blitz.bmx", "Strict\nModule BRL.Blitz\nGlobal AppTitle$\n");
+    const std::string text = "a = AppTitle + speeed\n";
+    const std::string nowhere =
+        "lint/undefined_name: [speeed] `speeed` is declared nowhere in the file or what it "
+        "imports, so it is a new variable holding 0";
+    KnurlLinter alone;
+    EXPECT_TRUE(alone.configure({"", std::string("lint/undefined_name"), "", false}).empty());
+    EXPECT_EQ(marks(alone, tree.path("main.bmx"), text), std::vector<std::string>{});
+    KnurlLinter linter("", tree.path("mod"));
+    EXPECT_TRUE(linter.configure({"", std::string("lint/undefined_name"), "", false}).empty());
+    EXPECT_EQ(marks(linter, tree.path("main.bmx"), text), std::vector<std::string>{nowhere});
+    // The module, once inspected as a document, is read again for the others.
+    const std::string module = tree.file("mod/brl.mod/blitz.mod/blitz.bmx",
+                                         "Strict\nModule BRL.Blitz\nGlobal AppTitle$, Speeed\n");
+    marks(linter, module, "Strict\nModule BRL.Blitz\nGlobal AppTitle$, Speeed\n");
+    EXPECT_EQ(marks(linter, tree.path("main.bmx"), text), std::vector<std::string>{});
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,47 @@ TEST(LineLengthRuleTest, LimitsAtTheEndsOfTheRangeStayDefined) {
         Metrics_LineLengthRule rule;
         rule.maxLineLength = c.limit;
         EXPECT_EQ(runRule("abc", rule), c.expected) << c.limit;
+    }
+}
+
+// Wherever its tabs stand, a line is too long when it shows more columns than the limit, each
+// tab as four, and the mark starts at the byte whose columns reach the limit: the verdict, the
+// message and the mark agree with those plain definitions over lines of tabs and letters in
+// many mixes and limits.
+TEST(LineLengthRuleTest, TabsAnywhereCountAsTheyShow) {
+    std::mt19937 random(25);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line;
+        const int size = int(random() % 70);
+        const unsigned tabShare = random() % 4;
+        for (int i = 0; i < size; ++i)
+            line += random() % 4 < tabShare ? '\t' : 'a';
+        const int limit = int(random() % 110) - 5;
+        Metrics_LineLengthRule rule;
+        rule.maxLineLength = limit;
+        OffenseCollector reporter;
+        FileInspector inspector;
+        inspector.addRule(&rule).setReporter(&reporter).setReportsSyntaxErrors(false);
+        inspector.inspect(SourceFile("t.bmx", "/t.bmx", line));
+
+        const int shown = size + 3 * int(std::count(line.begin(), line.end(), '\t'));
+        if (shown <= limit) {
+            EXPECT_TRUE(reporter.offenses().empty()) << line.size() << " " << limit;
+            continue;
+        }
+        int mark = size + 1;
+        for (int i = 0, width = 0; i < size; ++i) {
+            width += line[i] == '\t' ? 4 : 1;
+            if (width >= std::max(limit, 0)) {
+                mark = i + 1;
+                break;
+            }
+        }
+        ASSERT_EQ(reporter.offenses().size(), 1u) << line.size() << " " << limit;
+        const Offense& offense = *reporter.offenses()[0];
+        EXPECT_EQ(offense.message, tooLong(shown, limit));
+        EXPECT_EQ(offense.byteColumn, mark) << line.size() << " " << limit;
+        EXPECT_EQ(offense.byteEndColumn, size + 1);
     }
 }
 

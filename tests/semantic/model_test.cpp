@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lexer/t_lexer.h"
@@ -141,6 +142,58 @@ TEST(ModelTest, OutsideStrictAnAssignmentDeclares) {
     EXPECT_EQ(unresolved, (std::vector<std::string>{"Print", "other"}));
     const Modelled strict("Strict\ncount = 1\nPrint count\n");
     EXPECT_EQ(strict.target("count", 1), "none");
+}
+
+// Everything a model says of its file, as one text: each declaration with its key, kind, scope,
+// flags and uses, each scope, and what every node refers to or declares.
+std::string Fingerprint(const Modelled& m) {
+    std::string out;
+    for (const semantic::Declaration& d : m.model().declarations())
+        out += std::string(d.key) + " " + std::to_string(int(d.kind)) + " " +
+               std::to_string(d.scope) + " " + std::to_string(d.flags) + " " +
+               std::to_string(d.reads) + "/" + std::to_string(d.writes) + "\n";
+    for (const semantic::Scope& scope : m.model().scopes())
+        out += "scope " + std::to_string(int(scope.kind)) + " " + std::to_string(scope.parent) +
+               " " + std::to_string(scope.node) + "\n";
+    for (NodeId n = 0; n < m.tree.size(); ++n)
+        out += std::to_string(m.model().resolved(n)) + "," +
+               std::to_string(m.model().declarationAt(n)) + " ";
+    for (const NodeKind kind : {NodeKind::Block, NodeKind::Assign, NodeKind::FunctionDecl}) {
+        out += '\n';
+        out += std::to_string(m.model().nodes(kind).size());
+    }
+    return out;
+}
+
+// A model is built with the working tables the last one on its thread left behind: what it says
+// must not depend on what was built before it, a larger file or a smaller one.
+TEST(ModelTest, AModelDoesNotDependOnTheModelsBuiltBeforeItOnItsThread) {
+    std::string large = "Type TBase\n";
+    for (int i = 0; i < 40; ++i)
+        large += "\tField f" + std::to_string(i) + ":Int\n";
+    large += "End Type\nType TMore Extends TBase\n\tMethod M()\n\t\tf3 = f7 + Self.f9\n";
+    for (int i = 0; i < 300; ++i)
+        large += "\t\tLocal v" + std::to_string(i) + " = f1\n\t\tIf v" + std::to_string(i) +
+                 " Then Print v" + std::to_string(i) + "\n";
+    large += "\tEnd Method\nEnd Type\n";
+    const std::string small =
+        "Type TPoint\n\tField x, y\n\tMethod Move(dx)\n\t\tx :+ dx\n\t\tcount = count + "
+        "1\n\tEnd Method\nEnd Type\nFunction f1()\n\tFor Local i = 1 To 3\n\t\ttotal = i\n\tNext\n"
+        "End Function\n";
+    // Fresh tables: each built first on a thread of its own.
+    std::string firstLarge;
+    std::string firstSmall;
+    std::thread([&] { firstLarge = Fingerprint(Modelled(large)); }).join();
+    std::thread([&] { firstSmall = Fingerprint(Modelled(small)); }).join();
+    // Then one after the other on one thread, and while another model is alive.
+    std::thread([&] {
+        EXPECT_EQ(Fingerprint(Modelled(large)), firstLarge);
+        EXPECT_EQ(Fingerprint(Modelled(small)), firstSmall);
+        const Modelled kept(small);
+        EXPECT_EQ(Fingerprint(Modelled(large)), firstLarge);
+        EXPECT_EQ(Fingerprint(kept), firstSmall);
+        EXPECT_EQ(Fingerprint(Modelled(small)), firstSmall);
+    }).join();
 }
 
 TEST(FlowTest, WhatEndsABlock) {

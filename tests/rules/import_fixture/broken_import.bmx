@@ -1,0 +1,5 @@
+Framework BRL.Blitz
+Import "parts/broken.bmx"
+
+a = nowhere
+Print a

@@ -1,0 +1,5 @@
+Framework BRL.Blitz
+Import Pub.Absent
+
+a = nowhere
+Print a

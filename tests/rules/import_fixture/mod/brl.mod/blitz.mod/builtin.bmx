@@ -1,0 +1,1 @@
+Const FromInclude=1

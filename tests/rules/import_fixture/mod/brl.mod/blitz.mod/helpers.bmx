@@ -1,0 +1,3 @@
+Strict
+
+Global FromHelper

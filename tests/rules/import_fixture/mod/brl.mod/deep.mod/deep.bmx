@@ -1,0 +1,5 @@
+Strict
+
+Module BRL.Deep
+
+Global DeepValue

@@ -1,0 +1,8 @@
+Strict
+
+Module BRL.Other
+
+Type TOther
+End Type
+
+Global OtherValue

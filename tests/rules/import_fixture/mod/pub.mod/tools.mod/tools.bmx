@@ -1,0 +1,10 @@
+Strict
+
+Module Pub.Tools
+
+Import BRL.Deep
+
+Global ToolSpeed
+
+Private
+Global SecretSpeed

@@ -1,0 +1,4 @@
+Framework BRL.Blitz
+
+Global HostValue = 1
+Include "piece.bmx"
