@@ -241,7 +241,7 @@ void BM_SourceFileLines_Files(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& text : SourceFiles()) {
             SourceFile file;
-            file.source = text;
+            file.setSource(text);
             benchmark::DoNotOptimize(file.getLines().size());
         }
     }

@@ -67,7 +67,7 @@ void BaseRule::report(const SourceFile& file, Severity severity, std::string_vie
     emit(file, severity, at, std::move(fix));
 }
 
-void BaseRule::emit(const SourceFile& file, Severity severity, Location at, Fix fix) {
+void BaseRule::emit(const SourceFile& file, Severity severity, Location at, Fix&& fix) {
     if (_offenseName.str() != name) _offenseName = RuleName(name);
     auto offense = std::make_unique<Offense>(file.info(), _offenseName, severity, _lastMessage, at);
     offense->unsafeFix = !fix.empty() && _info && _info->fix == FixSafety::Unsafe;

@@ -90,7 +90,7 @@ class BaseRule : public Object {
 
   private:
     // Hands on one offense with the message in _lastMessage.
-    void emit(const SourceFile& file, Severity severity, Location at, Fix fix);
+    void emit(const SourceFile& file, Severity severity, Location at, Fix&& fix);
 
     const RuleInfo* _info = nullptr;
     OffenseCollector* _reporter = nullptr;

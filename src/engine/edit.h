@@ -41,17 +41,19 @@ class Fix {
     }
     Fix(const Fix&) = default;
     Fix& operator=(const Fix&) = default;
-    // What is moved from is left empty, as a moved-from vector is.
+    // What is moved from is left empty, as a moved-from vector is (its edits are moved out, so
+    // only the count needs resetting).
     Fix(Fix&& other) noexcept
         : _one(std::move(other._one)), _more(std::move(other._more)), _size(other._size) {
-        other.clear();
+        other._size = 0;
     }
     Fix& operator=(Fix&& other) noexcept {
         if (this != &other) {
             _one = std::move(other._one);
             _more = std::move(other._more);
             _size = other._size;
-            other.clear();
+            other._more.clear();
+            other._size = 0;
         }
         return *this;
     }

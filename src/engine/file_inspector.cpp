@@ -118,7 +118,7 @@ ExaminedFile FileInspector::examine(const std::string& path, const std::string& 
             *text = std::move(parsed->text);
         }
         const SourceFile file(StripDir(path), std::move(realPath), std::move(*text));
-        if (file.source.data() != scanned) parsed.reset();
+        if (file.source().data() != scanned) parsed.reset();
         _fromDisk = true;
         examined.offenses = collect(file, parsed.get());
         _fromDisk = false;
@@ -196,7 +196,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     TLexer ownLexer;
     TLexer& lexer = parsed ? parsed->lexer : ownLexer;
     // A kept parse scanned and parsed without an error.
-    const bool scanned = parsed ? true : lexer.InitWithBuffer(file.source).Run();
+    const bool scanned = parsed ? true : lexer.InitWithBuffer(file.source()).Run();
     file.setMultiLineStrings(lexer.MultiLineStrings());
     // The scan found every line's start on its way: the line rules need not split the text.
     if (const std::vector<std::uint32_t>* starts = lexer.LineStarts()) file.setLineStarts(*starts);
@@ -261,7 +261,7 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         }
         // The file as on disk, modelled alone: what a file that includes it would make of it.
         if (_modules && _fromDisk && alone)
-            _modules->offer(file.path(), analysis, file.source.size());
+            _modules->offer(file.path(), analysis, file.source().size());
     }
     for (BaseRule* rule : _rules)
         rule->attach(nullptr);

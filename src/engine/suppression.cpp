@@ -194,7 +194,7 @@ void SuppressionFilter::filter(const SourceFile& file, const TLexer& lexer, Offe
                                OffenseList* withheld) {
     // The lexer scanned the file's text: where the text holds no prefix, no comment holds a
     // directive, and the tokens need no walk.
-    if (std::string_view(file.source).find(kPrefix) == std::string_view::npos) return;
+    if (std::string_view(file.source()).find(kPrefix) == std::string_view::npos) return;
     std::vector<FileDirective> directives;
     std::vector<std::unique_ptr<Offense>> own;  // the directives' own offenses
     auto reportAt = [&](std::string_view rule, int line, int column, std::size_t length,

@@ -8,11 +8,11 @@
 #include <cstring>
 
 SourceFile::SourceFile(std::string name, std::string path, std::string source)
-    : source(std::move(source)),
+    : _text(std::make_shared<const std::string>(std::move(source))),
       _info(std::make_shared<const SourceInfo>(SourceInfo{std::move(name), std::move(path)})) {}
 
 void SourceFile::splitLines() const {
-    const std::string_view text = source;
+    const std::string_view text = *_text;
     // Offsets are 32-bit; a text that large is refused before it is scanned.
     if (text.size() >= std::size_t(UINT32_MAX))
         throw PlainTextError("Source text is too large to split into lines");
@@ -28,11 +28,11 @@ void SourceFile::splitLines() const {
 
 void SourceFile::setLineStarts(const std::vector<std::uint32_t>& starts) const {
     if (!_lines.empty() || starts.empty() || starts.front() != 0) return;
-    if (source.size() >= std::size_t(UINT32_MAX)) return;  // getLines refuses it
-    _lines._text = source;
+    if (_text->size() >= std::size_t(UINT32_MAX)) return;  // getLines refuses it
+    _lines._text = *_text;
     _lines._starts.reserve(starts.size() + 1);
     _lines._starts.assign(starts.begin(), starts.end());
-    _lines._starts.push_back(std::uint32_t(source.size() + 1));
+    _lines._starts.push_back(std::uint32_t(_text->size() + 1));
 }
 
 const TextRange* SourceFile::stringAround(std::uint32_t offset) const {
@@ -67,7 +67,11 @@ bool SourceFile::lineMeetsString(int index) const {
 
 void SourceFile::releaseLines() const {
     _lines = SourceLines();
-    _sharedText = SharedBytes();
+}
+
+void SourceFile::setSource(std::string text) {
+    releaseLines();
+    _text = std::make_shared<const std::string>(std::move(text));
 }
 
 SharedBytes::SharedBytes(std::string_view text) : _size(text.size()) {
@@ -82,7 +86,5 @@ SharedBytes SourceFile::sharedLine(int index) const {
     if (index < 0 || size_t(index) >= lines.size()) return SharedBytes();
     const std::string_view line = lines[size_t(index)];
     if (line.empty()) return SharedBytes();
-    // The lines view _lines._text, which is `source` as it was split.
-    if (_sharedText.view().empty()) _sharedText = SharedBytes(lines._text);
-    return _sharedText.slice(std::size_t(line.data() - lines._text.data()), line.size());
+    return SharedBytes(_text, line);
 }

@@ -62,19 +62,15 @@ class SharedBytes {
     SharedBytes() = default;
     // A copy of `text`; nothing is allocated for the empty text.
     explicit SharedBytes(std::string_view text);
+    // `part` of the text `owner` holds, sharing it and copying nothing; nothing is shared for
+    // the empty part.
+    SharedBytes(const std::shared_ptr<const std::string>& owner, std::string_view part)
+        : _bytes(part.empty() ? nullptr : std::shared_ptr<const char[]>(owner, part.data())),
+          _size(part.size()) {}
 
     std::string_view view() const { return {_bytes.get(), _size}; }
     // Whether two are one shared copy of the same bytes.
     bool sharesWith(const SharedBytes& other) const { return _bytes && _bytes == other._bytes; }
-    // `size` of these bytes from `from` on (which must lie within them), keeping the whole copy
-    // alive and copying nothing; the empty text for size 0.
-    SharedBytes slice(std::size_t from, std::size_t size) const {
-        SharedBytes part;
-        if (size == 0) return part;
-        part._bytes = std::shared_ptr<const char[]>(_bytes, _bytes.get() + from);
-        part._size = size;
-        return part;
-    }
 
   private:
     std::shared_ptr<const char[]> _bytes;
@@ -90,17 +86,21 @@ class SourceFile : public Object {
     const std::string& path() const { return _info->path; }
     const std::shared_ptr<const SourceInfo>& info() const { return _info; }
 
-    std::string source;
+    // The whole text, kept in one block that the offenses of the file share.
+    const std::string& source() const { return *_text; }
+    // Puts `text` in place of the whole text and lets go of the lines made from the old one
+    // (the offenses made from it keep it).
+    void setSource(std::string text);
 
     // The text split at every line feed: one more piece than there are line feeds (the piece
     // after a final line feed is ""; a text without one, the empty text included, is one piece).
-    // Carriage returns stay in the pieces. The pieces are views into `source`, built on first
-    // use: change `source` only before that or after releaseLines().
+    // Carriage returns stay in the pieces. The pieces are views into source(), built on first
+    // use.
     const SourceLines& getLines() const {
         if (_lines.empty()) splitLines();
         return _lines;
     }
-    // Takes the lines from where a scan of `source` found them to begin (line n at n - 1, the
+    // Takes the lines from where a scan of source() found them to begin (line n at n - 1, the
     // first at 0) instead of splitting the text again; nothing once the lines are made.
     void setLineStarts(const std::vector<std::uint32_t>& starts) const;
     // Line `index` counted from 0 (a token on line n lies on getLine(n - 1)); "" for an index
@@ -110,14 +110,13 @@ class SourceFile : public Object {
         if (index < 0 || size_t(index) >= lines.size()) return {};
         return lines[size_t(index)];
     }
-    // Lets go of the line views and the shared copy.
+    // Lets go of the line views.
     void releaseLines() const;
 
-    // Line `index` for the offenses that show it: a view into one copy of the whole text, made
-    // when the first line is asked for and shared by every offense of the file; the empty text
-    // for an empty line and for an index outside the lines. Offenses outlive the file, so they
-    // cannot hold views into `source`; one copy per file keeps many offenses on one long line
-    // linear and costs no allocation per line.
+    // Line `index` for the offenses that show it: a view into the whole text, which they share
+    // with the file and so outlive it; the empty text for an empty line and for an index outside
+    // the lines. Nothing is copied or allocated for it, so many offenses on one long line stay
+    // linear.
     SharedBytes sharedLine(int index) const;
 
     // The multi-line strings of the text, in order, as the scan found them: what lies inside is
@@ -132,14 +131,13 @@ class SourceFile : public Object {
     bool lineMeetsString(int index) const;
 
   private:
-    // Makes _lines from `source`.
+    // Makes _lines from the text.
     void splitLines() const;
     // The string at or before `offset` that reaches past it; nullptr when none.
     const TextRange* stringAround(std::uint32_t offset) const;
 
     mutable std::vector<TextRange> _multiLineStrings;
+    std::shared_ptr<const std::string> _text;  // never null
     std::shared_ptr<const SourceInfo> _info;
     mutable SourceLines _lines;
-    // The copy of `source` that sharedLine's lines view; empty until the first is asked for.
-    mutable SharedBytes _sharedText;
 };

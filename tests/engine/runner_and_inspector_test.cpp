@@ -331,7 +331,7 @@ TEST(FileInspectorTest, SourceFileOfARelativePathHasTheFinalComponentAndTheAbsol
         void checkFile(const SourceFile& file) override {
             name = file.name();
             path = file.path();
-            source = file.source;
+            source = file.source();
         }
     };
     for (const std::string relative :

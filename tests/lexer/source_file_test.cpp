@@ -15,7 +15,7 @@ TEST(SourceFile, StartsEmpty) {
     const SourceFile file;
     EXPECT_EQ(file.name(), "");
     EXPECT_EQ(file.path(), "");
-    EXPECT_EQ(file.source, "");
+    EXPECT_EQ(file.source(), "");
     EXPECT_EQ(file.getLines(), std::vector<std::string_view>{""});
 }
 
@@ -46,7 +46,7 @@ TEST(SourceFile, SplitsAtEveryLineFeed) {
     };
     for (const Case& c : cases) {
         SourceFile file;
-        file.source = c.source;
+        file.setSource(c.source);
         EXPECT_EQ(file.getLines(), c.lines) << c.source;
         for (size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(file.getLine(int(i)), c.lines[i]);
@@ -75,11 +75,11 @@ TEST(SourceFile, LinesFromTheScanAreTheLinesOfTheSplit) {
     };
     for (const auto& c : cases) {
         SourceFile split;
-        split.source = c.source;
+        split.setSource(c.source);
         SourceFile scanned;
-        scanned.source = c.source;
+        scanned.setSource(c.source);
         TLexer lexer;
-        lexer.InitWithBuffer(scanned.source).Run();
+        lexer.InitWithBuffer(scanned.source()).Run();
         const std::vector<std::uint32_t>* starts = lexer.LineStarts();
         ASSERT_EQ(starts != nullptr, c.scannedWhole) << c.source;
         if (!starts) continue;
@@ -91,28 +91,27 @@ TEST(SourceFile, LinesFromTheScanAreTheLinesOfTheSplit) {
     }
 }
 
-// The lines are views into the text, split once; releaseLines lets a changed text be split anew.
+// The lines are views into the text, split once; a new text is split anew.
 TEST(SourceFile, LinesAreSplitOnceAsViewsIntoTheText) {
     SourceFile file;
-    file.source = "one\ntwo";
+    file.setSource("one\ntwo");
     EXPECT_EQ(file.getLine(1), "two");
     const SourceLines* lines = &file.getLines();
     EXPECT_EQ(file.getLines().size(), 2u);
     EXPECT_EQ(&file.getLines(), lines);
-    EXPECT_EQ(file.getLine(0).data(), file.source.data());
-    file.releaseLines();
-    file.source = "changed";
+    EXPECT_EQ(file.getLine(0).data(), file.source().data());
+    file.setSource("changed");
     EXPECT_EQ(file.getLines(), std::vector<std::string_view>{"changed"});
 }
 
-// Every offense on a line shares one copy of it, made the first time it is asked for; outside
-// the lines and for an empty line the copy is empty. The copies outlive the file.
+// Every offense on a line shares it as a view into the file's text, which it keeps when the file
+// is gone or takes another text; outside the lines and for an empty line the view is empty.
 TEST(SourceFile, SharedLinesAreMadeOncePerLine) {
     SharedBytes plain;
     SharedBytes last;
     {
         SourceFile file;
-        file.source = "\ta,b\n\nc\td";
+        file.setSource("\ta,b\n\nc\td");
         plain = file.sharedLine(0);
         EXPECT_EQ(plain.view(), "\ta,b");
         EXPECT_TRUE(file.sharedLine(0).sharesWith(plain));
@@ -121,8 +120,7 @@ TEST(SourceFile, SharedLinesAreMadeOncePerLine) {
         EXPECT_EQ(file.sharedLine(3).view(), "");
         EXPECT_EQ(file.sharedLine(-1).view(), "");
         last = file.sharedLine(2);
-        file.releaseLines();
-        file.source = "changed";
+        file.setSource("changed");
         EXPECT_EQ(file.sharedLine(0).view(), "changed");
     }
     EXPECT_EQ(plain.view(), "\ta,b");
@@ -131,7 +129,7 @@ TEST(SourceFile, SharedLinesAreMadeOncePerLine) {
 
 TEST(SourceFile, LineOutsideTheTextIsEmpty) {
     SourceFile file;
-    file.source = "a\nb";
+    file.setSource("a\nb");
     EXPECT_EQ(file.getLine(-1), "");
     EXPECT_EQ(file.getLine(2), "");
     EXPECT_EQ(file.getLine(1 << 30), "");
