@@ -295,7 +295,7 @@ class Builder {
     static constexpr uint8_t kFunction = 1 << 2;     // it counts towards the function depth
     static constexpr uint8_t kScopes = 1 << 3;       // it opened scopes
 
-    int addScope(ScopeKind kind, int parent, NodeId node) {
+    [[gnu::always_inline]] int addScope(ScopeKind kind, int parent, NodeId node) {
         _m._scopes.push_back({kind, parent, node});
         _scopeState.push_back({0, parent < 0 ? 0 : _scopeState[std::size_t(parent)].level + 1});
         return int(_m._scopes.size()) - 1;
