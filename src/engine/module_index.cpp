@@ -24,37 +24,15 @@ void resolveInto(semantic::FileFacts& facts, const std::string& from,
     facts.importsModules = references.importsModules;
 }
 
-// Every identifier of the file, as a key. Most are met many times: each is folded and hashed in
-// one pass and looked for in a table of the keys met so far, before the set sees it.
-void addUses(const TLexer& lexer, std::unordered_set<std::string>& used) {
-    struct Slot {
-        uint32_t hash = 0;
-        const std::string* key = nullptr;  // in `used`, whose elements stay where they are
-    };
-    std::vector<Slot> slots(256);
-    std::size_t filled = 0;
+// Every identifier of the file, as a key, folded and hashed in one pass.
+void addUses(const TLexer& lexer, semantic::KeySet& used) {
     std::vector<char> folded;
     lexer.ForEachKind([&](int i, TokenKind kind) {
         if (kind != TokenKind::Id) return;
         const std::string_view text = semantic::TokenText(lexer, i);
         if (folded.size() < text.size() + 8) folded.resize(text.size() + 8);
         const FoldedKey made = FoldKeyInto(folded.data(), text);
-        const std::string_view key(folded.data(), made.length);
-        std::size_t at = made.hash & (slots.size() - 1);
-        for (; slots[at].key; at = (at + 1) & (slots.size() - 1))
-            if (slots[at].hash == made.hash && *slots[at].key == key) return;
-        slots[at] = {made.hash, &*used.emplace(key).first};
-        if (2 * ++filled <= slots.size()) return;
-        // Half full: twice the room, every key filed again.
-        std::vector<Slot> grown(2 * slots.size());
-        for (const Slot& slot : slots) {
-            if (!slot.key) continue;
-            std::size_t to = slot.hash & (grown.size() - 1);
-            while (grown[to].key)
-                to = (to + 1) & (grown.size() - 1);
-            grown[to] = slot;
-        }
-        slots = std::move(grown);
+        used.insert(std::string_view(folded.data(), made.length), made.hash);
     });
 }
 

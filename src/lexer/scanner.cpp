@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -209,40 +210,8 @@ constexpr Keyword kKeywords[] = {
 constexpr int kKeywordCount = int(std::size(kKeywords));
 static_assert(kKeywordCount == 79);
 
-// The lookup compares lengths before bytes, as a scan of the table would, but only over the
-// spellings that share the word's length and folded first letter, so a word costs a few byte
-// compares instead of a walk over all 79 entries.
 constexpr size_t kMaxKeywordLength = 11;
-
-struct KeywordIndex {
-    // Buckets by (length, first letter); each holds a range of `order`.
-    std::array<uint8_t, (kMaxKeywordLength + 1) * 26 + 1> bucketStart{};
-    std::array<uint8_t, kKeywordCount> order{};
-};
-
-constexpr int BucketOf(size_t length, char firstLower) {
-    return int(length) * 26 + (firstLower - 'a');
-}
-
-constexpr KeywordIndex MakeKeywordIndex() {
-    KeywordIndex index;
-    std::array<int, (kMaxKeywordLength + 1) * 26> counts{};
-    for (const Keyword& k : kKeywords)
-        ++counts[BucketOf(k.spelling.size(), k.spelling[0])];
-    int running = 0;
-    for (size_t b = 0; b < counts.size(); ++b) {
-        index.bucketStart[b] = uint8_t(running);
-        running += counts[b];
-    }
-    index.bucketStart[counts.size()] = uint8_t(running);
-    std::array<int, (kMaxKeywordLength + 1) * 26> filled{};
-    for (int i = 0; i < kKeywordCount; ++i) {
-        const int b = BucketOf(kKeywords[i].spelling.size(), kKeywords[i].spelling[0]);
-        index.order[index.bucketStart[b] + filled[b]++] = uint8_t(i);
-    }
-    return index;
-}
-constexpr KeywordIndex kKeywordIndex = MakeKeywordIndex();
+constexpr uint64_t kFold = 0x2020202020202020;  // OR-ed into every byte of a key
 
 // Case-insensitive equality of a word with a lower-case, letters-only spelling. OR-ing 0x20
 // maps a byte onto a lower-case letter only when the byte is that letter in either case.
@@ -254,17 +223,83 @@ inline bool EqualsFolded(const char* word, std::string_view spelling) {
     return true;
 }
 
+// A word of 2 to 11 bytes is keyed by two loads that between them cover it, the first and the
+// last 8, 4 or 2 bytes (the same bytes when the word is that long), each zero-extended and
+// OR-ed with 0x20 in every byte. Both loads and the length together say the word exactly, and
+// they match a keyword's key exactly when every byte folds onto the spelling's letter, as in
+// `EqualsFolded`. A multiplicative hash of the key picks the one slot a keyword could be in.
+constexpr size_t KeyWidth(size_t length) {
+    return length >= 8 ? 8 : length >= 4 ? 4 : 2;
+}
+
+// The integer a load of `width` bytes at `from` reads, in the machine's byte order.
+constexpr uint64_t PackKey(std::string_view spelling, size_t from, size_t width) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < width; ++i) {
+        const size_t shift = std::endian::native == std::endian::little ? i : width - 1 - i;
+        v |= uint64_t(static_cast<unsigned char>(spelling[from + i])) << (8 * shift);
+    }
+    return v | kFold;
+}
+
+// The rotation and the multiplier were found by trying random ones until no two keywords
+// shared a slot; `MakeKeywordSlots` refuses to compile if a new keyword breaks that.
+constexpr int kKeywordSlotBits = 8;
+constexpr size_t KeywordSlot(uint64_t head, uint64_t tail) {
+    const uint32_t mixed = uint32_t(head ^ std::rotl(tail, 11));
+    return size_t(uint32_t(mixed * 0x2b51aba1u) >> (32 - kKeywordSlotBits));
+}
+
+struct KeywordEntry {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    uint64_t length = 0;  // 0: an empty slot, which no word matches
+    TokenKind kind = TokenKind::Id;
+};
+
+constexpr std::array<KeywordEntry, size_t(1) << kKeywordSlotBits> MakeKeywordSlots() {
+    std::array<KeywordEntry, size_t(1) << kKeywordSlotBits> slots{};
+    for (const Keyword& k : kKeywords) {
+        const size_t length = k.spelling.size();
+        if (length < 2 || length > kMaxKeywordLength) throw "keyword length out of range";
+        for (char c : k.spelling)
+            if (c < 'a' || c > 'z') throw "a keyword spelling is lower-case letters only";
+        const size_t width = KeyWidth(length);
+        const KeywordEntry e{PackKey(k.spelling, 0, width),
+                             PackKey(k.spelling, length - width, width), length, k.kind};
+        KeywordEntry& slot = slots[KeywordSlot(e.head, e.tail)];
+        if (slot.length != 0)
+            throw "two keywords share a slot: choose another rotation or multiplier";
+        slot = e;
+    }
+    return slots;
+}
+constexpr auto kKeywordSlots = MakeKeywordSlots();
+
+template <typename U>
+inline uint64_t LoadKey(const char* p) {
+    U u;
+    std::memcpy(&u, p, sizeof u);
+    return uint64_t(u) | kFold;
+}
+
 // Inlined into the scan loop, which calls it for every word.
 [[gnu::always_inline]] inline TokenKind WordKind(const char* word, size_t length) {
-    if (length < 2 || length > kMaxKeywordLength) return TokenKind::Id;
-    const unsigned char first = static_cast<unsigned char>(word[0]) | 0x20;
-    if (first < 'a' || first > 'z') return TokenKind::Id;
-    const int b = BucketOf(length, char(first));
-    for (int i = kKeywordIndex.bucketStart[b]; i < kKeywordIndex.bucketStart[b + 1]; ++i) {
-        const Keyword& k = kKeywords[kKeywordIndex.order[i]];
-        if (EqualsFolded(word, k.spelling)) return k.kind;
+    if (length - 2 > kMaxKeywordLength - 2) return TokenKind::Id;  // also catches length < 2
+    uint64_t head;
+    uint64_t tail;
+    if (length >= 8) {
+        head = LoadKey<uint64_t>(word);
+        tail = LoadKey<uint64_t>(word + length - 8);
+    } else if (length >= 4) {
+        head = LoadKey<uint32_t>(word);
+        tail = LoadKey<uint32_t>(word + length - 4);
+    } else {
+        head = LoadKey<uint16_t>(word);
+        tail = LoadKey<uint16_t>(word + length - 2);
     }
-    return TokenKind::Id;
+    const KeywordEntry& e = kKeywordSlots[KeywordSlot(head, tail)];
+    return ((head ^ e.head) | (tail ^ e.tail) | (length ^ e.length)) == 0 ? e.kind : TokenKind::Id;
 }
 
 // ---- Compound table ---------------------------------------------------------------------------

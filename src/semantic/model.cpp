@@ -165,13 +165,11 @@ class Builder {
         Scratch& s = pool.back();
         _keys = std::move(s.keys);
         _head = std::move(s.head);
-        _below = std::move(s.below);
-        _keyOf = std::move(s.keyOf);
+        _links = std::move(s.links);
         _keyRoom = std::move(s.keyRoom);
         _typeScopes = std::move(s.typeScopes);
         _made = std::move(s.made);
-        _active = std::move(s.active);
-        _level = std::move(s.level);
+        _scopeState = std::move(s.scopeState);
         _scopeStack = std::move(s.scopeStack);
         _openTypes = std::move(s.openTypes);
         _frames = std::move(s.frames);
@@ -187,13 +185,11 @@ class Builder {
         _keys.clear();
         s.keys = std::move(_keys);
         s.head = std::move(Cleared(_head));
-        s.below = std::move(Cleared(_below));
-        s.keyOf = std::move(Cleared(_keyOf));
+        s.links = std::move(Cleared(_links));
         s.keyRoom = std::move(_keyRoom);
         s.typeScopes = std::move(Cleared(_typeScopes));
         s.made = std::move(Cleared(_made));
-        s.active = std::move(Cleared(_active));
-        s.level = std::move(Cleared(_level));
+        s.scopeState = std::move(Cleared(_scopeState));
         s.scopeStack = std::move(Cleared(_scopeStack));
         s.openTypes = std::move(Cleared(_openTypes));
         s.frames = std::move(Cleared(_frames));
@@ -212,8 +208,7 @@ class Builder {
         // About one declaration for every twelve nodes in real code.
         const std::size_t declarations = std::size_t(_tree.size()) / 12 + 16;
         _m._declarations.reserve(declarations);
-        _keyOf.reserve(declarations);
-        _below.reserve(declarations);
+        _links.reserve(declarations);
         _keys.reserve(declarations);
         _head.reserve(declarations);
         _made.reserve(declarations);
@@ -221,8 +216,7 @@ class Builder {
         // and far fewer of the other kinds the rules look for.
         const std::size_t scopes = std::size_t(_tree.size()) / 20 + 8;
         _m._scopes.reserve(scopes);
-        _active.reserve(scopes);
-        _level.reserve(scopes);
+        _scopeState.reserve(scopes);
         for (std::size_t k = 0; k < Model::kIndexed.size(); ++k) {
             const NodeKind kind = Model::kIndexed[k];
             const bool common =
@@ -247,8 +241,8 @@ class Builder {
         // The keys go to the Model, where they stay put: each declaration views its own.
         _m._keyText = _keys.takeText();
         for (std::size_t d = 0; d < _m._declarations.size(); ++d) {
-            if (_keyOf[d] == KeyTable::kNone) continue;
-            const auto [offset, length] = _keys.placeOf(_keyOf[d]);
+            if (_links[d].key == KeyTable::kNone) continue;
+            const auto [offset, length] = _keys.placeOf(_links[d].key);
             _m._declarations[d].key = std::string_view(
                 reinterpret_cast<const char*>(_m._keyText.data()) + offset, length);
         }
@@ -265,10 +259,22 @@ class Builder {
         bool usingHead = false;  // a Block: between a `Using` and its `Do`
         bool resources = false;  // a VarDecl in the head of a Using
     };
+    // Per declaration, the id of its key and the next older declaration in that key's list.
+    struct Link {
+        int key;
+        int below;
+    };
+    // Per scope: open (and visible) when active > 0; level, how deep it lies.
+    struct ScopeState {
+        int active;
+        int level;
+    };
     // What a Builder keeps for the next one on its thread (all of it empty, with its room).
     struct Scratch {
         KeyTable keys;
-        std::vector<int> head, below, keyOf, typeScopes, made, active, level, scopeStack, openTypes;
+        std::vector<int> head, typeScopes, made, scopeStack, openTypes;
+        std::vector<Link> links;
+        std::vector<ScopeState> scopeState;
         std::vector<char> keyRoom;
         std::vector<Frame> frames;
         std::array<std::vector<NodeId>, Model::kIndexed.size()> byKind;
@@ -289,10 +295,9 @@ class Builder {
     static constexpr uint8_t kFunction = 1 << 2;     // it counts towards the function depth
     static constexpr uint8_t kScopes = 1 << 3;       // it opened scopes
 
-    int addScope(ScopeKind kind, int parent, NodeId node) {
+    [[gnu::always_inline]] int addScope(ScopeKind kind, int parent, NodeId node) {
         _m._scopes.push_back({kind, parent, node});
-        _active.push_back(0);
-        _level.push_back(parent < 0 ? 0 : _level[std::size_t(parent)] + 1);
+        _scopeState.push_back({0, parent < 0 ? 0 : _scopeState[std::size_t(parent)].level + 1});
         return int(_m._scopes.size()) - 1;
     }
 
@@ -346,8 +351,7 @@ class Builder {
             if (where == ScopeKind::Function || where == ScopeKind::Block) _made.push_back(index);
         }
         _m._nodeDecl[std::size_t(node)] = index;
-        _keyOf.push_back(id);
-        _below.push_back(below);
+        _links.push_back({id, below});
         return index;
     }
 
@@ -505,7 +509,7 @@ class Builder {
     void forgetClosed() {
         while (!_made.empty()) {
             const Declaration& d = _m._declarations[std::size_t(_made.back())];
-            if (_active[std::size_t(d.scope)] > 0) break;
+            if (_scopeState[std::size_t(d.scope)].active > 0) break;
             unlink(_made.back());
             _made.pop_back();
         }
@@ -513,14 +517,14 @@ class Builder {
 
     // Takes declaration `d` out of its key's list; it is nearly always the newest.
     void unlink(int d) {
-        int& head = _head[std::size_t(_keyOf[std::size_t(d)])];
+        int& head = _head[std::size_t(_links[std::size_t(d)].key)];
         if (head == d) {
-            head = _below[std::size_t(d)];
+            head = _links[std::size_t(d)].below;
             return;
         }
-        for (int p = head; p >= 0; p = _below[std::size_t(p)])
-            if (_below[std::size_t(p)] == d) {
-                _below[std::size_t(p)] = _below[std::size_t(d)];
+        for (int p = head; p >= 0; p = _links[std::size_t(p)].below)
+            if (_links[std::size_t(p)].below == d) {
+                _links[std::size_t(p)].below = _links[std::size_t(d)].below;
                 return;
             }
     }
@@ -529,7 +533,7 @@ class Builder {
 
     void pushScope(Frame& frame, int scope) {
         _scopeStack.push_back(scope);
-        ++_active[std::size_t(scope)];
+        ++_scopeState[std::size_t(scope)].active;
         if (_m._scopes[std::size_t(scope)].kind == ScopeKind::Type)
             _openTypes.push_back(_m._scopes[std::size_t(scope)].type);
         ++frame.scopes;
@@ -545,12 +549,12 @@ class Builder {
     void close(const Frame& frame) {
         for (int i = 0; i < frame.scopes; ++i) {
             const int scope = _scopeStack.back();
-            --_active[std::size_t(scope)];
+            --_scopeState[std::size_t(scope)].active;
             _scopeStack.pop_back();
             if (_m._scopes[std::size_t(scope)].kind == ScopeKind::Type) _openTypes.pop_back();
-            if (_active[std::size_t(scope)] == 0) forgetClosed();
+            if (_scopeState[std::size_t(scope)].active == 0) forgetClosed();
         }
-        if (frame.undo & kLeftProgram) ++_active[1];
+        if (frame.undo & kLeftProgram) ++_scopeState[1].active;
         if (frame.undo & kTypeRef) --_typeRefDepth;
         if (frame.undo & kFunction) --_functionDepth;
     }
@@ -670,8 +674,8 @@ class Builder {
             case NodeKind::FunctionDecl: {
                 int d = _m._nodeDecl[std::size_t(n)];
                 if (d < 0) d = declare(DeclKind::Function, n, currentScope(), 0);
-                if (_functionDepth == 0 && _active[1] > 0) {
-                    --_active[1];
+                if (_functionDepth == 0 && _scopeState[1].active > 0) {
+                    --_scopeState[1].active;
                     frame.undo |= kLeftProgram;
                 }
                 frame.undo |= kFunction;
@@ -760,9 +764,9 @@ class Builder {
         // A name declared twice in one scope stands in alternative `?` regions (one build sees
         // one, another the other): a use counts for each of them.
         if (!(decl.flags & decl::kTwin)) return;
-        const int id = _keyOf[std::size_t(d)];
+        const int id = _links[std::size_t(d)].key;
         if (id == KeyTable::kNone) return;
-        for (int o = _head[std::size_t(id)]; o >= 0; o = _below[std::size_t(o)]) {
+        for (int o = _head[std::size_t(id)]; o >= 0; o = _links[std::size_t(o)].below) {
             if (o == d) continue;
             Declaration& other = _m._declarations[std::size_t(o)];
             if (other.scope != decl.scope) break;
@@ -781,7 +785,7 @@ class Builder {
         const auto [first, last] = _m._memberDecls[std::size_t(type)];
         if (last - first <= Model::kScannedMembers) {
             for (int d = first; d < last; ++d)
-                if (_keyOf[std::size_t(d)] == id) return d;
+                if (_links[std::size_t(d)].key == id) return d;
             return -1;
         }
         // The table: (key id, member) sorted, so that the first of a key is the one declared
@@ -791,7 +795,7 @@ class Builder {
         if (table.empty()) {
             table.reserve(std::size_t(last - first));
             for (int d = first; d < last; ++d)
-                table.emplace_back(_keyOf[std::size_t(d)], d);
+                table.emplace_back(_links[std::size_t(d)].key, d);
             std::sort(table.begin(), table.end());
         }
         const auto found = std::lower_bound(table.begin(), table.end(), std::pair(id, -1));
@@ -833,11 +837,12 @@ class Builder {
         int best = -1;
         int bestLevel = -1;
         if (id != KeyTable::kNone) {
-            for (int d = _head[std::size_t(id)]; d >= 0; d = _below[std::size_t(d)]) {
+            for (int d = _head[std::size_t(id)]; d >= 0; d = _links[std::size_t(d)].below) {
                 const int scope = _m._declarations[std::size_t(d)].scope;
-                if (_active[std::size_t(scope)] == 0) continue;
+                const ScopeState& state = _scopeState[std::size_t(scope)];
+                if (state.active == 0) continue;
                 best = d;
-                bestLevel = _level[std::size_t(scope)];
+                bestLevel = state.level;
                 break;
             }
         }
@@ -912,12 +917,11 @@ class Builder {
     const SyntaxTree& _tree;
     const TLexer& _lexer;
     // The declarations found by scope (not type members) that are still in scope, per key id
-    // a list from the newest down: _head by key, _below by declaration.
+    // a list from the newest down: _head by key, Link::below by declaration.
     KeyTable _keys;
     std::vector<int> _head;
-    std::vector<int> _below;
-    std::vector<int> _keyOf;  // per declaration, the id of its key
-    std::string_view _key;    // the key of the identifier being resolved, in _keyRoom
+    std::vector<Link> _links;  // per declaration
+    std::string_view _key;     // the key of the identifier being resolved, in _keyRoom
     std::vector<char> _keyRoom;
     mutable std::string _keyString;  // _key as a string, for the tables of the module's files
     // For the types with more members than Model::kScannedMembers: (key id, member), sorted.
@@ -925,8 +929,7 @@ class Builder {
     std::vector<int> _typeScopes;  // per type, its scope
     std::size_t _nextType = 0;     // the walk: the first type whose TypeDecl it has not reached
     std::vector<int> _made;        // the declarations of open function and block scopes, in order
-    std::vector<int> _active;      // per scope: open (and visible) when > 0
-    std::vector<int> _level;       // per scope: how deep it lies
+    std::vector<ScopeState> _scopeState;
     std::vector<int> _scopeStack;
     std::vector<int> _openTypes;  // the types whose scopes are open, innermost last
     std::vector<Frame> _frames;

@@ -137,6 +137,56 @@ std::optional<FileOutline> OutlineOf(std::string_view text) {
     return outline;
 }
 
+std::size_t KeySet::place(std::string_view key, uint32_t hash) const {
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t at = hash & mask;
+    for (; _slots[at].filled; at = (at + 1) & mask) {
+        const Slot& slot = _slots[at];
+        if (slot.hash == hash && slot.length == key.size() &&
+            std::string_view(_text).substr(slot.start, slot.length) == key)
+            break;
+    }
+    return at;
+}
+
+bool KeySet::insert(std::string_view key, uint32_t hash) {
+    if (2 * (_size + 1) > _slots.size()) {
+        // Kept at most half full: twice the room, every key filed again.
+        std::vector<Slot> slots(std::max<std::size_t>(64, 2 * _slots.size()));
+        for (const Slot& slot : _slots) {
+            if (!slot.filled) continue;
+            std::size_t to = slot.hash & (slots.size() - 1);
+            while (slots[to].filled)
+                to = (to + 1) & (slots.size() - 1);
+            slots[to] = slot;
+        }
+        _slots = std::move(slots);
+    }
+    const std::size_t at = place(key, hash);
+    if (_slots[at].filled) return false;
+    _slots[at] = {hash, uint32_t(_text.size()), uint32_t(key.size()), true};
+    _text += key;
+    ++_size;
+    return true;
+}
+
+bool KeySet::insert(std::string_view key) {
+    return insert(key, HashKey(key));
+}
+
+std::size_t KeySet::count(std::string_view key) const {
+    if (_size == 0) return 0;
+    return _slots[place(key, HashKey(key))].filled ? 1 : 0;
+}
+
+bool KeySet::operator==(const KeySet& other) const {
+    if (_size != other._size) return false;
+    for (const Slot& slot : _slots)
+        if (slot.filled && !other.count(std::string_view(_text).substr(slot.start, slot.length)))
+            return false;
+    return true;
+}
+
 ModuleFacts::ModuleFacts(FactsSource& source, const std::string& path, const FileFacts& own)
     : _source(&source) {
     _seen.insert(path);

@@ -5,6 +5,7 @@
 // same whoever asks first; a FactsSource (the run's cache) hands them out.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -31,6 +32,33 @@ enum class DeclKind : uint8_t {
     Implicit,  // outside Strict: a name first met as the target of an assignment
 };
 
+// A set of keys held in one buffer: the keys one after the other, and a table of where each
+// lies, so that the thousands of names a file uses cost no allocation each.
+class KeySet {
+  public:
+    // Adds `key` (whose HashKey is `hash`); false when it is in already.
+    bool insert(std::string_view key, uint32_t hash);
+    bool insert(std::string_view key);
+    std::size_t count(std::string_view key) const;
+    std::size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    // The same keys, in whatever order they came.
+    bool operator==(const KeySet& other) const;
+
+  private:
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t start = 0;   // in _text
+        uint32_t length = 0;  // with `filled`, whether a key is here
+        bool filled = false;
+    };
+    // The slot of `key`, or the empty one where it would go.
+    std::size_t place(std::string_view key, uint32_t hash) const;
+    std::string _text;
+    std::vector<Slot> _slots;
+    std::size_t _size = 0;
+};
+
 // A type of the file or of a file the module includes, as far as lookups need it.
 struct TypeFacts {
     std::string key;
@@ -45,7 +73,7 @@ struct FileFacts {
     // File-level names (functions, globals, constants, types) with their kinds.
     std::unordered_map<std::string, DeclKind> declared;
     std::unordered_set<std::string> assigned;  // names assigned without a declaration
-    std::unordered_set<std::string> used;      // every identifier written in it
+    KeySet used;                               // every identifier written in it
     std::unordered_set<std::string> throwing;  // functions whose every path throws
     std::unordered_map<std::string, TypeFacts> types;
     // The real paths of the files it Includes and of the BlitzMax files it Imports by path, and

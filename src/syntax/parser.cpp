@@ -308,14 +308,36 @@ constexpr SoftIndex MakeSoftIndex() {
 }
 constexpr SoftIndex kSoftIndex = MakeSoftIndex();
 
+// Whether n bytes of a and b are the same with the 0x20 bit of every byte set: for the letters,
+// digits and `_` of identifiers, the same word in any case. Overlapping words of 8 or 4 bytes,
+// all within the n.
+template <class Word>
+bool EqualFoldedWords(const char* a, const char* b, size_t n) {
+    constexpr Word fold = Word(0x2020202020202020ULL);
+    Word a0, b0, a1, b1;
+    std::memcpy(&a0, a, sizeof(Word));
+    std::memcpy(&b0, b, sizeof(Word));
+    std::memcpy(&a1, a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&b1, b + n - sizeof(Word), sizeof(Word));
+    return ((a0 | fold) == (b0 | fold)) & ((a1 | fold) == (b1 | fold));
+}
+bool EqualFolded(const char* a, const char* b, size_t n) {
+    if (n >= 8) return EqualFoldedWords<uint64_t>(a, b, n);
+    if (n >= 4) return EqualFoldedWords<uint32_t>(a, b, n);
+    for (size_t i = 0; i < n; ++i)
+        if ((uint8_t(a[i]) | 0x20) != (uint8_t(b[i]) | 0x20)) return false;
+    return true;
+}
+
 // The soft kind of a word that the filter let through.
 [[gnu::noinline]] uint8_t SoftKindIn(std::string_view word) {
     const char first = char(word[0] | 0x20);
     if (first < 'a' || first > 'z') return T::TOK_ID;
     const size_t b = SoftBucket(word.size(), first);
+    // A bucket's words have the word's length.
     for (size_t i = kSoftIndex.start[b]; i < kSoftIndex.start[b + 1]; ++i) {
         const SoftWord& w = kSoftWords[kSoftIndex.order[i]];
-        if (EqualsLower(word, w.lower)) return w.kind;
+        if (EqualFolded(word.data(), w.lower.data(), word.size())) return w.kind;
     }
     return T::TOK_ID;
 }
@@ -1297,34 +1319,30 @@ class Parser {
         }
         return false;
     }
-    static bool IsCloser(int k) {
-        switch (k) {
-            case T::TOK_ENDIF_KW:
-            case T::TOK_ELSE_KW:
-            case T::TOK_ELSEIF_KW:
-            case T::TOK_NEXT_KW:
-            case T::TOK_WEND_KW:
-            case T::TOK_ENDWHILE_KW:
-            case T::TOK_UNTIL_KW:
-            case T::TOK_FOREVER_KW:
-            case T::TOK_ENDSELECT_KW:
-            case T::TOK_CASE_KW:
-            case T::TOK_DEFAULT_KW:
-            case T::TOK_ENDTRY_KW:
-            case T::TOK_CATCH_KW:
-            case T::TOK_FINALLY_KW:
-            case T::TOK_ENDFUNCTION_KW:
-            case T::TOK_ENDMETHOD_KW:
-            case T::TOK_ENDTYPE_KW:
-            case K_ENDSTRUCT:
-            case K_ENDINTERFACE:
-            case K_ENDENUM:
-            case T::TOK_ENDEXTERN_KW:
-                return true;
-            default:
-                return false;
-        }
-    }
+    // The kinds that close a block or open a clause of one (Else, Case, Catch).
+    static constexpr std::array<bool, 256> kClosers = [] {
+        std::array<bool, 256> closers{};
+        for (int k :
+             {T::TOK_ENDIF_KW,     T::TOK_ELSE_KW,     T::TOK_ELSEIF_KW,      T::TOK_NEXT_KW,
+              T::TOK_WEND_KW,      T::TOK_ENDWHILE_KW, T::TOK_UNTIL_KW,       T::TOK_FOREVER_KW,
+              T::TOK_ENDSELECT_KW, T::TOK_CASE_KW,     T::TOK_DEFAULT_KW,     T::TOK_ENDTRY_KW,
+              T::TOK_CATCH_KW,     T::TOK_FINALLY_KW,  T::TOK_ENDFUNCTION_KW, T::TOK_ENDMETHOD_KW,
+              T::TOK_ENDTYPE_KW,   int(K_ENDSTRUCT),   int(K_ENDINTERFACE),   int(K_ENDENUM),
+              T::TOK_ENDEXTERN_KW})
+            closers[size_t(k)] = true;
+        return closers;
+    }();
+    static bool IsCloser(int k) { return kClosers[size_t(uint8_t(k))]; }
+    // The kinds that start a statement in any block: no closer, member keyword, line end, `;`
+    // or end of file.
+    static constexpr std::array<bool, 256> kStartsStatement = [] {
+        std::array<bool, 256> starts{};
+        for (size_t k = 0; k < starts.size(); ++k)
+            starts[k] = !kClosers[k];
+        for (int k : {T::TOK_EOF, T::TOK_NEWLINE, T::TOK_SEMICOLON, T::TOK_METHOD_KW, int(K_FIELD)})
+            starts[size_t(k)] = false;
+        return starts;
+    }();
     static bool IsTypeBody(Construct c) {
         return c == Construct::Type || c == Construct::Struct || c == Construct::Interface;
     }
@@ -1342,6 +1360,10 @@ class Parser {
         for (;;) {
             if (markerDue()) flushMarkers(pos());
             const int k = kind();
+            if (kStartsStatement[size_t(k)]) [[likely]] {
+                statementGuarded(c);
+                continue;
+            }
             if (k == T::TOK_EOF) break;
             if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
                                k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
@@ -1438,7 +1460,7 @@ class Parser {
     void header(Fn&& fn) {
         const int m = mark();
         const size_t marker = _nextMarker;
-        const int from = pos();
+        const Tok* const fromAt = _at;
         const int depth = _depth;
         try {
             fn();
@@ -1447,7 +1469,7 @@ class Parser {
             truncate(m);
             setNextMarker(marker);
             _depth = depth;
-            skipLine(from);
+            skipLine(int(fromAt - _toks));
         }
     }
 

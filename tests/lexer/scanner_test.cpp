@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,6 +86,37 @@ TEST(ScannerKeywords, OnlyWholeWordsAreKeywords) {
         {"EndIf ENDIF endif", "ENDIF_KW\"EndIf\" ENDIF_KW\"ENDIF\" ENDIF_KW\"endif\" EOF"},
     };
     EXPECT_CASES(cases);
+}
+
+// A keyword with any one byte changed, or with one byte left out, is the keyword it then spells,
+// if any, and otherwise an identifier. The new byte is every letter in both cases or another byte
+// a word may hold: a digit (not first, where it would begin a number), "_", a byte above 127.
+TEST(ScannerKeywords, OneByteOffIsAnotherWordExactly) {
+    std::map<std::string, TokenKind> byWord;
+    for (TokenKind kind : KeywordKinds())
+        byWord[Spelling(kind)] = kind;
+    std::string replacements = "09_\xC1\xDA\xE1\xFA\x80";
+    for (char c = 'a'; c <= 'z'; ++c)
+        replacements += {c, char(c - 'a' + 'A')};
+    const auto expect = [&](const std::string& word) {
+        std::string lower;
+        for (char c : word)
+            lower += char(std::tolower(static_cast<unsigned char>(c)));
+        const auto it = byWord.find(lower);
+        const TokenKind kind = it == byWord.end() ? TokenKind::Id : it->second;
+        EXPECT_EQ(Lex(word).tokens, SingleToken(kind, word));
+    };
+    for (const auto& [spelling, kind] : byWord) {
+        for (size_t i = 0; i < spelling.size(); ++i) {
+            for (char r : replacements) {
+                if (i == 0 && r >= '0' && r <= '9') continue;
+                std::string word = spelling;
+                word[i] = r;
+                expect(word);
+            }
+            expect(std::string(spelling).erase(i, 1));
+        }
+    }
 }
 
 TEST(ScannerPunctuation, SingleCharacterTable) {

@@ -242,6 +242,37 @@ namespace {
 
 // The Include and Import lines a module is gathered from: BlitzMax files only, wherever a file's
 // statements stand (an Extern block too), and whether a module is imported besides.
+TEST(ModuleFactsTest, AKeySetHoldsEachKeyOnceThroughItsGrowth) {
+    // Enough keys to grow the table several times, each given twice, half with the hash that
+    // FoldKeyInto makes along with the key.
+    semantic::KeySet keys;
+    semantic::KeySet backwards;
+    std::vector<std::string> all;
+    for (int i = 0; i < 5000; ++i)
+        all.push_back("name" + std::to_string(i * 7919 % 100003));
+    for (const std::string& key : all) {
+        EXPECT_TRUE(keys.insert(key)) << key;
+        char folded[64];
+        const FoldedKey made = FoldKeyInto(folded, key);
+        EXPECT_FALSE(keys.insert(std::string_view(folded, made.length), made.hash)) << key;
+    }
+    for (auto key = all.rbegin(); key != all.rend(); ++key)
+        backwards.insert(*key);
+    EXPECT_EQ(keys.size(), all.size());
+    for (const std::string& key : all)
+        EXPECT_EQ(keys.count(key), 1u) << key;
+    for (const char* absent : {"", "name", "name5000x", "Name0"})
+        EXPECT_EQ(keys.count(absent), 0u) << absent;
+    EXPECT_EQ(semantic::KeySet().count("x"), 0u);
+    // The same keys in another order are the same set; one key fewer is not.
+    EXPECT_EQ(keys, backwards);
+    semantic::KeySet fewer;
+    for (std::size_t i = 1; i < all.size(); ++i)
+        fewer.insert(all[i]);
+    fewer.insert("other");
+    EXPECT_FALSE(keys == fewer);
+}
+
 TEST(ModuleFactsTest, ReferencesAreTheIncludesAndTheImportsOfBlitzMaxFiles) {
     struct Case {
         const char* source;

@@ -207,6 +207,25 @@ TEST(SyntaxTree, SlicesWhoseNumbersTheScannerJoinsToTheDots) {
     });
 }
 
+TEST(SyntaxTree, SoftKeywordsInAnyCaseAndTheirNearMisses) {
+    // Words the scanner leaves as identifiers: digits and `_` in them, the shortest and the
+    // longest, and words one letter off.
+    ExpectShapes({
+        {"x = Size_T(y)\n", "(Assign.Assign Ident:x (Cast TypeRef:Size_T Ident:y))"},
+        {"x = SIZE_X(y)\n", "(Assign.Assign Ident:x (Call Ident:SIZE_X Ident:y))"},
+        {"x = Int128(y)\n", "(Assign.Assign Ident:x (Cast TypeRef:Int128 Ident:y))"},
+        {"x = Int129(y)\n", "(Assign.Assign Ident:x (Call Ident:Int129 Ident:y))"},
+        {"x = FLOAT64(y)\n", "(Assign.Assign Ident:x (Cast TypeRef:FLOAT64 Ident:y))"},
+        {"THROW e\n", "(Throw Ident:e)"},
+        {"ThrowX e\n", "(ExprStmt (Call Ident:ThrowX Ident:e))"},
+        {"ThreadedGlobal g\n", "(VarDecl (Variable Name:g))"},
+        {"threadedglobalx = 1\n", "(Assign.Assign Ident:threadedglobalx Literal:1)"},
+        {"x = aBs(y)\n", "(Assign.Assign Ident:x (Unary.Abs (Paren Ident:y)))"},
+        {"x = Abx(y)\n", "(Assign.Assign Ident:x (Call Ident:Abx Ident:y))"},
+        {"x = LEN s\n", "(Assign.Assign Ident:x (Intrinsic.Len Ident:s))"},
+    });
+}
+
 TEST(SyntaxTree, ConditionalLinesAreMarkersInTheirBlock) {
     ExpectShapes({
         {"Function F()\n?Win32\n\tPrint \"win\"\n?Not Win32\n\tPrint \"other\"\n?\nEnd Function\n",
