@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/thread_owned.h"
+
 const std::string& Offense::path() const {
     static const std::string kNoPath;
     return file ? file->path : kNoPath;
@@ -40,13 +42,15 @@ struct FreeBlocks {
             ::operator delete(blocks[--count], sizeof(Offense));
     }
 };
-thread_local FreeBlocks t_freeBlocks;
+FreeBlocks& threadFreeBlocks() {
+    return ThreadOwned<FreeBlocks>();
+}
 }  // namespace
 #endif
 
 void* Offense::operator new(std::size_t size) {
 #if KNURL_KEEPS_OFFENSE_BLOCKS
-    FreeBlocks& free = t_freeBlocks;
+    FreeBlocks& free = threadFreeBlocks();
     if (size == sizeof(Offense) && free.count > 0) return free.blocks[--free.count];
 #endif
     return ::operator new(size);
@@ -54,7 +58,7 @@ void* Offense::operator new(std::size_t size) {
 
 void Offense::operator delete(void* block, std::size_t size) noexcept {
 #if KNURL_KEEPS_OFFENSE_BLOCKS
-    FreeBlocks& free = t_freeBlocks;
+    FreeBlocks& free = threadFreeBlocks();
     if (size == sizeof(Offense) && free.open && free.count < FreeBlocks::kKept) {
         free.blocks[free.count++] = block;
         return;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/thread_owned.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 #include "semantic/names.h"
@@ -280,10 +281,7 @@ class Builder {
         std::array<std::vector<NodeId>, Model::kIndexed.size()> byKind;
     };
     static constexpr int kKeptNodes = 1 << 20;
-    static std::vector<Scratch>& Pool() {
-        thread_local std::vector<Scratch> pool;
-        return pool;
-    }
+    static std::vector<Scratch>& Pool() { return ThreadOwned<std::vector<Scratch>>(); }
     template <class T>
     static std::vector<T>& Cleared(std::vector<T>& v) {
         v.clear();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/thread_owned.h"
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
 
@@ -468,8 +469,7 @@ class NodeBuffer {
 };
 
 TokBuffer& ThreadTokBuffer() {
-    thread_local TokBuffer buffer;
-    return buffer;
+    return ThreadOwned<TokBuffer>();
 }
 
 // The kinds that the first pass keeps as they are: all but comments, line ends, `..`, `?`,
