@@ -47,10 +47,12 @@ class ModuleIndex : public semantic::FactsSource {
     // it would make, so it need not be read again. Kept only for a file without a header (no
     // Strict, Framework or Import), the kind another file Includes, of `size` bytes of text at
     // most kOfferedFileBytes and kOfferedBytes for all of them (so that what is kept stays
-    // bounded); ignored when the file is known already.
+    // small: 2 MiB of them keeps every part the corpus's includers ask for, and a run over many
+    // copies of it gains nothing from keeping each copy's); ignored when the file is known
+    // already.
     void offer(const std::string& path, const semantic::Analysis& analysis, std::size_t size);
     static constexpr std::size_t kOfferedFileBytes = std::size_t(1) << 20;
-    static constexpr std::size_t kOfferedBytes = std::size_t(16) << 20;
+    static constexpr std::size_t kOfferedBytes = std::size_t(2) << 20;
 
     // With `keeps`, a file read for its facts keeps its tokens and tree until takeParsed() asks
     // for them (up to kParsedBytes of text at once), so that a run that inspects the file later
