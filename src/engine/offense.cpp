@@ -39,7 +39,7 @@ struct FreeBlocks {
     ~FreeBlocks() {
         open = false;
         while (count > 0)
-            ::operator delete(blocks[--count], sizeof(Offense));
+            ::operator delete(blocks[--count]);
     }
 };
 FreeBlocks& threadFreeBlocks() {
@@ -64,5 +64,7 @@ void Offense::operator delete(void* block, std::size_t size) noexcept {
         return;
     }
 #endif
-    ::operator delete(block, size);
+    (void)size;
+    // Unsized: clang declares the sized form only with -fsized-deallocation.
+    ::operator delete(block);
 }
