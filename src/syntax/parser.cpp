@@ -531,6 +531,13 @@ constexpr std::array<bool, 256> MakeEndsOperand() {
     return ends;
 }
 constexpr std::array<bool, 256> kEndsOperand = MakeEndsOperand();
+// An identifier or a literal: one token, one node.
+constexpr std::array<bool, 256> kSimpleOperand = [] {
+    std::array<bool, 256> simple{};
+    for (int k : {T::TOK_ID, T::TOK_NUMBER_LIT, T::TOK_STRING_LIT, T::TOK_HEX_LIT, T::TOK_BIN_LIT})
+        simple[size_t(k)] = true;
+    return simple;
+}();
 // Tokens after an identifier or a literal that leave it a node of its own (an operator may
 // follow): no type suffix, member, call, index or generic argument.
 constexpr std::array<bool, 256> MakeTakesNothing() {
@@ -1019,33 +1026,56 @@ class Parser {
         append();
         return int(_nodes.size()) - 1;
     }
-    // Grown by half, not doubled: the nodes are most of the parse's memory.
-    [[gnu::always_inline]] Node& append() {
-        Node& node = _nodes.append();
-        node.kind = NodeKind::Error;  // an open node's slot until it closes
-        return node;
-    }
+    // An open node's slot holds nothing until it closes: nothing reads a node before it is
+    // closed, and a statement given up drops the nodes it opened.
+    [[gnu::always_inline]] Node& append() { return _nodes.append(); }
     [[gnu::always_inline]] void closeNode(int slot, NodeKind k, int firstTok, int op = 0,
                                           uint16_t flags = 0) {
-        fill(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+        fill<false>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
     }
+    // The same for a node that has read its first token (`firstTok` is at most _lastTok).
+    [[gnu::always_inline]] void closeTaken(int slot, NodeKind k, int firstTok, int op = 0,
+                                           uint16_t flags = 0) {
+        fill<true>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+    }
+    template <bool kTaken>
     [[gnu::always_inline]] void fill(Node& node, NodeKind k, int op, uint16_t flags, int first,
                                      int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
-        if (_lastTok < first) first = _lastTok + 1;
+        if (!kTaken && _lastTok < first) first = _lastTok + 1;
         SyntaxTree::SetNode(node, k, op, flags, first, _lastTok, size);
     }
     // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
     [[gnu::always_inline]] void emit(int m, NodeKind k, int firstTok, int op = 0,
                                      uint16_t flags = 0, int made = 0) {
+        emitOver<false>(m, k, firstTok, op, flags, made);
+    }
+    // The same for a node whose first token has been read.
+    [[gnu::always_inline]] void emitTaken(int m, NodeKind k, int firstTok, int op = 0,
+                                          uint16_t flags = 0, int made = 0) {
+        emitOver<true>(m, k, firstTok, op, flags, made);
+    }
+    template <bool kTaken>
+    [[gnu::always_inline]] void emitOver(int m, NodeKind k, int firstTok, int op, uint16_t flags,
+                                         int made) {
         const size_t at = size_t(m);
         const size_t count = _nodes.size() - at;
         if (count == 0) {
-            fill(append(), k, op, flags, firstTok, 1);
+            fill<kTaken>(append(), k, op, flags, firstTok, 1);
             return;
         }
-        const size_t slot = makeRoomAt(at, count, made);
-        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+        size_t slot = at;
+        if (count <= 3) {
+            // The usual operand, moved inline (no gap stands in front of so few nodes).
+            append();
+            Node* const from = &_nodes[at];
+            if (count == 3) from[3] = from[2];
+            if (count >= 2) from[2] = from[1];
+            from[1] = from[0];
+        } else {
+            slot = makeRoomAt(at, count, made);
+        }
+        fill<kTaken>(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
     }
     // Makes a free slot in front of the `count` nodes from `at`, for a node that holds them;
     // returns where it is.
@@ -1360,29 +1390,28 @@ class Parser {
         for (;;) {
             if (markerDue()) flushMarkers(pos());
             const int k = kind();
-            if (kStartsStatement[size_t(k)]) [[likely]] {
-                statementGuarded(c);
-                continue;
-            }
-            if (k == T::TOK_EOF) break;
-            if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
-                               k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
-                break;
-            if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
-                ++_at;
-                continue;
-            }
-            const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
-            if (IsCloser(k) || (member && !IsTypeBody(c))) {
-                if (takenByOpen(k)) break;
-                if (IsCloser(k)) {
-                    report(pos(), strayMessage(k));
-                    const int from = pos();
+            if (!kStartsStatement[size_t(k)]) [[unlikely]] {
+                if (k == T::TOK_EOF) break;
+                if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
+                                   k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
+                    break;
+                if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
                     ++_at;
-                    skipLine(from);
                     continue;
                 }
+                const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
+                if (IsCloser(k) || (member && !IsTypeBody(c))) {
+                    if (takenByOpen(k)) break;
+                    if (IsCloser(k)) {
+                        report(pos(), strayMessage(k));
+                        const int from = pos();
+                        ++_at;
+                        skipLine(from);
+                        continue;
+                    }
+                }
             }
+            // The one place a statement starts: inline, so that the loop keeps its state.
             statementGuarded(c);
         }
         closeNode(m, NodeKind::Block, first);
@@ -1416,7 +1445,7 @@ class Parser {
     }
 
     // One statement; after a syntax error the rest of its line is skipped.
-    void statementGuarded(Construct c) {
+    [[gnu::always_inline]] void statementGuarded(Construct c) {
         const int m = mark();
         const size_t open = _open.size();
         const size_t marker = _nextMarker;
@@ -1430,6 +1459,7 @@ class Parser {
                 if (c != Construct::File) throw;
                 truncate(m);
                 _open.resize(open);
+                countExterns();
                 setNextMarker(marker);
                 _depth = depth;
                 while (!atEof())
@@ -1441,6 +1471,7 @@ class Parser {
             }
             truncate(m);
             _open.resize(open);
+            countExterns();
             setNextMarker(marker);
             _depth = depth;
             skipLine(from);
@@ -1612,7 +1643,7 @@ class Parser {
         } else {
             parseDottedName();
         }
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
 
     void parseDottedName() {
@@ -1638,7 +1669,7 @@ class Parser {
         const int first = tokFirst();
         advance();
         if (!atEos() && !IsCloser(kind())) parseExpr();
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void keywordWithOptionalName(NodeKind k) {
         const int m = openNode();
@@ -1646,7 +1677,7 @@ class Parser {
         advance();
         accept(T::TOK_HASH);
         if (!atEos() && IsWordKind(kind()) && !IsCloser(kind())) parseName();
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void keywordWithExprs(NodeKind k) {
         const int m = openNode();
@@ -1657,7 +1688,7 @@ class Parser {
             while (accept(T::TOK_COMMA))
                 parseExpr();
         }
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void parseAssert() {
         const int m = openNode();
@@ -1720,7 +1751,7 @@ class Parser {
         if (const int op = AssignOp(kind())) {
             advance();
             parseExpr();
-            closeNode(m, NodeKind::Assign, first, op);
+            closeTaken(m, NodeKind::Assign, first, op);
             return;
         }
         const NodeKind root = _nodes[size_t(m + 1)].kind;
@@ -1731,7 +1762,7 @@ class Parser {
         } else if (root != NodeKind::Call && root != NodeKind::New && root != NodeKind::Super) {
             fail("Expected a statement, found " + describe());
         }
-        closeNode(m, NodeKind::ExprStmt, first);
+        closeTaken(m, NodeKind::ExprStmt, first);
     }
 
     // The arguments of a call statement without brackets, up to the end of the statement.
@@ -1750,7 +1781,7 @@ class Parser {
                 }
             }
         }
-        emit(m, NodeKind::Call, first, 0, flag::kNoBrackets);
+        emitTaken(m, NodeKind::Call, first, 0, flag::kNoBrackets);
     }
 
     // An omitted argument: no tokens, just after the last one read.
@@ -1774,18 +1805,19 @@ class Parser {
             else
                 break;
         }
-        const bool inExtern = inExternBlock();
+        const bool inExtern = _externs > 0;
         (void)c;
         do {
             parseVariable(inExtern);
         } while (accept(T::TOK_COMMA));
-        closeNode(m, NodeKind::VarDecl, first, 0, flags);
+        closeTaken(m, NodeKind::VarDecl, first, 0, flags);
     }
 
-    bool inExternBlock() const {
-        for (size_t i = _open.size(); i-- > 0;)
-            if (_open[i].construct == Construct::Extern) return true;
-        return false;
+    // After a statement given up: how many open constructs are Extern blocks.
+    void countExterns() {
+        _externs = 0;
+        for (const Open& o : _open)
+            _externs += o.construct == Construct::Extern;
     }
 
     void parseVariable(bool inExtern) {
@@ -1809,7 +1841,7 @@ class Parser {
             closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        closeNode(m, NodeKind::Variable, first);
+        closeTaken(m, NodeKind::Variable, first);
     }
 
     // `[` expr, ... `]` as the dimensions of a type (commas alone for an array of no size).
@@ -1858,7 +1890,7 @@ class Parser {
             parseBaseType();
         }
         parseTypeSuffixes(allowFunctionPointer, false);
-        closeNode(m, NodeKind::TypeRef, first);
+        closeTaken(m, NodeKind::TypeRef, first);
     }
 
     // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
@@ -1914,7 +1946,7 @@ class Parser {
         const int first = tokFirst();
         parseBaseType();
         parseTypeSuffixes(allowFunctionPointer, false);
-        closeNode(m, NodeKind::TypeRef, first);
+        closeTaken(m, NodeKind::TypeRef, first);
     }
 
     void parseTypeSuffixes(bool allowFunctionPointer, bool returnType) {
@@ -1969,7 +2001,7 @@ class Parser {
             if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         }
         advance();
-        closeNode(m, NodeKind::ParameterList, first);
+        closeTaken(m, NodeKind::ParameterList, first);
     }
 
     void parseParameter() {
@@ -1982,7 +2014,7 @@ class Parser {
         if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
         if (accept(T::TOK_EQUALS)) parseExpr();
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        closeNode(m, NodeKind::Parameter, first, 0, flags);
+        closeTaken(m, NodeKind::Parameter, first, 0, flags);
     }
 
     void parseMetadata() {
@@ -1995,7 +2027,7 @@ class Parser {
             advance();
         }
         advance();
-        closeNode(m, NodeKind::Metadata, first);
+        closeTaken(m, NodeKind::Metadata, first);
     }
 
     void parseTypeParameters() {
@@ -2023,7 +2055,7 @@ class Parser {
         advance();
         uint16_t flags = 0;
         const bool inInterface = c == Construct::Interface;
-        const bool inExtern = inExternBlock();
+        const bool inExtern = _externs > 0;
         header([&] {
             // The name: a word, New, Delete, or Operator and its operator.
             const int nm = mark();
@@ -2053,7 +2085,7 @@ class Parser {
                     parseSigil();
                 }
                 parseTypeSuffixes(true, true);
-                closeNode(tm, NodeKind::TypeRef, tfirst);
+                closeTaken(tm, NodeKind::TypeRef, tfirst);
             }
             if (at(T::TOK_OPENPAREN)) {
                 parseParameters();
@@ -2099,7 +2131,7 @@ class Parser {
             _open.pop_back();
             close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
         }
-        closeNode(m, NodeKind::FunctionDecl, first, keyword, flags);
+        closeTaken(m, NodeKind::FunctionDecl, first, keyword, flags);
     }
 
     void parseType(Construct c) {
@@ -2203,7 +2235,9 @@ class Parser {
         advance();
         if (at(T::TOK_STRING_LIT)) leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         _open.push_back({Construct::Extern, opened});
+        ++_externs;
         parseBody(Construct::Extern);
+        --_externs;
         _open.pop_back();
         close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
         closeNode(m, NodeKind::Extern, first);
@@ -2223,7 +2257,7 @@ class Parser {
         });
         if (!at(T::TOK_NEWLINE) && !atEof()) {
             parseSingleLineIf();
-            closeNode(m, NodeKind::If, first, 0, flag::kSingleLine);
+            closeTaken(m, NodeKind::If, first, 0, flag::kSingleLine);
             return;
         }
         _open.push_back({Construct::If, opened});
@@ -2262,7 +2296,7 @@ class Parser {
         }
         _open.pop_back();
         close(Construct::If, opened, {T::TOK_ENDIF_KW});
-        closeNode(m, NodeKind::If, first);
+        closeTaken(m, NodeKind::If, first);
     }
 
     // The statements after the condition, to the end of the line, with their Else on it.
@@ -2524,20 +2558,22 @@ class Parser {
 
     // Precedence climbing over the compiler's levels; every level is left-associative.
     // `allowRange`: a whole expression may be a range `a..b` (not where `..` makes a slice).
-    void parseExpr(int minPrec = 1, bool allowRange = true) {
-        // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as
-        // the full descent below would make it.
+    // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as the
+    // full climb would make it: tested inline, so that it costs no call.
+    [[gnu::always_inline]] void parseExpr(int minPrec = 1, bool allowRange = true) {
         const int k = kind();
-        const bool simple = k == T::TOK_ID || k == T::TOK_NUMBER_LIT || k == T::TOK_STRING_LIT ||
-                            k == T::TOK_HEX_LIT || k == T::TOK_BIN_LIT;
-        if (simple && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
+        if (kSimpleOperand[size_t(k)] && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
             simpleOperand(k);
             return;
         }
+        climb(minPrec, allowRange);
+    }
+    [[gnu::noinline]] void climb(int minPrec, bool allowRange) {
         Depth depth(*this);
         const int m = mark();
         const int first = tokFirst();
-        if (simple && kTakesNothing[size_t(kind(1))])
+        const int k = kind();
+        if (kSimpleOperand[size_t(k)] && kTakesNothing[size_t(kind(1))])
             simpleOperand(k);
         else
             parseUnary();
@@ -2559,17 +2595,21 @@ class Parser {
             for (int i = 0; i < b.tokens; ++i)
                 advance();
             parseExpr(b.prec + 1);
-            emit(m, NodeKind::Binary, first, int(b.op), 0, made);
+            emitTaken(m, NodeKind::Binary, first, int(b.op), 0, made);
         }
     }
 
     // An identifier or a literal that no suffix, member, call, index or generic argument
     // follows: its one node, as parseUnary would make it.
-    void simpleOperand(int k) {
+    [[gnu::always_inline]] void simpleOperand(int k) {
+        // Neither the end nor a comma: read without advance()'s tests.
+        const int first = tokFirst();
+        _lastTok = _at->last();
+        ++_at;
         if (k == T::TOK_ID)
-            leaf(NodeKind::Ident);
+            SyntaxTree::SetNode(append(), NodeKind::Ident, 0, 0, first, _lastTok, 1);
         else
-            leaf(NodeKind::Literal, k);
+            SyntaxTree::SetNode(append(), NodeKind::Literal, k, 0, first, _lastTok, 1);
     }
 
     void parseUnary() {
@@ -2610,7 +2650,7 @@ class Parser {
         const int first = tokFirst();
         advance();
         parseUnary();
-        closeNode(m, NodeKind::Unary, first, int(op));
+        closeTaken(m, NodeKind::Unary, first, int(op));
     }
 
     // Whether an expression that ends a range follows `..` (`1..4`, not `(..)` or `[1..]`).
@@ -2665,11 +2705,11 @@ class Parser {
                     closeNode(tm, NodeKind::TypeRef, tfirst);
                 }
                 parseSuffixType();
-                emit(m, NodeKind::Member, first, 0, 0, made);
+                emitTaken(m, NodeKind::Member, first, 0, 0, made);
             } else if (k == T::TOK_OPENPAREN) {
                 parseCallArgs(stmt);
-                emit(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
-                     made);
+                emitTaken(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
+                          made);
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
@@ -2749,12 +2789,12 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags, made);
+            emitTaken(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         if (at(T::TOK_CLOSEBRACKET)) {
             advance();
-            emit(m, NodeKind::Index, first, 0, 0, made);
+            emitTaken(m, NodeKind::Index, first, 0, 0, made);
             return;
         }
         parseExpr(1, false);
@@ -2765,13 +2805,13 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags, made);
+            emitTaken(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         while (accept(T::TOK_COMMA))
             parseExpr(1, false);
         if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-        emit(m, NodeKind::Index, first, 0, 0, made);
+        emitTaken(m, NodeKind::Index, first, 0, 0, made);
     }
 
     // Whether `<` at the current token opens generic arguments that a `>` closes: the
@@ -2806,7 +2846,7 @@ class Parser {
                 advance();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
-                closeNode(m, NodeKind::Paren, first);
+                closeTaken(m, NodeKind::Paren, first);
                 return;
             }
             case T::TOK_OPENBRACKET: {
@@ -2819,7 +2859,7 @@ class Parser {
                         fail(unclosed("]", "[", open));
                 }
                 advance();
-                closeNode(m, NodeKind::ArrayLit, first);
+                closeTaken(m, NodeKind::ArrayLit, first);
                 return;
             }
             case T::TOK_DOT:
@@ -2850,7 +2890,7 @@ class Parser {
                 openNode();
                 advance();
                 parseSuffixType();
-                closeNode(m, NodeKind::Literal, first, k);
+                closeTaken(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_NUMBER_LIT:
             case T::TOK_HEX_LIT:
@@ -2859,7 +2899,7 @@ class Parser {
                 openNode();
                 advance();
                 if (k != T::TOK_STRING_LIT) parseSuffixType();
-                closeNode(m, NodeKind::Literal, first, k);
+                closeTaken(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_SELF_KW:
                 leaf(NodeKind::Self);
@@ -2903,7 +2943,7 @@ class Parser {
                 return;
             }
             parseSuffixType();
-            closeNode(m, NodeKind::Ident, first);
+            closeTaken(m, NodeKind::Ident, first);
             (void)stmt;
             return;
         }
@@ -3037,6 +3077,7 @@ class Parser {
     const Tok* _markerAt = nullptr;  // where the next marker stands
     NodeBuffer _nodes;
     std::vector<Open> _open;
+    int _externs = 0;  // the Extern blocks among them
     std::vector<SyntaxError> _errors;
     // The current token.
     const Tok* _at = nullptr;
