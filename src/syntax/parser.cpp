@@ -578,7 +578,7 @@ struct Open {
 // Thrown to unwind a statement after a syntax error has been recorded.
 struct Abort {};
 
-bool IsPrimitiveKeyword(int k) {
+constexpr bool IsPrimitiveKeyword(int k) {
     return (k >= T::TOK_FLOAT_KW && k <= T::TOK_OBJECT_KW) || k == K_PRIMITIVE;
 }
 
@@ -684,6 +684,42 @@ class ConditionEvaluator {
     int _at;
     int _end;
 };
+
+// The assignment operator a token is, or 0.
+constexpr int AssignOp(int k) {
+    switch (k) {
+        case T::TOK_EQUALS:
+            return int(Op::Assign);
+        case T::TOK_ASSIGN_ADD:
+            return int(Op::AddAssign);
+        case T::TOK_ASSIGN_SUBTRACT:
+            return int(Op::SubAssign);
+        case T::TOK_ASSIGN_MULTIPLY:
+            return int(Op::MulAssign);
+        case T::TOK_ASSIGN_DIVIDE:
+            return int(Op::DivAssign);
+        case T::TOK_ASSIGN_POWER:
+            return int(Op::PowAssign);
+        case T::TOK_ASSIGN_SHL:
+            return int(Op::ShlAssign);
+        case T::TOK_ASSIGN_SHR:
+            return int(Op::ShrAssign);
+        case T::TOK_ASSIGN_SAR:
+            return int(Op::SarAssign);
+        case T::TOK_ASSIGN_MOD:
+            return int(Op::ModAssign);
+        case T::TOK_ASSIGN_XOR:
+            return int(Op::XorAssign);
+        case T::TOK_ASSIGN_AND:
+            return int(Op::AndAssign);
+        case T::TOK_ASSIGN_OR:
+            return int(Op::OrAssign);
+        case T::TOK_ASSIGN_AUTO:
+            return int(Op::Assign);
+        default:
+            return 0;
+    }
+}
 
 class Parser {
   public:
@@ -1003,6 +1039,11 @@ class Parser {
             while (at(T::TOK_NEWLINE) || at(T::TOK_SEMICOLON))
                 ++_at;
     }
+    // Reads the current token, known to be neither the end nor a comma.
+    [[gnu::always_inline]] void step() {
+        _lastTok = _at->last();
+        ++_at;
+    }
     [[gnu::always_inline]] bool accept(int k) {
         if (!at(k)) return false;
         advance();
@@ -1019,8 +1060,8 @@ class Parser {
 
     // Nodes are made in preorder. A node whose kind is known before its children takes its
     // slot when it opens (`openNode`, then `closeNode`); a node that turns out to hold what was
-    // read from a mark on (an operand that an operator follows, a callee that brackets follow) is
-    // made there in front of it (`emit`).
+    // read from a mark on (an operand that an operator follows, a callee that brackets follow)
+    // is made there in front of it (`emit`).
     int mark() const { return int(_nodes.size()); }
     [[gnu::always_inline]] int openNode() {
         append();
@@ -1114,9 +1155,10 @@ class Parser {
     // Drops the nodes from `m` on (a statement given up after a syntax error).
     void truncate(int m) { _nodes.truncate(size_t(m)); }
     // A node of the one current token.
+    // A node of the one current token, which is neither the end nor a comma.
     [[gnu::always_inline]] void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
-        advance();
+        step();
         // Its one token was just read: first is at most _lastTok.
         SyntaxTree::SetNode(append(), k, op, flags, first, _lastTok, 1);
     }
@@ -1246,7 +1288,8 @@ class Parser {
         }
     }
 
-    // ---- blocks ------------------------------------------------------------------------------
+    // ---- blocks
+    // ------------------------------------------------------------------------------
 
     static std::string_view ConstructName(Construct c) {
         switch (c) {
@@ -1514,7 +1557,8 @@ class Parser {
         return false;
     }
 
-    // ---- statements ----------------------------------------------------------------------------
+    // ---- statements
+    // ----------------------------------------------------------------------------
 
     // Soft keywords are names when an assignment, a member or an index follows them; after
     // Return and Throw a bracket opens the array literal they give back (`Return [a, b]`).
@@ -1637,7 +1681,7 @@ class Parser {
     void simpleWithName(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (at(T::TOK_STRING_LIT)) {
             leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         } else {
@@ -1667,14 +1711,14 @@ class Parser {
     void keywordWithOptionalExpr(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (!atEos() && !IsCloser(kind())) parseExpr();
         closeTaken(m, k, first);
     }
     void keywordWithOptionalName(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         accept(T::TOK_HASH);
         if (!atEos() && IsWordKind(kind()) && !IsCloser(kind())) parseName();
         closeTaken(m, k, first);
@@ -1682,7 +1726,7 @@ class Parser {
     void keywordWithExprs(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (!atEos()) {
             parseExpr();
             while (accept(T::TOK_COMMA))
@@ -1706,49 +1750,33 @@ class Parser {
         closeNode(m, NodeKind::Label, first);
     }
 
-    static int AssignOp(int k) {
-        switch (k) {
-            case T::TOK_EQUALS:
-                return int(Op::Assign);
-            case T::TOK_ASSIGN_ADD:
-                return int(Op::AddAssign);
-            case T::TOK_ASSIGN_SUBTRACT:
-                return int(Op::SubAssign);
-            case T::TOK_ASSIGN_MULTIPLY:
-                return int(Op::MulAssign);
-            case T::TOK_ASSIGN_DIVIDE:
-                return int(Op::DivAssign);
-            case T::TOK_ASSIGN_POWER:
-                return int(Op::PowAssign);
-            case T::TOK_ASSIGN_SHL:
-                return int(Op::ShlAssign);
-            case T::TOK_ASSIGN_SHR:
-                return int(Op::ShrAssign);
-            case T::TOK_ASSIGN_SAR:
-                return int(Op::SarAssign);
-            case T::TOK_ASSIGN_MOD:
-                return int(Op::ModAssign);
-            case T::TOK_ASSIGN_XOR:
-                return int(Op::XorAssign);
-            case T::TOK_ASSIGN_AND:
-                return int(Op::AndAssign);
-            case T::TOK_ASSIGN_OR:
-                return int(Op::OrAssign);
-            case T::TOK_ASSIGN_AUTO:
-                return int(Op::Assign);
-            default:
-                return 0;
-        }
-    }
+    // The assignment operators by token kind (0: none).
+    static constexpr std::array<uint8_t, 256> kAssignOps = [] {
+        std::array<uint8_t, 256> ops{};
+        for (size_t k = 0; k < ops.size(); ++k)
+            ops[k] = uint8_t(AssignOp(int(k)));
+        return ops;
+    }();
 
     void parseExpressionStatement() {
         const int first = tokFirst();
+        if (at(T::TOK_ID)) {
+            if (const int op = kAssignOps[size_t(kind(1))]) {
+                // `name = value`: the name is its one node, as parsePostfix would make it.
+                const int m = openNode();
+                leaf(NodeKind::Ident);
+                step();
+                parseExpr();
+                closeTaken(m, NodeKind::Assign, first, op);
+                return;
+            }
+        }
         if (IsCloser(kind()) || !startsExpression(kind()))
             fail("Expected a statement, found " + describe());
         // An Assign or an ExprStmt, around what the statement starts with.
         const int m = openNode();
         parsePostfix(true);
-        if (const int op = AssignOp(kind())) {
+        if (const int op = kAssignOps[size_t(kind())]) {
             advance();
             parseExpr();
             closeTaken(m, NodeKind::Assign, first, op);
@@ -1795,7 +1823,7 @@ class Parser {
     void parseVarDecl(uint16_t storage, Construct c) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         uint16_t flags = storage;
         for (;;) {
             if (accept(K_READONLY))
@@ -1872,10 +1900,54 @@ class Parser {
         }
     }
 
+    // The sigils and `:`, which start a declared type.
+    static constexpr std::array<bool, 256> kTypeStarts = [] {
+        std::array<bool, 256> starts{};
+        for (int k : {T::TOK_COLON, T::TOK_PERCENT, T::TOK_HASH, T::TOK_BANG, T::TOK_DOLLAR,
+                      T::TOK_AT, T::TOK_DOUBLEAT})
+            starts[size_t(k)] = true;
+        return starts;
+    }();
+    // The one-token type names that parseBaseType takes without looking further when no `.` or
+    // `<` follows.
+    static constexpr std::array<bool, 256> kPlainTypeNames = [] {
+        std::array<bool, 256> names{};
+        for (size_t k = 0; k < names.size(); ++k)
+            names[k] = IsPrimitiveKeyword(int(k)) || int(k) == T::TOK_VAR_KW || kWordKinds[k];
+        return names;
+    }();
+    // The tokens after a type's name or sigil that add nothing to it: no member, generic
+    // argument, Ptr, array mark, parameters or Var.
+    static constexpr std::array<bool, 256> kEndsPlainType = [] {
+        std::array<bool, 256> ends{};
+        for (size_t k = 0; k < ends.size(); ++k)
+            ends[k] = true;
+        for (int k : {T::TOK_DOT, T::TOK_LESSTHAN, T::TOK_PTR_KW, T::TOK_OPENBRACKET,
+                      T::TOK_OPENPAREN, T::TOK_VAR_KW})
+            ends[size_t(k)] = false;
+        return ends;
+    }();
+
     // The type written after a declared name: a sigil or `:Type`, then Ptr, array marks and a
     // function pointer's parameters. No node when nothing is written.
     void parseDeclType(bool allowFunctionPointer) {
         const int k = kind();
+        // `:Int`, `:TList`, `%`: one name or sigil that nothing more follows, the usual type,
+        // made as the full reading below would make it.
+        if (kTypeStarts[size_t(k)] && _depth < kMaxNesting) {
+            const int k1 = kind(1);
+            const bool one = k == T::TOK_COLON
+                                 ? kPlainTypeNames[size_t(k1)] && kEndsPlainType[size_t(kind(2))]
+                                 : kEndsPlainType[size_t(k1)] && k1 != T::TOK_PERCENT &&
+                                       !(k == T::TOK_DOLLAR && k1 == T::TOK_ID);
+            if (one) {
+                const int first = tokFirst();
+                if (k == T::TOK_COLON) step();
+                step();
+                SyntaxTree::SetNode(append(), NodeKind::TypeRef, 0, 0, first, _lastTok, 1);
+                return;
+            }
+        }
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         if (!sigil && k != T::TOK_COLON && !(allowFunctionPointer && k == T::TOK_OPENPAREN) &&
@@ -2052,7 +2124,7 @@ class Parser {
         const int opened = pos();
         const int keyword = kind();
         const bool isMethod = keyword == T::TOK_METHOD_KW;
-        advance();
+        step();
         uint16_t flags = 0;
         const bool inInterface = c == Construct::Interface;
         const bool inExtern = _externs > 0;
@@ -2250,7 +2322,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] {
             parseExpr();
             accept(T::TOK_THEN_KW);
@@ -2575,8 +2647,10 @@ class Parser {
         const int k = kind();
         if (kSimpleOperand[size_t(k)] && kTakesNothing[size_t(kind(1))])
             simpleOperand(k);
-        else
+        else if (kPrefixes[size_t(k)])
             parseUnary();
+        else
+            parsePostfix(false);
         for (int made = 0;; ++made) {
             const BinaryOp b = binaryOp();
             if (b.prec == 0 || b.prec < minPrec) {
@@ -2602,15 +2676,20 @@ class Parser {
     // An identifier or a literal that no suffix, member, call, index or generic argument
     // follows: its one node, as parseUnary would make it.
     [[gnu::always_inline]] void simpleOperand(int k) {
-        // Neither the end nor a comma: read without advance()'s tests.
-        const int first = tokFirst();
-        _lastTok = _at->last();
-        ++_at;
         if (k == T::TOK_ID)
-            SyntaxTree::SetNode(append(), NodeKind::Ident, 0, 0, first, _lastTok, 1);
+            leaf(NodeKind::Ident);
         else
-            SyntaxTree::SetNode(append(), NodeKind::Literal, k, 0, first, _lastTok, 1);
+            leaf(NodeKind::Literal, k);
     }
+
+    // The tokens parseUnary reads as a prefix operator (or, for Abs and Sgn, may).
+    static constexpr std::array<bool, 256> kPrefixes = [] {
+        std::array<bool, 256> prefixes{};
+        for (int k : {T::TOK_MINUS, T::TOK_PLUS, T::TOK_TILDE, T::TOK_NOT_KW, T::TOK_CARET,
+                      int(K_ABS), int(K_SGN)})
+            prefixes[size_t(k)] = true;
+        return prefixes;
+    }();
 
     void parseUnary() {
         Op op = Op::None;
