@@ -1456,6 +1456,9 @@ class Parser {
             }
             // The one place a statement starts: inline, so that the loop keeps its state.
             statementGuarded(c);
+            // The line end after it, when no marker stands before the token after it (a single
+            // line If's body ends there).
+            if (!singleLine && at(T::TOK_NEWLINE) && _at + 1 < _markerAt) ++_at;
         }
         closeNode(m, NodeKind::Block, first);
     }
@@ -1569,7 +1572,7 @@ class Parser {
                (next >= T::TOK_ASSIGN_ADD && next <= T::TOK_ASSIGN_AUTO);
     }
 
-    void parseStatement(Construct c) {
+    [[gnu::always_inline]] void parseStatement(Construct c) {
         const int k = kind();
         if (k >= K_FIRST && k < K_LAST && softUsedAsName()) {
             parseExpressionStatement();
