@@ -2585,12 +2585,48 @@ class Parser {
         int tokens;
     };
 
-    BinaryOp binaryOp(int ahead = 0) const {
+    // The operators of one token by kind; `=`, `<` and `>` may pair with the next token.
+    struct BinaryEntry {
+        uint8_t prec;
+        Op op;
+        bool pairs;
+    };
+    static constexpr std::array<BinaryEntry, 256> kBinaryOps = [] {
+        std::array<BinaryEntry, 256> ops{};
+        const auto set = [&ops](int k, int prec, Op op) {
+            ops[size_t(k)] = {uint8_t(prec), op, false};
+        };
+        set(T::TOK_OR_KW, 1, Op::Or);
+        set(T::TOK_AND_KW, 2, Op::And);
+        set(T::TOK_EQUALS, 3, Op::Eq);
+        set(T::TOK_LESSTHAN, 3, Op::Lt);
+        set(T::TOK_GREATERTHAN, 3, Op::Gt);
+        for (int k : {T::TOK_EQUALS, T::TOK_LESSTHAN, T::TOK_GREATERTHAN})
+            ops[size_t(k)].pairs = true;
+        set(T::TOK_PIPE, 4, Op::BitOr);
+        set(T::TOK_AMPERSAND, 5, Op::BitAnd);
+        set(T::TOK_TILDE, 5, Op::BitXor);
+        set(T::TOK_PLUS, 6, Op::Add);
+        set(T::TOK_MINUS, 6, Op::Sub);
+        set(T::TOK_ASTERISK, 7, Op::Mul);
+        set(T::TOK_SLASH, 7, Op::Div);
+        set(T::TOK_MOD_KW, 7, Op::Mod);
+        set(T::TOK_SHL_KW, 7, Op::Shl);
+        set(T::TOK_SHR_KW, 7, Op::Shr);
+        set(T::TOK_SAR_KW, 7, Op::Sar);
+        set(T::TOK_CARET, 8, Op::Pow);
+        return ops;
+    }();
+
+    [[gnu::always_inline]] BinaryOp binaryOp(int ahead = 0) const {
+        const BinaryEntry& e = kBinaryOps[size_t(kind(ahead))];
+        if (e.pairs) [[unlikely]]
+            return pairedOp(ahead);
+        return {e.prec, e.op, 1};
+    }
+    // A comparison, of one token or two (`<>`, `<=`, `=<`, `>=`, `=>`).
+    BinaryOp pairedOp(int ahead) const {
         switch (kind(ahead)) {
-            case T::TOK_OR_KW:
-                return {1, Op::Or, 1};
-            case T::TOK_AND_KW:
-                return {2, Op::And, 1};
             case T::TOK_EQUALS:
                 if (kind(ahead + 1) == T::TOK_LESSTHAN) return {3, Op::Le, 2};
                 if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ge, 2};
@@ -2599,35 +2635,9 @@ class Parser {
                 if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ne, 2};
                 if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Le, 2};
                 return {3, Op::Lt, 1};
-            case T::TOK_GREATERTHAN:
+            default:
                 if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Ge, 2};
                 return {3, Op::Gt, 1};
-            case T::TOK_PIPE:
-                return {4, Op::BitOr, 1};
-            case T::TOK_AMPERSAND:
-                return {5, Op::BitAnd, 1};
-            case T::TOK_TILDE:
-                return {5, Op::BitXor, 1};
-            case T::TOK_PLUS:
-                return {6, Op::Add, 1};
-            case T::TOK_MINUS:
-                return {6, Op::Sub, 1};
-            case T::TOK_ASTERISK:
-                return {7, Op::Mul, 1};
-            case T::TOK_SLASH:
-                return {7, Op::Div, 1};
-            case T::TOK_MOD_KW:
-                return {7, Op::Mod, 1};
-            case T::TOK_SHL_KW:
-                return {7, Op::Shl, 1};
-            case T::TOK_SHR_KW:
-                return {7, Op::Shr, 1};
-            case T::TOK_SAR_KW:
-                return {7, Op::Sar, 1};
-            case T::TOK_CARET:
-                return {8, Op::Pow, 1};
-            default:
-                return {0, Op::None, 0};
         }
     }
 
@@ -2654,8 +2664,8 @@ class Parser {
             parseUnary();
         else
             parsePostfix(false);
+        BinaryOp b = binaryOp();
         for (int made = 0;; ++made) {
-            const BinaryOp b = binaryOp();
             if (b.prec == 0 || b.prec < minPrec) {
                 if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
                     advance();
@@ -2670,9 +2680,23 @@ class Parser {
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
-                advance();
+                step();
+            // An identifier or a literal that no operator binding tighter follows is the right
+            // operand by itself, as the climb one level up would make it.
+            const int rk = kind();
+            if (kSimpleOperand[size_t(rk)] && kTakesNothing[size_t(kind(1))] &&
+                _depth < kMaxNesting) {
+                const BinaryOp next = binaryOp(1);
+                if (next.prec <= b.prec) {
+                    simpleOperand(rk);
+                    emitTaken(m, NodeKind::Binary, first, int(b.op), 0, made);
+                    b = next;
+                    continue;
+                }
+            }
             parseExpr(b.prec + 1);
             emitTaken(m, NodeKind::Binary, first, int(b.op), 0, made);
+            b = binaryOp();
         }
     }
 
