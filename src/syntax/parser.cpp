@@ -531,6 +531,13 @@ constexpr std::array<bool, 256> MakeEndsOperand() {
     return ends;
 }
 constexpr std::array<bool, 256> kEndsOperand = MakeEndsOperand();
+// An identifier or a literal: one token, one node.
+constexpr std::array<bool, 256> kSimpleOperand = [] {
+    std::array<bool, 256> simple{};
+    for (int k : {T::TOK_ID, T::TOK_NUMBER_LIT, T::TOK_STRING_LIT, T::TOK_HEX_LIT, T::TOK_BIN_LIT})
+        simple[size_t(k)] = true;
+    return simple;
+}();
 // Tokens after an identifier or a literal that leave it a node of its own (an operator may
 // follow): no type suffix, member, call, index or generic argument.
 constexpr std::array<bool, 256> MakeTakesNothing() {
@@ -571,7 +578,7 @@ struct Open {
 // Thrown to unwind a statement after a syntax error has been recorded.
 struct Abort {};
 
-bool IsPrimitiveKeyword(int k) {
+constexpr bool IsPrimitiveKeyword(int k) {
     return (k >= T::TOK_FLOAT_KW && k <= T::TOK_OBJECT_KW) || k == K_PRIMITIVE;
 }
 
@@ -677,6 +684,42 @@ class ConditionEvaluator {
     int _at;
     int _end;
 };
+
+// The assignment operator a token is, or 0.
+constexpr int AssignOp(int k) {
+    switch (k) {
+        case T::TOK_EQUALS:
+            return int(Op::Assign);
+        case T::TOK_ASSIGN_ADD:
+            return int(Op::AddAssign);
+        case T::TOK_ASSIGN_SUBTRACT:
+            return int(Op::SubAssign);
+        case T::TOK_ASSIGN_MULTIPLY:
+            return int(Op::MulAssign);
+        case T::TOK_ASSIGN_DIVIDE:
+            return int(Op::DivAssign);
+        case T::TOK_ASSIGN_POWER:
+            return int(Op::PowAssign);
+        case T::TOK_ASSIGN_SHL:
+            return int(Op::ShlAssign);
+        case T::TOK_ASSIGN_SHR:
+            return int(Op::ShrAssign);
+        case T::TOK_ASSIGN_SAR:
+            return int(Op::SarAssign);
+        case T::TOK_ASSIGN_MOD:
+            return int(Op::ModAssign);
+        case T::TOK_ASSIGN_XOR:
+            return int(Op::XorAssign);
+        case T::TOK_ASSIGN_AND:
+            return int(Op::AndAssign);
+        case T::TOK_ASSIGN_OR:
+            return int(Op::OrAssign);
+        case T::TOK_ASSIGN_AUTO:
+            return int(Op::Assign);
+        default:
+            return 0;
+    }
+}
 
 class Parser {
   public:
@@ -996,6 +1039,11 @@ class Parser {
             while (at(T::TOK_NEWLINE) || at(T::TOK_SEMICOLON))
                 ++_at;
     }
+    // Reads the current token, known to be neither the end nor a comma.
+    [[gnu::always_inline]] void step() {
+        _lastTok = _at->last();
+        ++_at;
+    }
     [[gnu::always_inline]] bool accept(int k) {
         if (!at(k)) return false;
         advance();
@@ -1012,40 +1060,63 @@ class Parser {
 
     // Nodes are made in preorder. A node whose kind is known before its children takes its
     // slot when it opens (`openNode`, then `closeNode`); a node that turns out to hold what was
-    // read from a mark on (an operand that an operator follows, a callee that brackets follow) is
-    // made there in front of it (`emit`).
+    // read from a mark on (an operand that an operator follows, a callee that brackets follow)
+    // is made there in front of it (`emit`).
     int mark() const { return int(_nodes.size()); }
     [[gnu::always_inline]] int openNode() {
         append();
         return int(_nodes.size()) - 1;
     }
-    // Grown by half, not doubled: the nodes are most of the parse's memory.
-    [[gnu::always_inline]] Node& append() {
-        Node& node = _nodes.append();
-        node.kind = NodeKind::Error;  // an open node's slot until it closes
-        return node;
-    }
+    // An open node's slot holds nothing until it closes: nothing reads a node before it is
+    // closed, and a statement given up drops the nodes it opened.
+    [[gnu::always_inline]] Node& append() { return _nodes.append(); }
     [[gnu::always_inline]] void closeNode(int slot, NodeKind k, int firstTok, int op = 0,
                                           uint16_t flags = 0) {
-        fill(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+        fill<false>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
     }
+    // The same for a node that has read its first token (`firstTok` is at most _lastTok).
+    [[gnu::always_inline]] void closeTaken(int slot, NodeKind k, int firstTok, int op = 0,
+                                           uint16_t flags = 0) {
+        fill<true>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+    }
+    template <bool kTaken>
     [[gnu::always_inline]] void fill(Node& node, NodeKind k, int op, uint16_t flags, int first,
                                      int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
-        if (_lastTok < first) first = _lastTok + 1;
+        if (!kTaken && _lastTok < first) first = _lastTok + 1;
         SyntaxTree::SetNode(node, k, op, flags, first, _lastTok, size);
     }
     // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
     [[gnu::always_inline]] void emit(int m, NodeKind k, int firstTok, int op = 0,
                                      uint16_t flags = 0, int made = 0) {
+        emitOver<false>(m, k, firstTok, op, flags, made);
+    }
+    // The same for a node whose first token has been read.
+    [[gnu::always_inline]] void emitTaken(int m, NodeKind k, int firstTok, int op = 0,
+                                          uint16_t flags = 0, int made = 0) {
+        emitOver<true>(m, k, firstTok, op, flags, made);
+    }
+    template <bool kTaken>
+    [[gnu::always_inline]] void emitOver(int m, NodeKind k, int firstTok, int op, uint16_t flags,
+                                         int made) {
         const size_t at = size_t(m);
         const size_t count = _nodes.size() - at;
         if (count == 0) {
-            fill(append(), k, op, flags, firstTok, 1);
+            fill<kTaken>(append(), k, op, flags, firstTok, 1);
             return;
         }
-        const size_t slot = makeRoomAt(at, count, made);
-        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+        size_t slot = at;
+        if (count <= 3) {
+            // The usual operand, moved inline (no gap stands in front of so few nodes).
+            append();
+            Node* const from = &_nodes[at];
+            if (count == 3) from[3] = from[2];
+            if (count >= 2) from[2] = from[1];
+            from[1] = from[0];
+        } else {
+            slot = makeRoomAt(at, count, made);
+        }
+        fill<kTaken>(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
     }
     // Makes a free slot in front of the `count` nodes from `at`, for a node that holds them;
     // returns where it is.
@@ -1084,9 +1155,10 @@ class Parser {
     // Drops the nodes from `m` on (a statement given up after a syntax error).
     void truncate(int m) { _nodes.truncate(size_t(m)); }
     // A node of the one current token.
+    // A node of the one current token, which is neither the end nor a comma.
     [[gnu::always_inline]] void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
-        advance();
+        step();
         // Its one token was just read: first is at most _lastTok.
         SyntaxTree::SetNode(append(), k, op, flags, first, _lastTok, 1);
     }
@@ -1216,7 +1288,8 @@ class Parser {
         }
     }
 
-    // ---- blocks ------------------------------------------------------------------------------
+    // ---- blocks
+    // ------------------------------------------------------------------------------
 
     static std::string_view ConstructName(Construct c) {
         switch (c) {
@@ -1360,29 +1433,28 @@ class Parser {
         for (;;) {
             if (markerDue()) flushMarkers(pos());
             const int k = kind();
-            if (kStartsStatement[size_t(k)]) [[likely]] {
-                statementGuarded(c);
-                continue;
-            }
-            if (k == T::TOK_EOF) break;
-            if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
-                               k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
-                break;
-            if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
-                ++_at;
-                continue;
-            }
-            const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
-            if (IsCloser(k) || (member && !IsTypeBody(c))) {
-                if (takenByOpen(k)) break;
-                if (IsCloser(k)) {
-                    report(pos(), strayMessage(k));
-                    const int from = pos();
+            if (!kStartsStatement[size_t(k)]) [[unlikely]] {
+                if (k == T::TOK_EOF) break;
+                if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
+                                   k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
+                    break;
+                if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
                     ++_at;
-                    skipLine(from);
                     continue;
                 }
+                const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
+                if (IsCloser(k) || (member && !IsTypeBody(c))) {
+                    if (takenByOpen(k)) break;
+                    if (IsCloser(k)) {
+                        report(pos(), strayMessage(k));
+                        const int from = pos();
+                        ++_at;
+                        skipLine(from);
+                        continue;
+                    }
+                }
             }
+            // The one place a statement starts: inline, so that the loop keeps its state.
             statementGuarded(c);
         }
         closeNode(m, NodeKind::Block, first);
@@ -1416,7 +1488,7 @@ class Parser {
     }
 
     // One statement; after a syntax error the rest of its line is skipped.
-    void statementGuarded(Construct c) {
+    [[gnu::always_inline]] void statementGuarded(Construct c) {
         const int m = mark();
         const size_t open = _open.size();
         const size_t marker = _nextMarker;
@@ -1430,6 +1502,7 @@ class Parser {
                 if (c != Construct::File) throw;
                 truncate(m);
                 _open.resize(open);
+                countExterns();
                 setNextMarker(marker);
                 _depth = depth;
                 while (!atEof())
@@ -1441,6 +1514,7 @@ class Parser {
             }
             truncate(m);
             _open.resize(open);
+            countExterns();
             setNextMarker(marker);
             _depth = depth;
             skipLine(from);
@@ -1483,7 +1557,8 @@ class Parser {
         return false;
     }
 
-    // ---- statements ----------------------------------------------------------------------------
+    // ---- statements
+    // ----------------------------------------------------------------------------
 
     // Soft keywords are names when an assignment, a member or an index follows them; after
     // Return and Throw a bracket opens the array literal they give back (`Return [a, b]`).
@@ -1606,13 +1681,13 @@ class Parser {
     void simpleWithName(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (at(T::TOK_STRING_LIT)) {
             leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         } else {
             parseDottedName();
         }
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
 
     void parseDottedName() {
@@ -1636,28 +1711,28 @@ class Parser {
     void keywordWithOptionalExpr(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (!atEos() && !IsCloser(kind())) parseExpr();
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void keywordWithOptionalName(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         accept(T::TOK_HASH);
         if (!atEos() && IsWordKind(kind()) && !IsCloser(kind())) parseName();
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void keywordWithExprs(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (!atEos()) {
             parseExpr();
             while (accept(T::TOK_COMMA))
                 parseExpr();
         }
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void parseAssert() {
         const int m = openNode();
@@ -1675,52 +1750,36 @@ class Parser {
         closeNode(m, NodeKind::Label, first);
     }
 
-    static int AssignOp(int k) {
-        switch (k) {
-            case T::TOK_EQUALS:
-                return int(Op::Assign);
-            case T::TOK_ASSIGN_ADD:
-                return int(Op::AddAssign);
-            case T::TOK_ASSIGN_SUBTRACT:
-                return int(Op::SubAssign);
-            case T::TOK_ASSIGN_MULTIPLY:
-                return int(Op::MulAssign);
-            case T::TOK_ASSIGN_DIVIDE:
-                return int(Op::DivAssign);
-            case T::TOK_ASSIGN_POWER:
-                return int(Op::PowAssign);
-            case T::TOK_ASSIGN_SHL:
-                return int(Op::ShlAssign);
-            case T::TOK_ASSIGN_SHR:
-                return int(Op::ShrAssign);
-            case T::TOK_ASSIGN_SAR:
-                return int(Op::SarAssign);
-            case T::TOK_ASSIGN_MOD:
-                return int(Op::ModAssign);
-            case T::TOK_ASSIGN_XOR:
-                return int(Op::XorAssign);
-            case T::TOK_ASSIGN_AND:
-                return int(Op::AndAssign);
-            case T::TOK_ASSIGN_OR:
-                return int(Op::OrAssign);
-            case T::TOK_ASSIGN_AUTO:
-                return int(Op::Assign);
-            default:
-                return 0;
-        }
-    }
+    // The assignment operators by token kind (0: none).
+    static constexpr std::array<uint8_t, 256> kAssignOps = [] {
+        std::array<uint8_t, 256> ops{};
+        for (size_t k = 0; k < ops.size(); ++k)
+            ops[k] = uint8_t(AssignOp(int(k)));
+        return ops;
+    }();
 
     void parseExpressionStatement() {
         const int first = tokFirst();
+        if (at(T::TOK_ID)) {
+            if (const int op = kAssignOps[size_t(kind(1))]) {
+                // `name = value`: the name is its one node, as parsePostfix would make it.
+                const int m = openNode();
+                leaf(NodeKind::Ident);
+                step();
+                parseExpr();
+                closeTaken(m, NodeKind::Assign, first, op);
+                return;
+            }
+        }
         if (IsCloser(kind()) || !startsExpression(kind()))
             fail("Expected a statement, found " + describe());
         // An Assign or an ExprStmt, around what the statement starts with.
         const int m = openNode();
         parsePostfix(true);
-        if (const int op = AssignOp(kind())) {
+        if (const int op = kAssignOps[size_t(kind())]) {
             advance();
             parseExpr();
-            closeNode(m, NodeKind::Assign, first, op);
+            closeTaken(m, NodeKind::Assign, first, op);
             return;
         }
         const NodeKind root = _nodes[size_t(m + 1)].kind;
@@ -1731,7 +1790,7 @@ class Parser {
         } else if (root != NodeKind::Call && root != NodeKind::New && root != NodeKind::Super) {
             fail("Expected a statement, found " + describe());
         }
-        closeNode(m, NodeKind::ExprStmt, first);
+        closeTaken(m, NodeKind::ExprStmt, first);
     }
 
     // The arguments of a call statement without brackets, up to the end of the statement.
@@ -1750,7 +1809,7 @@ class Parser {
                 }
             }
         }
-        emit(m, NodeKind::Call, first, 0, flag::kNoBrackets);
+        emitTaken(m, NodeKind::Call, first, 0, flag::kNoBrackets);
     }
 
     // An omitted argument: no tokens, just after the last one read.
@@ -1764,7 +1823,7 @@ class Parser {
     void parseVarDecl(uint16_t storage, Construct c) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         uint16_t flags = storage;
         for (;;) {
             if (accept(K_READONLY))
@@ -1774,18 +1833,19 @@ class Parser {
             else
                 break;
         }
-        const bool inExtern = inExternBlock();
+        const bool inExtern = _externs > 0;
         (void)c;
         do {
             parseVariable(inExtern);
         } while (accept(T::TOK_COMMA));
-        closeNode(m, NodeKind::VarDecl, first, 0, flags);
+        closeTaken(m, NodeKind::VarDecl, first, 0, flags);
     }
 
-    bool inExternBlock() const {
-        for (size_t i = _open.size(); i-- > 0;)
-            if (_open[i].construct == Construct::Extern) return true;
-        return false;
+    // After a statement given up: how many open constructs are Extern blocks.
+    void countExterns() {
+        _externs = 0;
+        for (const Open& o : _open)
+            _externs += o.construct == Construct::Extern;
     }
 
     void parseVariable(bool inExtern) {
@@ -1809,7 +1869,7 @@ class Parser {
             closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        closeNode(m, NodeKind::Variable, first);
+        closeTaken(m, NodeKind::Variable, first);
     }
 
     // `[` expr, ... `]` as the dimensions of a type (commas alone for an array of no size).
@@ -1840,10 +1900,54 @@ class Parser {
         }
     }
 
+    // The sigils and `:`, which start a declared type.
+    static constexpr std::array<bool, 256> kTypeStarts = [] {
+        std::array<bool, 256> starts{};
+        for (int k : {T::TOK_COLON, T::TOK_PERCENT, T::TOK_HASH, T::TOK_BANG, T::TOK_DOLLAR,
+                      T::TOK_AT, T::TOK_DOUBLEAT})
+            starts[size_t(k)] = true;
+        return starts;
+    }();
+    // The one-token type names that parseBaseType takes without looking further when no `.` or
+    // `<` follows.
+    static constexpr std::array<bool, 256> kPlainTypeNames = [] {
+        std::array<bool, 256> names{};
+        for (size_t k = 0; k < names.size(); ++k)
+            names[k] = IsPrimitiveKeyword(int(k)) || int(k) == T::TOK_VAR_KW || kWordKinds[k];
+        return names;
+    }();
+    // The tokens after a type's name or sigil that add nothing to it: no member, generic
+    // argument, Ptr, array mark, parameters or Var.
+    static constexpr std::array<bool, 256> kEndsPlainType = [] {
+        std::array<bool, 256> ends{};
+        for (size_t k = 0; k < ends.size(); ++k)
+            ends[k] = true;
+        for (int k : {T::TOK_DOT, T::TOK_LESSTHAN, T::TOK_PTR_KW, T::TOK_OPENBRACKET,
+                      T::TOK_OPENPAREN, T::TOK_VAR_KW})
+            ends[size_t(k)] = false;
+        return ends;
+    }();
+
     // The type written after a declared name: a sigil or `:Type`, then Ptr, array marks and a
     // function pointer's parameters. No node when nothing is written.
     void parseDeclType(bool allowFunctionPointer) {
         const int k = kind();
+        // `:Int`, `:TList`, `%`: one name or sigil that nothing more follows, the usual type,
+        // made as the full reading below would make it.
+        if (kTypeStarts[size_t(k)] && _depth < kMaxNesting) {
+            const int k1 = kind(1);
+            const bool one = k == T::TOK_COLON
+                                 ? kPlainTypeNames[size_t(k1)] && kEndsPlainType[size_t(kind(2))]
+                                 : kEndsPlainType[size_t(k1)] && k1 != T::TOK_PERCENT &&
+                                       !(k == T::TOK_DOLLAR && k1 == T::TOK_ID);
+            if (one) {
+                const int first = tokFirst();
+                if (k == T::TOK_COLON) step();
+                step();
+                SyntaxTree::SetNode(append(), NodeKind::TypeRef, 0, 0, first, _lastTok, 1);
+                return;
+            }
+        }
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         if (!sigil && k != T::TOK_COLON && !(allowFunctionPointer && k == T::TOK_OPENPAREN) &&
@@ -1858,7 +1962,7 @@ class Parser {
             parseBaseType();
         }
         parseTypeSuffixes(allowFunctionPointer, false);
-        closeNode(m, NodeKind::TypeRef, first);
+        closeTaken(m, NodeKind::TypeRef, first);
     }
 
     // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
@@ -1914,7 +2018,7 @@ class Parser {
         const int first = tokFirst();
         parseBaseType();
         parseTypeSuffixes(allowFunctionPointer, false);
-        closeNode(m, NodeKind::TypeRef, first);
+        closeTaken(m, NodeKind::TypeRef, first);
     }
 
     void parseTypeSuffixes(bool allowFunctionPointer, bool returnType) {
@@ -1969,7 +2073,7 @@ class Parser {
             if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         }
         advance();
-        closeNode(m, NodeKind::ParameterList, first);
+        closeTaken(m, NodeKind::ParameterList, first);
     }
 
     void parseParameter() {
@@ -1982,7 +2086,7 @@ class Parser {
         if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
         if (accept(T::TOK_EQUALS)) parseExpr();
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        closeNode(m, NodeKind::Parameter, first, 0, flags);
+        closeTaken(m, NodeKind::Parameter, first, 0, flags);
     }
 
     void parseMetadata() {
@@ -1995,7 +2099,7 @@ class Parser {
             advance();
         }
         advance();
-        closeNode(m, NodeKind::Metadata, first);
+        closeTaken(m, NodeKind::Metadata, first);
     }
 
     void parseTypeParameters() {
@@ -2020,10 +2124,10 @@ class Parser {
         const int opened = pos();
         const int keyword = kind();
         const bool isMethod = keyword == T::TOK_METHOD_KW;
-        advance();
+        step();
         uint16_t flags = 0;
         const bool inInterface = c == Construct::Interface;
-        const bool inExtern = inExternBlock();
+        const bool inExtern = _externs > 0;
         header([&] {
             // The name: a word, New, Delete, or Operator and its operator.
             const int nm = mark();
@@ -2053,7 +2157,7 @@ class Parser {
                     parseSigil();
                 }
                 parseTypeSuffixes(true, true);
-                closeNode(tm, NodeKind::TypeRef, tfirst);
+                closeTaken(tm, NodeKind::TypeRef, tfirst);
             }
             if (at(T::TOK_OPENPAREN)) {
                 parseParameters();
@@ -2099,7 +2203,7 @@ class Parser {
             _open.pop_back();
             close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
         }
-        closeNode(m, NodeKind::FunctionDecl, first, keyword, flags);
+        closeTaken(m, NodeKind::FunctionDecl, first, keyword, flags);
     }
 
     void parseType(Construct c) {
@@ -2203,7 +2307,9 @@ class Parser {
         advance();
         if (at(T::TOK_STRING_LIT)) leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         _open.push_back({Construct::Extern, opened});
+        ++_externs;
         parseBody(Construct::Extern);
+        --_externs;
         _open.pop_back();
         close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
         closeNode(m, NodeKind::Extern, first);
@@ -2216,14 +2322,14 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] {
             parseExpr();
             accept(T::TOK_THEN_KW);
         });
         if (!at(T::TOK_NEWLINE) && !atEof()) {
             parseSingleLineIf();
-            closeNode(m, NodeKind::If, first, 0, flag::kSingleLine);
+            closeTaken(m, NodeKind::If, first, 0, flag::kSingleLine);
             return;
         }
         _open.push_back({Construct::If, opened});
@@ -2262,7 +2368,7 @@ class Parser {
         }
         _open.pop_back();
         close(Construct::If, opened, {T::TOK_ENDIF_KW});
-        closeNode(m, NodeKind::If, first);
+        closeTaken(m, NodeKind::If, first);
     }
 
     // The statements after the condition, to the end of the line, with their Else on it.
@@ -2524,23 +2630,27 @@ class Parser {
 
     // Precedence climbing over the compiler's levels; every level is left-associative.
     // `allowRange`: a whole expression may be a range `a..b` (not where `..` makes a slice).
-    void parseExpr(int minPrec = 1, bool allowRange = true) {
-        // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as
-        // the full descent below would make it.
+    // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as the
+    // full climb would make it: tested inline, so that it costs no call.
+    [[gnu::always_inline]] void parseExpr(int minPrec = 1, bool allowRange = true) {
         const int k = kind();
-        const bool simple = k == T::TOK_ID || k == T::TOK_NUMBER_LIT || k == T::TOK_STRING_LIT ||
-                            k == T::TOK_HEX_LIT || k == T::TOK_BIN_LIT;
-        if (simple && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
+        if (kSimpleOperand[size_t(k)] && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
             simpleOperand(k);
             return;
         }
+        climb(minPrec, allowRange);
+    }
+    [[gnu::noinline]] void climb(int minPrec, bool allowRange) {
         Depth depth(*this);
         const int m = mark();
         const int first = tokFirst();
-        if (simple && kTakesNothing[size_t(kind(1))])
+        const int k = kind();
+        if (kSimpleOperand[size_t(k)] && kTakesNothing[size_t(kind(1))])
             simpleOperand(k);
-        else
+        else if (kPrefixes[size_t(k)])
             parseUnary();
+        else
+            parsePostfix(false);
         for (int made = 0;; ++made) {
             const BinaryOp b = binaryOp();
             if (b.prec == 0 || b.prec < minPrec) {
@@ -2559,18 +2669,27 @@ class Parser {
             for (int i = 0; i < b.tokens; ++i)
                 advance();
             parseExpr(b.prec + 1);
-            emit(m, NodeKind::Binary, first, int(b.op), 0, made);
+            emitTaken(m, NodeKind::Binary, first, int(b.op), 0, made);
         }
     }
 
     // An identifier or a literal that no suffix, member, call, index or generic argument
     // follows: its one node, as parseUnary would make it.
-    void simpleOperand(int k) {
+    [[gnu::always_inline]] void simpleOperand(int k) {
         if (k == T::TOK_ID)
             leaf(NodeKind::Ident);
         else
             leaf(NodeKind::Literal, k);
     }
+
+    // The tokens parseUnary reads as a prefix operator (or, for Abs and Sgn, may).
+    static constexpr std::array<bool, 256> kPrefixes = [] {
+        std::array<bool, 256> prefixes{};
+        for (int k : {T::TOK_MINUS, T::TOK_PLUS, T::TOK_TILDE, T::TOK_NOT_KW, T::TOK_CARET,
+                      int(K_ABS), int(K_SGN)})
+            prefixes[size_t(k)] = true;
+        return prefixes;
+    }();
 
     void parseUnary() {
         Op op = Op::None;
@@ -2610,7 +2729,7 @@ class Parser {
         const int first = tokFirst();
         advance();
         parseUnary();
-        closeNode(m, NodeKind::Unary, first, int(op));
+        closeTaken(m, NodeKind::Unary, first, int(op));
     }
 
     // Whether an expression that ends a range follows `..` (`1..4`, not `(..)` or `[1..]`).
@@ -2665,11 +2784,11 @@ class Parser {
                     closeNode(tm, NodeKind::TypeRef, tfirst);
                 }
                 parseSuffixType();
-                emit(m, NodeKind::Member, first, 0, 0, made);
+                emitTaken(m, NodeKind::Member, first, 0, 0, made);
             } else if (k == T::TOK_OPENPAREN) {
                 parseCallArgs(stmt);
-                emit(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
-                     made);
+                emitTaken(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
+                          made);
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
@@ -2749,12 +2868,12 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags, made);
+            emitTaken(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         if (at(T::TOK_CLOSEBRACKET)) {
             advance();
-            emit(m, NodeKind::Index, first, 0, 0, made);
+            emitTaken(m, NodeKind::Index, first, 0, 0, made);
             return;
         }
         parseExpr(1, false);
@@ -2765,13 +2884,13 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags, made);
+            emitTaken(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         while (accept(T::TOK_COMMA))
             parseExpr(1, false);
         if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-        emit(m, NodeKind::Index, first, 0, 0, made);
+        emitTaken(m, NodeKind::Index, first, 0, 0, made);
     }
 
     // Whether `<` at the current token opens generic arguments that a `>` closes: the
@@ -2806,7 +2925,7 @@ class Parser {
                 advance();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
-                closeNode(m, NodeKind::Paren, first);
+                closeTaken(m, NodeKind::Paren, first);
                 return;
             }
             case T::TOK_OPENBRACKET: {
@@ -2819,7 +2938,7 @@ class Parser {
                         fail(unclosed("]", "[", open));
                 }
                 advance();
-                closeNode(m, NodeKind::ArrayLit, first);
+                closeTaken(m, NodeKind::ArrayLit, first);
                 return;
             }
             case T::TOK_DOT:
@@ -2850,7 +2969,7 @@ class Parser {
                 openNode();
                 advance();
                 parseSuffixType();
-                closeNode(m, NodeKind::Literal, first, k);
+                closeTaken(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_NUMBER_LIT:
             case T::TOK_HEX_LIT:
@@ -2859,7 +2978,7 @@ class Parser {
                 openNode();
                 advance();
                 if (k != T::TOK_STRING_LIT) parseSuffixType();
-                closeNode(m, NodeKind::Literal, first, k);
+                closeTaken(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_SELF_KW:
                 leaf(NodeKind::Self);
@@ -2903,7 +3022,7 @@ class Parser {
                 return;
             }
             parseSuffixType();
-            closeNode(m, NodeKind::Ident, first);
+            closeTaken(m, NodeKind::Ident, first);
             (void)stmt;
             return;
         }
@@ -3037,6 +3156,7 @@ class Parser {
     const Tok* _markerAt = nullptr;  // where the next marker stands
     NodeBuffer _nodes;
     std::vector<Open> _open;
+    int _externs = 0;  // the Extern blocks among them
     std::vector<SyntaxError> _errors;
     // The current token.
     const Tok* _at = nullptr;
