@@ -135,6 +135,17 @@ const Case kSelfComparison[] = {
     {"clean: different sides, calls, sigils of other names, outside a condition",
      "If a = b Then c()\nIf f() = f() Then c()\nIf h$ <> t$ Then c()\nx = (y = y)\n",
      {}},
+    {"in source order: a Repeat's Until after its body, nested loops",
+     "Repeat\n\tRepeat\n\t\tIf a = a Then b()\n\tUntil m >= m\n\tWhile k > k\n\tWend\nUntil n = "
+     "n\n",
+     {{3, "`a = a` compares a value with itself: it is always true"},
+      {4, "`m >= m` compares a value with itself: it is always true"},
+      {5, "`k > k` compares a value with itself: it is always false"},
+      {7, "`n = n` compares a value with itself: it is always true"}}},
+    {"a function literal in a condition: the rest of the outer one, then its own conditions",
+     "If x(Function:Int(w:Int)\n\tIf w = w Then Return 1\nEnd Function) Or h = h Then Print 2\n",
+     {{3, "`h = h` compares a value with itself: it is always true"},
+      {2, "`w = w` compares a value with itself: it is always true"}}},
 };
 
 const Case kNotPrecedence[] = {
