@@ -1147,14 +1147,18 @@ class Parser {
     // slot when it opens (`openNode`, then `closeNode`); a node that turns out to hold what was
     // read from a mark on (an operand that an operator follows, a callee that brackets follow)
     // is made there in front of it (`emit`).
-    int mark() const { return int(_nodes.size()); }
+    int mark() const {
+        return int(_nodes.size());
+    }
     [[gnu::always_inline]] int openNode() {
         append();
         return int(_nodes.size()) - 1;
     }
     // An open node's slot holds nothing until it closes: nothing reads a node before it is
     // closed, and a statement given up drops the nodes it opened.
-    [[gnu::always_inline]] Node& append() { return _nodes.append(); }
+    [[gnu::always_inline]] Node& append() {
+        return _nodes.append();
+    }
     [[gnu::always_inline]] void closeNode(int slot, NodeKind k, int firstTok, int op = 0,
                                           uint16_t flags = 0) {
         fill<false>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
