@@ -1740,7 +1740,7 @@ class Parser {
     void parseAssert() {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         parseExpr();
         if (accept(T::TOK_COMMA) || accept(T::TOK_ELSE_KW)) parseExpr();
         closeNode(m, NodeKind::Assert, first);
@@ -1748,7 +1748,7 @@ class Parser {
     void parseLabel() {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         parseName();
         closeNode(m, NodeKind::Label, first);
     }
@@ -1903,6 +1903,16 @@ class Parser {
         }
     }
 
+    // The tokens that may start a declared type: sigils, `:`, a function pointer's `(`, an
+    // array's `[` and Ptr.
+    static constexpr std::array<bool, 256> kDeclTypeStarts = [] {
+        std::array<bool, 256> starts{};
+        for (int k :
+             {T::TOK_COLON, T::TOK_PERCENT, T::TOK_HASH, T::TOK_BANG, T::TOK_DOLLAR, T::TOK_AT,
+              T::TOK_DOUBLEAT, T::TOK_OPENPAREN, T::TOK_OPENBRACKET, T::TOK_PTR_KW})
+            starts[size_t(k)] = true;
+        return starts;
+    }();
     // The sigils and `:`, which start a declared type.
     static constexpr std::array<bool, 256> kTypeStarts = [] {
         std::array<bool, 256> starts{};
@@ -1933,8 +1943,10 @@ class Parser {
 
     // The type written after a declared name: a sigil or `:Type`, then Ptr, array marks and a
     // function pointer's parameters. No node when nothing is written.
-    void parseDeclType(bool allowFunctionPointer) {
+    // Inline: most names have no type written or one of one token.
+    [[gnu::always_inline]] void parseDeclType(bool allowFunctionPointer) {
         const int k = kind();
+        if (!kDeclTypeStarts[size_t(k)]) return;
         // `:Int`, `:TList`, `%`: one name or sigil that nothing more follows, the usual type,
         // made as the full reading below would make it.
         if (kTypeStarts[size_t(k)] && _depth < kMaxNesting) {
@@ -1951,6 +1963,9 @@ class Parser {
                 return;
             }
         }
+        fullDeclType(k, allowFunctionPointer);
+    }
+    [[gnu::noinline]] void fullDeclType(int k, bool allowFunctionPointer) {
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         if (!sigil && k != T::TOK_COLON && !(allowFunctionPointer && k == T::TOK_OPENPAREN) &&
@@ -1971,9 +1986,9 @@ class Parser {
     // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
     void parseSigil() {
         const bool dollar = at(T::TOK_DOLLAR);
-        advance();
+        step();
         while (at(T::TOK_PERCENT))
-            advance();
+            step();
         if (dollar && at(T::TOK_ID)) {
             TokenRef letter = _lx.GetToken(tokFirst());
             TokenRef dollarToken = _lx.GetToken(_lastTok);
@@ -1993,14 +2008,14 @@ class Parser {
             return;
         }
         if (IsPrimitiveKeyword(k) || k == T::TOK_VAR_KW) {
-            advance();
+            step();
             return;
         }
         if (!IsWordKind(k)) fail("Expected a type, found " + describe());
-        advance();
+        step();
         while (at(T::TOK_DOT) && IsWordKind(kind(1))) {
-            advance();
-            advance();
+            step();
+            step();
         }
         if (at(T::TOK_LESSTHAN)) parseTypeArguments();
     }
@@ -2070,12 +2085,12 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int open = pos();
-        advance();
+        step();
         while (!at(T::TOK_CLOSEPAREN)) {
             parseParameter();
             if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         }
-        advance();
+        step();
         closeTaken(m, NodeKind::ParameterList, first);
     }
 
@@ -2096,12 +2111,12 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int open = pos();
-        advance();
+        step();
         while (!at(T::TOK_CLOSECURL)) {
             if (at(T::TOK_NEWLINE) || atEof()) fail(unclosed("}", "{", open));
             advance();
         }
-        advance();
+        step();
         closeTaken(m, NodeKind::Metadata, first);
     }
 
@@ -2109,7 +2124,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int open = pos();
-        advance();
+        step();
         do {
             parseName();
             // A constraint: `<T Extends TBase>`.
@@ -2225,7 +2240,7 @@ class Parser {
             self = Construct::Interface;
             flags |= flag::kInterface;
         }
-        advance();
+        step();
         header([&] {
             parseName();
             if (at(T::TOK_LESSTHAN)) parseTypeParameters();
@@ -2273,7 +2288,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         uint16_t flags = 0;
         header([&] {
             parseName();
@@ -2307,7 +2322,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         if (at(T::TOK_STRING_LIT)) leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         _open.push_back({Construct::Extern, opened});
         ++_externs;
@@ -2412,7 +2427,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         uint16_t flags = 0;
         int op = 0;
         header([&] {
@@ -2460,7 +2475,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] { parseExpr(); });
         _open.push_back({Construct::While, opened});
         parseBody(Construct::While);
@@ -2474,7 +2489,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         _open.push_back({Construct::Repeat, opened});
         parseBody(Construct::Repeat);
         _open.pop_back();
@@ -2497,7 +2512,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] { parseExpr(); });
         _open.push_back({Construct::Select, opened});
         for (;;) {
@@ -2543,7 +2558,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         _open.push_back({Construct::Try, opened});
         parseBody(Construct::Try);
         for (;;) {
@@ -2668,7 +2683,7 @@ class Parser {
         for (int made = 0;; ++made) {
             if (b.prec == 0 || b.prec < minPrec) {
                 if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
-                    advance();
+                    step();
                     uint16_t flags = flag::kSliceFrom;
                     if (startsRangeEnd()) {
                         parseExpr(1, false);
@@ -2754,7 +2769,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         parseUnary();
         closeTaken(m, NodeKind::Unary, first, int(op));
     }
@@ -2802,7 +2817,7 @@ class Parser {
         for (int made = 0;; ++made) {
             const int k = kind();
             if (k == T::TOK_DOT) {
-                advance();
+                step();
                 parseName();
                 if (atGenericArguments()) {
                     const int tm = openNode();
@@ -2868,7 +2883,7 @@ class Parser {
             _lastCallNoBrackets = true;
             return;
         }
-        advance();
+        step();
         if (accept(T::TOK_CLOSEPAREN)) {
             _lastCallNoBrackets = false;
             return;
@@ -2887,7 +2902,7 @@ class Parser {
 
     void parseIndex(int m, int first, int made) {
         const int open = pos();
-        advance();
+        step();
         uint16_t flags = 0;
         if (accept(T::TOK_DOUBLEDOT)) {
             if (!at(T::TOK_CLOSEBRACKET)) {
@@ -2949,7 +2964,7 @@ class Parser {
             case T::TOK_OPENPAREN: {
                 openNode();
                 const int open = pos();
-                advance();
+                step();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
                 closeTaken(m, NodeKind::Paren, first);
@@ -2958,19 +2973,19 @@ class Parser {
             case T::TOK_OPENBRACKET: {
                 openNode();
                 const int open = pos();
-                advance();
+                step();
                 while (!at(T::TOK_CLOSEBRACKET)) {
                     parseExpr();
                     if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEBRACKET))
                         fail(unclosed("]", "[", open));
                 }
-                advance();
+                step();
                 closeTaken(m, NodeKind::ArrayLit, first);
                 return;
             }
             case T::TOK_DOT:
                 openNode();
-                advance();
+                step();
                 parseName();
                 parseSuffixType();
                 closeNode(m, NodeKind::Member, first, 0, flag::kLeadingDot);
@@ -2980,7 +2995,7 @@ class Parser {
             case T::TOK_DOUBLEDOT: {
                 // A range without its start: `..^2`, `(..)`.
                 openNode();
-                advance();
+                step();
                 uint16_t flags = 0;
                 if (startsRangeEnd()) {
                     parseExpr(1, false);
@@ -2994,7 +3009,7 @@ class Parser {
             case T::TOK_FALSE_KW:
             case T::TOK_PI_KW:
                 openNode();
-                advance();
+                step();
                 parseSuffixType();
                 closeTaken(m, NodeKind::Literal, first, k);
                 return;
@@ -3003,7 +3018,7 @@ class Parser {
             case T::TOK_BIN_LIT:
             case T::TOK_STRING_LIT:
                 openNode();
-                advance();
+                step();
                 if (k != T::TOK_STRING_LIT) parseSuffixType();
                 closeTaken(m, NodeKind::Literal, first, k);
                 return;
@@ -3015,7 +3030,7 @@ class Parser {
                 return;
             case T::TOK_VARPTR_KW:
                 openNode();
-                advance();
+                step();
                 parseExpr();
                 closeNode(m, NodeKind::VarPtr, first);
                 return;
@@ -3040,7 +3055,7 @@ class Parser {
             return parseCast(m, first);
         if (IsWordKind(k) && k != T::TOK_THEN_KW && !IsCloser(k)) {
             openNode();
-            advance();
+            step();
             if (at(T::TOK_LESSTHAN) && atGenericArguments()) {
                 const int tm = openNode();
                 parseTypeArguments();
@@ -3065,12 +3080,12 @@ class Parser {
                              IsPrimitiveKeyword(next);
         openNode();
         if (!operand) {
-            advance();
+            step();
             parseSuffixType();
             closeNode(m, NodeKind::Ident, first);
             return;
         }
-        advance();
+        step();
         parseSuffixType();
         if (op == Op::FieldOffset) {
             const bool bracket = accept(T::TOK_OPENPAREN);
@@ -3081,7 +3096,7 @@ class Parser {
         } else if (at(T::TOK_OPENPAREN)) {
             // Brackets hold the operand; without them it is the whole expression that follows.
             const int open = pos();
-            advance();
+            step();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         } else {
@@ -3094,12 +3109,12 @@ class Parser {
     void parseCast(int m, int first) {
         openNode();
         const int tm = openNode();
-        advance();
+        step();
         parseTypeSuffixes(false, false);
         closeNode(tm, NodeKind::TypeRef, first);
         if (at(T::TOK_OPENPAREN)) {
             const int open = pos();
-            advance();
+            step();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
             closeNode(m, NodeKind::Cast, first, 0, flag::kBracketed);
@@ -3117,7 +3132,7 @@ class Parser {
 
     void parseNew(int m, int first) {
         openNode();
-        advance();
+        step();
         uint16_t flags = 0;
         if (!at(T::TOK_OPENPAREN)) {
             Depth depth(*this);
@@ -3138,7 +3153,7 @@ class Parser {
         }
         if (!(flags & flag::kNewArray) && at(T::TOK_OPENPAREN)) {
             const int open = pos();
-            advance();
+            step();
             while (!at(T::TOK_CLOSEPAREN)) {
                 if (at(T::TOK_COMMA))
                     emptyArg();
@@ -3146,7 +3161,7 @@ class Parser {
                     parseExpr();
                 if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
             }
-            advance();
+            step();
         }
         closeNode(m, NodeKind::New, first, 0, flags);
     }
@@ -3155,7 +3170,7 @@ class Parser {
         Depth depth(*this);
         openNode();
         const int opened = pos();
-        advance();
+        step();
         if (IsWordKind(kind()) && !at(T::TOK_OPENPAREN)) parseName();
         parseDeclType(false);
         if (!at(T::TOK_OPENPAREN))
