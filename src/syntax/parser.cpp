@@ -1406,6 +1406,13 @@ class Parser {
         return closers;
     }();
     static bool IsCloser(int k) { return kClosers[size_t(uint8_t(k))]; }
+    // The words that parsePrimary reads as a name: not Then, no closer.
+    static constexpr std::array<bool, 256> kNameStarts = [] {
+        std::array<bool, 256> names{};
+        for (size_t k = 0; k < names.size(); ++k)
+            names[k] = kWordKinds[k] && int(k) != T::TOK_THEN_KW && !kClosers[k];
+        return names;
+    }();
     // The kinds that start a statement in any block: no closer, member keyword, line end, `;`
     // or end of file.
     static constexpr std::array<bool, 256> kStartsStatement = [] {
@@ -2801,7 +2808,7 @@ class Parser {
     [[gnu::always_inline]] void parseSuffixType() {
         // `x%`, `5!`, `x:Int`, after a literal or an identifier.
         const int k = kind();
-        if (kTakesNothing[size_t(k)]) return;
+        if (!kTypeStarts[size_t(k)] && k != T::TOK_OPENBRACKET) return;
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         const bool colon =
@@ -3053,7 +3060,7 @@ class Parser {
         }
         if (IsPrimitiveKeyword(k) && !(k == T::TOK_STRING_KW && kind(1) == T::TOK_DOT))
             return parseCast(m, first);
-        if (IsWordKind(k) && k != T::TOK_THEN_KW && !IsCloser(k)) {
+        if (kNameStarts[size_t(k)]) {
             openNode();
             step();
             if (at(T::TOK_LESSTHAN) && atGenericArguments()) {
