@@ -1118,6 +1118,21 @@ class Parser {
         }
         fill<kTaken>(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
     }
+    // A slot in front of the nodes from `m` on (at least one), for a node that will hold them
+    // and what is read next; closed by closeTaken.
+    [[gnu::always_inline]] int slotBefore(int m, int made) {
+        const size_t at = size_t(m);
+        const size_t count = _nodes.size() - at;
+        if (count <= 3) {
+            append();
+            Node* const from = &_nodes[at];
+            if (count == 3) from[3] = from[2];
+            if (count >= 2) from[2] = from[1];
+            from[1] = from[0];
+            return m;
+        }
+        return int(makeRoomAt(at, count, made));
+    }
     // Makes a free slot in front of the `count` nodes from `at`, for a node that holds them;
     // returns where it is.
     [[gnu::noinline]] size_t makeRoomAt(size_t at, size_t count, int made) {
@@ -1805,6 +1820,7 @@ class Parser {
 
     // The arguments of a call statement without brackets, up to the end of the statement.
     void parseStatementArgs(int m, int first) {
+        const int slot = slotBefore(m, 0);
         if (!atEos()) {
             for (;;) {
                 if (at(T::TOK_COMMA)) {
@@ -1819,7 +1835,7 @@ class Parser {
                 }
             }
         }
-        emitTaken(m, NodeKind::Call, first, 0, flag::kNoBrackets);
+        closeTaken(slot, NodeKind::Call, first, 0, flag::kNoBrackets);
     }
 
     // An omitted argument: no tokens, just after the last one read.
@@ -2716,8 +2732,11 @@ class Parser {
                     continue;
                 }
             }
+            // The slot goes in front of the left operand before the right one is read, so that
+            // only the left one moves.
+            const int slot = slotBefore(m, made);
             parseExpr(b.prec + 1);
-            emitTaken(m, NodeKind::Binary, first, int(b.op), 0, made);
+            closeTaken(slot, NodeKind::Binary, first, int(b.op));
             b = binaryOp();
         }
     }
@@ -2835,9 +2854,11 @@ class Parser {
                 parseSuffixType();
                 emitTaken(m, NodeKind::Member, first, 0, 0, made);
             } else if (k == T::TOK_OPENPAREN) {
+                // The callee moves for the Call's slot, not the arguments.
+                const int slot = slotBefore(m, made);
                 parseCallArgs(stmt);
-                emitTaken(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
-                          made);
+                closeTaken(slot, NodeKind::Call, first, 0,
+                           _lastCallNoBrackets ? flag::kNoBrackets : 0);
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
