@@ -1,6 +1,8 @@
 #include "rules/lint_self_comparison_rule.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,29 +36,69 @@ NodeId conditionOf(const syntax::SyntaxTree& tree, NodeId n) {
 void Lint_SelfComparisonRule::checkModel(const SourceFile& file,
                                          const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
-    std::vector<NodeId> conditions;
-    for (const NodeKind kind :
-         {NodeKind::If, NodeKind::ElseIf, NodeKind::While, NodeKind::Repeat, NodeKind::Assert})
-        for (NodeId n : analysis.model().nodes(kind)) {
-            const NodeId condition = conditionOf(tree, n);
-            if (condition != syntax::kNoNode) conditions.push_back(condition);
+    const semantic::Model& model = analysis.model();
+    const auto check = [&](NodeId e) {
+        if (!isComparison(tree.op(e))) return;
+        const NodeId left = e + 1;
+        const NodeId right = tree.subtreeEnd(left);
+        if (right >= tree.subtreeEnd(e) || !SameExpression(analysis, left, right)) return;
+        const Op op = tree.op(e);
+        const bool always = op == Op::Eq || op == Op::Le || op == Op::Ge;
+        reportAt(file, analysis, e,
+                 Ticked(Quoted(analysis, e)) + " compares a value with itself: it is always " +
+                     (always ? "true" : "false"));
+    };
+    // The conditions in source order: the lists of their statements' kinds merged. An If, an
+    // ElseIf, a While and an Assert test before their blocks, so their conditions come in the
+    // order of their lists; a Repeat's comes after its block, so those are sorted apart.
+    constexpr std::size_t kKinds = 5;
+    std::vector<NodeId> untils;
+    for (const NodeId n : model.nodes(NodeKind::Repeat)) {
+        const NodeId condition = conditionOf(tree, n);
+        if (condition != syntax::kNoNode) untils.push_back(condition);
+    }
+    std::sort(untils.begin(), untils.end());
+    const std::array<std::span<const NodeId>, kKinds> lists = {
+        model.nodes(NodeKind::If), model.nodes(NodeKind::ElseIf), model.nodes(NodeKind::While),
+        model.nodes(NodeKind::Assert), untils};
+    std::array<std::size_t, kKinds> next{};
+    std::array<NodeId, kKinds> head{};
+    const auto advance = [&](std::size_t k) {
+        head[k] = syntax::kNoNode;
+        while (head[k] == syntax::kNoNode && next[k] < lists[k].size()) {
+            const NodeId n = lists[k][next[k]++];
+            head[k] = k + 1 == kKinds ? n : conditionOf(tree, n);
         }
-    std::sort(conditions.begin(), conditions.end());
-    for (const NodeId condition : conditions) {
-        for (NodeId e = condition; e < tree.subtreeEnd(condition); ++e) {
+    };
+    for (std::size_t k = 0; k < kKinds; ++k)
+        advance(k);
+    // Without function literals the conditions do not overlap, so one cursor over the Binary
+    // nodes (in source order too) finds the comparisons of each; with them, a condition's nodes
+    // are walked, a literal's passed over (its own conditions come in their turn).
+    const bool literals = !model.nodes(NodeKind::FunctionLit).empty();
+    const std::span<const NodeId> binaries = model.nodes(NodeKind::Binary);
+    std::size_t binary = 0;
+    for (;;) {
+        std::size_t least = kKinds;
+        for (std::size_t k = 0; k < kKinds; ++k)
+            if (head[k] != syntax::kNoNode && (least == kKinds || head[k] < head[least])) least = k;
+        if (least == kKinds) break;
+        const NodeId condition = head[least];
+        advance(least);
+        const NodeId end = tree.subtreeEnd(condition);
+        if (!literals) {
+            while (binary < binaries.size() && binaries[binary] < condition)
+                ++binary;
+            for (; binary < binaries.size() && binaries[binary] < end; ++binary)
+                check(binaries[binary]);
+            continue;
+        }
+        for (NodeId e = condition; e < end; ++e) {
             if (tree.kind(e) == NodeKind::FunctionLit) {
                 e = tree.subtreeEnd(e) - 1;
                 continue;
             }
-            if (tree.kind(e) != NodeKind::Binary || !isComparison(tree.op(e))) continue;
-            const NodeId left = e + 1;
-            const NodeId right = tree.subtreeEnd(left);
-            if (right >= tree.subtreeEnd(e) || !SameExpression(analysis, left, right)) continue;
-            const Op op = tree.op(e);
-            const bool always = op == Op::Eq || op == Op::Le || op == Op::Ge;
-            reportAt(file, analysis, e,
-                     Ticked(Quoted(analysis, e)) + " compares a value with itself: it is always " +
-                         (always ? "true" : "false"));
+            if (tree.kind(e) == NodeKind::Binary) check(e);
         }
     }
 }

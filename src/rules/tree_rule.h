@@ -32,6 +32,10 @@ bool SameExpression(const semantic::Analysis& analysis, syntax::NodeId a, syntax
 // Whether a `?` line stands between nodes `a` and `b` (a before b), or inside either.
 bool ConditionalBetween(const syntax::SyntaxTree& tree, syntax::NodeId a, syntax::NodeId b);
 
+// The source text of a node's tokens, as Model::textOf gives it, read from the scanner's records
+// without making the tokens.
+std::string_view NodeText(const semantic::Analysis& analysis, syntax::NodeId node);
+
 // `text` in backticks, as messages quote code.
 std::string Ticked(std::string_view text);
 

@@ -557,6 +557,13 @@ constexpr std::array<bool, 256> MakeEndsOperand() {
     return ends;
 }
 constexpr std::array<bool, 256> kEndsOperand = MakeEndsOperand();
+// An identifier or a literal: one token, one node.
+constexpr std::array<bool, 256> kSimpleOperand = [] {
+    std::array<bool, 256> simple{};
+    for (int k : {T::TOK_ID, T::TOK_NUMBER_LIT, T::TOK_STRING_LIT, T::TOK_HEX_LIT, T::TOK_BIN_LIT})
+        simple[size_t(k)] = true;
+    return simple;
+}();
 // Tokens after an identifier or a literal that leave it a node of its own (an operator may
 // follow): no type suffix, member, call, index or generic argument.
 constexpr std::array<bool, 256> MakeTakesNothing() {
@@ -597,7 +604,7 @@ struct Open {
 // Thrown to unwind a statement after a syntax error has been recorded.
 struct Abort {};
 
-bool IsPrimitiveKeyword(int k) {
+constexpr bool IsPrimitiveKeyword(int k) {
     return (k >= T::TOK_FLOAT_KW && k <= T::TOK_OBJECT_KW) || k == K_PRIMITIVE;
 }
 
@@ -703,6 +710,42 @@ class ConditionEvaluator {
     int _at;
     int _end;
 };
+
+// The assignment operator a token is, or 0.
+constexpr int AssignOp(int k) {
+    switch (k) {
+        case T::TOK_EQUALS:
+            return int(Op::Assign);
+        case T::TOK_ASSIGN_ADD:
+            return int(Op::AddAssign);
+        case T::TOK_ASSIGN_SUBTRACT:
+            return int(Op::SubAssign);
+        case T::TOK_ASSIGN_MULTIPLY:
+            return int(Op::MulAssign);
+        case T::TOK_ASSIGN_DIVIDE:
+            return int(Op::DivAssign);
+        case T::TOK_ASSIGN_POWER:
+            return int(Op::PowAssign);
+        case T::TOK_ASSIGN_SHL:
+            return int(Op::ShlAssign);
+        case T::TOK_ASSIGN_SHR:
+            return int(Op::ShrAssign);
+        case T::TOK_ASSIGN_SAR:
+            return int(Op::SarAssign);
+        case T::TOK_ASSIGN_MOD:
+            return int(Op::ModAssign);
+        case T::TOK_ASSIGN_XOR:
+            return int(Op::XorAssign);
+        case T::TOK_ASSIGN_AND:
+            return int(Op::AndAssign);
+        case T::TOK_ASSIGN_OR:
+            return int(Op::OrAssign);
+        case T::TOK_ASSIGN_AUTO:
+            return int(Op::Assign);
+        default:
+            return 0;
+    }
+}
 
 class Parser {
   public:
@@ -1090,6 +1133,11 @@ class Parser {
             while (at(T::TOK_NEWLINE) || at(T::TOK_SEMICOLON))
                 ++_at;
     }
+    // Reads the current token, known to be neither the end nor a comma.
+    [[gnu::always_inline]] void step() {
+        _lastTok = _at->last();
+        ++_at;
+    }
     [[gnu::always_inline]] bool accept(int k) {
         if (!at(k)) return false;
         advance();
@@ -1106,8 +1154,8 @@ class Parser {
 
     // Nodes are made in preorder. A node whose kind is known before its children takes its
     // slot when it opens (`openNode`, then `closeNode`); a node that turns out to hold what was
-    // read from a mark on (an operand that an operator follows, a callee that brackets follow) is
-    // made there in front of it (`emit`).
+    // read from a mark on (an operand that an operator follows, a callee that brackets follow)
+    // is made there in front of it (`emit`).
     int mark() const {
         return int(_nodes.size());
     }
@@ -1115,33 +1163,58 @@ class Parser {
         append();
         return int(_nodes.size()) - 1;
     }
-    // Grown by half, not doubled: the nodes are most of the parse's memory.
+    // An open node's slot holds nothing until it closes: nothing reads a node before it is
+    // closed, and a statement given up drops the nodes it opened.
     [[gnu::always_inline]] Node& append() {
-        Node& node = _nodes.append();
-        node.kind = NodeKind::Error;  // an open node's slot until it closes
-        return node;
+        return _nodes.append();
     }
     [[gnu::always_inline]] void closeNode(int slot, NodeKind k, int firstTok, int op = 0,
                                           uint16_t flags = 0) {
-        fill(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+        fill<false>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
     }
+    // The same for a node that has read its first token (`firstTok` is at most _lastTok).
+    [[gnu::always_inline]] void closeTaken(int slot, NodeKind k, int firstTok, int op = 0,
+                                           uint16_t flags = 0) {
+        fill<true>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+    }
+    template <bool kTaken>
     [[gnu::always_inline]] void fill(Node& node, NodeKind k, int op, uint16_t flags, int first,
                                      int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
-        if (_lastTok < first) first = _lastTok + 1;
+        if (!kTaken && _lastTok < first) first = _lastTok + 1;
         SyntaxTree::SetNode(node, k, op, flags, first, _lastTok, size);
     }
     // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
     [[gnu::always_inline]] void emit(int m, NodeKind k, int firstTok, int op = 0,
                                      uint16_t flags = 0, int made = 0) {
+        emitOver<false>(m, k, firstTok, op, flags, made);
+    }
+    // The same for a node whose first token has been read.
+    [[gnu::always_inline]] void emitTaken(int m, NodeKind k, int firstTok, int op = 0,
+                                          uint16_t flags = 0, int made = 0) {
+        emitOver<true>(m, k, firstTok, op, flags, made);
+    }
+    template <bool kTaken>
+    [[gnu::always_inline]] void emitOver(int m, NodeKind k, int firstTok, int op, uint16_t flags,
+                                         int made) {
         const size_t at = size_t(m);
         const size_t count = _nodes.size() - at;
         if (count == 0) {
-            fill(append(), k, op, flags, firstTok, 1);
+            fill<kTaken>(append(), k, op, flags, firstTok, 1);
             return;
         }
-        const size_t slot = makeRoomAt(at, count, made);
-        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+        size_t slot = at;
+        if (count <= 3) {
+            // The usual operand, moved inline (no gap stands in front of so few nodes).
+            append();
+            Node* const from = &_nodes[at];
+            if (count == 3) from[3] = from[2];
+            if (count >= 2) from[2] = from[1];
+            from[1] = from[0];
+        } else {
+            slot = makeRoomAt(at, count, made);
+        }
+        fill<kTaken>(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
     }
     // Makes a free slot in front of the `count` nodes from `at`, for a node that holds them;
     // returns where it is.
@@ -1181,10 +1254,10 @@ class Parser {
     void truncate(int m) {
         _nodes.truncate(size_t(m));
     }
-    // A node of the one current token.
+    // A node of the one current token, which is neither the end nor a comma.
     [[gnu::always_inline]] void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
-        advance();
+        step();
         // Its one token was just read: first is at most _lastTok.
         SyntaxTree::SetNode(append(), k, op, flags, first, _lastTok, 1);
     }
@@ -1318,7 +1391,8 @@ class Parser {
         }
     }
 
-    // ---- blocks ------------------------------------------------------------------------------
+    // ---- blocks
+    // ------------------------------------------------------------------------------
 
     static std::string_view ConstructName(Construct c) {
         switch (c) {
@@ -1464,30 +1538,32 @@ class Parser {
         for (;;) {
             if (markerDue()) flushMarkers(pos());
             const int k = kind();
-            if (kStartsStatement[size_t(k)]) [[likely]] {
-                statementGuarded(c);
-                continue;
-            }
-            if (k == T::TOK_EOF) break;
-            if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
-                               k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
-                break;
-            if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
-                ++_at;
-                continue;
-            }
-            const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
-            if (IsCloser(k) || (member && !IsTypeBody(c))) {
-                if (takenByOpen(k)) break;
-                if (IsCloser(k)) {
-                    report(pos(), strayMessage(k));
-                    const int from = pos();
+            if (!kStartsStatement[size_t(k)]) [[unlikely]] {
+                if (k == T::TOK_EOF) break;
+                if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
+                                   k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
+                    break;
+                if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
                     ++_at;
-                    skipLine(from);
                     continue;
                 }
+                const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
+                if (IsCloser(k) || (member && !IsTypeBody(c))) {
+                    if (takenByOpen(k)) break;
+                    if (IsCloser(k)) {
+                        report(pos(), strayMessage(k));
+                        const int from = pos();
+                        ++_at;
+                        skipLine(from);
+                        continue;
+                    }
+                }
             }
+            // The one place a statement starts: inline, so that the loop keeps its state.
             statementGuarded(c);
+            // The line end after it, when no marker stands before the token after it (a single
+            // line If's body ends there).
+            if (!singleLine && at(T::TOK_NEWLINE) && _at + 1 < _markerAt) ++_at;
         }
         closeNode(m, NodeKind::Block, first);
     }
@@ -1520,7 +1596,7 @@ class Parser {
     }
 
     // One statement; after a syntax error the rest of its line is skipped.
-    void statementGuarded(Construct c) {
+    [[gnu::always_inline]] void statementGuarded(Construct c) {
         const int m = mark();
         const size_t open = _open.size();
         const size_t marker = _nextMarker;
@@ -1534,6 +1610,7 @@ class Parser {
                 if (c != Construct::File) throw;
                 truncate(m);
                 _open.resize(open);
+                countExterns();
                 setNextMarker(marker);
                 _depth = depth;
                 while (!atEof())
@@ -1545,6 +1622,7 @@ class Parser {
             }
             truncate(m);
             _open.resize(open);
+            countExterns();
             setNextMarker(marker);
             _depth = depth;
             skipLine(from);
@@ -1587,7 +1665,8 @@ class Parser {
         return false;
     }
 
-    // ---- statements ----------------------------------------------------------------------------
+    // ---- statements
+    // ----------------------------------------------------------------------------
 
     // Soft keywords are names when an assignment, a member or an index follows them; after
     // Return and Throw a bracket opens the array literal they give back (`Return [a, b]`).
@@ -1598,7 +1677,7 @@ class Parser {
                (next >= T::TOK_ASSIGN_ADD && next <= T::TOK_ASSIGN_AUTO);
     }
 
-    void parseStatement(Construct c) {
+    [[gnu::always_inline]] void parseStatement(Construct c) {
         const int k = kind();
         if (k >= K_FIRST && k < K_LAST && softUsedAsName()) {
             parseExpressionStatement();
@@ -1710,13 +1789,13 @@ class Parser {
     void simpleWithName(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (at(T::TOK_STRING_LIT)) {
             leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         } else {
             parseDottedName();
         }
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
 
     void parseDottedName() {
@@ -1742,28 +1821,28 @@ class Parser {
     void keywordWithOptionalExpr(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (!atEos() && !IsCloser(kind())) parseExpr();
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void keywordWithOptionalName(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         accept(T::TOK_HASH);
         if (!atEos() && IsWordKind(kind()) && !IsCloser(kind())) parseName();
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void keywordWithExprs(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (!atEos()) {
             parseExpr();
             while (accept(T::TOK_COMMA))
                 parseExpr();
         }
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void parseAssert() {
         const int m = openNode();
@@ -1781,52 +1860,36 @@ class Parser {
         closeNode(m, NodeKind::Label, first);
     }
 
-    static int AssignOp(int k) {
-        switch (k) {
-            case T::TOK_EQUALS:
-                return int(Op::Assign);
-            case T::TOK_ASSIGN_ADD:
-                return int(Op::AddAssign);
-            case T::TOK_ASSIGN_SUBTRACT:
-                return int(Op::SubAssign);
-            case T::TOK_ASSIGN_MULTIPLY:
-                return int(Op::MulAssign);
-            case T::TOK_ASSIGN_DIVIDE:
-                return int(Op::DivAssign);
-            case T::TOK_ASSIGN_POWER:
-                return int(Op::PowAssign);
-            case T::TOK_ASSIGN_SHL:
-                return int(Op::ShlAssign);
-            case T::TOK_ASSIGN_SHR:
-                return int(Op::ShrAssign);
-            case T::TOK_ASSIGN_SAR:
-                return int(Op::SarAssign);
-            case T::TOK_ASSIGN_MOD:
-                return int(Op::ModAssign);
-            case T::TOK_ASSIGN_XOR:
-                return int(Op::XorAssign);
-            case T::TOK_ASSIGN_AND:
-                return int(Op::AndAssign);
-            case T::TOK_ASSIGN_OR:
-                return int(Op::OrAssign);
-            case T::TOK_ASSIGN_AUTO:
-                return int(Op::Assign);
-            default:
-                return 0;
-        }
-    }
+    // The assignment operators by token kind (0: none).
+    static constexpr std::array<uint8_t, 256> kAssignOps = [] {
+        std::array<uint8_t, 256> ops{};
+        for (size_t k = 0; k < ops.size(); ++k)
+            ops[k] = uint8_t(AssignOp(int(k)));
+        return ops;
+    }();
 
     void parseExpressionStatement() {
         const int first = tokFirst();
+        if (at(T::TOK_ID)) {
+            if (const int op = kAssignOps[size_t(kind(1))]) {
+                // `name = value`: the name is its one node, as parsePostfix would make it.
+                const int m = openNode();
+                leaf(NodeKind::Ident);
+                step();
+                parseExpr();
+                closeTaken(m, NodeKind::Assign, first, op);
+                return;
+            }
+        }
         if (IsCloser(kind()) || !startsExpression(kind()))
             fail("Expected a statement, found " + describe());
         // An Assign or an ExprStmt, around what the statement starts with.
         const int m = openNode();
         parsePostfix(true);
-        if (const int op = AssignOp(kind())) {
+        if (const int op = kAssignOps[size_t(kind())]) {
             advance();
             parseExpr();
-            closeNode(m, NodeKind::Assign, first, op);
+            closeTaken(m, NodeKind::Assign, first, op);
             return;
         }
         const NodeKind root = _nodes[size_t(m + 1)].kind;
@@ -1837,7 +1900,7 @@ class Parser {
         } else if (root != NodeKind::Call && root != NodeKind::New && root != NodeKind::Super) {
             fail("Expected a statement, found " + describe());
         }
-        closeNode(m, NodeKind::ExprStmt, first);
+        closeTaken(m, NodeKind::ExprStmt, first);
     }
 
     // The arguments of a call statement without brackets, up to the end of the statement.
@@ -1856,7 +1919,7 @@ class Parser {
                 }
             }
         }
-        emit(m, NodeKind::Call, first, 0, flag::kNoBrackets);
+        emitTaken(m, NodeKind::Call, first, 0, flag::kNoBrackets);
     }
 
     // An omitted argument: no tokens, just after the last one read.
@@ -1870,7 +1933,7 @@ class Parser {
     void parseVarDecl(uint16_t storage, Construct c) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         uint16_t flags = storage;
         for (;;) {
             if (accept(K_READONLY))
@@ -1880,18 +1943,19 @@ class Parser {
             else
                 break;
         }
-        const bool inExtern = inExternBlock();
+        const bool inExtern = _externs > 0;
         (void)c;
         do {
             parseVariable(inExtern);
         } while (accept(T::TOK_COMMA));
-        closeNode(m, NodeKind::VarDecl, first, 0, flags);
+        closeTaken(m, NodeKind::VarDecl, first, 0, flags);
     }
 
-    bool inExternBlock() const {
-        for (size_t i = _open.size(); i-- > 0;)
-            if (_open[i].construct == Construct::Extern) return true;
-        return false;
+    // After a statement given up: how many open constructs are Extern blocks.
+    void countExterns() {
+        _externs = 0;
+        for (const Open& o : _open)
+            _externs += o.construct == Construct::Extern;
     }
 
     void parseVariable(bool inExtern) {
@@ -1915,7 +1979,7 @@ class Parser {
             closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        closeNode(m, NodeKind::Variable, first);
+        closeTaken(m, NodeKind::Variable, first);
     }
 
     // `[` expr, ... `]` as the dimensions of a type (commas alone for an array of no size).
@@ -1946,10 +2010,54 @@ class Parser {
         }
     }
 
+    // The sigils and `:`, which start a declared type.
+    static constexpr std::array<bool, 256> kTypeStarts = [] {
+        std::array<bool, 256> starts{};
+        for (int k : {T::TOK_COLON, T::TOK_PERCENT, T::TOK_HASH, T::TOK_BANG, T::TOK_DOLLAR,
+                      T::TOK_AT, T::TOK_DOUBLEAT})
+            starts[size_t(k)] = true;
+        return starts;
+    }();
+    // The one-token type names that parseBaseType takes without looking further when no `.` or
+    // `<` follows.
+    static constexpr std::array<bool, 256> kPlainTypeNames = [] {
+        std::array<bool, 256> names{};
+        for (size_t k = 0; k < names.size(); ++k)
+            names[k] = IsPrimitiveKeyword(int(k)) || int(k) == T::TOK_VAR_KW || kWordKinds[k];
+        return names;
+    }();
+    // The tokens after a type's name or sigil that add nothing to it: no member, generic
+    // argument, Ptr, array mark, parameters or Var.
+    static constexpr std::array<bool, 256> kEndsPlainType = [] {
+        std::array<bool, 256> ends{};
+        for (size_t k = 0; k < ends.size(); ++k)
+            ends[k] = true;
+        for (int k : {T::TOK_DOT, T::TOK_LESSTHAN, T::TOK_PTR_KW, T::TOK_OPENBRACKET,
+                      T::TOK_OPENPAREN, T::TOK_VAR_KW})
+            ends[size_t(k)] = false;
+        return ends;
+    }();
+
     // The type written after a declared name: a sigil or `:Type`, then Ptr, array marks and a
     // function pointer's parameters. No node when nothing is written.
     void parseDeclType(bool allowFunctionPointer) {
         const int k = kind();
+        // `:Int`, `:TList`, `%`: one name or sigil that nothing more follows, the usual type,
+        // made as the full reading below would make it.
+        if (kTypeStarts[size_t(k)] && _depth < kMaxNesting) {
+            const int k1 = kind(1);
+            const bool one = k == T::TOK_COLON
+                                 ? kPlainTypeNames[size_t(k1)] && kEndsPlainType[size_t(kind(2))]
+                                 : kEndsPlainType[size_t(k1)] && k1 != T::TOK_PERCENT &&
+                                       !(k == T::TOK_DOLLAR && k1 == T::TOK_ID);
+            if (one) {
+                const int first = tokFirst();
+                if (k == T::TOK_COLON) step();
+                step();
+                SyntaxTree::SetNode(append(), NodeKind::TypeRef, 0, 0, first, _lastTok, 1);
+                return;
+            }
+        }
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         if (!sigil && k != T::TOK_COLON && !(allowFunctionPointer && k == T::TOK_OPENPAREN) &&
@@ -1964,7 +2072,7 @@ class Parser {
             parseBaseType();
         }
         parseTypeSuffixes(allowFunctionPointer, false);
-        closeNode(m, NodeKind::TypeRef, first);
+        closeTaken(m, NodeKind::TypeRef, first);
     }
 
     // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
@@ -2020,7 +2128,7 @@ class Parser {
         const int first = tokFirst();
         parseBaseType();
         parseTypeSuffixes(allowFunctionPointer, false);
-        closeNode(m, NodeKind::TypeRef, first);
+        closeTaken(m, NodeKind::TypeRef, first);
     }
 
     void parseTypeSuffixes(bool allowFunctionPointer, bool returnType) {
@@ -2075,7 +2183,7 @@ class Parser {
             if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         }
         advance();
-        closeNode(m, NodeKind::ParameterList, first);
+        closeTaken(m, NodeKind::ParameterList, first);
     }
 
     void parseParameter() {
@@ -2088,7 +2196,7 @@ class Parser {
         if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
         if (accept(T::TOK_EQUALS)) parseExpr();
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        closeNode(m, NodeKind::Parameter, first, 0, flags);
+        closeTaken(m, NodeKind::Parameter, first, 0, flags);
     }
 
     void parseMetadata() {
@@ -2101,7 +2209,7 @@ class Parser {
             advance();
         }
         advance();
-        closeNode(m, NodeKind::Metadata, first);
+        closeTaken(m, NodeKind::Metadata, first);
     }
 
     void parseTypeParameters() {
@@ -2126,10 +2234,10 @@ class Parser {
         const int opened = pos();
         const int keyword = kind();
         const bool isMethod = keyword == T::TOK_METHOD_KW;
-        advance();
+        step();
         uint16_t flags = 0;
         const bool inInterface = c == Construct::Interface;
-        const bool inExtern = inExternBlock();
+        const bool inExtern = _externs > 0;
         header([&] {
             // The name: a word, New, Delete, or Operator and its operator.
             const int nm = mark();
@@ -2159,7 +2267,7 @@ class Parser {
                     parseSigil();
                 }
                 parseTypeSuffixes(true, true);
-                closeNode(tm, NodeKind::TypeRef, tfirst);
+                closeTaken(tm, NodeKind::TypeRef, tfirst);
             }
             if (at(T::TOK_OPENPAREN)) {
                 parseParameters();
@@ -2205,7 +2313,7 @@ class Parser {
             _open.pop_back();
             close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
         }
-        closeNode(m, NodeKind::FunctionDecl, first, keyword, flags);
+        closeTaken(m, NodeKind::FunctionDecl, first, keyword, flags);
     }
 
     void parseType(Construct c) {
@@ -2309,7 +2417,9 @@ class Parser {
         advance();
         if (at(T::TOK_STRING_LIT)) leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         _open.push_back({Construct::Extern, opened});
+        ++_externs;
         parseBody(Construct::Extern);
+        --_externs;
         _open.pop_back();
         close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
         closeNode(m, NodeKind::Extern, first);
@@ -2322,14 +2432,14 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] {
             parseExpr();
             accept(T::TOK_THEN_KW);
         });
         if (!at(T::TOK_NEWLINE) && !atEof()) {
             parseSingleLineIf();
-            closeNode(m, NodeKind::If, first, 0, flag::kSingleLine);
+            closeTaken(m, NodeKind::If, first, 0, flag::kSingleLine);
             return;
         }
         _open.push_back({Construct::If, opened});
@@ -2368,7 +2478,7 @@ class Parser {
         }
         _open.pop_back();
         close(Construct::If, opened, {T::TOK_ENDIF_KW});
-        closeNode(m, NodeKind::If, first);
+        closeTaken(m, NodeKind::If, first);
     }
 
     // The statements after the condition, to the end of the line, with their Else on it.
@@ -2582,12 +2692,48 @@ class Parser {
         int tokens;
     };
 
-    BinaryOp binaryOp(int ahead = 0) const {
+    // The operators of one token by kind; `=`, `<` and `>` may pair with the next token.
+    struct BinaryEntry {
+        uint8_t prec;
+        Op op;
+        bool pairs;
+    };
+    static constexpr std::array<BinaryEntry, 256> kBinaryOps = [] {
+        std::array<BinaryEntry, 256> ops{};
+        const auto set = [&ops](int k, int prec, Op op) {
+            ops[size_t(k)] = {uint8_t(prec), op, false};
+        };
+        set(T::TOK_OR_KW, 1, Op::Or);
+        set(T::TOK_AND_KW, 2, Op::And);
+        set(T::TOK_EQUALS, 3, Op::Eq);
+        set(T::TOK_LESSTHAN, 3, Op::Lt);
+        set(T::TOK_GREATERTHAN, 3, Op::Gt);
+        for (int k : {T::TOK_EQUALS, T::TOK_LESSTHAN, T::TOK_GREATERTHAN})
+            ops[size_t(k)].pairs = true;
+        set(T::TOK_PIPE, 4, Op::BitOr);
+        set(T::TOK_AMPERSAND, 5, Op::BitAnd);
+        set(T::TOK_TILDE, 5, Op::BitXor);
+        set(T::TOK_PLUS, 6, Op::Add);
+        set(T::TOK_MINUS, 6, Op::Sub);
+        set(T::TOK_ASTERISK, 7, Op::Mul);
+        set(T::TOK_SLASH, 7, Op::Div);
+        set(T::TOK_MOD_KW, 7, Op::Mod);
+        set(T::TOK_SHL_KW, 7, Op::Shl);
+        set(T::TOK_SHR_KW, 7, Op::Shr);
+        set(T::TOK_SAR_KW, 7, Op::Sar);
+        set(T::TOK_CARET, 8, Op::Pow);
+        return ops;
+    }();
+
+    [[gnu::always_inline]] BinaryOp binaryOp(int ahead = 0) const {
+        const BinaryEntry& e = kBinaryOps[size_t(kind(ahead))];
+        if (e.pairs) [[unlikely]]
+            return pairedOp(ahead);
+        return {e.prec, e.op, 1};
+    }
+    // A comparison, of one token or two (`<>`, `<=`, `=<`, `>=`, `=>`).
+    BinaryOp pairedOp(int ahead) const {
         switch (kind(ahead)) {
-            case T::TOK_OR_KW:
-                return {1, Op::Or, 1};
-            case T::TOK_AND_KW:
-                return {2, Op::And, 1};
             case T::TOK_EQUALS:
                 if (kind(ahead + 1) == T::TOK_LESSTHAN) return {3, Op::Le, 2};
                 if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ge, 2};
@@ -2596,59 +2742,37 @@ class Parser {
                 if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ne, 2};
                 if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Le, 2};
                 return {3, Op::Lt, 1};
-            case T::TOK_GREATERTHAN:
+            default:
                 if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Ge, 2};
                 return {3, Op::Gt, 1};
-            case T::TOK_PIPE:
-                return {4, Op::BitOr, 1};
-            case T::TOK_AMPERSAND:
-                return {5, Op::BitAnd, 1};
-            case T::TOK_TILDE:
-                return {5, Op::BitXor, 1};
-            case T::TOK_PLUS:
-                return {6, Op::Add, 1};
-            case T::TOK_MINUS:
-                return {6, Op::Sub, 1};
-            case T::TOK_ASTERISK:
-                return {7, Op::Mul, 1};
-            case T::TOK_SLASH:
-                return {7, Op::Div, 1};
-            case T::TOK_MOD_KW:
-                return {7, Op::Mod, 1};
-            case T::TOK_SHL_KW:
-                return {7, Op::Shl, 1};
-            case T::TOK_SHR_KW:
-                return {7, Op::Shr, 1};
-            case T::TOK_SAR_KW:
-                return {7, Op::Sar, 1};
-            case T::TOK_CARET:
-                return {8, Op::Pow, 1};
-            default:
-                return {0, Op::None, 0};
         }
     }
 
     // Precedence climbing over the compiler's levels; every level is left-associative.
     // `allowRange`: a whole expression may be a range `a..b` (not where `..` makes a slice).
-    void parseExpr(int minPrec = 1, bool allowRange = true) {
-        // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as
-        // the full descent below would make it.
+    // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as the
+    // full climb would make it: tested inline, so that it costs no call.
+    [[gnu::always_inline]] void parseExpr(int minPrec = 1, bool allowRange = true) {
         const int k = kind();
-        const bool simple = k == T::TOK_ID || k == T::TOK_NUMBER_LIT || k == T::TOK_STRING_LIT ||
-                            k == T::TOK_HEX_LIT || k == T::TOK_BIN_LIT;
-        if (simple && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
+        if (kSimpleOperand[size_t(k)] && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
             simpleOperand(k);
             return;
         }
+        climb(minPrec, allowRange);
+    }
+    [[gnu::noinline]] void climb(int minPrec, bool allowRange) {
         Depth depth(*this);
         const int m = mark();
         const int first = tokFirst();
-        if (simple && kTakesNothing[size_t(kind(1))])
+        const int k = kind();
+        if (kSimpleOperand[size_t(k)] && kTakesNothing[size_t(kind(1))])
             simpleOperand(k);
-        else
+        else if (kPrefixes[size_t(k)])
             parseUnary();
+        else
+            parsePostfix(false);
+        BinaryOp b = binaryOp();
         for (int made = 0;; ++made) {
-            const BinaryOp b = binaryOp();
             if (b.prec == 0 || b.prec < minPrec) {
                 if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
                     advance();
@@ -2663,20 +2787,43 @@ class Parser {
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
-                advance();
+                step();
+            // An identifier or a literal that no operator binding tighter follows is the right
+            // operand by itself, as the climb one level up would make it.
+            const int rk = kind();
+            if (kSimpleOperand[size_t(rk)] && kTakesNothing[size_t(kind(1))] &&
+                _depth < kMaxNesting) {
+                const BinaryOp next = binaryOp(1);
+                if (next.prec <= b.prec) {
+                    simpleOperand(rk);
+                    emitTaken(m, NodeKind::Binary, first, int(b.op), 0, made);
+                    b = next;
+                    continue;
+                }
+            }
             parseExpr(b.prec + 1);
-            emit(m, NodeKind::Binary, first, int(b.op), 0, made);
+            emitTaken(m, NodeKind::Binary, first, int(b.op), 0, made);
+            b = binaryOp();
         }
     }
 
     // An identifier or a literal that no suffix, member, call, index or generic argument
     // follows: its one node, as parseUnary would make it.
-    void simpleOperand(int k) {
+    [[gnu::always_inline]] void simpleOperand(int k) {
         if (k == T::TOK_ID)
             leaf(NodeKind::Ident);
         else
             leaf(NodeKind::Literal, k);
     }
+
+    // The tokens parseUnary reads as a prefix operator (or, for Abs and Sgn, may).
+    static constexpr std::array<bool, 256> kPrefixes = [] {
+        std::array<bool, 256> prefixes{};
+        for (int k : {T::TOK_MINUS, T::TOK_PLUS, T::TOK_TILDE, T::TOK_NOT_KW, T::TOK_CARET,
+                      int(K_ABS), int(K_SGN)})
+            prefixes[size_t(k)] = true;
+        return prefixes;
+    }();
 
     void parseUnary() {
         Op op = Op::None;
@@ -2716,7 +2863,7 @@ class Parser {
         const int first = tokFirst();
         advance();
         parseUnary();
-        closeNode(m, NodeKind::Unary, first, int(op));
+        closeTaken(m, NodeKind::Unary, first, int(op));
     }
 
     // Whether an expression that ends a range follows `..` (`1..4`, not `(..)` or `[1..]`).
@@ -2771,11 +2918,11 @@ class Parser {
                     closeNode(tm, NodeKind::TypeRef, tfirst);
                 }
                 parseSuffixType();
-                emit(m, NodeKind::Member, first, 0, 0, made);
+                emitTaken(m, NodeKind::Member, first, 0, 0, made);
             } else if (k == T::TOK_OPENPAREN) {
                 parseCallArgs(stmt);
-                emit(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
-                     made);
+                emitTaken(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
+                          made);
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
@@ -2855,12 +3002,12 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags, made);
+            emitTaken(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         if (at(T::TOK_CLOSEBRACKET)) {
             advance();
-            emit(m, NodeKind::Index, first, 0, 0, made);
+            emitTaken(m, NodeKind::Index, first, 0, 0, made);
             return;
         }
         parseExpr(1, false);
@@ -2871,13 +3018,13 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags, made);
+            emitTaken(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         while (accept(T::TOK_COMMA))
             parseExpr(1, false);
         if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-        emit(m, NodeKind::Index, first, 0, 0, made);
+        emitTaken(m, NodeKind::Index, first, 0, 0, made);
     }
 
     // Whether `<` at the current token opens generic arguments that a `>` closes: the
@@ -2912,7 +3059,7 @@ class Parser {
                 advance();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
-                closeNode(m, NodeKind::Paren, first);
+                closeTaken(m, NodeKind::Paren, first);
                 return;
             }
             case T::TOK_OPENBRACKET: {
@@ -2925,7 +3072,7 @@ class Parser {
                         fail(unclosed("]", "[", open));
                 }
                 advance();
-                closeNode(m, NodeKind::ArrayLit, first);
+                closeTaken(m, NodeKind::ArrayLit, first);
                 return;
             }
             case T::TOK_DOT:
@@ -2956,7 +3103,7 @@ class Parser {
                 openNode();
                 advance();
                 parseSuffixType();
-                closeNode(m, NodeKind::Literal, first, k);
+                closeTaken(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_NUMBER_LIT:
             case T::TOK_HEX_LIT:
@@ -2965,7 +3112,7 @@ class Parser {
                 openNode();
                 advance();
                 if (k != T::TOK_STRING_LIT) parseSuffixType();
-                closeNode(m, NodeKind::Literal, first, k);
+                closeTaken(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_SELF_KW:
                 leaf(NodeKind::Self);
@@ -3009,7 +3156,7 @@ class Parser {
                 return;
             }
             parseSuffixType();
-            closeNode(m, NodeKind::Ident, first);
+            closeTaken(m, NodeKind::Ident, first);
             (void)stmt;
             return;
         }
@@ -3143,6 +3290,7 @@ class Parser {
     const Tok* _markerAt = nullptr;  // where the next marker stands
     NodeBuffer _nodes;
     std::vector<Open> _open;
+    int _externs = 0;  // the Extern blocks among them
     std::vector<SyntaxError> _errors;
     // The current token.
     const Tok* _at = nullptr;

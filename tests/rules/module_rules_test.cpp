@@ -121,7 +121,10 @@ TEST(ModuleIndexTest, PathsResolveFromTheNamingFilesFolderAndEachFileIsMadeOnce)
     ASSERT_TRUE(helpers);
     EXPECT_TRUE(helpers->throwing.count("fail"));
     EXPECT_FALSE(helpers->throwing.count("note"));
-    EXPECT_TRUE(helpers->used.count("usedinpart"));
+    const auto used = index.usesOf(RealPath(kFixture + "parts/helpers.bmx"));
+    ASSERT_TRUE(used);
+    EXPECT_TRUE(used->count("usedinpart"));
+    EXPECT_FALSE(index.usesOf(RealPath(kFixture + "nowhere.bmx")));
 }
 
 TEST(ModuleIndexTest, AnInspectedPartHandsOverTheFactsTheIndexWouldMakeOfIt) {
