@@ -804,34 +804,43 @@ class Parser {
                 nextSoft();
             Tok* at = out;
             for (;;) {
-                // Four tokens at a time while none is odd: each record's kind goes to a token
-                // beside its index, two tokens a vector. A chunk that holds an odd token is read
-                // one token at a time.
-                const bool four = stop - record >= 4;
-                const PackedToken* const chunkEnd = four ? record + 4 : stop;
 #if defined(__SSE2__)
-                if (four && (kOddInRun[size_t(record[0].kind)] | kOddInRun[size_t(record[1].kind)] |
-                             kOddInRun[size_t(record[2].kind)] | kOddInRun[size_t(record[3].kind)] |
-                             (_softAt < i + 4)) == 0) {
+                // Four tokens at a time, up to the next soft word, while none is odd: each
+                // record's kind goes to a token beside its index, two tokens a vector.
+                const ptrdiff_t soft = ptrdiff_t(_softAt) - _blockFirst;
+                const PackedToken* const bound = soft < stop - _block ? _block + soft : stop;
+                if (bound - record >= 4) {
                     static_assert(sizeof(Tok) == 8 && sizeof(PackedToken) == 8);
                     static_assert(offsetof(Tok, kind) == 4 && offsetof(PackedToken, kind) == 6);
                     const __m128i kinds = _mm_set_epi32(0xFF, 0, 0xFF, 0);
-                    const __m128i first = _mm_add_epi64(_mm_set1_epi64x(i), _mm_set_epi64x(1, 0));
-                    const __m128i* const in = reinterpret_cast<const __m128i*>(record);
-                    const __m128i a = _mm_and_si128(_mm_srli_epi64(_mm_loadu_si128(in), 16), kinds);
-                    const __m128i b =
-                        _mm_and_si128(_mm_srli_epi64(_mm_loadu_si128(in + 1), 16), kinds);
-                    __m128i* const to = reinterpret_cast<__m128i*>(at);
-                    _mm_storeu_si128(to, _mm_or_si128(a, first));
-                    _mm_storeu_si128(to + 1,
-                                     _mm_or_si128(b, _mm_add_epi64(first, _mm_set1_epi64x(2))));
-                    record += 4;
-                    i += 4;
-                    at += 4;
-                    continue;
+                    const __m128i four = _mm_set1_epi64x(4);
+                    __m128i first = _mm_add_epi64(_mm_set1_epi64x(i), _mm_set_epi64x(1, 0));
+                    __m128i third = _mm_add_epi64(first, _mm_set1_epi64x(2));
+                    const PackedToken* const lastFour = bound - 4;
+                    while (record <= lastFour &&
+                           (kOddInRun[size_t(record[0].kind)] | kOddInRun[size_t(record[1].kind)] |
+                            kOddInRun[size_t(record[2].kind)] |
+                            kOddInRun[size_t(record[3].kind)]) == 0) {
+                        const __m128i* const in = reinterpret_cast<const __m128i*>(record);
+                        const __m128i a =
+                            _mm_and_si128(_mm_srli_epi64(_mm_loadu_si128(in), 16), kinds);
+                        const __m128i b =
+                            _mm_and_si128(_mm_srli_epi64(_mm_loadu_si128(in + 1), 16), kinds);
+                        __m128i* const to = reinterpret_cast<__m128i*>(at);
+                        _mm_storeu_si128(to, _mm_or_si128(a, first));
+                        _mm_storeu_si128(to + 1, _mm_or_si128(b, third));
+                        first = _mm_add_epi64(first, four);
+                        third = _mm_add_epi64(third, four);
+                        record += 4;
+                        at += 4;
+                    }
+                    i = _blockFirst + int(record - _block);
                 }
 #endif
+                // The next four tokens one at a time: one of them is odd or a soft word, or
+                // they are the last.
                 if (record == stop) break;
+                const PackedToken* const chunkEnd = stop - record >= 4 ? record + 4 : stop;
                 for (; record != chunkEnd; ++record, ++i) {
                     int k = Kind(record->kind);
                     const uint8_t run = kRunKinds[size_t(k)];
