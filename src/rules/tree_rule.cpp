@@ -34,23 +34,23 @@ void TreeRule::reportAt(const SourceFile& file, const semantic::Analysis& analys
            {.line = line, .byteColumn = first->column, .byteLength = byteLength});
 }
 
+bool MadeTokenView(const TLexer& lexer, int index, std::string_view& text) {
+    // Outside the tokens, or a token without bytes of its own (a line end, say): made.
+    const TokenRef token = lexer.GetToken(index);
+    if (!token) return false;
+    text = token->ToString();
+    return true;
+}
+
 namespace {
 // Whether tokens `a` and `b` are the same as the compiler reads them: strings as written, other
-// tokens as names. Read from the scanner's records; a token without bytes of its own (a line
-// end, say) is made and compared by its text as a token gives it.
+// tokens as names.
 bool sameToken(const TLexer& lexer, int a, int b) {
     const TokenKind kind = lexer.KindOf(a);
     if (kind != lexer.KindOf(b)) return false;
-    std::string_view x = lexer.TextAt(a);
-    std::string_view y = lexer.TextAt(b);
-    if (kind == TokenKind::Invalid || kind == TokenKind::Newline || kind == TokenKind::Eof ||
-        x.empty() || y.empty()) {
-        const TokenRef first = lexer.GetToken(a);
-        const TokenRef second = lexer.GetToken(b);
-        if (!first || !second) return false;
-        x = first->ToString();
-        y = second->ToString();
-    }
+    std::string_view x;
+    std::string_view y;
+    if (!TokenView(lexer, a, x) || !TokenView(lexer, b, y)) return false;
     return kind == TokenKind::StringLit ? x == y : SameKey(x, y);
 }
 

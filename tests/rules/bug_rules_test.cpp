@@ -173,6 +173,12 @@ const Case kDuplicateCase[] = {
      "Select s\nCase \"a\"\nCase \"A\"\nEnd Select\nSelect k\n?Win32\nCase 1\n?Linux\nCase "
      "1\n?\nEnd Select\nSelect True\nCase f()\nCase f()\nEnd Select\n",
      {}},
+    {"a long Select: a hexadecimal and a negated zero again",
+     "Select k\nCase 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17\n\ta()\nCase -3, "
+     "$11, "
+     "-(0), 0\nEnd Select\n",
+     {{4, "`$11` is already a value of the Case at line 2: this one is never chosen"},
+      {4, "`0` is already a value of the Case at line 4: this one is never chosen"}}},
 };
 
 const Case kDuplicateCondition[] = {
