@@ -273,10 +273,13 @@ std::shared_ptr<const ImportIndex::FileNames> ImportIndex::makeFileNames(
     try {
         std::optional<std::string> text = LoadText(path);
         if (!text) return names;
-        TLexer lexer;
-        lexer.InitWithBuffer(*text);
+        auto parsed = std::make_unique<ParsedFile>();
+        parsed->text = std::move(*text);
+        TLexer& lexer = parsed->lexer;
+        lexer.InitWithBuffer(parsed->text);
         if (!lexer.Run()) return names;
-        const syntax::SyntaxTree tree = syntax::Parse(lexer);
+        parsed->tree = syntax::Parse(lexer);
+        const syntax::SyntaxTree& tree = parsed->tree;
         if (!tree.errors().empty()) return names;
         const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
         for (const semantic::Declaration& d : model.declarations()) {
@@ -288,6 +291,8 @@ std::shared_ptr<const ImportIndex::FileNames> ImportIndex::makeFileNames(
         bool framework = false;
         names->next = referencesOf(path, lexer, tree, framework);
         names->read = true;
+        // Most module files a run reads here it inspects too, later.
+        if (_index) _index->keepParsed(path, std::move(parsed));
     } catch (const std::bad_alloc&) {
         // Too large to read: not known, as a missing file is.
         return std::make_shared<FileNames>();

@@ -16,12 +16,16 @@
 #include "semantic/imported_names.h"
 #include "syntax/syntax_tree.h"
 
+class ModuleIndex;
 class TLexer;
 
 class ImportIndex {
   public:
     // `moduleDirectory` holds brl.mod, pub.mod and the other module folders.
     explicit ImportIndex(std::string moduleDirectory);
+    // With `modules`, a file read here hands its scan and parse to `modules` to keep for the
+    // file's own inspection (when it keeps parses and has room).
+    void setModuleIndex(ModuleIndex* modules) { _index = modules; }
 
     // What the imports of the inspected file at real path `path` (tokens `lexer`, tree `tree`)
     // declare. Its own Imports and Includes are taken now; the files they reach are read the first
@@ -92,7 +96,8 @@ class ImportIndex {
     std::string _directory;
     std::once_flag _modulesListed;
     std::vector<std::string> _modules;
-    std::mutex _mutex;  // guards the maps, not what their entries hold
+    ModuleIndex* _index = nullptr;  // where a file read hands its parse
+    std::mutex _mutex;              // guards the maps, not what their entries hold
     std::unordered_map<std::string, std::shared_ptr<FileEntry>> _files;
     std::unordered_map<std::string, std::shared_ptr<ClosureEntry>> _closures;  // by joined roots
 };
