@@ -83,16 +83,14 @@ bool addReferencesWritten(std::string_view text, const std::string& file,
     return true;
 }
 
-// The view one inspected file has of its imports: the set of names is found the first time a
-// rule asks, so that a file no rule asks about reads nothing.
+// The view one inspected file has of its imports: its own references and the set of names are
+// found the first time a rule asks, so that a file no rule asks about reads nothing. It lives
+// no longer than the inspection, whose tokens and tree it reads then.
 class LazyImports : public semantic::ImportedNames {
   public:
-    LazyImports(ImportIndex& index, std::string path, std::vector<std::string> references,
-                bool framework)
-        : _index(index),
-          _path(std::move(path)),
-          _references(std::move(references)),
-          _framework(framework) {}
+    LazyImports(ImportIndex& index, std::string path, const TLexer& lexer,
+                const syntax::SyntaxTree& tree)
+        : _index(index), _path(std::move(path)), _lexer(lexer), _tree(tree) {}
     bool complete() const override {
         closure();
         if (!_complete) return false;
@@ -106,6 +104,7 @@ class LazyImports : public semantic::ImportedNames {
   private:
     const ImportIndex::Closure& closure() const {
         if (_closure) return *_closure;
+        std::vector<std::string> references = _index.referencesOf(_path, _lexer, _tree, _framework);
         // What every file imports alike: brl.blitz, and without a Framework every brl and pub
         // module; the Framework's module, the file's own imports and includes on top of it.
         std::vector<std::string> common{_index.modulePath("brl.blitz")};
@@ -117,7 +116,7 @@ class LazyImports : public semantic::ImportedNames {
         common.erase(std::unique(common.begin(), common.end()), common.end());
         _closure = _index.closureOf(common);
         std::vector<std::string> own;
-        for (std::string& path : _references)
+        for (std::string& path : references)
             // The file itself may be a module that the imports reach again: it is no import.
             if (!_closure->files.count(path) && path != _path) own.push_back(std::move(path));
         std::sort(own.begin(), own.end());
@@ -129,8 +128,9 @@ class LazyImports : public semantic::ImportedNames {
     }
     ImportIndex& _index;
     std::string _path;
-    mutable std::vector<std::string> _references;  // the file's own, until the sets are made
-    bool _framework;
+    const TLexer& _lexer;
+    const syntax::SyntaxTree& _tree;
+    mutable bool _framework = false;
     mutable std::shared_ptr<const ImportIndex::Closure> _closure;  // what all import alike
     mutable std::shared_ptr<const ImportIndex::Closure> _own;      // and this file on top
     mutable bool _complete = true;
@@ -215,9 +215,7 @@ std::vector<std::string> ImportIndex::referencesOf(const std::string& path, cons
 
 std::shared_ptr<const semantic::ImportedNames> ImportIndex::importsOf(
     const std::string& path, const TLexer& lexer, const syntax::SyntaxTree& tree) {
-    bool framework = false;
-    std::vector<std::string> references = referencesOf(path, lexer, tree, framework);
-    return std::make_shared<LazyImports>(*this, path, std::move(references), framework);
+    return std::make_shared<LazyImports>(*this, path, lexer, tree);
 }
 
 std::shared_ptr<const ImportIndex::Closure> ImportIndex::closureOf(

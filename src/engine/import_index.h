@@ -28,8 +28,8 @@ class ImportIndex {
     void setModuleIndex(ModuleIndex* modules) { _index = modules; }
 
     // What the imports of the inspected file at real path `path` (tokens `lexer`, tree `tree`)
-    // declare. Its own Imports and Includes are taken now; the files they reach are read the first
-    // time the answer asks for them, by the one thread that uses it.
+    // declare. Its own Imports and Includes, and the files they reach, are read the first time
+    // the answer is asked for, by the one thread that uses it, while `lexer` and `tree` live.
     std::shared_ptr<const semantic::ImportedNames> importsOf(const std::string& path,
                                                              const TLexer& lexer,
                                                              const syntax::SyntaxTree& tree);
