@@ -236,15 +236,16 @@ std::shared_ptr<const ImportIndex::Closure> ImportIndex::closureOf(
         // Breadth first, each file once: a cycle ends where it closes.
         std::deque<std::string> pending;
         for (const std::string& root : roots)
-            if ((!beneath || !beneath->files.count(root)) && closure->files.insert(root).second)
+            if ((!beneath || !beneath->files.count(root)) && closure->files.insert(root))
                 pending.push_back(root);
         while (!pending.empty()) {
             const std::shared_ptr<const FileNames> file = fileNames(pending.front());
             pending.pop_front();
             if (!file->read) closure->complete = false;
-            closure->names.insert(file->names.begin(), file->names.end());
+            for (const std::string& name : file->names)
+                closure->names.insert(name);
             for (const std::string& path : file->next)
-                if ((!beneath || !beneath->files.count(path)) && closure->files.insert(path).second)
+                if ((!beneath || !beneath->files.count(path)) && closure->files.insert(path))
                     pending.push_back(path);
         }
         entry->closure = std::move(closure);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "semantic/imported_names.h"
+#include "semantic/module_facts.h"
 #include "syntax/syntax_tree.h"
 
 class ModuleIndex;
@@ -59,9 +60,9 @@ class ImportIndex {
     // and pub module), so the set of those is made once and a file's own imports on top of it.
     struct Closure {
         bool complete = true;
-        std::unordered_set<std::string> names;
-        std::unordered_set<std::string> files;  // the real paths reached
-        std::string key;                        // what it is cached by
+        semantic::KeySet names;
+        semantic::KeySet files;  // the real paths reached
+        std::string key;         // what it is cached by
     };
     std::shared_ptr<const Closure> closureOf(const std::vector<std::string>& roots,
                                              std::shared_ptr<const Closure> beneath = nullptr);
