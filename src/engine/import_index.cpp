@@ -1,6 +1,8 @@
 #include "engine/import_index.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <deque>
 #include <new>
 #include <optional>
@@ -59,23 +61,36 @@ bool isWord(std::string_view word, std::string_view lower) {
 // what it names is not known.
 bool addReferencesWritten(std::string_view text, const std::string& file,
                           std::unordered_set<std::string>& named) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (!isWordByte(text[i])) {
+    const std::size_t size = text.size();
+    // Both words hold a `c` or a `p`, a few bytes in a hundred: the words around those are found
+    // by memchr, the rest not read.
+    constexpr std::array<char, 4> kMarks = {'c', 'C', 'p', 'P'};
+    std::array<std::size_t, 4> next{};
+    auto find = [&](char c, std::size_t from) {
+        const void* at = from < size ? std::memchr(text.data() + from, c, size - from) : nullptr;
+        return at ? std::size_t(static_cast<const char*>(at) - text.data()) : size;
+    };
+    for (std::size_t m = 0; m < kMarks.size(); ++m)
+        next[m] = find(kMarks[m], 0);
+    std::size_t i = 0;  // where the words not yet looked at start
+    while (true) {
+        const std::size_t mark = *std::min_element(next.begin(), next.end());
+        if (mark == size) break;
+        std::size_t start = mark;
+        while (start > i && isWordByte(text[start - 1]))
+            --start;
+        i = mark;
+        while (i < size && isWordByte(text[i]))
             ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && isWordByte(text[i]))
-            ++i;
-        if (!isWord(text.substr(start, i - start), "include") &&
-            !isWord(text.substr(start, i - start), "import"))
-            continue;
+        for (std::size_t m = 0; m < kMarks.size(); ++m)
+            if (next[m] < i) next[m] = find(kMarks[m], i);
+        const std::string_view word = text.substr(start, i - start);
+        if (!isWord(word, "include") && !isWord(word, "import")) continue;
         std::size_t j = i;
-        while (j < text.size() && (text[j] == ' ' || text[j] == '\t'))
+        while (j < size && (text[j] == ' ' || text[j] == '\t'))
             ++j;
         if (text.substr(j, 2) == "..") return false;
-        if (j >= text.size() || text[j] != '"') continue;
+        if (j >= size || text[j] != '"') continue;
         const std::size_t close = text.find('"', j + 1);
         if (close == std::string_view::npos) continue;
         named.insert(ModuleIndex::Resolve(file, std::string(text.substr(j + 1, close - j - 1))));
