@@ -2836,23 +2836,46 @@ class Parser {
         parseDeclType(false);
     }
 
+    // `.name` after an operand, with its generic arguments and type suffix.
+    [[gnu::always_inline]] void memberName() {
+        step();
+        parseName();
+        if (atGenericArguments()) {
+            const int tm = openNode();
+            const int tfirst = tokFirst();
+            parseTypeArguments();
+            closeNode(tm, NodeKind::TypeRef, tfirst);
+        }
+        parseSuffixType();
+    }
+
     void parsePostfix(bool stmt) {
         const int m = mark();
         const int first = tokFirst();
-        parsePrimary(stmt);
-        for (int made = 0;; ++made) {
+        int made = 0;
+        if (at(T::TOK_ID) && kind(1) == T::TOK_OPENPAREN) {
+            // `name(`: the Call's slot comes before the name, which is its one node.
+            const int slot = openNode();
+            leaf(NodeKind::Ident);
+            parseCallArgs(stmt);
+            closeTaken(slot, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0);
+            made = 1;
+        } else if (at(T::TOK_ID) && kind(1) == T::TOK_DOT) {
+            // `name.`: the same for the Member.
+            const int slot = openNode();
+            leaf(NodeKind::Ident);
+            memberName();
+            closeTaken(slot, NodeKind::Member, first);
+            made = 1;
+        } else {
+            parsePrimary(stmt);
+        }
+        for (;; ++made) {
             const int k = kind();
             if (k == T::TOK_DOT) {
-                step();
-                parseName();
-                if (atGenericArguments()) {
-                    const int tm = openNode();
-                    const int tfirst = tokFirst();
-                    parseTypeArguments();
-                    closeNode(tm, NodeKind::TypeRef, tfirst);
-                }
-                parseSuffixType();
-                emitTaken(m, NodeKind::Member, first, 0, 0, made);
+                const int slot = slotBefore(m, made);
+                memberName();
+                closeTaken(slot, NodeKind::Member, first);
             } else if (k == T::TOK_OPENPAREN) {
                 // The callee moves for the Call's slot, not the arguments.
                 const int slot = slotBefore(m, made);
