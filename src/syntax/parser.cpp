@@ -1573,13 +1573,18 @@ class Parser {
     }
 
     // After a body: its closer, or a syntax error naming what was found instead.
-    bool close(Construct c, int openedAt, std::initializer_list<int> closers) {
+    [[gnu::always_inline]] void close(Construct c, int openedAt, int closer) {
+        if (!accept(closer)) notClosed(c, openedAt);
+    }
+    void close(Construct c, int openedAt, std::initializer_list<int> closers) {
         for (int k : closers)
-            if (accept(k)) return true;
+            if (accept(k)) return;
+        notClosed(c, openedAt);
+    }
+    [[gnu::noinline]] void notClosed(Construct c, int openedAt) {
         report(pos(), "Expected " + std::string(CloserName(c)) + " to close the " +
                           std::string(ConstructName(c)) + " at line " +
                           std::to_string(lineOf(openedAt)) + ", found " + describe());
-        return false;
     }
 
     // ---- statements
@@ -2242,7 +2247,7 @@ class Parser {
             _open.push_back({self, opened});
             parseBody(self);
             _open.pop_back();
-            close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
+            close(self, opened, isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW);
         }
         closeTaken(m, NodeKind::FunctionDecl, first, keyword, flags);
     }
@@ -2302,7 +2307,7 @@ class Parser {
         const int closer = self == Construct::Type     ? T::TOK_ENDTYPE_KW
                            : self == Construct::Struct ? K_ENDSTRUCT
                                                        : K_ENDINTERFACE;
-        close(self, opened, {closer});
+        close(self, opened, closer);
         closeNode(m, NodeKind::TypeDecl, first, keyword, flags);
     }
 
@@ -2336,7 +2341,7 @@ class Parser {
             if (pos() == efirst) ++_at;
         }
         closeNode(bm, NodeKind::Block, bfirst);
-        close(Construct::Enum, opened, {K_ENDENUM});
+        close(Construct::Enum, opened, K_ENDENUM);
         closeNode(m, NodeKind::EnumDecl, first, 0, flags);
     }
 
@@ -2352,7 +2357,7 @@ class Parser {
         parseBody(Construct::Extern);
         --_externs;
         _open.pop_back();
-        close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
+        close(Construct::Extern, opened, T::TOK_ENDEXTERN_KW);
         closeNode(m, NodeKind::Extern, first);
     }
 
@@ -2408,7 +2413,7 @@ class Parser {
             break;
         }
         _open.pop_back();
-        close(Construct::If, opened, {T::TOK_ENDIF_KW});
+        close(Construct::If, opened, T::TOK_ENDIF_KW);
         closeTaken(m, NodeKind::If, first);
     }
 
@@ -2489,7 +2494,7 @@ class Parser {
         _open.push_back({Construct::For, opened});
         parseBody(Construct::For);
         _open.pop_back();
-        close(Construct::For, opened, {T::TOK_NEXT_KW});
+        close(Construct::For, opened, T::TOK_NEXT_KW);
         closeNode(m, NodeKind::For, first, op, flags);
     }
 
@@ -2572,7 +2577,7 @@ class Parser {
             skipLine(from);
         }
         _open.pop_back();
-        close(Construct::Select, opened, {T::TOK_ENDSELECT_KW});
+        close(Construct::Select, opened, T::TOK_ENDSELECT_KW);
         closeNode(m, NodeKind::Select, first);
     }
 
@@ -2611,7 +2616,7 @@ class Parser {
             break;
         }
         _open.pop_back();
-        close(Construct::Try, opened, {T::TOK_ENDTRY_KW});
+        close(Construct::Try, opened, T::TOK_ENDTRY_KW);
         closeNode(m, NodeKind::Try, first);
     }
 
@@ -3230,7 +3235,7 @@ class Parser {
         _open.push_back({Construct::Function, opened});
         parseBody(Construct::Function);
         _open.pop_back();
-        close(Construct::Function, opened, {T::TOK_ENDFUNCTION_KW});
+        close(Construct::Function, opened, T::TOK_ENDFUNCTION_KW);
         closeNode(m, NodeKind::FunctionLit, first);
     }
 
