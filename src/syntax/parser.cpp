@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/thread_owned.h"
 #include "lexer/t_lexer.h"
@@ -359,6 +363,20 @@ std::string_view SoftDisplay(int kind) {
     return {};
 }
 
+// The soft kind of each word the scanner lists (Scanner::kSoftWords, from 1), which names the
+// same words as kSoftWords.
+constexpr auto kScannerSoftKinds = [] {
+    static_assert(std::size(Scanner::kSoftWords) == kSoftWordCount);
+    std::array<uint8_t, kSoftWordCount + 1> kinds{};
+    kinds[0] = T::TOK_ID;
+    for (size_t i = 0; i < kSoftWordCount; ++i) {
+        for (const SoftWord& w : kSoftWords)
+            if (w.lower == Scanner::kSoftWords[i]) kinds[i + 1] = w.kind;
+        if (kinds[i + 1] == 0) throw "a word the scanner lists is not a soft word";
+    }
+    return kinds;
+}();
+
 // A significant token: comments, continuations and conditional lines are gone.
 struct Tok {
     int32_t first;  // the lexer's token index
@@ -502,6 +520,14 @@ constexpr std::array<uint8_t, 256> MakeRunKinds() {
     return run;
 }
 constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
+// The kinds a run does not take as they are, but for identifiers (which the scanner's list of
+// soft words classifies).
+constexpr std::array<uint8_t, 256> kOddInRun = [] {
+    std::array<uint8_t, 256> odd{};
+    for (size_t k = 0; k < odd.size(); ++k)
+        odd[k] = kRunKinds[k] != kRunPlain && k != size_t(T::TOK_ID);
+    return odd;
+}();
 
 // A `?` line, and where it stands among the significant tokens.
 struct Marker {
@@ -756,7 +782,12 @@ class Parser {
     // over every token is the parse's largest single loop.
     class ScannerTokens {
       public:
-        explicit ScannerTokens(const Scanner& scanner) : _scanner(scanner) {}
+        explicit ScannerTokens(const Scanner& scanner)
+            : _scanner(scanner),
+              _soft(scanner.softWords().data()),
+              _softEnd(_soft + scanner.softWords().size()) {
+            _softAt = _soft != _softEnd ? _soft->index : INT_MAX;
+        }
         [[gnu::always_inline]] int kind(int i) {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
             return Kind(_block[i - _blockFirst].kind);
@@ -764,30 +795,73 @@ class Parser {
         // After kind(i): writes the tokens from i on that kRunKinds takes (i's at least) to
         // `out`, up to `n` or the end of i's block, and returns the index of the first not
         // taken.
-        [[gnu::always_inline]] int takeRun(int i, int n, Tok*& out) const {
+        [[gnu::always_inline]] int takeRun(int i, int n, Tok*& out) {
             const PackedToken* record = _block + (i - _blockFirst);
             const PackedToken* const stop =
                 _block + (std::min(n, _blockFirst + int(Scanner::kBlockSize)) - _blockFirst);
+            // The soft words read outside runs are behind.
+            while (_softAt < i)
+                nextSoft();
             Tok* at = out;
-            for (; record != stop; ++record, ++i) {
-                int k = Kind(record->kind);
-                const uint8_t run = kRunKinds[size_t(k)];
-                if (run != kRunPlain) [[unlikely]] {
-                    if (run == kRunWord) {
-                        k = wordKind(*record, i);
-                    } else if (run == kRunSkip) {
-                        continue;
-                    } else if (run != kRunNumber || record + 1 == stop ||
-                               record[1].kind == TokenKind::Dot ||
-                               record[1].kind == TokenKind::NumberLit) {
-                        break;
+            for (;;) {
+#if defined(__SSE2__)
+                // Four tokens at a time, up to the next soft word, while none is odd: each
+                // record's kind goes to a token beside its index, two tokens a vector.
+                const ptrdiff_t soft = ptrdiff_t(_softAt) - _blockFirst;
+                const PackedToken* const bound = soft < stop - _block ? _block + soft : stop;
+                if (bound - record >= 4) {
+                    static_assert(sizeof(Tok) == 8 && sizeof(PackedToken) == 8);
+                    static_assert(offsetof(Tok, kind) == 4 && offsetof(PackedToken, kind) == 6);
+                    const __m128i kinds = _mm_set_epi32(0xFF, 0, 0xFF, 0);
+                    const __m128i four = _mm_set1_epi64x(4);
+                    __m128i first = _mm_add_epi64(_mm_set1_epi64x(i), _mm_set_epi64x(1, 0));
+                    __m128i third = _mm_add_epi64(first, _mm_set1_epi64x(2));
+                    const PackedToken* const lastFour = bound - 4;
+                    while (record <= lastFour &&
+                           (kOddInRun[size_t(record[0].kind)] | kOddInRun[size_t(record[1].kind)] |
+                            kOddInRun[size_t(record[2].kind)] |
+                            kOddInRun[size_t(record[3].kind)]) == 0) {
+                        const __m128i* const in = reinterpret_cast<const __m128i*>(record);
+                        const __m128i a =
+                            _mm_and_si128(_mm_srli_epi64(_mm_loadu_si128(in), 16), kinds);
+                        const __m128i b =
+                            _mm_and_si128(_mm_srli_epi64(_mm_loadu_si128(in + 1), 16), kinds);
+                        __m128i* const to = reinterpret_cast<__m128i*>(at);
+                        _mm_storeu_si128(to, _mm_or_si128(a, first));
+                        _mm_storeu_si128(to + 1, _mm_or_si128(b, third));
+                        first = _mm_add_epi64(first, four);
+                        third = _mm_add_epi64(third, four);
+                        record += 4;
+                        at += 4;
                     }
+                    i = _blockFirst + int(record - _block);
                 }
-                at->first = i;
-                // kind and joined (0) in one store.
-                const uint16_t kindJoined = uint16_t(uint8_t(k));
-                std::memcpy(&at->kind, &kindJoined, 2);
-                ++at;
+#endif
+                // The next four tokens one at a time: one of them is odd or a soft word, or
+                // they are the last.
+                if (record == stop) break;
+                const PackedToken* const chunkEnd = stop - record >= 4 ? record + 4 : stop;
+                for (; record != chunkEnd; ++record, ++i) {
+                    int k = Kind(record->kind);
+                    const uint8_t run = kRunKinds[size_t(k)];
+                    if (run != kRunPlain) [[unlikely]] {
+                        if (run == kRunWord) {
+                            k = wordKind(i);
+                        } else if (run == kRunSkip) {
+                            continue;
+                        } else if (run != kRunNumber || record + 1 == stop ||
+                                   record[1].kind == TokenKind::Dot ||
+                                   record[1].kind == TokenKind::NumberLit) {
+                            out = at;
+                            return i;
+                        }
+                    }
+                    at->first = i;
+                    // kind and joined (0) in one store.
+                    const uint16_t kindJoined = uint16_t(uint8_t(k));
+                    std::memcpy(&at->kind, &kindJoined, 2);
+                    ++at;
+                }
             }
             out = at;
             return i;
@@ -799,11 +873,12 @@ class Parser {
             if (p.size == PackedToken::kIrregular) return _scanner.textAt(i);
             return std::string_view(_text + p.start, size_t(p.size) - 1);
         }
-        // The soft kind of identifier i, or TOK_ID.
-        [[gnu::always_inline]] int wordKind(const PackedToken& p, int i) const {
-            if (p.size == PackedToken::kIrregular) [[unlikely]]
-                return SoftKind(_scanner.textAt(i));
-            return SoftKind(_text + p.start, size_t(p.size) - 1);
+        // The soft kind of identifier i, or TOK_ID, from the scanner's list of soft words.
+        [[gnu::always_inline]] int wordKind(int i) {
+            if (i != _softAt) return T::TOK_ID;
+            const int k = kScannerSoftKinds[_soft->word];
+            nextSoft();
+            return k;
         }
 
       private:
@@ -811,10 +886,17 @@ class Parser {
             _block = _scanner.blockOf(i);
             _blockFirst = i & ~int(Scanner::kBlockSize - 1);
         }
+        void nextSoft() {
+            ++_soft;
+            _softAt = _soft != _softEnd ? _soft->index : INT_MAX;
+        }
         const Scanner& _scanner;
         const char* const _text = _scanner.bufferStart();
         const PackedToken* _block = nullptr;
         int _blockFirst = -int(Scanner::kBlockSize);
+        const Scanner::SoftWord* _soft;
+        const Scanner::SoftWord* const _softEnd;
+        int32_t _softAt;  // the token index of *_soft, INT_MAX past the last
     };
     // The same through the lexer, whose tokens were filled in by hand.
     struct LexerTokens {
@@ -1021,13 +1103,25 @@ class Parser {
 
     // The current token's kind: the parse moves at most one past the end token, onto a copy.
     // The current token's significant index.
-    int pos() const { return int(_at - _toks); }
-    int kind() const { return _at->kind; }
+    int pos() const {
+        return int(_at - _toks);
+    }
+    int kind() const {
+        return _at->kind;
+    }
     // `ahead` below kLookAhead, or a look that stops at the end token (atArrayDef).
-    int kind(int ahead) const { return _at[ahead].kind; }
-    bool at(int k) const { return kind() == k; }
-    bool atEof() const { return kind() == T::TOK_EOF; }
-    int tokFirst() const { return _at->first; }
+    int kind(int ahead) const {
+        return _at[ahead].kind;
+    }
+    bool at(int k) const {
+        return kind() == k;
+    }
+    bool atEof() const {
+        return kind() == T::TOK_EOF;
+    }
+    int tokFirst() const {
+        return _at->first;
+    }
 
     [[gnu::always_inline]] void advance() {
         if (atEof()) return;
@@ -1062,14 +1156,18 @@ class Parser {
     // slot when it opens (`openNode`, then `closeNode`); a node that turns out to hold what was
     // read from a mark on (an operand that an operator follows, a callee that brackets follow)
     // is made there in front of it (`emit`).
-    int mark() const { return int(_nodes.size()); }
+    int mark() const {
+        return int(_nodes.size());
+    }
     [[gnu::always_inline]] int openNode() {
         append();
         return int(_nodes.size()) - 1;
     }
     // An open node's slot holds nothing until it closes: nothing reads a node before it is
     // closed, and a statement given up drops the nodes it opened.
-    [[gnu::always_inline]] Node& append() { return _nodes.append(); }
+    [[gnu::always_inline]] Node& append() {
+        return _nodes.append();
+    }
     [[gnu::always_inline]] void closeNode(int slot, NodeKind k, int firstTok, int op = 0,
                                           uint16_t flags = 0) {
         fill<false>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
@@ -1168,8 +1266,9 @@ class Parser {
         SyntaxTree::SetNode(append(), k, 0, flags, first, last, 1);
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
-    void truncate(int m) { _nodes.truncate(size_t(m)); }
-    // A node of the one current token.
+    void truncate(int m) {
+        _nodes.truncate(size_t(m));
+    }
     // A node of the one current token, which is neither the end nor a comma.
     [[gnu::always_inline]] void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
@@ -1239,7 +1338,9 @@ class Parser {
         if (IsWordKind(t.kind)) return std::string(T::KindName(t.kind));
         return "'" + std::string(_lx.GetToken(t.first)->ToString()) + "'";
     }
-    std::string describe() const { return describe(pos()); }
+    std::string describe() const {
+        return describe(pos());
+    }
 
     void expect(int k, std::string_view what) {
         if (accept(k)) return;
@@ -1285,7 +1386,9 @@ class Parser {
     }
 
     // Whether the next marker stands before the current token.
-    bool markerDue() const { return _at >= _markerAt; }
+    bool markerDue() const {
+        return _at >= _markerAt;
+    }
     void setNextMarker(size_t next) {
         _nextMarker = next;
         // Past the tokens when there is none: the parse goes at most one past the end token.
@@ -1420,7 +1523,9 @@ class Parser {
             closers[size_t(k)] = true;
         return closers;
     }();
-    static bool IsCloser(int k) { return kClosers[size_t(uint8_t(k))]; }
+    static bool IsCloser(int k) {
+        return kClosers[size_t(uint8_t(k))];
+    }
     // The words that parsePrimary reads as a name: not Then, no closer.
     static constexpr std::array<bool, 256> kNameStarts = [] {
         std::array<bool, 256> names{};
@@ -1736,7 +1841,9 @@ class Parser {
         if (!IsWordKind(kind())) failName();
         leaf(NodeKind::Name);
     }
-    [[noreturn, gnu::noinline]] void failName() { fail("Expected a name, found " + describe()); }
+    [[noreturn, gnu::noinline]] void failName() {
+        fail("Expected a name, found " + describe());
+    }
 
     void keywordWithOptionalExpr(NodeKind k) {
         const int m = openNode();
