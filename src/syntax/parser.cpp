@@ -367,12 +367,12 @@ std::string_view SoftDisplay(int kind) {
 // same words as kSoftWords.
 constexpr auto kScannerSoftKinds = [] {
     static_assert(std::size(Scanner::kSoftWords) == kSoftWordCount);
-    std::array<uint8_t, kSoftWordCount + 1> kinds{};
-    kinds[0] = T::TOK_ID;
+    std::array<uint8_t, 256> kinds{};
+    kinds.fill(T::TOK_ID);
     for (size_t i = 0; i < kSoftWordCount; ++i) {
         for (const SoftWord& w : kSoftWords)
             if (w.lower == Scanner::kSoftWords[i]) kinds[i + 1] = w.kind;
-        if (kinds[i + 1] == 0) throw "a word the scanner lists is not a soft word";
+        if (kinds[i + 1] == T::TOK_ID) throw "a word the scanner lists is not a soft word";
     }
     return kinds;
 }();
@@ -520,12 +520,13 @@ constexpr std::array<uint8_t, 256> MakeRunKinds() {
     return run;
 }
 constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
-// The kinds a run does not take as they are, but for identifiers (which the scanner's list of
-// soft words classifies).
+// The kinds a run does not take as they are, but for identifiers and numbers: the scanner marks
+// the soft words and the numbers that a run does not take (Scanner::marks).
 constexpr std::array<uint8_t, 256> kOddInRun = [] {
     std::array<uint8_t, 256> odd{};
     for (size_t k = 0; k < odd.size(); ++k)
-        odd[k] = kRunKinds[k] != kRunPlain && k != size_t(T::TOK_ID);
+        odd[k] =
+            kRunKinds[k] != kRunPlain && k != size_t(T::TOK_ID) && k != size_t(T::TOK_NUMBER_LIT);
     return odd;
 }();
 
@@ -784,8 +785,8 @@ class Parser {
       public:
         explicit ScannerTokens(const Scanner& scanner)
             : _scanner(scanner),
-              _soft(scanner.softWords().data()),
-              _softEnd(_soft + scanner.softWords().size()) {
+              _soft(scanner.marks().data()),
+              _softEnd(_soft + scanner.marks().size()) {
             _softAt = _soft != _softEnd ? _soft->index : INT_MAX;
         }
         [[gnu::always_inline]] int kind(int i) {
@@ -799,13 +800,13 @@ class Parser {
             const PackedToken* record = _block + (i - _blockFirst);
             const PackedToken* const stop =
                 _block + (std::min(n, _blockFirst + int(Scanner::kBlockSize)) - _blockFirst);
-            // The soft words read outside runs are behind.
+            // The marks of the tokens read outside runs are behind.
             while (_softAt < i)
                 nextSoft();
             Tok* at = out;
             for (;;) {
 #if defined(__SSE2__)
-                // Four tokens at a time, up to the next soft word, while none is odd: each
+                // Four tokens at a time, up to the next marked token, while none is odd: each
                 // record's kind goes to a token beside its index, two tokens a vector.
                 const ptrdiff_t soft = ptrdiff_t(_softAt) - _blockFirst;
                 const PackedToken* const bound = soft < stop - _block ? _block + soft : stop;
@@ -837,7 +838,7 @@ class Parser {
                     i = _blockFirst + int(record - _block);
                 }
 #endif
-                // The next four tokens one at a time: one of them is odd or a soft word, or
+                // The next four tokens one at a time: one of them is odd or marked, or
                 // they are the last.
                 if (record == stop) break;
                 const PackedToken* const chunkEnd = stop - record >= 4 ? record + 4 : stop;
@@ -873,7 +874,7 @@ class Parser {
             if (p.size == PackedToken::kIrregular) return _scanner.textAt(i);
             return std::string_view(_text + p.start, size_t(p.size) - 1);
         }
-        // The soft kind of identifier i, or TOK_ID, from the scanner's list of soft words.
+        // The soft kind of identifier i, or TOK_ID, from the scanner's marks.
         [[gnu::always_inline]] int wordKind(int i) {
             if (i != _softAt) return T::TOK_ID;
             const int k = kScannerSoftKinds[_soft->word];
@@ -894,8 +895,8 @@ class Parser {
         const char* const _text = _scanner.bufferStart();
         const PackedToken* _block = nullptr;
         int _blockFirst = -int(Scanner::kBlockSize);
-        const Scanner::SoftWord* _soft;
-        const Scanner::SoftWord* const _softEnd;
+        const Scanner::Mark* _soft;
+        const Scanner::Mark* const _softEnd;
         int32_t _softAt;  // the token index of *_soft, INT_MAX past the last
     };
     // The same through the lexer, whose tokens were filled in by hand.
