@@ -643,31 +643,36 @@ class Builder {
         if (frame.undo & kFunction) --_functionDepth;
     }
 
-    // What the walk does at a node of each kind, looked up once per node: most nodes (names,
-    // literals, calls, operators) ask for nothing and are passed over at that one look. In the
-    // high four bits, the kind's place in Model::kIndexed plus one (0: not indexed).
-    static constexpr uint8_t kFlowNode = 1 << 0;  // Flow gives it bits (Model::flowNodes)
-    static constexpr uint8_t kLeafWork = 1 << 1;  // one without children asks for something
-    static constexpr uint8_t kNodeWork = 1 << 2;  // one with children asks for something
-    static constexpr std::array<uint8_t, 256> kWork = [] {
-        std::array<uint8_t, 256> work{};
+    // Whether the walk does anything at a node of the kind: most nodes (names, literals, calls,
+    // operators) ask for nothing and are passed over at one look at this table.
+    static constexpr std::array<bool, 256> kWork = [] {
+        std::array<bool, 256> work{};
         for (const NodeKind kind :
-             {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
-              NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
-              NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
-            work[std::size_t(kind)] |= kFlowNode;
-        for (const NodeKind kind :
-             {NodeKind::TypeRef, NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
-              NodeKind::Block, NodeKind::For, NodeKind::Catch, NodeKind::Extern, NodeKind::VarDecl,
-              NodeKind::ReadData, NodeKind::ExprStmt, NodeKind::Variable, NodeKind::Parameter,
-              NodeKind::Ident, NodeKind::Member, NodeKind::Native})
-            work[std::size_t(kind)] |= kNodeWork;
-        for (const NodeKind kind : {NodeKind::Ident, NodeKind::Native})
-            work[std::size_t(kind)] |= kLeafWork;
-        for (std::size_t i = 0; i < Model::kIndexed.size(); ++i)
-            work[std::size_t(Model::kIndexed[i])] |= uint8_t((i + 1) << 4);
+             {NodeKind::Return,   NodeKind::Throw,        NodeKind::End,
+              NodeKind::Goto,     NodeKind::Continue,     NodeKind::Exit,
+              NodeKind::ExprStmt, NodeKind::Block,        NodeKind::If,
+              NodeKind::Select,   NodeKind::Try,          NodeKind::While,
+              NodeKind::Repeat,   NodeKind::For,          NodeKind::TypeRef,
+              NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
+              NodeKind::Catch,    NodeKind::Extern,       NodeKind::VarDecl,
+              NodeKind::ReadData, NodeKind::Variable,     NodeKind::Parameter,
+              NodeKind::Ident,    NodeKind::Member,       NodeKind::Native})
+            work[std::size_t(kind)] = true;
+        for (const NodeKind kind : Model::kIndexed)
+            work[std::size_t(kind)] = true;
         return work;
     }();
+
+    // Lists node `n` among the nodes of its kind (one of Model::kIndexed).
+    static constexpr std::array<uint8_t, 256> kPlace = [] {
+        std::array<uint8_t, 256> place{};
+        for (std::size_t i = 0; i < Model::kIndexed.size(); ++i)
+            place[std::size_t(Model::kIndexed[i])] = uint8_t(i);
+        return place;
+    }();
+    [[gnu::always_inline]] void index(NodeId n, NodeKind kind) {
+        _byKind[kPlace[std::size_t(kind)]].push_back(n);
+    }
 
     // One preorder pass over the nodes. Only the nodes whose end undoes something (a scope, a
     // TypeRef, a function) or whose children ask who their parent is (a Block, a VarDecl, For,
@@ -689,7 +694,7 @@ class Builder {
             // Over the nodes that ask for nothing (a loop that stores nothing, so that the
             // compiler keeps the tree's table at hand).
             const NodeId stop = std::min(closeAt, size);
-            while (n < stop && kWork[std::size_t(tree.kind(n))] == 0)
+            while (n < stop && !kWork[std::size_t(tree.kind(n))])
                 ++n;
             if (n >= size) break;
             if (n >= closeAt) {
@@ -697,22 +702,86 @@ class Builder {
                 continue;
             }
             const NodeKind kind = tree.kind(n);
-            const uint8_t work = kWork[std::size_t(kind)];
-            if (work & kFlowNode) _m._flowNodes.push_back(n);
             const NodeId end = tree.subtreeEnd(n);
-            if (end == n + 1) {
-                // A node without children (half of them: names, literals, sigils) opens no
-                // scope and holds nothing; only an identifier and a statement kept by its tokens
-                // ask for anything.
-                if (work & kLeafWork) {
-                    if (kind == NodeKind::Ident)
-                        resolveIdent(n);
-                    else
-                        readStatement(n);
-                }
-            } else {
-                if (work >> 4) _byKind[std::size_t(work >> 4) - 1].push_back(n);
-                if ((work & kNodeWork) && enter(n, end, kind)) closeAt = end;
+            // A node without children (half of them: names, literals, sigils) opens no scope
+            // and holds nothing; only an identifier and a statement kept by its tokens ask for
+            // anything then.
+            const bool leaf = end == n + 1;
+            switch (kind) {
+                case NodeKind::Ident:
+                    resolveIdent(n);
+                    break;
+                case NodeKind::Native:
+                    readStatement(n);
+                    break;
+                case NodeKind::Return:
+                case NodeKind::Throw:
+                case NodeKind::End:
+                case NodeKind::Goto:
+                case NodeKind::Continue:
+                case NodeKind::Exit:
+                case NodeKind::Try:
+                    _m._flowNodes.push_back(n);
+                    break;
+                case NodeKind::ExprStmt:
+                    _m._flowNodes.push_back(n);
+                    if (!leaf) enter(n, end, kind);
+                    break;
+                case NodeKind::If:
+                case NodeKind::Select:
+                case NodeKind::While:
+                case NodeKind::Repeat:
+                    _m._flowNodes.push_back(n);
+                    if (!leaf) index(n, kind);
+                    break;
+                case NodeKind::Assign:
+                case NodeKind::Binary:
+                case NodeKind::ElseIf:
+                case NodeKind::Assert:
+                    if (!leaf) index(n, kind);
+                    break;
+                case NodeKind::Block:
+                    _m._flowNodes.push_back(n);
+                    if (leaf) break;
+                    index(n, kind);
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::For:
+                    _m._flowNodes.push_back(n);
+                    if (leaf) break;
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::FunctionDecl:
+                case NodeKind::FunctionLit:
+                    if (leaf) break;
+                    index(n, kind);
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::TypeRef:
+                case NodeKind::TypeDecl:
+                case NodeKind::Catch:
+                case NodeKind::Extern:
+                case NodeKind::VarDecl:
+                case NodeKind::ReadData:
+                    if (leaf) break;
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::Variable:
+                    if (!leaf) declareVariable(n);
+                    break;
+                case NodeKind::Parameter:
+                    if (!leaf && _typeRefDepth == 0 && _m._nodeDecl[std::size_t(n)] < 0)
+                        declare(DeclKind::Parameter, n, currentScope(), 0);
+                    break;
+                case NodeKind::Member:
+                    if (!leaf) resolveMember(n);
+                    break;
+                default:
+                    break;
             }
             ++n;
         }
@@ -748,13 +817,13 @@ class Builder {
         return frame;
     }
 
-    // What a node with children does on entry; true when it took a frame.
-    [[gnu::always_inline]] bool enter(NodeId n, NodeId end, NodeKind kind) {
+    // What a node with children of a kind that takes a frame (or an ExprStmt) does on entry.
+    [[gnu::always_inline]] void enter(NodeId n, NodeId end, NodeKind kind) {
         switch (kind) {
             case NodeKind::TypeRef:
                 pushFrame(n, end, kind).undo |= kTypeRef;
                 ++_typeRefDepth;
-                return true;
+                return;
             case NodeKind::TypeDecl: {
                 Frame& frame = pushFrame(n, end, kind);
                 // The first pass made the scopes of the file's types in the order of their
@@ -764,7 +833,7 @@ class Builder {
                     ++_nextType;
                 if (_nextType < typeNodes.size() && typeNodes[_nextType] == n)
                     pushScope(frame, _typeScopes[_nextType++]);
-                return true;
+                return;
             }
             case NodeKind::FunctionDecl: {
                 Frame& frame = pushFrame(n, end, kind);
@@ -778,14 +847,14 @@ class Builder {
                 ++_functionDepth;
                 const int scope = openScope(frame, ScopeKind::Function, n);
                 _m._scopes[std::size_t(scope)].function = d;
-                return true;
+                return;
             }
             case NodeKind::FunctionLit: {
                 Frame& frame = pushFrame(n, end, kind);
                 frame.undo |= kFunction;
                 ++_functionDepth;
                 openScope(frame, ScopeKind::Function, n);
-                return true;
+                return;
             }
             case NodeKind::Block: {
                 // The body of a function, a type, an Extern or the file opens no scope of its
@@ -797,21 +866,21 @@ class Builder {
                                   childOf(parent, n);
                 Frame& frame = pushFrame(n, end, kind);
                 if (!body) openScope(frame, ScopeKind::Block, n);
-                return true;
+                return;
             }
             case NodeKind::For:
             case NodeKind::Catch:
                 openScope(pushFrame(n, end, kind), ScopeKind::Block, n);
-                return true;
+                return;
             case NodeKind::Extern:
             case NodeKind::ReadData:
                 pushFrame(n, end, kind);
-                return true;
+                return;
             case NodeKind::VarDecl: {
                 // The locals of a VarDecl between a `Using` and its `Do` are its resources.
                 const bool resources = inUsingHead(n);
                 pushFrame(n, end, kind).resources = resources;
-                return true;
+                return;
             }
             case NodeKind::ExprStmt:
                 // `Do` ends the head of a Using.
@@ -820,25 +889,9 @@ class Builder {
                     if (callee < end && _tree.kind(callee) == NodeKind::Call) ++callee;
                     if (callee < end && _m.keyOf(callee) == "do") top().usingHead = false;
                 }
-                return false;
-            case NodeKind::Variable:
-                declareVariable(n);
-                return false;
-            case NodeKind::Parameter:
-                if (_typeRefDepth == 0 && _m._nodeDecl[std::size_t(n)] < 0)
-                    declare(DeclKind::Parameter, n, currentScope(), 0);
-                return false;
-            case NodeKind::Ident:
-                resolveIdent(n);
-                return false;
-            case NodeKind::Member:
-                resolveMember(n);
-                return false;
-            case NodeKind::Native:
-                readStatement(n);
-                return false;
+                return;
             default:
-                return false;
+                return;
         }
     }
 
