@@ -692,15 +692,12 @@ class Builder {
         NodeId n = 1;
         for (;;) {
             // Over the nodes that ask for nothing (a loop that stores nothing, so that the
-            // compiler keeps the tree's table at hand).
-            const NodeId stop = std::min(closeAt, size);
-            while (n < stop && !kWork[std::size_t(tree.kind(n))])
+            // compiler keeps the tree's table at hand); the frames they end are closed before
+            // the next node that asks for something.
+            while (n < size && !kWork[std::size_t(tree.kind(n))])
                 ++n;
             if (n >= size) break;
-            if (n >= closeAt) {
-                closeAt = closeFrames(n);
-                continue;
-            }
+            if (n >= closeAt) closeAt = closeFrames(n);
             const NodeKind kind = tree.kind(n);
             const NodeId end = tree.subtreeEnd(n);
             // A node without children (half of them: names, literals, sigils) opens no scope
@@ -778,7 +775,12 @@ class Builder {
                         declare(DeclKind::Parameter, n, currentScope(), 0);
                     break;
                 case NodeKind::Member:
-                    if (!leaf) resolveMember(n);
+                    // Most members belong to some other object: only `.x`, `Self.x` and
+                    // `Super.x` name one of the type's.
+                    if (!leaf &&
+                        (tree.has(n, sflag::kLeadingDot) || tree.kind(n + 1) == NodeKind::Self ||
+                         tree.kind(n + 1) == NodeKind::Super))
+                        resolveMember(n);
                     break;
                 default:
                     break;
