@@ -216,6 +216,41 @@ class MemberTable {
     uint32_t _mask = 0;
     std::vector<Entry> _entries;
 };
+
+// The key ids of short names by their bytes as written, for one file at a time: a slot counts
+// for the file whose stamp it holds, so that no file has to clear it. An id of kNone (nothing of
+// the file declared under the name) holds only while the key table has as many keys as then.
+class IdCache {
+  public:
+    struct Slot {
+        uint64_t word = 0;  // the name's bytes, zero-padded
+        uint32_t stamp = 0;
+        uint32_t length = 0;
+        int id = 0;
+        uint32_t keys = 0;  // the key table's size when it was filed
+    };
+
+    // A stamp for the next file, never 0 (no file's) nor one a slot holds.
+    uint32_t begin() {
+        if (_slots.empty()) _slots.resize(kSlots);
+        if (++_last == 0) {
+            std::fill(_slots.begin(), _slots.end(), Slot{});
+            _last = 1;
+        }
+        return _last;
+    }
+
+    [[gnu::always_inline]] Slot& slotOf(uint64_t word, std::size_t length) {
+        const uint64_t mixed = (word ^ length) * 0x9E3779B97F4A7C15ULL;
+        return _slots[std::size_t(mixed >> (64 - kBits))];
+    }
+
+  private:
+    static constexpr int kBits = 11;
+    static constexpr std::size_t kSlots = std::size_t(1) << kBits;
+    std::vector<Slot> _slots;
+    uint32_t _last = 0;
+};
 }  // namespace
 
 // Fills a Model in two passes: the file-level declarations and every type's members first (they
@@ -232,6 +267,7 @@ class Builder {
         if (pool.empty()) return;
         Scratch& s = pool.back();
         _keys = std::move(s.keys);
+        _ids = std::move(s.ids);
         _members = std::move(s.members);
         _head = std::move(s.head);
         _links = std::move(s.links);
@@ -253,6 +289,7 @@ class Builder {
         Scratch s;
         _keys.clear();
         s.keys = std::move(_keys);
+        s.ids = std::move(_ids);
         _members.clear();
         s.members = std::move(_members);
         s.head = std::move(Cleared(_head));
@@ -274,6 +311,7 @@ class Builder {
     Builder& operator=(const Builder&) = delete;
 
     void run(bool walkScopes = true) {
+        _stamp = _ids.begin();
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
         // About one declaration for every twelve nodes in real code.
@@ -345,6 +383,7 @@ class Builder {
     // What a Builder keeps for the next one on its thread (all of it empty, with its room).
     struct Scratch {
         KeyTable keys;
+        IdCache ids;
         MemberTable members;
         std::vector<int> head, typeScopes, made, scopeStack, openTypes;
         std::vector<Link> links;
@@ -408,13 +447,9 @@ class Builder {
                        : _tree.childOfKind(node, NodeKind::Name);
         int id = KeyTable::kNone;
         int below = -1;
-        if (name != syntax::kNoNode) {
-            const uint32_t hash = foldKey(name);
-            if (!_key.empty()) {
-                id = _keys.intern(_key, hash);
-                if (std::size_t(id) == _head.size()) _head.push_back(-1);
-            }
-        }
+        if (name != syntax::kNoNode && internName(tokenText(_tree.firstToken(name)), id) &&
+            std::size_t(id) == _head.size())
+            _head.push_back(-1);
         // Made where it stays; its key is set once the keys have their final place (run()).
         Declaration& d = _m._declarations.emplace_back(
             Declaration{std::string_view(), node, name, scope, kind, flags});
@@ -464,7 +499,72 @@ class Builder {
         if (_keyRoom.size() < name.size() + 8) _keyRoom.resize(name.size() + 8);
         const FoldedKey folded = FoldKeyInto(_keyRoom.data(), name);
         _key = std::string_view(_keyRoom.data(), folded.length);
+        _keyFolded = true;
         return folded.hash;
+    }
+
+    // The key of the identifier being resolved, folded now if idOfName() found its id without.
+    std::string_view currentKey() {
+        if (!_keyFolded) foldKeyOf(_keyText);
+        return _key;
+    }
+
+    // The key id of identifier text `text` (kNone when nothing of the file is declared under
+    // it); false when the text has no key (no token). A name of up to eight bytes met before is
+    // found in IdCache by its bytes as written, without folding, hashing or probing the keys.
+    [[gnu::always_inline]] bool idOfName(std::string_view text, int& id) {
+        if (text.size() - 1 < 8) {
+            const uint64_t word =
+                text.size() == 8 ? Word(text.data()) : key_fold::tailWord(text.data(), text.size());
+            IdCache::Slot& slot = _ids.slotOf(word, text.size());
+            if (slot.stamp == _stamp && slot.word == word && slot.length == text.size() &&
+                (slot.id != KeyTable::kNone || slot.keys == _keys.size())) {
+                id = slot.id;
+                _keyText = text;
+                _keyFolded = false;
+                return true;
+            }
+            const uint32_t hash = foldKeyOf(text);
+            if (_key.empty()) return false;
+            id = _keys.find(_key, hash);
+            slot = {word, _stamp, uint32_t(text.size()), id, uint32_t(_keys.size())};
+            return true;
+        }
+        const uint32_t hash = foldKeyOf(text);
+        if (_key.empty()) return false;
+        id = _keys.find(_key, hash);
+        return true;
+    }
+
+    // As idOfName(), with the key filed in the key table when it is not yet.
+    [[gnu::always_inline]] bool internName(std::string_view text, int& id) {
+        if (text.size() - 1 < 8) {
+            const uint64_t word =
+                text.size() == 8 ? Word(text.data()) : key_fold::tailWord(text.data(), text.size());
+            IdCache::Slot& slot = _ids.slotOf(word, text.size());
+            if (slot.stamp == _stamp && slot.word == word && slot.length == text.size() &&
+                slot.id != KeyTable::kNone) {
+                id = slot.id;
+                _keyText = text;
+                _keyFolded = false;
+                return true;
+            }
+            const uint32_t hash = foldKeyOf(text);
+            if (_key.empty()) return false;
+            id = _keys.intern(_key, hash);
+            slot = {word, _stamp, uint32_t(text.size()), id, uint32_t(_keys.size())};
+            return true;
+        }
+        const uint32_t hash = foldKeyOf(text);
+        if (_key.empty()) return false;
+        id = _keys.intern(_key, hash);
+        return true;
+    }
+
+    static uint64_t Word(const char* p) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
     }
 
     // The id of the name node `node` begins with (folded into _key), or kNone when nothing of
@@ -530,7 +630,7 @@ class Builder {
         const int type = int(_m._types.size());
         TypeFacts facts;
         // The type's key, which declare() just folded (keys get their place at the end).
-        if (_m._declarations.back().name != syntax::kNoNode) facts.key = std::string(_key);
+        if (_m._declarations.back().name != syntax::kNoNode) facts.key = std::string(currentKey());
         const NodeId extends = _tree.childOfKind(node, NodeKind::Extends);
         if (extends != syntax::kNoNode) {
             const NodeId ref = _tree.childOfKind(extends, NodeKind::TypeRef);
@@ -983,7 +1083,7 @@ class Builder {
     }
 
     // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
-    MemberLookup findMember(int type, int id, std::string_view key) const {
+    MemberLookup findMember(int type, int id) {
         const int start = type;
         MemberLookup result;
         for (int step = 0; step < kMaxChain; ++step) {
@@ -1002,7 +1102,7 @@ class Builder {
         // reads no imported file, so imports stay out).
         if (_m._module)
             return _m.chase(
-                start, key,
+                start, currentKey(),
                 [this, id](int in) { return id == KeyTable::kNone ? -1 : memberById(in, id); },
                 false, false);
         result.complete = false;
@@ -1010,10 +1110,9 @@ class Builder {
     }
 
     // The declaration the name in _key (key id `id`) stands for where the walk is.
-    int lookup(int id) const {
+    int lookup(int id) {
         // The declarations of a key that are still in a scope stand in the order they were made,
         // so the last visible one is the innermost.
-        const std::string_view key = _key;
         int best = -1;
         int bestLevel = -1;
         if (id != KeyTable::kNone) {
@@ -1029,20 +1128,20 @@ class Builder {
         if (best >= 0 && bestLevel > 0) return best;
         const int type = openType();
         if (type >= 0) {
-            const MemberLookup member = findMember(type, id, key);
+            const MemberLookup member = findMember(type, id);
             if (member.declaration >= 0) return member.declaration;
             if (member.found || !member.complete) return Model::kExternal;
         }
         if (best >= 0) return best;
-        if (_m._module &&
-            (_m._module->declares(_keyString.assign(key)) || _m._module->assigns(_keyString)))
+        if (_m._module && (_m._module->declares(_keyString.assign(currentKey())) ||
+                           _m._module->assigns(_keyString)))
             return Model::kExternal;
         return -1;
     }
 
     void resolveIdent(NodeId n) {
-        const int id = keyIdOf(n);
-        if (_key.empty()) return;  // no token: nothing to look up
+        int id;
+        if (!idOfName(tokenText(_tree.firstToken(n)), id)) return;  // no token: nothing to look up
         const Use use = useOf(n);
         int d = lookup(id);
         if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
@@ -1078,7 +1177,7 @@ class Builder {
             type = base->second;
         }
         const int id = keyIdOf(name);
-        const MemberLookup member = findMember(type, id, _key);
+        const MemberLookup member = findMember(type, id);
         const int d = member.declaration >= 0 ? member.declaration : Model::kExternal;
         _m._nodeDecl[std::size_t(n)] = d;
         count(d, useOf(n));
@@ -1101,8 +1200,12 @@ class Builder {
     // a list from the newest down: _head by key, Link::below by declaration.
     KeyTable _keys;
     std::vector<int> _head;
-    std::vector<Link> _links;  // per declaration
-    std::string_view _key;     // the key of the identifier being resolved, in _keyRoom
+    std::vector<Link> _links;   // per declaration
+    std::string_view _key;      // the key of the identifier being resolved, in _keyRoom
+    std::string_view _keyText;  // its text, when _key is not folded yet (_keyFolded false)
+    bool _keyFolded = true;
+    IdCache _ids;
+    uint32_t _stamp = 0;  // this Builder's mark in _ids
     std::vector<char> _keyRoom;
     mutable std::string _keyString;  // _key as a string, for the tables of the module's files
     MemberTable _members;            // the members of the file's types
