@@ -36,13 +36,12 @@ void addUses(const TLexer& lexer, semantic::KeySet& used) {
     });
 }
 
-// The whole facts of the file at `path` alone, from its model and flow.
+// The facts of the file at `path` alone, from its model and flow.
 std::shared_ptr<const semantic::FileFacts> wholeFacts(const std::string& path,
                                                       const semantic::Analysis& analysis,
                                                       const semantic::FileReferences& references) {
-    auto facts = std::make_shared<semantic::FileFacts>(
-        analysis.model().facts(analysis.flow().throwing(), false));
-    addUses(analysis.lexer(), facts->used);
+    auto facts =
+        std::make_shared<semantic::FileFacts>(analysis.model().facts(analysis.flow().throwing()));
     resolveInto(*facts, path, references);
     return facts;
 }
@@ -89,11 +88,39 @@ std::shared_ptr<const semantic::FileOutline> ModuleIndex::outlineOf(const std::s
     return entry->outline;
 }
 
+std::shared_ptr<const semantic::KeySet> ModuleIndex::usesOf(const std::string& path) {
+    std::shared_ptr<UsesEntry> entry;
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        std::shared_ptr<UsesEntry>& slot = _uses[path];
+        if (!slot) slot = std::make_shared<UsesEntry>();
+        entry = slot;
+    }
+    std::call_once(entry->made, [&] { entry->used = makeUses(path); });
+    return entry->used;
+}
+
+std::shared_ptr<const semantic::KeySet> ModuleIndex::makeUses(const std::string& path) {
+    try {
+        const std::optional<std::string> text = LoadText(path);
+        if (!text) return nullptr;
+        TLexer lexer;
+        lexer.InitWithBuffer(*text);
+        if (!lexer.Run()) return nullptr;
+        auto used = std::make_shared<semantic::KeySet>();
+        addUses(lexer, *used);
+        return used;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void ModuleIndex::forget(const std::string& path) {
     const std::lock_guard<std::mutex> lock(_mutex);
     _entries.erase(path);
     _types.erase(path);
     _outlines.erase(path);
+    _uses.erase(path);
     if (const auto found = _parsed.find(path); found != _parsed.end()) {
         _parsedBytes -= found->second->text.size();
         _parsed.erase(found);
@@ -133,11 +160,12 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& 
         // The file alone: what it includes is asked for by whoever follows its Include lines.
         std::shared_ptr<const semantic::FileFacts> made;
         if (full) {
-            const semantic::Analysis analysis(lexer, tree);
-            made = wholeFacts(path, analysis, semantic::ReferencesOf(lexer, tree));
+            // Kept with the parse: a part is most often inspected alone after its includer.
+            parsed->alone = std::make_unique<semantic::Analysis>(lexer, tree);
+            made = wholeFacts(path, *parsed->alone, semantic::ReferencesOf(lexer, tree));
         } else {
             const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
-            auto facts = std::make_shared<semantic::FileFacts>(model.facts({}, false));
+            auto facts = std::make_shared<semantic::FileFacts>(model.facts({}));
             resolveInto(*facts, path, semantic::ReferencesOf(lexer, tree));
             made = std::move(facts);
         }

@@ -11,18 +11,18 @@
 #include <unordered_map>
 
 #include "lexer/t_lexer.h"
+#include "semantic/analysis.h"
 #include "semantic/module_facts.h"
 #include "syntax/syntax_tree.h"
 
-namespace semantic {
-class Analysis;
-}
-
-// A file's text with the tokens and the tree its scan and parse made (the tokens lie in `text`).
+// A file's text with the tokens and the tree its scan and parse made (the tokens lie in `text`),
+// and, for a file whose whole facts were made, its analysis alone (no module, no imports): what
+// its own inspection makes when it includes and imports nothing.
 struct ParsedFile {
     std::string text;
     TLexer lexer;
     syntax::SyntaxTree tree;
+    std::unique_ptr<semantic::Analysis> alone;  // of `lexer` and `tree`; may be null
 };
 
 class ModuleIndex : public semantic::FactsSource {
@@ -32,6 +32,8 @@ class ModuleIndex : public semantic::FactsSource {
     std::shared_ptr<const semantic::FileFacts> factsOf(const std::string& path) override;
     std::shared_ptr<const semantic::FileFacts> typesOf(const std::string& path) override;
     std::shared_ptr<const semantic::FileOutline> outlineOf(const std::string& path) override;
+    // Read and scanned again when first asked for (by a lookup of a Private name, seldom).
+    std::shared_ptr<const semantic::KeySet> usesOf(const std::string& path) override;
     // Lets go of what is known of `path`, so that the next ask reads it again (an editor's file
     // that changed).
     void forget(const std::string& path);
@@ -83,10 +85,17 @@ class ModuleIndex : public semantic::FactsSource {
     };
     static std::shared_ptr<const semantic::FileOutline> makeOutline(const std::string& path);
 
+    struct UsesEntry {
+        std::once_flag made;
+        std::shared_ptr<const semantic::KeySet> used;
+    };
+    static std::shared_ptr<const semantic::KeySet> makeUses(const std::string& path);
+
     std::mutex _mutex;
     Entries _entries;  // the whole facts
-    Entries _types;    // the facts without uses and throwing functions
+    Entries _types;    // the facts without the throwing functions
     std::unordered_map<std::string, std::shared_ptr<OutlineEntry>> _outlines;
+    std::unordered_map<std::string, std::shared_ptr<UsesEntry>> _uses;
     bool _keepsParsed = false;
     std::unordered_map<std::string, std::unique_ptr<ParsedFile>> _parsed;
     std::size_t _parsedBytes = 0;   // the size of the texts in _parsed

@@ -210,7 +210,9 @@ constexpr Keyword kKeywords[] = {
 constexpr int kKeywordCount = int(std::size(kKeywords));
 static_assert(kKeywordCount == 79);
 
-constexpr size_t kMaxKeywordLength = 11;
+// The table holds the parser's soft words too (Scanner::kSoftWords): they stay identifiers, and
+// the scan lists where each one stands, so that the parser reads their kinds from the list.
+constexpr size_t kMaxKeywordLength = 14;
 constexpr uint64_t kFold = 0x2020202020202020;  // OR-ed into every byte of a key
 
 // Case-insensitive equality of a word with a lower-case, letters-only spelling. OR-ing 0x20
@@ -223,11 +225,12 @@ inline bool EqualsFolded(const char* word, std::string_view spelling) {
     return true;
 }
 
-// A word of 2 to 11 bytes is keyed by two loads that between them cover it, the first and the
+// A word of 2 to 14 bytes is keyed by two loads that between them cover it, the first and the
 // last 8, 4 or 2 bytes (the same bytes when the word is that long), each zero-extended and
 // OR-ed with 0x20 in every byte. Both loads and the length together say the word exactly, and
-// they match a keyword's key exactly when every byte folds onto the spelling's letter, as in
-// `EqualsFolded`. A multiplicative hash of the key picks the one slot a keyword could be in.
+// they match a keyword's key exactly when every byte folds onto the spelling's byte, as in
+// `EqualsFolded` (a word's bytes are letters, digits and `_`, which fold onto no other word
+// byte). A multiplicative hash of the key picks the one slot a keyword could be in.
 constexpr size_t KeyWidth(size_t length) {
     return length >= 8 ? 8 : length >= 4 ? 4 : 2;
 }
@@ -242,36 +245,49 @@ constexpr uint64_t PackKey(std::string_view spelling, size_t from, size_t width)
     return v | kFold;
 }
 
-// The rotation and the multiplier were found by trying random ones until no two keywords
-// shared a slot; `MakeKeywordSlots` refuses to compile if a new keyword breaks that.
-constexpr int kKeywordSlotBits = 8;
+// The rotation and the multiplier were found by trying random ones until no two words shared a
+// slot; `MakeKeywordSlots` refuses to compile if a new word breaks that.
+constexpr int kKeywordSlotBits = 9;
 constexpr size_t KeywordSlot(uint64_t head, uint64_t tail) {
-    const uint32_t mixed = uint32_t(head ^ std::rotl(tail, 11));
-    return size_t(uint32_t(mixed * 0x2b51aba1u) >> (32 - kKeywordSlotBits));
+    const uint32_t mixed = uint32_t(head ^ std::rotl(tail, 4));
+    return size_t(uint32_t(mixed * 0xe6e49581u) >> (32 - kKeywordSlotBits));
 }
+
+// A word's code: its kind in the low byte, and above it 1 + its place in Scanner::kSoftWords for
+// a soft word, kRemMark for Rem: the scan tests the one code for both.
+constexpr uint32_t kSoftShift = 8;
+constexpr uint32_t kRemMark = 0x80;
 
 struct KeywordEntry {
     uint64_t head = 0;
     uint64_t tail = 0;
-    uint64_t length = 0;  // 0: an empty slot, which no word matches
-    TokenKind kind = TokenKind::Id;
+    uint32_t length = 0;  // 0: an empty slot, which no word matches
+    uint32_t code = uint32_t(TokenKind::Id);
 };
 
 constexpr std::array<KeywordEntry, size_t(1) << kKeywordSlotBits> MakeKeywordSlots() {
     std::array<KeywordEntry, size_t(1) << kKeywordSlotBits> slots{};
-    for (const Keyword& k : kKeywords) {
-        const size_t length = k.spelling.size();
+    const auto place = [&](std::string_view spelling, uint32_t code) {
+        const size_t length = spelling.size();
         if (length < 2 || length > kMaxKeywordLength) throw "keyword length out of range";
+        for (char c : spelling)
+            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+                throw "a keyword spelling is lower-case letters, digits and _ only";
+        const size_t width = KeyWidth(length);
+        const KeywordEntry e{PackKey(spelling, 0, width), PackKey(spelling, length - width, width),
+                             uint32_t(length), code};
+        KeywordEntry& slot = slots[KeywordSlot(e.head, e.tail)];
+        if (slot.length != 0) throw "two words share a slot: choose another rotation or multiplier";
+        slot = e;
+    };
+    for (const Keyword& k : kKeywords) {
         for (char c : k.spelling)
             if (c < 'a' || c > 'z') throw "a keyword spelling is lower-case letters only";
-        const size_t width = KeyWidth(length);
-        const KeywordEntry e{PackKey(k.spelling, 0, width),
-                             PackKey(k.spelling, length - width, width), length, k.kind};
-        KeywordEntry& slot = slots[KeywordSlot(e.head, e.tail)];
-        if (slot.length != 0)
-            throw "two keywords share a slot: choose another rotation or multiplier";
-        slot = e;
+        place(k.spelling,
+              uint32_t(k.kind) | (k.kind == TokenKind::RemKw ? kRemMark << kSoftShift : 0));
     }
+    for (size_t i = 0; i < std::size(Scanner::kSoftWords); ++i)
+        place(Scanner::kSoftWords[i], uint32_t(TokenKind::Id) | uint32_t(i + 1) << kSoftShift);
     return slots;
 }
 constexpr auto kKeywordSlots = MakeKeywordSlots();
@@ -283,9 +299,9 @@ inline uint64_t LoadKey(const char* p) {
     return uint64_t(u) | kFold;
 }
 
-// Inlined into the scan loop, which calls it for every word.
-[[gnu::always_inline]] inline TokenKind WordKind(const char* word, size_t length) {
-    if (length - 2 > kMaxKeywordLength - 2) return TokenKind::Id;  // also catches length < 2
+// Inlined into the scan loop, which calls it for every word: the word's code (kSoftShift).
+[[gnu::always_inline]] inline uint32_t WordCode(const char* word, size_t length) {
+    if (length - 2 > kMaxKeywordLength - 2) return uint32_t(TokenKind::Id);  // also length < 2
     uint64_t head;
     uint64_t tail;
     if (length >= 8) {
@@ -299,7 +315,8 @@ inline uint64_t LoadKey(const char* p) {
         tail = LoadKey<uint16_t>(word + length - 2);
     }
     const KeywordEntry& e = kKeywordSlots[KeywordSlot(head, tail)];
-    return ((head ^ e.head) | (tail ^ e.tail) | (length ^ e.length)) == 0 ? e.kind : TokenKind::Id;
+    return ((head ^ e.head) | (tail ^ e.tail) | (length ^ e.length)) == 0 ? e.code
+                                                                          : uint32_t(TokenKind::Id);
 }
 
 // ---- Compound table ---------------------------------------------------------------------------
@@ -773,9 +790,16 @@ class ScanPass {
                     continue;
                 case Lead::Word: {
                     const char* const to = WordEnd(p);
-                    const TokenKind kind = WordKind(p, size_t(to - p));
+                    const uint32_t code = WordCode(p, size_t(to - p));
+                    const TokenKind kind = TokenKind(uint8_t(code));
                     append(kind, p, to);
+                    if (code >> kSoftShift == 0) [[likely]] {
+                        p = to;
+                        continue;
+                    }
                     if (kind != TokenKind::RemKw) {
+                        // A soft word: an identifier, never joined into the token before it.
+                        s.softWords_.push_back({CountAt(s, next) - 1, uint8_t(code >> kSoftShift)});
                         p = to;
                         continue;
                     }
@@ -948,6 +972,8 @@ Scanner::Scanner(const char* start, const char* end)
     // Room for a line every 24 bytes, more than most files need; the scan makes more when a
     // file needs it.
     lineStarts_.reserve(size_t(end - start) / 24 + 2);
+    // A soft word every 512 bytes, more than most files hold.
+    softWords_.reserve(size_t(end - start) / 512 + 8);
     lineStarts_.push_back(0);
 }
 

@@ -88,6 +88,28 @@ class Scanner {
         }
         return std::string_view(start_ + p.start, size_t(p.size) - 1);
     }
+    // Words that stay identifiers here but that the parser reads as keywords where they stand
+    // (`Return`, `Field`, `UInt`...), in lower case. The scan lists every identifier that is one
+    // of them, in order of token: softWords().
+    static constexpr std::string_view kSoftWords[] = {
+        "return",    "exit",        "continue",       "throw",        "goto",
+        "step",      "field",       "interface",      "endinterface", "struct",
+        "endstruct", "enum",        "endenum",        "override",     "inline",
+        "export",    "protected",   "sizeof",         "len",          "asc",
+        "chr",       "stackalloc",  "fieldoffset",    "operator",     "readonly",
+        "alias",     "incbin",      "assert",         "release",      "defdata",
+        "readdata",  "restoredata", "threadedglobal", "staticarray",  "using",
+        "endusing",  "flags",       "delete",         "abs",          "sgn",
+        "uint",      "ulong",       "size_t",         "longint",      "ulongint",
+        "int128",    "float64",     "float128",       "double128",    "wparam",
+        "lparam",
+    };
+    // One identifier that is a soft word: its token index and 1 + its place in kSoftWords.
+    struct SoftWord {
+        int32_t index;
+        uint8_t word;
+    };
+    const std::vector<SoftWord>& softWords() const { return softWords_; }
     // The records of the block that holds token `index` (in 0 .. tokenCount() - 1), from the
     // block's first token (index & ~(kBlockSize - 1)) on, and the buffer their starts count
     // from: for a pass over every token that reads the records themselves.
@@ -151,6 +173,7 @@ class Scanner {
     // In order of index.
     std::vector<Irregular> irregular_;
     std::vector<TextRange> multiLineStrings_;
+    std::vector<SoftWord> softWords_;
     const char* start_;
     const char* end_;
     const char* cur_;

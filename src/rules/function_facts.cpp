@@ -26,44 +26,67 @@ FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node) {
     const NodeKind kind = tree.kind(node);
     if (kind != NodeKind::FunctionDecl && kind != NodeKind::FunctionLit) return facts;
     if (tree.has(node, syntax::flag::kAbstract)) return facts;
+    // The first child of each kind asked about, in one pass over the children.
+    NodeId type = syntax::kNoNode;
+    NodeId body = syntax::kNoNode;
+    NodeId parameters = syntax::kNoNode;
+    NodeId name = syntax::kNoNode;
+    for (NodeId child : tree.children(node)) {
+        NodeId* slot = nullptr;
+        switch (tree.kind(child)) {
+            case NodeKind::TypeRef:
+                slot = &type;
+                break;
+            case NodeKind::Block:
+                slot = &body;
+                break;
+            case NodeKind::ParameterList:
+                slot = &parameters;
+                break;
+            case NodeKind::Name:
+                slot = &name;
+                break;
+            default:
+                break;
+        }
+        if (slot && *slot == syntax::kNoNode) *slot = child;
+    }
+    if (type == syntax::kNoNode || body == syntax::kNoNode) return facts;
+    // The result type comes before the parameters; a TypeRef after them is something else.
+    if (parameters != syntax::kNoNode && type > parameters) return facts;
     const int d = analysis.model().declarationAt(node);
     if (d >= 0 && (analysis.model().declarations()[std::size_t(d)].flags & semantic::decl::kExtern))
         return facts;
-    const NodeId type = tree.childOfKind(node, NodeKind::TypeRef);
-    const NodeId body = tree.childOfKind(node, NodeKind::Block);
-    if (type == syntax::kNoNode || body == syntax::kNoNode) return facts;
-    // The result type comes before the parameters; a TypeRef after them is something else.
-    const NodeId parameters = tree.childOfKind(node, NodeKind::ParameterList);
-    if (parameters != syntax::kNoNode && type > parameters) return facts;
-    std::string written(analysis.model().textOf(type));
-    if (!written.empty() && written.front() == ':') written.erase(0, 1);
+    std::string_view written = NodeText(analysis, type);
+    if (!written.empty() && written.front() == ':') written.remove_prefix(1);
     const std::size_t start = written.find_first_not_of(' ');
-    written = start == std::string::npos ? std::string() : written.substr(start);
-    if (written.empty() || AsciiLowered(written) == "void") return facts;
+    written = start == std::string_view::npos ? std::string_view() : written.substr(start);
+    if (written.empty() || EqualsIgnoringCase(written, "void")) return facts;
     if (written.size() == 1 && !semantic::SigilType(written[0]).empty())
-        written = std::string(semantic::SigilType(written[0]));
+        written = semantic::SigilType(written[0]);
 
     facts.node = node;
-    facts.name = tree.childOfKind(node, NodeKind::Name);
+    facts.name = name;
     facts.body = body;
     facts.resultType = written;
-    NodeId lastStatement = syntax::kNoNode;
-    for (NodeId child : tree.children(body))
-        if (tree.kind(child) != NodeKind::Conditional) lastStatement = child;
-    if (lastStatement == syntax::kNoNode) {
-        facts.stub = true;
-    } else if (tree.kind(lastStatement) == NodeKind::ExprStmt) {
-        NodeId callee = lastStatement + 1;
-        if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Call)
-            ++callee;
-        if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Ident)
-            facts.stub = mayThrow(analysis.model(), callee);
-    }
     facts.returnsValue = analysis.flow().returnsValue(body);
     return facts;
 }
 
-std::string DefaultResult(const std::string& type) {
+bool IsStub(const semantic::Analysis& analysis, const FunctionFacts& function) {
+    const syntax::SyntaxTree& tree = analysis.tree();
+    NodeId lastStatement = syntax::kNoNode;
+    for (NodeId child : tree.children(function.body))
+        if (tree.kind(child) != NodeKind::Conditional) lastStatement = child;
+    if (lastStatement == syntax::kNoNode) return true;
+    if (tree.kind(lastStatement) != NodeKind::ExprStmt) return false;
+    NodeId callee = lastStatement + 1;
+    if (callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Call) ++callee;
+    return callee < tree.subtreeEnd(lastStatement) && tree.kind(callee) == NodeKind::Ident &&
+           mayThrow(analysis.model(), callee);
+}
+
+std::string DefaultResult(std::string_view type) {
     static const char* const numeric[] = {"byte",   "short",   "int",   "uint",   "long",
                                           "ulong",  "size_t",  "float", "double", "lparam",
                                           "wparam", "float64", "int128"};

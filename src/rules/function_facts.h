@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "semantic/analysis.h"
 #include "syntax/syntax_tree.h"
@@ -11,13 +12,15 @@ struct FunctionFacts {
     syntax::NodeId node = syntax::kNoNode;
     syntax::NodeId name = syntax::kNoNode;  // kNoNode for an unnamed function literal
     syntax::NodeId body = syntax::kNoNode;  // kNoNode for a prototype or an abstract method
-    std::string resultType;                 // as written; "" when none was written
+    std::string_view resultType;            // as written (in the file's text), or a sigil's type
     bool returnsValue = false;  // a `Return value` in the body (not in a nested function)
-    // The body holds no statement (a stub, or a method meant to be overridden), or ends in a
-    // call of a function that this file does not declare: it may always throw, as a compiler's
-    // error function does, and the rules cannot tell.
-    bool stub = false;
 };
+
+// Whether the function's body holds no statement (a stub, or a method meant to be overridden),
+// or ends in a call of a function that this file does not declare: it may always throw, as a
+// compiler's error function does, and the rules cannot tell. Asked only of the functions a rule
+// still looks at after the cheaper tests.
+bool IsStub(const semantic::Analysis& analysis, const FunctionFacts& function);
 
 // The facts of `node` when it is a function with a written result type other than Void and a
 // body; otherwise `node` stays kNoNode.
@@ -46,4 +49,4 @@ std::string FunctionLabel(const semantic::Analysis& analysis, const FunctionFact
 bool SignatureFixed(const semantic::Analysis& analysis, syntax::NodeId node);
 
 // What a call of a function of that result type gets when it falls off the end.
-std::string DefaultResult(const std::string& type);
+std::string DefaultResult(std::string_view type);

@@ -9,8 +9,8 @@ void Lint_MissingReturnPathRule::checkModel(const SourceFile& file,
                                             const semantic::Analysis& analysis) {
     ForEachTypedFunction(analysis, [&](const FunctionFacts& function) {
         // A function that returns nothing at all is the other rule's (missing_return).
-        if (!function.returnsValue || function.stub) return;
-        if (!analysis.flow().completes(function.body)) return;
+        if (!function.returnsValue || !analysis.flow().completes(function.body)) return;
+        if (IsStub(analysis, function)) return;
         reportAt(file, analysis, FunctionMark(function),
                  FunctionLabel(analysis, function) +
                      " can reach its end without a Return, and then returns " +

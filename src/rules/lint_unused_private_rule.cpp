@@ -1,7 +1,10 @@
 #include "rules/lint_unused_private_rule.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lexer/t_lexer.h"
@@ -13,6 +16,21 @@
 using syntax::NodeKind;
 
 namespace {
+// How many names are compared one by one before a table is made.
+constexpr std::size_t kListedNames = 8;
+
+// Whether identifier `text` names `key` (a NameKey): its sigil aside, the same letters in any
+// case.
+bool isKeyOf(std::string_view text, std::string_view key) {
+    text = key_fold::withoutSigil(text);
+    if (text.size() != key.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (char(c + ((unsigned char)(c - 'A') < 26 ? 'a' - 'A' : 0)) != key[i]) return false;
+    }
+    return true;
+}
+
 const char* kindName(const semantic::Declaration& d) {
     switch (d.kind) {
         case semantic::DeclKind::Function:
@@ -59,30 +77,82 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     // The private declarations that no resolved name uses; for them, any mention of the name
     // in the file but the declaration itself counts as a use, whatever the model made of it (a
     // qualified name, a name in metadata). The tokens are read only when there is such a one.
-    std::unordered_map<std::string_view, int> mentions;
-    // The lengths of those names (sigils aside), so that most tokens are passed over unread.
-    std::vector<bool> lengths;
+    std::vector<std::pair<std::string_view, int>> mentions;
+    // Names are few (a file has a handful of unused private ones): past kListedNames, a table
+    // finds them.
+    std::unordered_map<std::string_view, int> table;
+    const auto indexOf = [&](std::string_view name) -> int {
+        if (!table.empty()) {
+            const auto found = table.find(name);
+            return found == table.end() ? -1 : found->second;
+        }
+        for (std::size_t i = 0; i < mentions.size(); ++i)
+            if (mentions[i].first == name) return int(i);
+        return -1;
+    };
+    // The lengths of the identifiers looked at (those names' lengths), so that most tokens are
+    // passed over by their record alone: up to 63 in a mask, longer ones in a list.
+    std::uint64_t lengths = 0;
+    std::vector<std::size_t> longLengths;
     for (const semantic::Declaration& d : model.declarations()) {
-        if (!judged(d) || d.reads + d.writes != 0) continue;
-        mentions.emplace(d.key, 0);
-        if (lengths.size() <= d.key.size()) lengths.resize(d.key.size() + 1);
-        lengths[d.key.size()] = true;
+        if (!judged(d) || d.reads + d.writes != 0 || indexOf(d.key) >= 0) continue;
+        mentions.emplace_back(d.key, 0);
+        if (!table.empty() || mentions.size() > kListedNames)
+            for (std::size_t i = table.size(); i < mentions.size(); ++i)
+                table.emplace(mentions[i].first, int(i));
+        if (d.key.size() < 64)
+            lengths |= std::uint64_t(1) << d.key.size();
+        else if (std::find(longLengths.begin(), longLengths.end(), d.key.size()) ==
+                 longLengths.end())
+            longLengths.push_back(d.key.size());
     }
     if (mentions.empty()) return;
-    const TLexer& lexer = analysis.lexer();
     std::string key;
-    lexer.ForEachKind([&](int i, TokenKind kind) {
-        if (kind != TokenKind::Id) return;
-        const std::string_view text = semantic::TokenText(lexer, i);
-        if (text.size() >= lengths.size() || !lengths[text.size()]) return;
-        FoldName(key, text);
-        const auto found = mentions.find(key);
-        if (found != mentions.end()) ++found->second;
-    });
-
+    const auto mention = [&](std::string_view text) {
+        if (text.size() < 64 ? !((lengths >> text.size()) & 1)
+                             : std::find(longLengths.begin(), longLengths.end(), text.size()) ==
+                                   longLengths.end())
+            return;
+        if (!table.empty()) {
+            FoldName(key, text);
+            const auto found = table.find(key);
+            if (found != table.end()) ++mentions[std::size_t(found->second)].second;
+            return;
+        }
+        for (auto& [name, count] : mentions)
+            if (isKeyOf(text, name)) {
+                ++count;
+                break;
+            }
+    };
+    const TLexer& lexer = analysis.lexer();
+    if (lexer._tokens.empty() && lexer._lexer) {
+        // The scanner's records, read a block at a time: a kind and a size per token.
+        const Scanner& scanner = *lexer._lexer;
+        const int count = scanner.tokenCount();
+        const char* const text = scanner.bufferStart();
+        for (int first = 0; first < count; first += int(Scanner::kBlockSize)) {
+            const PackedToken* const records = scanner.blockOf(first);
+            const int size = std::min(count - first, int(Scanner::kBlockSize));
+            for (int i = 0; i < size; ++i) {
+                const PackedToken& record = records[i];
+                if (record.kind != TokenKind::Id) continue;
+                if (record.size == PackedToken::kIrregular)
+                    mention(scanner.textAt(first + i));
+                else
+                    mention(std::string_view(text + record.start, std::size_t(record.size) - 1));
+            }
+        }
+    } else {
+        lexer.ForEachKind([&](int i, TokenKind kind) {
+            if (kind == TokenKind::Id) mention(semantic::TokenText(lexer, i));
+        });
+    }
     for (const semantic::Declaration& d : model.declarations()) {
         if (!judged(d)) continue;
-        if (d.name == syntax::kNoNode || d.reads + d.writes > 0 || mentions[d.key] > 1) continue;
+        if (d.name == syntax::kNoNode || d.reads + d.writes > 0 ||
+            mentions[std::size_t(indexOf(d.key))].second > 1)
+            continue;
         if (model.module() && model.module()->uses(std::string(d.key))) continue;
         reportAt(file, analysis, d.name,
                  std::string("The private ") + std::string(kindName(d)) + " `" +

@@ -7,6 +7,7 @@
 #include "lexer/t_token.h"
 #include "semantic/analysis.h"
 #include "semantic/names.h"
+#include "semantic/token_text.h"
 
 using syntax::NodeId;
 using syntax::NodeKind;
@@ -33,19 +34,30 @@ void TreeRule::reportAt(const SourceFile& file, const semantic::Analysis& analys
            {.line = line, .byteColumn = first->column, .byteLength = byteLength});
 }
 
+bool MadeTokenView(const TLexer& lexer, int index, std::string_view& text) {
+    // Outside the tokens, or a token without bytes of its own (a line end, say): made.
+    const TokenRef token = lexer.GetToken(index);
+    if (!token) return false;
+    text = token->ToString();
+    return true;
+}
+
 namespace {
+// Whether tokens `a` and `b` are the same as the compiler reads them: strings as written, other
+// tokens as names.
+bool sameToken(const TLexer& lexer, int a, int b) {
+    const TokenKind kind = lexer.KindOf(a);
+    if (kind != lexer.KindOf(b)) return false;
+    std::string_view x;
+    std::string_view y;
+    if (!TokenView(lexer, a, x) || !TokenView(lexer, b, y)) return false;
+    return kind == TokenKind::StringLit ? x == y : SameKey(x, y);
+}
+
 bool sameTokens(const TLexer& lexer, int a, int aLast, int b, int bLast) {
     if (aLast - a != bLast - b) return false;
-    for (; a <= aLast; ++a, ++b) {
-        const TokenRef x = lexer.GetToken(a);
-        const TokenRef y = lexer.GetToken(b);
-        if (!x || !y || x->kind != y->kind) return false;
-        if (x->kind == TokenKind::StringLit) {
-            if (x->ToString() != y->ToString()) return false;
-        } else if (!SameKey(x->ToString(), y->ToString())) {
-            return false;
-        }
-    }
+    for (; a <= aLast; ++a, ++b)
+        if (!sameToken(lexer, a, b)) return false;
     return true;
 }
 }  // namespace
@@ -77,6 +89,12 @@ int childrenOf(const syntax::SyntaxTree& tree, NodeId n) {
 bool SameExpression(const semantic::Analysis& analysis, NodeId a, NodeId b) {
     const syntax::SyntaxTree& tree = analysis.tree();
     if (a == syntax::kNoNode || b == syntax::kNoNode) return false;
+    // The walk below compares the kinds first, and the first tokens of nodes with tokens: most
+    // pairs differ there, found without it.
+    if (tree.kind(a) != tree.kind(b)) return false;
+    if (tree.lastToken(a) >= tree.firstToken(a) &&
+        !sameToken(analysis.lexer(), tree.firstToken(a), tree.firstToken(b)))
+        return false;
     const NodeId aEnd = tree.subtreeEnd(a);
     const NodeId bEnd = tree.subtreeEnd(b);
     NodeId x = a;
@@ -106,6 +124,21 @@ bool ConditionalBetween(const syntax::SyntaxTree& tree, NodeId a, NodeId b) {
     const std::vector<NodeId>& marks = tree.conditionals();
     const auto at = std::lower_bound(marks.begin(), marks.end(), a);
     return at != marks.end() && *at < tree.subtreeEnd(b);
+}
+
+std::string_view NodeText(const semantic::Analysis& analysis, NodeId node) {
+    const TLexer& lexer = analysis.lexer();
+    if (lexer._tokens.empty() && lexer._lexer) {
+        const syntax::SyntaxTree& tree = analysis.tree();
+        const int first = tree.firstToken(node);
+        const int last = tree.lastToken(node);
+        const std::string_view a = semantic::TokenText(lexer, first);
+        const std::string_view b = last == first ? a : semantic::TokenText(lexer, last);
+        // A token without bytes of its own (or a span that runs backwards) is left to the model.
+        if (a.data() && b.data() && a.data() <= b.data() + b.size())
+            return std::string_view(a.data(), std::size_t(b.data() + b.size() - a.data()));
+    }
+    return analysis.model().textOf(node);
 }
 
 std::string Quoted(const semantic::Analysis& analysis, NodeId node) {

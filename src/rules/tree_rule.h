@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/base_rule.h"
+#include "lexer/t_lexer.h"
 #include "syntax/syntax_tree.h"
 
 namespace semantic {
@@ -31,6 +32,23 @@ bool SameExpression(const semantic::Analysis& analysis, syntax::NodeId a, syntax
 
 // Whether a `?` line stands between nodes `a` and `b` (a before b), or inside either.
 bool ConditionalBetween(const syntax::SyntaxTree& tree, syntax::NodeId a, syntax::NodeId b);
+
+// The text of token `index` as its TToken gives it (ToString), read from the scanner's record
+// when the token has bytes of its own; false outside the tokens. Inline: asked for the tokens of
+// every pair of expressions compared.
+bool MadeTokenView(const TLexer& lexer, int index, std::string_view& text);
+inline bool TokenView(const TLexer& lexer, int index, std::string_view& text) {
+    const TokenKind kind = lexer.KindOf(index);
+    text = lexer.TextAt(index);
+    if (kind != TokenKind::Invalid && kind != TokenKind::Newline && kind != TokenKind::Eof &&
+        !text.empty()) [[likely]]
+        return true;
+    return MadeTokenView(lexer, index, text);
+}
+
+// The source text of a node's tokens, as Model::textOf gives it, read from the scanner's records
+// without making the tokens.
+std::string_view NodeText(const semantic::Analysis& analysis, syntax::NodeId node);
 
 // `text` in backticks, as messages quote code.
 std::string Ticked(std::string_view text);

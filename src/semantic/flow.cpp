@@ -41,8 +41,32 @@ void Flow::compute() {
     // Most files know of no function that always throws: then no call is looked at.
     const ModuleFacts* module = _model.module();
     _mayThrow = !_throwing.empty() || (module && !module->files().empty());
-    for (auto n = order.rbegin(); n != order.rend(); ++n)
-        _bits[std::size_t(*n)] = bitsOf(*n);
+    // The first node after the current one whose bits are not 0. A block, If, Select or For
+    // with none of those below it passes nothing up and goes on (every If, Case and Default has
+    // a block): most have none, and then their children need no look.
+    NodeId firstSet = _tree.size();
+    for (auto at = order.rbegin(); at != order.rend(); ++at) {
+        const NodeId n = *at;
+        uint8_t bits = 0;
+        switch (_tree.kind(n)) {
+            case NodeKind::ExprStmt:
+                bits = _mayThrow && callsThrowing(n) ? kEnds : 0;
+                break;
+            case NodeKind::File:
+            case NodeKind::Block:
+            case NodeKind::If:
+            case NodeKind::Select:
+            case NodeKind::For:
+                if (firstSet >= _tree.subtreeEnd(n)) break;
+                bits = bitsOf(n);
+                break;
+            default:
+                bits = bitsOf(n);
+                break;
+        }
+        _bits[std::size_t(n)] = bits;
+        if (bits) firstSet = n;
+    }
 }
 
 uint8_t Flow::blockBits(NodeId block) const {

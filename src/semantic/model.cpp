@@ -1391,7 +1391,7 @@ std::string_view Model::textOf(NodeId node) const {
     return std::string_view(first->_from(), std::size_t(last->_to() - first->_from()));
 }
 
-FileFacts Model::facts(const std::unordered_set<std::string>& throwing, bool uses) const {
+FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
     FileFacts facts;
     facts.throwing = throwing;
     for (const Declaration& d : _declarations) {
@@ -1404,15 +1404,6 @@ FileFacts Model::facts(const std::unordered_set<std::string>& throwing, bool use
             type.members.emplace(_declarations[std::size_t(d)].key,
                                  _declarations[std::size_t(d)].kind);
         facts.types.emplace(type.key, std::move(type));
-    }
-    if (uses) {
-        // One key buffer for every identifier: a name met again costs no allocation.
-        std::string key;
-        _lexer.ForEachKind([&](int i, TokenKind kind) {
-            if (kind != TokenKind::Id) return;
-            FoldName(key, TokenText(_lexer, i));
-            facts.used.insert(key);
-        });
     }
     return facts;
 }

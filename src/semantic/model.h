@@ -146,8 +146,7 @@ class Model {
     std::string_view textOf(syntax::NodeId node) const;
 
     // This file's own facts, for the files that include or import it; `throwing` from its Flow.
-    // Without `uses`, the identifiers written in it are left out.
-    FileFacts facts(const std::unordered_set<std::string>& throwing, bool uses = true) const;
+    FileFacts facts(const std::unordered_set<std::string>& throwing) const;
 
   private:
     friend class Builder;

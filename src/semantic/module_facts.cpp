@@ -205,6 +205,7 @@ ModuleFacts::ModuleFacts(FactsSource& source, const std::string& path, const Fil
         pending.insert(pending.end(), facts->includes.begin(), facts->includes.end());
         _imports.insert(_imports.end(), facts->imports.begin(), facts->imports.end());
         _files.push_back(std::move(facts));
+        _paths.push_back(next);
     }
 }
 
@@ -227,7 +228,13 @@ bool ModuleFacts::assigns(const std::string& key) const {
 }
 
 bool ModuleFacts::uses(const std::string& key) const {
-    return AnyFileHas(_files, &FileFacts::used, key);
+    // Asked for seldom (a Private name its own file never uses): each file's identifiers are
+    // read only then.
+    for (const std::string& path : _paths) {
+        const std::shared_ptr<const KeySet> used = _source->usesOf(path);
+        if (!used || used->count(key)) return true;
+    }
+    return false;
 }
 
 bool ModuleFacts::throws(const std::string& key) const {

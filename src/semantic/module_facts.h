@@ -69,11 +69,12 @@ struct TypeFacts {
 };
 
 // What one file declares, as far as the lookups of the files that include or import it need.
+// The identifiers written in it are not among them: few lookups ask for those, so a FactsSource
+// gives them on their own (usesOf).
 struct FileFacts {
     // File-level names (functions, globals, constants, types) with their kinds.
     std::unordered_map<std::string, DeclKind> declared;
     std::unordered_set<std::string> assigned;  // names assigned without a declaration
-    KeySet used;                               // every identifier written in it
     std::unordered_set<std::string> throwing;  // functions whose every path throws
     std::unordered_map<std::string, TypeFacts> types;
     // The real paths of the files it Includes and of the BlitzMax files it Imports by path, and
@@ -113,13 +114,16 @@ class FactsSource {
   public:
     virtual ~FactsSource() = default;
     virtual std::shared_ptr<const FileFacts> factsOf(const std::string& path) = 0;
-    // Those facts without the uses and the functions that throw (what an importer's lookup of a
+    // Those facts without the functions that throw (what an importer's lookup of a
     // base type needs), which cost less to make.
     virtual std::shared_ptr<const FileFacts> typesOf(const std::string& path) = 0;
     // The outline of the file, its references resolved to real paths (empty when it cannot be
     // read or scanned, as it then declares nothing); null when not known, and then it may
     // declare anything.
     virtual std::shared_ptr<const FileOutline> outlineOf(const std::string&) { return nullptr; }
+    // Every identifier written in the file, as keys; null when it cannot be read or scanned
+    // (then it may use any name).
+    virtual std::shared_ptr<const KeySet> usesOf(const std::string&) { return nullptr; }
 };
 
 // What the rest of one file's module declares: the files it Includes (and they Include), read at
@@ -147,12 +151,10 @@ class ModuleFacts {
     // declares it.
     const TypeFacts* type(const std::string& key, bool imports = true) const;
 
-    // For the tests and for a module assembled by hand.
-    void addFile(std::shared_ptr<const FileFacts> facts) { _files.push_back(std::move(facts)); }
-
   private:
     FactsSource* _source = nullptr;
     std::vector<std::shared_ptr<const FileFacts>> _files;
+    std::vector<std::string> _paths;  // the real path of each of _files
     // Whether an imported file not read yet may declare type `key`.
     bool mayImport(const std::string& key) const;
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/thread_owned.h"
 #include "lexer/t_lexer.h"
@@ -359,6 +363,20 @@ std::string_view SoftDisplay(int kind) {
     return {};
 }
 
+// The soft kind of each word the scanner lists (Scanner::kSoftWords, from 1), which names the
+// same words as kSoftWords.
+constexpr auto kScannerSoftKinds = [] {
+    static_assert(std::size(Scanner::kSoftWords) == kSoftWordCount);
+    std::array<uint8_t, kSoftWordCount + 1> kinds{};
+    kinds[0] = T::TOK_ID;
+    for (size_t i = 0; i < kSoftWordCount; ++i) {
+        for (const SoftWord& w : kSoftWords)
+            if (w.lower == Scanner::kSoftWords[i]) kinds[i + 1] = w.kind;
+        if (kinds[i + 1] == 0) throw "a word the scanner lists is not a soft word";
+    }
+    return kinds;
+}();
+
 // A significant token: comments, continuations and conditional lines are gone.
 struct Tok {
     int32_t first;  // the lexer's token index
@@ -502,6 +520,14 @@ constexpr std::array<uint8_t, 256> MakeRunKinds() {
     return run;
 }
 constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
+// The kinds a run does not take as they are, but for identifiers (which the scanner's list of
+// soft words classifies).
+constexpr std::array<uint8_t, 256> kOddInRun = [] {
+    std::array<uint8_t, 256> odd{};
+    for (size_t k = 0; k < odd.size(); ++k)
+        odd[k] = kRunKinds[k] != kRunPlain && k != size_t(T::TOK_ID);
+    return odd;
+}();
 
 // A `?` line, and where it stands among the significant tokens.
 struct Marker {
@@ -531,6 +557,13 @@ constexpr std::array<bool, 256> MakeEndsOperand() {
     return ends;
 }
 constexpr std::array<bool, 256> kEndsOperand = MakeEndsOperand();
+// An identifier or a literal: one token, one node.
+constexpr std::array<bool, 256> kSimpleOperand = [] {
+    std::array<bool, 256> simple{};
+    for (int k : {T::TOK_ID, T::TOK_NUMBER_LIT, T::TOK_STRING_LIT, T::TOK_HEX_LIT, T::TOK_BIN_LIT})
+        simple[size_t(k)] = true;
+    return simple;
+}();
 // Tokens after an identifier or a literal that leave it a node of its own (an operator may
 // follow): no type suffix, member, call, index or generic argument.
 constexpr std::array<bool, 256> MakeTakesNothing() {
@@ -571,7 +604,7 @@ struct Open {
 // Thrown to unwind a statement after a syntax error has been recorded.
 struct Abort {};
 
-bool IsPrimitiveKeyword(int k) {
+constexpr bool IsPrimitiveKeyword(int k) {
     return (k >= T::TOK_FLOAT_KW && k <= T::TOK_OBJECT_KW) || k == K_PRIMITIVE;
 }
 
@@ -678,6 +711,42 @@ class ConditionEvaluator {
     int _end;
 };
 
+// The assignment operator a token is, or 0.
+constexpr int AssignOp(int k) {
+    switch (k) {
+        case T::TOK_EQUALS:
+            return int(Op::Assign);
+        case T::TOK_ASSIGN_ADD:
+            return int(Op::AddAssign);
+        case T::TOK_ASSIGN_SUBTRACT:
+            return int(Op::SubAssign);
+        case T::TOK_ASSIGN_MULTIPLY:
+            return int(Op::MulAssign);
+        case T::TOK_ASSIGN_DIVIDE:
+            return int(Op::DivAssign);
+        case T::TOK_ASSIGN_POWER:
+            return int(Op::PowAssign);
+        case T::TOK_ASSIGN_SHL:
+            return int(Op::ShlAssign);
+        case T::TOK_ASSIGN_SHR:
+            return int(Op::ShrAssign);
+        case T::TOK_ASSIGN_SAR:
+            return int(Op::SarAssign);
+        case T::TOK_ASSIGN_MOD:
+            return int(Op::ModAssign);
+        case T::TOK_ASSIGN_XOR:
+            return int(Op::XorAssign);
+        case T::TOK_ASSIGN_AND:
+            return int(Op::AndAssign);
+        case T::TOK_ASSIGN_OR:
+            return int(Op::OrAssign);
+        case T::TOK_ASSIGN_AUTO:
+            return int(Op::Assign);
+        default:
+            return 0;
+    }
+}
+
 class Parser {
   public:
     explicit Parser(const TLexer& lexer, const Target* target = nullptr)
@@ -713,7 +782,12 @@ class Parser {
     // over every token is the parse's largest single loop.
     class ScannerTokens {
       public:
-        explicit ScannerTokens(const Scanner& scanner) : _scanner(scanner) {}
+        explicit ScannerTokens(const Scanner& scanner)
+            : _scanner(scanner),
+              _soft(scanner.softWords().data()),
+              _softEnd(_soft + scanner.softWords().size()) {
+            _softAt = _soft != _softEnd ? _soft->index : INT_MAX;
+        }
         [[gnu::always_inline]] int kind(int i) {
             if (uint32_t(i - _blockFirst) >= Scanner::kBlockSize) load(i);
             return Kind(_block[i - _blockFirst].kind);
@@ -721,30 +795,73 @@ class Parser {
         // After kind(i): writes the tokens from i on that kRunKinds takes (i's at least) to
         // `out`, up to `n` or the end of i's block, and returns the index of the first not
         // taken.
-        [[gnu::always_inline]] int takeRun(int i, int n, Tok*& out) const {
+        [[gnu::always_inline]] int takeRun(int i, int n, Tok*& out) {
             const PackedToken* record = _block + (i - _blockFirst);
             const PackedToken* const stop =
                 _block + (std::min(n, _blockFirst + int(Scanner::kBlockSize)) - _blockFirst);
+            // The soft words read outside runs are behind.
+            while (_softAt < i)
+                nextSoft();
             Tok* at = out;
-            for (; record != stop; ++record, ++i) {
-                int k = Kind(record->kind);
-                const uint8_t run = kRunKinds[size_t(k)];
-                if (run != kRunPlain) [[unlikely]] {
-                    if (run == kRunWord) {
-                        k = wordKind(*record, i);
-                    } else if (run == kRunSkip) {
-                        continue;
-                    } else if (run != kRunNumber || record + 1 == stop ||
-                               record[1].kind == TokenKind::Dot ||
-                               record[1].kind == TokenKind::NumberLit) {
-                        break;
+            for (;;) {
+#if defined(__SSE2__)
+                // Four tokens at a time, up to the next soft word, while none is odd: each
+                // record's kind goes to a token beside its index, two tokens a vector.
+                const ptrdiff_t soft = ptrdiff_t(_softAt) - _blockFirst;
+                const PackedToken* const bound = soft < stop - _block ? _block + soft : stop;
+                if (bound - record >= 4) {
+                    static_assert(sizeof(Tok) == 8 && sizeof(PackedToken) == 8);
+                    static_assert(offsetof(Tok, kind) == 4 && offsetof(PackedToken, kind) == 6);
+                    const __m128i kinds = _mm_set_epi32(0xFF, 0, 0xFF, 0);
+                    const __m128i four = _mm_set1_epi64x(4);
+                    __m128i first = _mm_add_epi64(_mm_set1_epi64x(i), _mm_set_epi64x(1, 0));
+                    __m128i third = _mm_add_epi64(first, _mm_set1_epi64x(2));
+                    const PackedToken* const lastFour = bound - 4;
+                    while (record <= lastFour &&
+                           (kOddInRun[size_t(record[0].kind)] | kOddInRun[size_t(record[1].kind)] |
+                            kOddInRun[size_t(record[2].kind)] |
+                            kOddInRun[size_t(record[3].kind)]) == 0) {
+                        const __m128i* const in = reinterpret_cast<const __m128i*>(record);
+                        const __m128i a =
+                            _mm_and_si128(_mm_srli_epi64(_mm_loadu_si128(in), 16), kinds);
+                        const __m128i b =
+                            _mm_and_si128(_mm_srli_epi64(_mm_loadu_si128(in + 1), 16), kinds);
+                        __m128i* const to = reinterpret_cast<__m128i*>(at);
+                        _mm_storeu_si128(to, _mm_or_si128(a, first));
+                        _mm_storeu_si128(to + 1, _mm_or_si128(b, third));
+                        first = _mm_add_epi64(first, four);
+                        third = _mm_add_epi64(third, four);
+                        record += 4;
+                        at += 4;
                     }
+                    i = _blockFirst + int(record - _block);
                 }
-                at->first = i;
-                // kind and joined (0) in one store.
-                const uint16_t kindJoined = uint16_t(uint8_t(k));
-                std::memcpy(&at->kind, &kindJoined, 2);
-                ++at;
+#endif
+                // The next four tokens one at a time: one of them is odd or a soft word, or
+                // they are the last.
+                if (record == stop) break;
+                const PackedToken* const chunkEnd = stop - record >= 4 ? record + 4 : stop;
+                for (; record != chunkEnd; ++record, ++i) {
+                    int k = Kind(record->kind);
+                    const uint8_t run = kRunKinds[size_t(k)];
+                    if (run != kRunPlain) [[unlikely]] {
+                        if (run == kRunWord) {
+                            k = wordKind(i);
+                        } else if (run == kRunSkip) {
+                            continue;
+                        } else if (run != kRunNumber || record + 1 == stop ||
+                                   record[1].kind == TokenKind::Dot ||
+                                   record[1].kind == TokenKind::NumberLit) {
+                            out = at;
+                            return i;
+                        }
+                    }
+                    at->first = i;
+                    // kind and joined (0) in one store.
+                    const uint16_t kindJoined = uint16_t(uint8_t(k));
+                    std::memcpy(&at->kind, &kindJoined, 2);
+                    ++at;
+                }
             }
             out = at;
             return i;
@@ -756,11 +873,12 @@ class Parser {
             if (p.size == PackedToken::kIrregular) return _scanner.textAt(i);
             return std::string_view(_text + p.start, size_t(p.size) - 1);
         }
-        // The soft kind of identifier i, or TOK_ID.
-        [[gnu::always_inline]] int wordKind(const PackedToken& p, int i) const {
-            if (p.size == PackedToken::kIrregular) [[unlikely]]
-                return SoftKind(_scanner.textAt(i));
-            return SoftKind(_text + p.start, size_t(p.size) - 1);
+        // The soft kind of identifier i, or TOK_ID, from the scanner's list of soft words.
+        [[gnu::always_inline]] int wordKind(int i) {
+            if (i != _softAt) return T::TOK_ID;
+            const int k = kScannerSoftKinds[_soft->word];
+            nextSoft();
+            return k;
         }
 
       private:
@@ -768,10 +886,17 @@ class Parser {
             _block = _scanner.blockOf(i);
             _blockFirst = i & ~int(Scanner::kBlockSize - 1);
         }
+        void nextSoft() {
+            ++_soft;
+            _softAt = _soft != _softEnd ? _soft->index : INT_MAX;
+        }
         const Scanner& _scanner;
         const char* const _text = _scanner.bufferStart();
         const PackedToken* _block = nullptr;
         int _blockFirst = -int(Scanner::kBlockSize);
+        const Scanner::SoftWord* _soft;
+        const Scanner::SoftWord* const _softEnd;
+        int32_t _softAt;  // the token index of *_soft, INT_MAX past the last
     };
     // The same through the lexer, whose tokens were filled in by hand.
     struct LexerTokens {
@@ -978,13 +1103,25 @@ class Parser {
 
     // The current token's kind: the parse moves at most one past the end token, onto a copy.
     // The current token's significant index.
-    int pos() const { return int(_at - _toks); }
-    int kind() const { return _at->kind; }
+    int pos() const {
+        return int(_at - _toks);
+    }
+    int kind() const {
+        return _at->kind;
+    }
     // `ahead` below kLookAhead, or a look that stops at the end token (atArrayDef).
-    int kind(int ahead) const { return _at[ahead].kind; }
-    bool at(int k) const { return kind() == k; }
-    bool atEof() const { return kind() == T::TOK_EOF; }
-    int tokFirst() const { return _at->first; }
+    int kind(int ahead) const {
+        return _at[ahead].kind;
+    }
+    bool at(int k) const {
+        return kind() == k;
+    }
+    bool atEof() const {
+        return kind() == T::TOK_EOF;
+    }
+    int tokFirst() const {
+        return _at->first;
+    }
 
     [[gnu::always_inline]] void advance() {
         if (atEof()) return;
@@ -995,6 +1132,11 @@ class Parser {
         if (comma)
             while (at(T::TOK_NEWLINE) || at(T::TOK_SEMICOLON))
                 ++_at;
+    }
+    // Reads the current token, known to be neither the end nor a comma.
+    [[gnu::always_inline]] void step() {
+        _lastTok = _at->last();
+        ++_at;
     }
     [[gnu::always_inline]] bool accept(int k) {
         if (!at(k)) return false;
@@ -1012,40 +1154,82 @@ class Parser {
 
     // Nodes are made in preorder. A node whose kind is known before its children takes its
     // slot when it opens (`openNode`, then `closeNode`); a node that turns out to hold what was
-    // read from a mark on (an operand that an operator follows, a callee that brackets follow) is
-    // made there in front of it (`emit`).
-    int mark() const { return int(_nodes.size()); }
+    // read from a mark on (an operand that an operator follows, a callee that brackets follow)
+    // is made there in front of it (`emit`).
+    int mark() const {
+        return int(_nodes.size());
+    }
     [[gnu::always_inline]] int openNode() {
         append();
         return int(_nodes.size()) - 1;
     }
-    // Grown by half, not doubled: the nodes are most of the parse's memory.
+    // An open node's slot holds nothing until it closes: nothing reads a node before it is
+    // closed, and a statement given up drops the nodes it opened.
     [[gnu::always_inline]] Node& append() {
-        Node& node = _nodes.append();
-        node.kind = NodeKind::Error;  // an open node's slot until it closes
-        return node;
+        return _nodes.append();
     }
     [[gnu::always_inline]] void closeNode(int slot, NodeKind k, int firstTok, int op = 0,
                                           uint16_t flags = 0) {
-        fill(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+        fill<false>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
     }
+    // The same for a node that has read its first token (`firstTok` is at most _lastTok).
+    [[gnu::always_inline]] void closeTaken(int slot, NodeKind k, int firstTok, int op = 0,
+                                           uint16_t flags = 0) {
+        fill<true>(_nodes[size_t(slot)], k, op, flags, firstTok, int32_t(_nodes.size()) - slot);
+    }
+    template <bool kTaken>
     [[gnu::always_inline]] void fill(Node& node, NodeKind k, int op, uint16_t flags, int first,
                                      int32_t size) {
         // A node of no tokens (an empty Block) sits just after the last token read.
-        if (_lastTok < first) first = _lastTok + 1;
+        if (!kTaken && _lastTok < first) first = _lastTok + 1;
         SyntaxTree::SetNode(node, k, op, flags, first, _lastTok, size);
     }
     // `made`: the nodes an operator loop has already made at `m` (a chain of `+`, of `.x`).
     [[gnu::always_inline]] void emit(int m, NodeKind k, int firstTok, int op = 0,
                                      uint16_t flags = 0, int made = 0) {
+        emitOver<false>(m, k, firstTok, op, flags, made);
+    }
+    // The same for a node whose first token has been read.
+    [[gnu::always_inline]] void emitTaken(int m, NodeKind k, int firstTok, int op = 0,
+                                          uint16_t flags = 0, int made = 0) {
+        emitOver<true>(m, k, firstTok, op, flags, made);
+    }
+    template <bool kTaken>
+    [[gnu::always_inline]] void emitOver(int m, NodeKind k, int firstTok, int op, uint16_t flags,
+                                         int made) {
         const size_t at = size_t(m);
         const size_t count = _nodes.size() - at;
         if (count == 0) {
-            fill(append(), k, op, flags, firstTok, 1);
+            fill<kTaken>(append(), k, op, flags, firstTok, 1);
             return;
         }
-        const size_t slot = makeRoomAt(at, count, made);
-        fill(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+        size_t slot = at;
+        if (count <= 3) {
+            // The usual operand, moved inline (no gap stands in front of so few nodes).
+            append();
+            Node* const from = &_nodes[at];
+            if (count == 3) from[3] = from[2];
+            if (count >= 2) from[2] = from[1];
+            from[1] = from[0];
+        } else {
+            slot = makeRoomAt(at, count, made);
+        }
+        fill<kTaken>(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
+    }
+    // A slot in front of the nodes from `m` on (at least one), for a node that will hold them
+    // and what is read next; closed by closeTaken.
+    [[gnu::always_inline]] int slotBefore(int m, int made) {
+        const size_t at = size_t(m);
+        const size_t count = _nodes.size() - at;
+        if (count <= 3) {
+            append();
+            Node* const from = &_nodes[at];
+            if (count == 3) from[3] = from[2];
+            if (count >= 2) from[2] = from[1];
+            from[1] = from[0];
+            return m;
+        }
+        return int(makeRoomAt(at, count, made));
     }
     // Makes a free slot in front of the `count` nodes from `at`, for a node that holds them;
     // returns where it is.
@@ -1082,11 +1266,13 @@ class Parser {
         SyntaxTree::SetNode(append(), k, 0, flags, first, last, 1);
     }
     // Drops the nodes from `m` on (a statement given up after a syntax error).
-    void truncate(int m) { _nodes.truncate(size_t(m)); }
-    // A node of the one current token.
+    void truncate(int m) {
+        _nodes.truncate(size_t(m));
+    }
+    // A node of the one current token, which is neither the end nor a comma.
     [[gnu::always_inline]] void leaf(NodeKind k, int op = 0, uint16_t flags = 0) {
         const int first = tokFirst();
-        advance();
+        step();
         // Its one token was just read: first is at most _lastTok.
         SyntaxTree::SetNode(append(), k, op, flags, first, _lastTok, 1);
     }
@@ -1152,7 +1338,9 @@ class Parser {
         if (IsWordKind(t.kind)) return std::string(T::KindName(t.kind));
         return "'" + std::string(_lx.GetToken(t.first)->ToString()) + "'";
     }
-    std::string describe() const { return describe(pos()); }
+    std::string describe() const {
+        return describe(pos());
+    }
 
     void expect(int k, std::string_view what) {
         if (accept(k)) return;
@@ -1198,7 +1386,9 @@ class Parser {
     }
 
     // Whether the next marker stands before the current token.
-    bool markerDue() const { return _at >= _markerAt; }
+    bool markerDue() const {
+        return _at >= _markerAt;
+    }
     void setNextMarker(size_t next) {
         _nextMarker = next;
         // Past the tokens when there is none: the parse goes at most one past the end token.
@@ -1216,7 +1406,8 @@ class Parser {
         }
     }
 
-    // ---- blocks ------------------------------------------------------------------------------
+    // ---- blocks
+    // ------------------------------------------------------------------------------
 
     static std::string_view ConstructName(Construct c) {
         switch (c) {
@@ -1332,7 +1523,16 @@ class Parser {
             closers[size_t(k)] = true;
         return closers;
     }();
-    static bool IsCloser(int k) { return kClosers[size_t(uint8_t(k))]; }
+    static bool IsCloser(int k) {
+        return kClosers[size_t(uint8_t(k))];
+    }
+    // The words that parsePrimary reads as a name: not Then, no closer.
+    static constexpr std::array<bool, 256> kNameStarts = [] {
+        std::array<bool, 256> names{};
+        for (size_t k = 0; k < names.size(); ++k)
+            names[k] = kWordKinds[k] && int(k) != T::TOK_THEN_KW && !kClosers[k];
+        return names;
+    }();
     // The kinds that start a statement in any block: no closer, member keyword, line end, `;`
     // or end of file.
     static constexpr std::array<bool, 256> kStartsStatement = [] {
@@ -1360,30 +1560,32 @@ class Parser {
         for (;;) {
             if (markerDue()) flushMarkers(pos());
             const int k = kind();
-            if (kStartsStatement[size_t(k)]) [[likely]] {
-                statementGuarded(c);
-                continue;
-            }
-            if (k == T::TOK_EOF) break;
-            if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
-                               k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
-                break;
-            if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
-                ++_at;
-                continue;
-            }
-            const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
-            if (IsCloser(k) || (member && !IsTypeBody(c))) {
-                if (takenByOpen(k)) break;
-                if (IsCloser(k)) {
-                    report(pos(), strayMessage(k));
-                    const int from = pos();
+            if (!kStartsStatement[size_t(k)]) [[unlikely]] {
+                if (k == T::TOK_EOF) break;
+                if (singleLine && (k == T::TOK_NEWLINE || k == T::TOK_ELSE_KW ||
+                                   k == T::TOK_ELSEIF_KW || k == T::TOK_ENDIF_KW))
+                    break;
+                if (k == T::TOK_NEWLINE || k == T::TOK_SEMICOLON) {
                     ++_at;
-                    skipLine(from);
                     continue;
                 }
+                const bool member = k == T::TOK_METHOD_KW || k == K_FIELD;
+                if (IsCloser(k) || (member && !IsTypeBody(c))) {
+                    if (takenByOpen(k)) break;
+                    if (IsCloser(k)) {
+                        report(pos(), strayMessage(k));
+                        const int from = pos();
+                        ++_at;
+                        skipLine(from);
+                        continue;
+                    }
+                }
             }
+            // The one place a statement starts: inline, so that the loop keeps its state.
             statementGuarded(c);
+            // The line end after it, when no marker stands before the token after it (a single
+            // line If's body ends there).
+            if (!singleLine && at(T::TOK_NEWLINE) && _at + 1 < _markerAt) ++_at;
         }
         closeNode(m, NodeKind::Block, first);
     }
@@ -1416,7 +1618,7 @@ class Parser {
     }
 
     // One statement; after a syntax error the rest of its line is skipped.
-    void statementGuarded(Construct c) {
+    [[gnu::always_inline]] void statementGuarded(Construct c) {
         const int m = mark();
         const size_t open = _open.size();
         const size_t marker = _nextMarker;
@@ -1430,6 +1632,7 @@ class Parser {
                 if (c != Construct::File) throw;
                 truncate(m);
                 _open.resize(open);
+                countExterns();
                 setNextMarker(marker);
                 _depth = depth;
                 while (!atEof())
@@ -1441,6 +1644,7 @@ class Parser {
             }
             truncate(m);
             _open.resize(open);
+            countExterns();
             setNextMarker(marker);
             _depth = depth;
             skipLine(from);
@@ -1483,7 +1687,8 @@ class Parser {
         return false;
     }
 
-    // ---- statements ----------------------------------------------------------------------------
+    // ---- statements
+    // ----------------------------------------------------------------------------
 
     // Soft keywords are names when an assignment, a member or an index follows them; after
     // Return and Throw a bracket opens the array literal they give back (`Return [a, b]`).
@@ -1494,7 +1699,7 @@ class Parser {
                (next >= T::TOK_ASSIGN_ADD && next <= T::TOK_ASSIGN_AUTO);
     }
 
-    void parseStatement(Construct c) {
+    [[gnu::always_inline]] void parseStatement(Construct c) {
         const int k = kind();
         if (k >= K_FIRST && k < K_LAST && softUsedAsName()) {
             parseExpressionStatement();
@@ -1606,13 +1811,13 @@ class Parser {
     void simpleWithName(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (at(T::TOK_STRING_LIT)) {
             leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         } else {
             parseDottedName();
         }
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
 
     void parseDottedName() {
@@ -1631,38 +1836,40 @@ class Parser {
         if (!IsWordKind(kind())) failName();
         leaf(NodeKind::Name);
     }
-    [[noreturn, gnu::noinline]] void failName() { fail("Expected a name, found " + describe()); }
+    [[noreturn, gnu::noinline]] void failName() {
+        fail("Expected a name, found " + describe());
+    }
 
     void keywordWithOptionalExpr(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (!atEos() && !IsCloser(kind())) parseExpr();
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void keywordWithOptionalName(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         accept(T::TOK_HASH);
         if (!atEos() && IsWordKind(kind()) && !IsCloser(kind())) parseName();
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void keywordWithExprs(NodeKind k) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         if (!atEos()) {
             parseExpr();
             while (accept(T::TOK_COMMA))
                 parseExpr();
         }
-        closeNode(m, k, first);
+        closeTaken(m, k, first);
     }
     void parseAssert() {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         parseExpr();
         if (accept(T::TOK_COMMA) || accept(T::TOK_ELSE_KW)) parseExpr();
         closeNode(m, NodeKind::Assert, first);
@@ -1670,57 +1877,41 @@ class Parser {
     void parseLabel() {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         parseName();
         closeNode(m, NodeKind::Label, first);
     }
 
-    static int AssignOp(int k) {
-        switch (k) {
-            case T::TOK_EQUALS:
-                return int(Op::Assign);
-            case T::TOK_ASSIGN_ADD:
-                return int(Op::AddAssign);
-            case T::TOK_ASSIGN_SUBTRACT:
-                return int(Op::SubAssign);
-            case T::TOK_ASSIGN_MULTIPLY:
-                return int(Op::MulAssign);
-            case T::TOK_ASSIGN_DIVIDE:
-                return int(Op::DivAssign);
-            case T::TOK_ASSIGN_POWER:
-                return int(Op::PowAssign);
-            case T::TOK_ASSIGN_SHL:
-                return int(Op::ShlAssign);
-            case T::TOK_ASSIGN_SHR:
-                return int(Op::ShrAssign);
-            case T::TOK_ASSIGN_SAR:
-                return int(Op::SarAssign);
-            case T::TOK_ASSIGN_MOD:
-                return int(Op::ModAssign);
-            case T::TOK_ASSIGN_XOR:
-                return int(Op::XorAssign);
-            case T::TOK_ASSIGN_AND:
-                return int(Op::AndAssign);
-            case T::TOK_ASSIGN_OR:
-                return int(Op::OrAssign);
-            case T::TOK_ASSIGN_AUTO:
-                return int(Op::Assign);
-            default:
-                return 0;
-        }
-    }
+    // The assignment operators by token kind (0: none).
+    static constexpr std::array<uint8_t, 256> kAssignOps = [] {
+        std::array<uint8_t, 256> ops{};
+        for (size_t k = 0; k < ops.size(); ++k)
+            ops[k] = uint8_t(AssignOp(int(k)));
+        return ops;
+    }();
 
     void parseExpressionStatement() {
         const int first = tokFirst();
+        if (at(T::TOK_ID)) {
+            if (const int op = kAssignOps[size_t(kind(1))]) {
+                // `name = value`: the name is its one node, as parsePostfix would make it.
+                const int m = openNode();
+                leaf(NodeKind::Ident);
+                step();
+                parseExpr();
+                closeTaken(m, NodeKind::Assign, first, op);
+                return;
+            }
+        }
         if (IsCloser(kind()) || !startsExpression(kind()))
             fail("Expected a statement, found " + describe());
         // An Assign or an ExprStmt, around what the statement starts with.
         const int m = openNode();
         parsePostfix(true);
-        if (const int op = AssignOp(kind())) {
+        if (const int op = kAssignOps[size_t(kind())]) {
             advance();
             parseExpr();
-            closeNode(m, NodeKind::Assign, first, op);
+            closeTaken(m, NodeKind::Assign, first, op);
             return;
         }
         const NodeKind root = _nodes[size_t(m + 1)].kind;
@@ -1731,11 +1922,12 @@ class Parser {
         } else if (root != NodeKind::Call && root != NodeKind::New && root != NodeKind::Super) {
             fail("Expected a statement, found " + describe());
         }
-        closeNode(m, NodeKind::ExprStmt, first);
+        closeTaken(m, NodeKind::ExprStmt, first);
     }
 
     // The arguments of a call statement without brackets, up to the end of the statement.
     void parseStatementArgs(int m, int first) {
+        const int slot = slotBefore(m, 0);
         if (!atEos()) {
             for (;;) {
                 if (at(T::TOK_COMMA)) {
@@ -1750,7 +1942,7 @@ class Parser {
                 }
             }
         }
-        emit(m, NodeKind::Call, first, 0, flag::kNoBrackets);
+        closeTaken(slot, NodeKind::Call, first, 0, flag::kNoBrackets);
     }
 
     // An omitted argument: no tokens, just after the last one read.
@@ -1764,7 +1956,7 @@ class Parser {
     void parseVarDecl(uint16_t storage, Construct c) {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         uint16_t flags = storage;
         for (;;) {
             if (accept(K_READONLY))
@@ -1774,18 +1966,19 @@ class Parser {
             else
                 break;
         }
-        const bool inExtern = inExternBlock();
+        const bool inExtern = _externs > 0;
         (void)c;
         do {
             parseVariable(inExtern);
         } while (accept(T::TOK_COMMA));
-        closeNode(m, NodeKind::VarDecl, first, 0, flags);
+        closeTaken(m, NodeKind::VarDecl, first, 0, flags);
     }
 
-    bool inExternBlock() const {
-        for (size_t i = _open.size(); i-- > 0;)
-            if (_open[i].construct == Construct::Extern) return true;
-        return false;
+    // After a statement given up: how many open constructs are Extern blocks.
+    void countExterns() {
+        _externs = 0;
+        for (const Open& o : _open)
+            _externs += o.construct == Construct::Extern;
     }
 
     void parseVariable(bool inExtern) {
@@ -1809,7 +2002,7 @@ class Parser {
             closeNode(tm, NodeKind::TypeRef, tfirst);
         }
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        closeNode(m, NodeKind::Variable, first);
+        closeTaken(m, NodeKind::Variable, first);
     }
 
     // `[` expr, ... `]` as the dimensions of a type (commas alone for an array of no size).
@@ -1840,10 +2033,69 @@ class Parser {
         }
     }
 
+    // The tokens that may start a declared type: sigils, `:`, a function pointer's `(`, an
+    // array's `[` and Ptr.
+    static constexpr std::array<bool, 256> kDeclTypeStarts = [] {
+        std::array<bool, 256> starts{};
+        for (int k :
+             {T::TOK_COLON, T::TOK_PERCENT, T::TOK_HASH, T::TOK_BANG, T::TOK_DOLLAR, T::TOK_AT,
+              T::TOK_DOUBLEAT, T::TOK_OPENPAREN, T::TOK_OPENBRACKET, T::TOK_PTR_KW})
+            starts[size_t(k)] = true;
+        return starts;
+    }();
+    // The sigils and `:`, which start a declared type.
+    static constexpr std::array<bool, 256> kTypeStarts = [] {
+        std::array<bool, 256> starts{};
+        for (int k : {T::TOK_COLON, T::TOK_PERCENT, T::TOK_HASH, T::TOK_BANG, T::TOK_DOLLAR,
+                      T::TOK_AT, T::TOK_DOUBLEAT})
+            starts[size_t(k)] = true;
+        return starts;
+    }();
+    // The one-token type names that parseBaseType takes without looking further when no `.` or
+    // `<` follows.
+    static constexpr std::array<bool, 256> kPlainTypeNames = [] {
+        std::array<bool, 256> names{};
+        for (size_t k = 0; k < names.size(); ++k)
+            names[k] = IsPrimitiveKeyword(int(k)) || int(k) == T::TOK_VAR_KW || kWordKinds[k];
+        return names;
+    }();
+    // The tokens after a type's name or sigil that add nothing to it: no member, generic
+    // argument, Ptr, array mark, parameters or Var.
+    static constexpr std::array<bool, 256> kEndsPlainType = [] {
+        std::array<bool, 256> ends{};
+        for (size_t k = 0; k < ends.size(); ++k)
+            ends[k] = true;
+        for (int k : {T::TOK_DOT, T::TOK_LESSTHAN, T::TOK_PTR_KW, T::TOK_OPENBRACKET,
+                      T::TOK_OPENPAREN, T::TOK_VAR_KW})
+            ends[size_t(k)] = false;
+        return ends;
+    }();
+
     // The type written after a declared name: a sigil or `:Type`, then Ptr, array marks and a
     // function pointer's parameters. No node when nothing is written.
-    void parseDeclType(bool allowFunctionPointer) {
+    // Inline: most names have no type written or one of one token.
+    [[gnu::always_inline]] void parseDeclType(bool allowFunctionPointer) {
         const int k = kind();
+        if (!kDeclTypeStarts[size_t(k)]) return;
+        // `:Int`, `:TList`, `%`: one name or sigil that nothing more follows, the usual type,
+        // made as the full reading below would make it.
+        if (kTypeStarts[size_t(k)] && _depth < kMaxNesting) {
+            const int k1 = kind(1);
+            const bool one = k == T::TOK_COLON
+                                 ? kPlainTypeNames[size_t(k1)] && kEndsPlainType[size_t(kind(2))]
+                                 : kEndsPlainType[size_t(k1)] && k1 != T::TOK_PERCENT &&
+                                       !(k == T::TOK_DOLLAR && k1 == T::TOK_ID);
+            if (one) {
+                const int first = tokFirst();
+                if (k == T::TOK_COLON) step();
+                step();
+                SyntaxTree::SetNode(append(), NodeKind::TypeRef, 0, 0, first, _lastTok, 1);
+                return;
+            }
+        }
+        fullDeclType(k, allowFunctionPointer);
+    }
+    [[gnu::noinline]] void fullDeclType(int k, bool allowFunctionPointer) {
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         if (!sigil && k != T::TOK_COLON && !(allowFunctionPointer && k == T::TOK_OPENPAREN) &&
@@ -1858,15 +2110,15 @@ class Parser {
             parseBaseType();
         }
         parseTypeSuffixes(allowFunctionPointer, false);
-        closeNode(m, NodeKind::TypeRef, first);
+        closeTaken(m, NodeKind::TypeRef, first);
     }
 
     // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
     void parseSigil() {
         const bool dollar = at(T::TOK_DOLLAR);
-        advance();
+        step();
         while (at(T::TOK_PERCENT))
-            advance();
+            step();
         if (dollar && at(T::TOK_ID)) {
             TokenRef letter = _lx.GetToken(tokFirst());
             TokenRef dollarToken = _lx.GetToken(_lastTok);
@@ -1886,14 +2138,14 @@ class Parser {
             return;
         }
         if (IsPrimitiveKeyword(k) || k == T::TOK_VAR_KW) {
-            advance();
+            step();
             return;
         }
         if (!IsWordKind(k)) fail("Expected a type, found " + describe());
-        advance();
+        step();
         while (at(T::TOK_DOT) && IsWordKind(kind(1))) {
-            advance();
-            advance();
+            step();
+            step();
         }
         if (at(T::TOK_LESSTHAN)) parseTypeArguments();
     }
@@ -1914,7 +2166,7 @@ class Parser {
         const int first = tokFirst();
         parseBaseType();
         parseTypeSuffixes(allowFunctionPointer, false);
-        closeNode(m, NodeKind::TypeRef, first);
+        closeTaken(m, NodeKind::TypeRef, first);
     }
 
     void parseTypeSuffixes(bool allowFunctionPointer, bool returnType) {
@@ -1963,13 +2215,13 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int open = pos();
-        advance();
+        step();
         while (!at(T::TOK_CLOSEPAREN)) {
             parseParameter();
             if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         }
-        advance();
-        closeNode(m, NodeKind::ParameterList, first);
+        step();
+        closeTaken(m, NodeKind::ParameterList, first);
     }
 
     void parseParameter() {
@@ -1982,27 +2234,27 @@ class Parser {
         if (accept(T::TOK_VAR_KW)) flags |= flag::kVar;
         if (accept(T::TOK_EQUALS)) parseExpr();
         if (at(T::TOK_OPENCURL)) parseMetadata();
-        closeNode(m, NodeKind::Parameter, first, 0, flags);
+        closeTaken(m, NodeKind::Parameter, first, 0, flags);
     }
 
     void parseMetadata() {
         const int m = openNode();
         const int first = tokFirst();
         const int open = pos();
-        advance();
+        step();
         while (!at(T::TOK_CLOSECURL)) {
             if (at(T::TOK_NEWLINE) || atEof()) fail(unclosed("}", "{", open));
             advance();
         }
-        advance();
-        closeNode(m, NodeKind::Metadata, first);
+        step();
+        closeTaken(m, NodeKind::Metadata, first);
     }
 
     void parseTypeParameters() {
         const int m = openNode();
         const int first = tokFirst();
         const int open = pos();
-        advance();
+        step();
         do {
             parseName();
             // A constraint: `<T Extends TBase>`.
@@ -2020,10 +2272,10 @@ class Parser {
         const int opened = pos();
         const int keyword = kind();
         const bool isMethod = keyword == T::TOK_METHOD_KW;
-        advance();
+        step();
         uint16_t flags = 0;
         const bool inInterface = c == Construct::Interface;
-        const bool inExtern = inExternBlock();
+        const bool inExtern = _externs > 0;
         header([&] {
             // The name: a word, New, Delete, or Operator and its operator.
             const int nm = mark();
@@ -2053,7 +2305,7 @@ class Parser {
                     parseSigil();
                 }
                 parseTypeSuffixes(true, true);
-                closeNode(tm, NodeKind::TypeRef, tfirst);
+                closeTaken(tm, NodeKind::TypeRef, tfirst);
             }
             if (at(T::TOK_OPENPAREN)) {
                 parseParameters();
@@ -2099,7 +2351,7 @@ class Parser {
             _open.pop_back();
             close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
         }
-        closeNode(m, NodeKind::FunctionDecl, first, keyword, flags);
+        closeTaken(m, NodeKind::FunctionDecl, first, keyword, flags);
     }
 
     void parseType(Construct c) {
@@ -2118,7 +2370,7 @@ class Parser {
             self = Construct::Interface;
             flags |= flag::kInterface;
         }
-        advance();
+        step();
         header([&] {
             parseName();
             if (at(T::TOK_LESSTHAN)) parseTypeParameters();
@@ -2166,7 +2418,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         uint16_t flags = 0;
         header([&] {
             parseName();
@@ -2200,10 +2452,12 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         if (at(T::TOK_STRING_LIT)) leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         _open.push_back({Construct::Extern, opened});
+        ++_externs;
         parseBody(Construct::Extern);
+        --_externs;
         _open.pop_back();
         close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
         closeNode(m, NodeKind::Extern, first);
@@ -2216,14 +2470,14 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] {
             parseExpr();
             accept(T::TOK_THEN_KW);
         });
         if (!at(T::TOK_NEWLINE) && !atEof()) {
             parseSingleLineIf();
-            closeNode(m, NodeKind::If, first, 0, flag::kSingleLine);
+            closeTaken(m, NodeKind::If, first, 0, flag::kSingleLine);
             return;
         }
         _open.push_back({Construct::If, opened});
@@ -2262,7 +2516,7 @@ class Parser {
         }
         _open.pop_back();
         close(Construct::If, opened, {T::TOK_ENDIF_KW});
-        closeNode(m, NodeKind::If, first);
+        closeTaken(m, NodeKind::If, first);
     }
 
     // The statements after the condition, to the end of the line, with their Else on it.
@@ -2303,7 +2557,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         uint16_t flags = 0;
         int op = 0;
         header([&] {
@@ -2351,7 +2605,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] { parseExpr(); });
         _open.push_back({Construct::While, opened});
         parseBody(Construct::While);
@@ -2365,7 +2619,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         _open.push_back({Construct::Repeat, opened});
         parseBody(Construct::Repeat);
         _open.pop_back();
@@ -2388,7 +2642,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] { parseExpr(); });
         _open.push_back({Construct::Select, opened});
         for (;;) {
@@ -2434,7 +2688,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         _open.push_back({Construct::Try, opened});
         parseBody(Construct::Try);
         for (;;) {
@@ -2476,12 +2730,48 @@ class Parser {
         int tokens;
     };
 
-    BinaryOp binaryOp(int ahead = 0) const {
+    // The operators of one token by kind; `=`, `<` and `>` may pair with the next token.
+    struct BinaryEntry {
+        uint8_t prec;
+        Op op;
+        bool pairs;
+    };
+    static constexpr std::array<BinaryEntry, 256> kBinaryOps = [] {
+        std::array<BinaryEntry, 256> ops{};
+        const auto set = [&ops](int k, int prec, Op op) {
+            ops[size_t(k)] = {uint8_t(prec), op, false};
+        };
+        set(T::TOK_OR_KW, 1, Op::Or);
+        set(T::TOK_AND_KW, 2, Op::And);
+        set(T::TOK_EQUALS, 3, Op::Eq);
+        set(T::TOK_LESSTHAN, 3, Op::Lt);
+        set(T::TOK_GREATERTHAN, 3, Op::Gt);
+        for (int k : {T::TOK_EQUALS, T::TOK_LESSTHAN, T::TOK_GREATERTHAN})
+            ops[size_t(k)].pairs = true;
+        set(T::TOK_PIPE, 4, Op::BitOr);
+        set(T::TOK_AMPERSAND, 5, Op::BitAnd);
+        set(T::TOK_TILDE, 5, Op::BitXor);
+        set(T::TOK_PLUS, 6, Op::Add);
+        set(T::TOK_MINUS, 6, Op::Sub);
+        set(T::TOK_ASTERISK, 7, Op::Mul);
+        set(T::TOK_SLASH, 7, Op::Div);
+        set(T::TOK_MOD_KW, 7, Op::Mod);
+        set(T::TOK_SHL_KW, 7, Op::Shl);
+        set(T::TOK_SHR_KW, 7, Op::Shr);
+        set(T::TOK_SAR_KW, 7, Op::Sar);
+        set(T::TOK_CARET, 8, Op::Pow);
+        return ops;
+    }();
+
+    [[gnu::always_inline]] BinaryOp binaryOp(int ahead = 0) const {
+        const BinaryEntry& e = kBinaryOps[size_t(kind(ahead))];
+        if (e.pairs) [[unlikely]]
+            return pairedOp(ahead);
+        return {e.prec, e.op, 1};
+    }
+    // A comparison, of one token or two (`<>`, `<=`, `=<`, `>=`, `=>`).
+    BinaryOp pairedOp(int ahead) const {
         switch (kind(ahead)) {
-            case T::TOK_OR_KW:
-                return {1, Op::Or, 1};
-            case T::TOK_AND_KW:
-                return {2, Op::And, 1};
             case T::TOK_EQUALS:
                 if (kind(ahead + 1) == T::TOK_LESSTHAN) return {3, Op::Le, 2};
                 if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ge, 2};
@@ -2490,62 +2780,40 @@ class Parser {
                 if (kind(ahead + 1) == T::TOK_GREATERTHAN) return {3, Op::Ne, 2};
                 if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Le, 2};
                 return {3, Op::Lt, 1};
-            case T::TOK_GREATERTHAN:
+            default:
                 if (kind(ahead + 1) == T::TOK_EQUALS) return {3, Op::Ge, 2};
                 return {3, Op::Gt, 1};
-            case T::TOK_PIPE:
-                return {4, Op::BitOr, 1};
-            case T::TOK_AMPERSAND:
-                return {5, Op::BitAnd, 1};
-            case T::TOK_TILDE:
-                return {5, Op::BitXor, 1};
-            case T::TOK_PLUS:
-                return {6, Op::Add, 1};
-            case T::TOK_MINUS:
-                return {6, Op::Sub, 1};
-            case T::TOK_ASTERISK:
-                return {7, Op::Mul, 1};
-            case T::TOK_SLASH:
-                return {7, Op::Div, 1};
-            case T::TOK_MOD_KW:
-                return {7, Op::Mod, 1};
-            case T::TOK_SHL_KW:
-                return {7, Op::Shl, 1};
-            case T::TOK_SHR_KW:
-                return {7, Op::Shr, 1};
-            case T::TOK_SAR_KW:
-                return {7, Op::Sar, 1};
-            case T::TOK_CARET:
-                return {8, Op::Pow, 1};
-            default:
-                return {0, Op::None, 0};
         }
     }
 
     // Precedence climbing over the compiler's levels; every level is left-associative.
     // `allowRange`: a whole expression may be a range `a..b` (not where `..` makes a slice).
-    void parseExpr(int minPrec = 1, bool allowRange = true) {
-        // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as
-        // the full descent below would make it.
+    // An identifier or a literal that ends the expression (`f(a, 1)`) is its one node, as the
+    // full climb would make it: tested inline, so that it costs no call.
+    [[gnu::always_inline]] void parseExpr(int minPrec = 1, bool allowRange = true) {
         const int k = kind();
-        const bool simple = k == T::TOK_ID || k == T::TOK_NUMBER_LIT || k == T::TOK_STRING_LIT ||
-                            k == T::TOK_HEX_LIT || k == T::TOK_BIN_LIT;
-        if (simple && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
+        if (kSimpleOperand[size_t(k)] && kEndsOperand[size_t(kind(1))] && _depth < kMaxNesting) {
             simpleOperand(k);
             return;
         }
+        climb(minPrec, allowRange);
+    }
+    [[gnu::noinline]] void climb(int minPrec, bool allowRange) {
         Depth depth(*this);
         const int m = mark();
         const int first = tokFirst();
-        if (simple && kTakesNothing[size_t(kind(1))])
+        const int k = kind();
+        if (kSimpleOperand[size_t(k)] && kTakesNothing[size_t(kind(1))])
             simpleOperand(k);
-        else
+        else if (kPrefixes[size_t(k)])
             parseUnary();
+        else
+            parsePostfix(false);
+        BinaryOp b = binaryOp();
         for (int made = 0;; ++made) {
-            const BinaryOp b = binaryOp();
             if (b.prec == 0 || b.prec < minPrec) {
                 if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
-                    advance();
+                    step();
                     uint16_t flags = flag::kSliceFrom;
                     if (startsRangeEnd()) {
                         parseExpr(1, false);
@@ -2557,20 +2825,46 @@ class Parser {
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
-                advance();
+                step();
+            // An identifier or a literal that no operator binding tighter follows is the right
+            // operand by itself, as the climb one level up would make it.
+            const int rk = kind();
+            if (kSimpleOperand[size_t(rk)] && kTakesNothing[size_t(kind(1))] &&
+                _depth < kMaxNesting) {
+                const BinaryOp next = binaryOp(1);
+                if (next.prec <= b.prec) {
+                    simpleOperand(rk);
+                    emitTaken(m, NodeKind::Binary, first, int(b.op), 0, made);
+                    b = next;
+                    continue;
+                }
+            }
+            // The slot goes in front of the left operand before the right one is read, so that
+            // only the left one moves.
+            const int slot = slotBefore(m, made);
             parseExpr(b.prec + 1);
-            emit(m, NodeKind::Binary, first, int(b.op), 0, made);
+            closeTaken(slot, NodeKind::Binary, first, int(b.op));
+            b = binaryOp();
         }
     }
 
     // An identifier or a literal that no suffix, member, call, index or generic argument
     // follows: its one node, as parseUnary would make it.
-    void simpleOperand(int k) {
+    [[gnu::always_inline]] void simpleOperand(int k) {
         if (k == T::TOK_ID)
             leaf(NodeKind::Ident);
         else
             leaf(NodeKind::Literal, k);
     }
+
+    // The tokens parseUnary reads as a prefix operator (or, for Abs and Sgn, may).
+    static constexpr std::array<bool, 256> kPrefixes = [] {
+        std::array<bool, 256> prefixes{};
+        for (int k : {T::TOK_MINUS, T::TOK_PLUS, T::TOK_TILDE, T::TOK_NOT_KW, T::TOK_CARET,
+                      int(K_ABS), int(K_SGN)})
+            prefixes[size_t(k)] = true;
+        return prefixes;
+    }();
 
     void parseUnary() {
         Op op = Op::None;
@@ -2608,9 +2902,9 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         parseUnary();
-        closeNode(m, NodeKind::Unary, first, int(op));
+        closeTaken(m, NodeKind::Unary, first, int(op));
     }
 
     // Whether an expression that ends a range follows `..` (`1..4`, not `(..)` or `[1..]`).
@@ -2640,7 +2934,7 @@ class Parser {
     [[gnu::always_inline]] void parseSuffixType() {
         // `x%`, `5!`, `x:Int`, after a literal or an identifier.
         const int k = kind();
-        if (kTakesNothing[size_t(k)]) return;
+        if (!kTypeStarts[size_t(k)] && k != T::TOK_OPENBRACKET) return;
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         const bool colon =
@@ -2656,7 +2950,7 @@ class Parser {
         for (int made = 0;; ++made) {
             const int k = kind();
             if (k == T::TOK_DOT) {
-                advance();
+                step();
                 parseName();
                 if (atGenericArguments()) {
                     const int tm = openNode();
@@ -2665,11 +2959,13 @@ class Parser {
                     closeNode(tm, NodeKind::TypeRef, tfirst);
                 }
                 parseSuffixType();
-                emit(m, NodeKind::Member, first, 0, 0, made);
+                emitTaken(m, NodeKind::Member, first, 0, 0, made);
             } else if (k == T::TOK_OPENPAREN) {
+                // The callee moves for the Call's slot, not the arguments.
+                const int slot = slotBefore(m, made);
                 parseCallArgs(stmt);
-                emit(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
-                     made);
+                closeTaken(slot, NodeKind::Call, first, 0,
+                           _lastCallNoBrackets ? flag::kNoBrackets : 0);
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
@@ -2722,7 +3018,7 @@ class Parser {
             _lastCallNoBrackets = true;
             return;
         }
-        advance();
+        step();
         if (accept(T::TOK_CLOSEPAREN)) {
             _lastCallNoBrackets = false;
             return;
@@ -2741,7 +3037,7 @@ class Parser {
 
     void parseIndex(int m, int first, int made) {
         const int open = pos();
-        advance();
+        step();
         uint16_t flags = 0;
         if (accept(T::TOK_DOUBLEDOT)) {
             if (!at(T::TOK_CLOSEBRACKET)) {
@@ -2749,12 +3045,12 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags, made);
+            emitTaken(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         if (at(T::TOK_CLOSEBRACKET)) {
             advance();
-            emit(m, NodeKind::Index, first, 0, 0, made);
+            emitTaken(m, NodeKind::Index, first, 0, 0, made);
             return;
         }
         parseExpr(1, false);
@@ -2765,13 +3061,13 @@ class Parser {
                 flags |= flag::kSliceTo;
             }
             if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-            emit(m, NodeKind::Slice, first, 0, flags, made);
+            emitTaken(m, NodeKind::Slice, first, 0, flags, made);
             return;
         }
         while (accept(T::TOK_COMMA))
             parseExpr(1, false);
         if (!accept(T::TOK_CLOSEBRACKET)) fail(unclosed("]", "[", open));
-        emit(m, NodeKind::Index, first, 0, 0, made);
+        emitTaken(m, NodeKind::Index, first, 0, 0, made);
     }
 
     // Whether `<` at the current token opens generic arguments that a `>` closes: the
@@ -2803,28 +3099,28 @@ class Parser {
             case T::TOK_OPENPAREN: {
                 openNode();
                 const int open = pos();
-                advance();
+                step();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
-                closeNode(m, NodeKind::Paren, first);
+                closeTaken(m, NodeKind::Paren, first);
                 return;
             }
             case T::TOK_OPENBRACKET: {
                 openNode();
                 const int open = pos();
-                advance();
+                step();
                 while (!at(T::TOK_CLOSEBRACKET)) {
                     parseExpr();
                     if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEBRACKET))
                         fail(unclosed("]", "[", open));
                 }
-                advance();
-                closeNode(m, NodeKind::ArrayLit, first);
+                step();
+                closeTaken(m, NodeKind::ArrayLit, first);
                 return;
             }
             case T::TOK_DOT:
                 openNode();
-                advance();
+                step();
                 parseName();
                 parseSuffixType();
                 closeNode(m, NodeKind::Member, first, 0, flag::kLeadingDot);
@@ -2834,7 +3130,7 @@ class Parser {
             case T::TOK_DOUBLEDOT: {
                 // A range without its start: `..^2`, `(..)`.
                 openNode();
-                advance();
+                step();
                 uint16_t flags = 0;
                 if (startsRangeEnd()) {
                     parseExpr(1, false);
@@ -2848,18 +3144,18 @@ class Parser {
             case T::TOK_FALSE_KW:
             case T::TOK_PI_KW:
                 openNode();
-                advance();
+                step();
                 parseSuffixType();
-                closeNode(m, NodeKind::Literal, first, k);
+                closeTaken(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_NUMBER_LIT:
             case T::TOK_HEX_LIT:
             case T::TOK_BIN_LIT:
             case T::TOK_STRING_LIT:
                 openNode();
-                advance();
+                step();
                 if (k != T::TOK_STRING_LIT) parseSuffixType();
-                closeNode(m, NodeKind::Literal, first, k);
+                closeTaken(m, NodeKind::Literal, first, k);
                 return;
             case T::TOK_SELF_KW:
                 leaf(NodeKind::Self);
@@ -2869,7 +3165,7 @@ class Parser {
                 return;
             case T::TOK_VARPTR_KW:
                 openNode();
-                advance();
+                step();
                 parseExpr();
                 closeNode(m, NodeKind::VarPtr, first);
                 return;
@@ -2892,9 +3188,9 @@ class Parser {
         }
         if (IsPrimitiveKeyword(k) && !(k == T::TOK_STRING_KW && kind(1) == T::TOK_DOT))
             return parseCast(m, first);
-        if (IsWordKind(k) && k != T::TOK_THEN_KW && !IsCloser(k)) {
+        if (kNameStarts[size_t(k)]) {
             openNode();
-            advance();
+            step();
             if (at(T::TOK_LESSTHAN) && atGenericArguments()) {
                 const int tm = openNode();
                 parseTypeArguments();
@@ -2903,7 +3199,7 @@ class Parser {
                 return;
             }
             parseSuffixType();
-            closeNode(m, NodeKind::Ident, first);
+            closeTaken(m, NodeKind::Ident, first);
             (void)stmt;
             return;
         }
@@ -2919,12 +3215,12 @@ class Parser {
                              IsPrimitiveKeyword(next);
         openNode();
         if (!operand) {
-            advance();
+            step();
             parseSuffixType();
             closeNode(m, NodeKind::Ident, first);
             return;
         }
-        advance();
+        step();
         parseSuffixType();
         if (op == Op::FieldOffset) {
             const bool bracket = accept(T::TOK_OPENPAREN);
@@ -2935,7 +3231,7 @@ class Parser {
         } else if (at(T::TOK_OPENPAREN)) {
             // Brackets hold the operand; without them it is the whole expression that follows.
             const int open = pos();
-            advance();
+            step();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         } else {
@@ -2948,12 +3244,12 @@ class Parser {
     void parseCast(int m, int first) {
         openNode();
         const int tm = openNode();
-        advance();
+        step();
         parseTypeSuffixes(false, false);
         closeNode(tm, NodeKind::TypeRef, first);
         if (at(T::TOK_OPENPAREN)) {
             const int open = pos();
-            advance();
+            step();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
             closeNode(m, NodeKind::Cast, first, 0, flag::kBracketed);
@@ -2971,7 +3267,7 @@ class Parser {
 
     void parseNew(int m, int first) {
         openNode();
-        advance();
+        step();
         uint16_t flags = 0;
         if (!at(T::TOK_OPENPAREN)) {
             Depth depth(*this);
@@ -2992,7 +3288,7 @@ class Parser {
         }
         if (!(flags & flag::kNewArray) && at(T::TOK_OPENPAREN)) {
             const int open = pos();
-            advance();
+            step();
             while (!at(T::TOK_CLOSEPAREN)) {
                 if (at(T::TOK_COMMA))
                     emptyArg();
@@ -3000,7 +3296,7 @@ class Parser {
                     parseExpr();
                 if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
             }
-            advance();
+            step();
         }
         closeNode(m, NodeKind::New, first, 0, flags);
     }
@@ -3009,7 +3305,7 @@ class Parser {
         Depth depth(*this);
         openNode();
         const int opened = pos();
-        advance();
+        step();
         if (IsWordKind(kind()) && !at(T::TOK_OPENPAREN)) parseName();
         parseDeclType(false);
         if (!at(T::TOK_OPENPAREN))
@@ -3037,6 +3333,7 @@ class Parser {
     const Tok* _markerAt = nullptr;  // where the next marker stands
     NodeBuffer _nodes;
     std::vector<Open> _open;
+    int _externs = 0;  // the Extern blocks among them
     std::vector<SyntaxError> _errors;
     // The current token.
     const Tok* _at = nullptr;

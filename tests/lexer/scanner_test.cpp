@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lex_test_support.h"
@@ -117,6 +118,37 @@ TEST(ScannerKeywords, OneByteOffIsAnotherWordExactly) {
             expect(std::string(spelling).erase(i, 1));
         }
     }
+}
+
+// The soft words a scan lists, as (token index, spelling).
+std::vector<std::pair<int, std::string>> SoftWordsOf(const std::string& source) {
+    const auto scanner = scanner_create(source.data(), source.data() + source.size());
+    EXPECT_EQ(scanner->run(), 0) << source;
+    std::vector<std::pair<int, std::string>> listed;
+    for (const Scanner::SoftWord& w : scanner->softWords())
+        listed.emplace_back(w.index, std::string(Scanner::kSoftWords[w.word - 1]));
+    return listed;
+}
+
+// Each soft word is listed in any case, after joined tokens and an End, and not inside a Rem
+// block, as part of a longer word or with a byte left out.
+TEST(ScannerSoftWords, EveryIdentifierThatIsOneIsListedAtItsToken) {
+    for (std::string_view spelling : Scanner::kSoftWords) {
+        const std::string lower(spelling);
+        std::string upper, mixed;
+        for (size_t i = 0; i < lower.size(); ++i) {
+            upper += char(std::toupper(static_cast<unsigned char>(lower[i])));
+            mixed += i % 2 ? upper.back() : lower[i];
+        }
+        // x UPPER :+ mixed End lower \n Rem comment EndRem lowerx lowe EOF
+        const std::string source = "x " + upper + " :+ " + mixed + " End " + lower + "\nRem " +
+                                   lower + "\nEndRem " + lower + "x " +
+                                   lower.substr(0, lower.size() - 1);
+        const std::vector<std::pair<int, std::string>> expected = {
+            {1, lower}, {3, lower}, {5, lower}};
+        EXPECT_EQ(SoftWordsOf(source), expected) << source;
+    }
+    EXPECT_TRUE(SoftWordsOf("Local Int Return_ Returns Rem").empty());
 }
 
 TEST(ScannerPunctuation, SingleCharacterTable) {

@@ -135,6 +135,17 @@ const Case kSelfComparison[] = {
     {"clean: different sides, calls, sigils of other names, outside a condition",
      "If a = b Then c()\nIf f() = f() Then c()\nIf h$ <> t$ Then c()\nx = (y = y)\n",
      {}},
+    {"in source order: a Repeat's Until after its body, nested loops",
+     "Repeat\n\tRepeat\n\t\tIf a = a Then b()\n\tUntil m >= m\n\tWhile k > k\n\tWend\nUntil n = "
+     "n\n",
+     {{3, "`a = a` compares a value with itself: it is always true"},
+      {4, "`m >= m` compares a value with itself: it is always true"},
+      {5, "`k > k` compares a value with itself: it is always false"},
+      {7, "`n = n` compares a value with itself: it is always true"}}},
+    {"a function literal in a condition: the rest of the outer one, then its own conditions",
+     "If x(Function:Int(w:Int)\n\tIf w = w Then Return 1\nEnd Function) Or h = h Then Print 2\n",
+     {{3, "`h = h` compares a value with itself: it is always true"},
+      {2, "`w = w` compares a value with itself: it is always true"}}},
 };
 
 const Case kNotPrecedence[] = {
@@ -162,6 +173,12 @@ const Case kDuplicateCase[] = {
      "Select s\nCase \"a\"\nCase \"A\"\nEnd Select\nSelect k\n?Win32\nCase 1\n?Linux\nCase "
      "1\n?\nEnd Select\nSelect True\nCase f()\nCase f()\nEnd Select\n",
      {}},
+    {"a long Select: a hexadecimal and a negated zero again",
+     "Select k\nCase 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17\n\ta()\nCase -3, "
+     "$11, "
+     "-(0), 0\nEnd Select\n",
+     {{4, "`$11` is already a value of the Case at line 2: this one is never chosen"},
+      {4, "`0` is already a value of the Case at line 4: this one is never chosen"}}},
 };
 
 const Case kDuplicateCondition[] = {
@@ -217,6 +234,19 @@ const Case kUnusedPrivate[] = {
     {"clean: a part without a Strict line is included by another file",
      "Private\nFunction Helper:Int()\n\tReturn 1\nEnd Function\n",
      {}},
+    {"many unused names at once; a member of that name counts as a use",
+     "SuperStrict\nPrivate\nConst C1:Int = 1\nConst C2:Int = 2\nConst C3:Int = 3\nConst C4:Int = "
+     "4\nConst C5:Int = 5\nConst C6:Int = 6\nConst C7:Int = 7\nConst C8:Int = 8\nConst C9:Int = "
+     "9\nConst C10:Int = 10\nPublic\nFunction Api:Int(o:TApi)\n\tReturn o.c5 + o.C10%\nEnd "
+     "Function\n",
+     {{3, "The private constant `C1` is never used in its module"},
+      {4, "The private constant `C2` is never used in its module"},
+      {5, "The private constant `C3` is never used in its module"},
+      {6, "The private constant `C4` is never used in its module"},
+      {8, "The private constant `C6` is never used in its module"},
+      {9, "The private constant `C7` is never used in its module"},
+      {10, "The private constant `C8` is never used in its module"},
+      {11, "The private constant `C9` is never used in its module"}}},
 };
 
 const Case kUndefinedName[] = {

@@ -1,6 +1,11 @@
 // The tree of small sources, construct by construct, shown as nested (Kind children) forms.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "syntax/tree_printer.h"
 #include "syntax_test_support.h"
 
 namespace {
@@ -266,6 +271,41 @@ TEST(SyntaxTree, NodesHoldTheirTokenRanges) {
     EXPECT_EQ(t.declaredName(p.lexer, t.child(t.child(t.root(), 0), 0)), "");
     const std::vector<syntax::NodeId> parents = t.parents();
     EXPECT_EQ(parents[size_t(call)], t.child(t.child(stmt, 1), 0));
+}
+
+// The parse of the scanner's records, which takes plain tokens four at a time and soft words
+// from the scanner's list, against the parse of the same tokens handed over one by one: the same
+// tree, for statements of every length mixing soft words, numbers and ranges, comments and
+// continuations, over more than one block of the scanner's records.
+TEST(SyntaxTree, ScannerRecordsAndTokensByHandGiveOneTree) {
+    const char* const lines[] = {
+        "Local a:Int = 1, b:Size_T = 2 ' note\n",
+        "x = s[1..n] + Len(t) + ABS(y)\n",
+        "Return Exit\n",
+        "Field f:UInt, g:Float64\n",
+        "y = (a + 2.5) * SizeOf(b) ..\n  + 3\n",
+        "If x Then Throw e Else Continue\n",
+        "z = a[0..7] Rem inline\nEndRem\n",
+        "Step = 4 : Flags = 5\n",
+        "Interface I\nEnd Interface\n",
+        "f(1, 2, 3, 4, 5, 6, 7)\n",
+        "?Win32\nx = 1\n?\n",
+    };
+    std::string source;
+    for (unsigned at = 1; source.size() < 400000; at = at * 1103515245 + 12345)
+        source += lines[(at >> 16) % std::size(lines)];
+    Parsed scanned(source);
+    ASSERT_GT(scanned.lexer.NumTokens(), 70000);
+    TLexer byHand;
+    byHand.InitWithSource(source);
+    byHand.Run();
+    std::vector<TToken> tokens;
+    for (int i = 0; i < byHand.NumTokens(); ++i)
+        tokens.push_back(*byHand.GetToken(i));
+    byHand._tokens = std::move(tokens);
+    const syntax::SyntaxTree tree = syntax::Parse(byHand);
+    EXPECT_EQ(syntax::PrintTree(scanned.tree, scanned.lexer), syntax::PrintTree(tree, byHand));
+    EXPECT_EQ(scanned.tree.errors().size(), tree.errors().size());
 }
 
 }  // namespace
