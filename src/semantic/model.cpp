@@ -312,6 +312,12 @@ class Builder {
 
     void run(bool walkScopes = true) {
         _stamp = _ids.begin();
+        if (_lexer._tokens.empty() && _lexer._lexer && _lexer._lexer->tokenCount() > 0) {
+            const Scanner& scanner = *_lexer._lexer;
+            _firstRecords = scanner.blockOf(0);
+            _firstCount = uint32_t(std::min(scanner.tokenCount(), int(Scanner::kBlockSize)));
+            _buffer = scanner.bufferStart();
+        }
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
         // About one declaration for every twelve nodes in real code.
@@ -482,6 +488,12 @@ class Builder {
     // TokenText, with the scanner's record of a regular token read here: asked for every
     // identifier and declaration.
     [[gnu::always_inline]] std::string_view tokenText(int index) const {
+        // Most files fit the scanner's first block of records, kept at hand.
+        if (uint32_t(index) < _firstCount) [[likely]] {
+            const PackedToken& p = _firstRecords[index];
+            if (p.size != PackedToken::kIrregular) [[likely]]
+                return std::string_view(_buffer + p.start, std::size_t(p.size) - 1);
+        }
         if (_lexer._tokens.empty() && _lexer._lexer) [[likely]] {
             const Scanner& scanner = *_lexer._lexer;
             if (index >= 0 && index < scanner.tokenCount()) [[likely]] {
@@ -1205,6 +1217,10 @@ class Builder {
     std::string_view _keyText;  // its text, when _key is not folded yet (_keyFolded false)
     bool _keyFolded = true;
     IdCache _ids;
+    // The records of the scanner's first block of tokens and the text they point into.
+    const PackedToken* _firstRecords = nullptr;
+    uint32_t _firstCount = 0;
+    const char* _buffer = nullptr;
     uint32_t _stamp = 0;  // this Builder's mark in _ids
     std::vector<char> _keyRoom;
     mutable std::string _keyString;  // _key as a string, for the tables of the module's files
