@@ -1337,10 +1337,9 @@ MemberLookup Model::chase(int type, std::string_view k, const MemberOf& memberIn
             result.complete = false;
             return result;
         }
-        if (const auto member = facts->members.find(std::string(k));
-            member != facts->members.end()) {
+        if (const DeclKind* member = facts->members.find(k)) {
             result.found = true;
-            result.kind = member->second;
+            result.kind = *member;
             return result;
         }
         base = &facts->baseKey;
@@ -1409,17 +1408,18 @@ std::string_view Model::textOf(NodeId node) const {
 
 FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
     FileFacts facts;
-    facts.throwing = throwing;
+    for (const std::string& key : throwing)
+        facts.throwing.insert(key);
     for (const Declaration& d : _declarations) {
-        if (d.scope == 0) facts.declared.emplace(d.key, d.kind);
-        if (d.kind == DeclKind::Implicit) facts.assigned.emplace(d.key);
+        if (d.scope == 0) facts.declared.insert(d.key, d.kind);
+        if (d.kind == DeclKind::Implicit) facts.assigned.insert(d.key);
     }
     for (std::size_t t = 0; t < _types.size(); ++t) {
         TypeFacts type = _types[t];
         for (int d = _memberDecls[t].first; d < _memberDecls[t].second; ++d)
-            type.members.emplace(_declarations[std::size_t(d)].key,
-                                 _declarations[std::size_t(d)].kind);
-        facts.types.emplace(type.key, std::move(type));
+            type.members.insert(_declarations[std::size_t(d)].key,
+                                _declarations[std::size_t(d)].kind);
+        facts.types.insert(_types[t].key, std::move(type));
     }
     return facts;
 }
