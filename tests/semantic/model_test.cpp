@@ -390,7 +390,7 @@ TEST(ModuleFactsTest, AnImportClosureIsReadOnlyForATypeItsOutlinesName) {
     source.facts["a.bmx"].includes = {"p.bmx"};
     source.facts["a.bmx"].imports = {"b.bmx"};
     source.facts["p.bmx"];
-    source.facts["b.bmx"].types["tbase"] = semantic::TypeFacts{"tbase", "", {}};
+    source.facts["b.bmx"].types.insert("tbase", semantic::TypeFacts{"tbase", "", {}});
     source.outlines["a.bmx"].references = {"p.bmx", "b.bmx"};
     source.outlines["b.bmx"].typeNames = {"tbase"};
     semantic::FileFacts own;
