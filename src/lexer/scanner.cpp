@@ -211,7 +211,7 @@ constexpr int kKeywordCount = int(std::size(kKeywords));
 static_assert(kKeywordCount == 79);
 
 // The table holds the parser's soft words too (Scanner::kSoftWords): they stay identifiers, and
-// the scan lists where each one stands, so that the parser reads their kinds from the list.
+// the scan marks where each one stands, so that the parser reads their kinds from the marks.
 constexpr size_t kMaxKeywordLength = 14;
 constexpr uint64_t kFold = 0x2020202020202020;  // OR-ed into every byte of a key
 
@@ -358,16 +358,19 @@ constexpr Compound kCompounds[] = {
 static_assert(std::size(kCompounds) == 25);
 
 // No two rows share a (first, second) pair, so "the first row that applies" is the one row for
-// the pair, when its gap allows. The pass looks that row up instead of walking the table.
+// the pair, when its gap allows. The pass looks that row up instead of walking the table. The
+// table also has rows that join nothing: a number before a `.` or a number (kMarkNumber), which
+// Join marks for the parser (Scanner::marks), since such pairs are looked up anyway.
 struct JoinCell {
     TokenKind joined;  // Invalid: no row for this pair
     int8_t largestGap;
 };
+constexpr TokenKind kMarkNumber = TokenKind::NumberLit;  // no compound is a number
 constexpr size_t kKindSlots = kTokenKindCount;
 
 struct JoinTable {
     std::array<uint8_t, kKindSlots> group{};  // 0, or 1 + index of the first kind's group
-    std::array<std::array<JoinCell, kKindSlots>, 4> cells{};
+    std::array<std::array<JoinCell, kKindSlots>, 5> cells{};
     std::array<bool, kKindSlots> second{};  // whether the kind is the second of a row
 };
 
@@ -383,7 +386,13 @@ constexpr JoinTable MakeJoinTable() {
         cell = {c.joined, int8_t(c.largestGap)};
         table.second[KindIndex(c.second)] = true;
     }
-    if (groups > 4) throw "more first kinds than groups";
+    if (table.group[KindIndex(TokenKind::NumberLit)]) throw "a compound begins with a number";
+    table.group[KindIndex(TokenKind::NumberLit)] = uint8_t(++groups);
+    for (TokenKind second : {TokenKind::Dot, TokenKind::NumberLit}) {
+        table.cells[groups - 1][KindIndex(second)] = {kMarkNumber, 0};
+        table.second[KindIndex(second)] = true;
+    }
+    if (groups > 5) throw "more first kinds than groups";
     return table;
 }
 constexpr JoinTable kJoinTable = MakeJoinTable();
@@ -617,10 +626,14 @@ class ScanPass {
 
     // Joins a token into the last one stored (the one before `next`) by `cell`, the row for
     // their kinds, when the gap between them allows; true when it did. Values in and out, so
-    // that the scan's locals stay in registers.
+    // that the scan's locals stay in registers. A row of kMarkNumber marks the number instead.
     [[gnu::noinline]] static bool Join(Scanner& s, PackedToken* next, JoinCell cell,
                                        const char* from, const char* to, int32_t& tooLongAt) {
         const int32_t lastIndex = CountAt(s, next) - 1;
+        if (cell.joined == kMarkNumber) {
+            s.marks_.push_back({lastIndex, Scanner::kNumberBeforeDot});
+            return false;
+        }
         PackedToken& last = next != s.blocks_.back().get() ? next[-1] : *Slot(s, lastIndex);
         const char* const lastFrom = s.start_ + last.start;
         if (from - (lastFrom + LastExtent(s, last)) > cell.largestGap) return false;
@@ -799,7 +812,7 @@ class ScanPass {
                     }
                     if (kind != TokenKind::RemKw) {
                         // A soft word: an identifier, never joined into the token before it.
-                        s.softWords_.push_back({CountAt(s, next) - 1, uint8_t(code >> kSoftShift)});
+                        s.marks_.push_back({CountAt(s, next) - 1, uint8_t(code >> kSoftShift)});
                         p = to;
                         continue;
                     }
@@ -973,7 +986,7 @@ Scanner::Scanner(const char* start, const char* end)
     // file needs it.
     lineStarts_.reserve(size_t(end - start) / 24 + 2);
     // A soft word every 512 bytes, more than most files hold.
-    softWords_.reserve(size_t(end - start) / 512 + 8);
+    marks_.reserve(size_t(end - start) / 512 + 8);
     lineStarts_.push_back(0);
 }
 

@@ -90,7 +90,7 @@ class Scanner {
     }
     // Words that stay identifiers here but that the parser reads as keywords where they stand
     // (`Return`, `Field`, `UInt`...), in lower case. The scan lists every identifier that is one
-    // of them, in order of token: softWords().
+    // of them, in order of token: marks().
     static constexpr std::string_view kSoftWords[] = {
         "return",    "exit",        "continue",       "throw",        "goto",
         "step",      "field",       "interface",      "endinterface", "struct",
@@ -104,12 +104,16 @@ class Scanner {
         "int128",    "float64",     "float128",       "double128",    "wparam",
         "lparam",
     };
-    // One identifier that is a soft word: its token index and 1 + its place in kSoftWords.
-    struct SoftWord {
+    // A token the parser reads by itself, by its index: an identifier that is a soft word (`word`
+    // 1 + its place in kSoftWords), or a number that a `.` or a number follows (kNumberBeforeDot:
+    // `1..n` scans as `1.` and `.n`).
+    struct Mark {
         int32_t index;
         uint8_t word;
     };
-    const std::vector<SoftWord>& softWords() const { return softWords_; }
+    static constexpr uint8_t kNumberBeforeDot = 0xFF;
+    // In order of index; run() makes them (runUnjoined() makes none).
+    const std::vector<Mark>& marks() const { return marks_; }
     // The records of the block that holds token `index` (in 0 .. tokenCount() - 1), from the
     // block's first token (index & ~(kBlockSize - 1)) on, and the buffer their starts count
     // from: for a pass over every token that reads the records themselves.
@@ -173,7 +177,7 @@ class Scanner {
     // In order of index.
     std::vector<Irregular> irregular_;
     std::vector<TextRange> multiLineStrings_;
-    std::vector<SoftWord> softWords_;
+    std::vector<Mark> marks_;
     const char* start_;
     const char* end_;
     const char* cur_;

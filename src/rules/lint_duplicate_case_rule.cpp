@@ -34,12 +34,10 @@ std::string numberKey(TokenKind tokenKind, std::string_view text) {
 
 // Appends `name` as a NameKey: without its sigil, ASCII letters in lower case.
 void appendName(std::string& out, std::string_view name) {
-    name = key_fold::withoutSigil(name);
     const std::size_t start = out.size();
-    out.resize(start + name.size());
-    char* to = out.data() + start;
-    for (const char c : name)
-        *to++ = char(c + ((unsigned char)(c - 'A') < 26 ? 'a' - 'A' : 0));
+    // FoldKeyInto writes eight bytes at a time.
+    out.resize(start + name.size() + 8);
+    out.resize(start + FoldKeyInto(out.data() + start, name).length);
 }
 
 // The name key of the first token of a node (Model::keyOf), appended.

@@ -46,11 +46,9 @@ void Lint_UndefinedNameRule::checkModel(const SourceFile& file,
         const std::size_t start = keyText.size();
         std::string_view text;
         if (TokenView(lexer, tree.firstToken(read.ident), text)) {
-            text = key_fold::withoutSigil(text);
-            keyText.resize(start + text.size());
-            char* to = keyText.data() + start;
-            for (const char c : text)
-                *to++ = char(c + ((unsigned char)(c - 'A') < 26 ? 'a' - 'A' : 0));
+            // FoldKeyInto writes eight bytes at a time.
+            keyText.resize(start + text.size() + 8);
+            keyText.resize(start + FoldKeyInto(keyText.data() + start, text).length);
         }
         if (keyText.size() - start < kShortestName) {
             keyText.resize(start);

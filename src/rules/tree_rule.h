@@ -7,11 +7,8 @@
 
 #include "engine/base_rule.h"
 #include "lexer/t_lexer.h"
+#include "semantic/analysis.h"
 #include "syntax/syntax_tree.h"
-
-namespace semantic {
-class Analysis;
-}
 
 class TreeRule : public BaseRule {
   public:
@@ -28,7 +25,12 @@ class TreeRule : public BaseRule {
 // Whether two expressions are the same: the same shape, names equal as the compiler compares
 // them, literals equal as written. An expression that calls something (a call, New, a function
 // literal) is never the same as another: each evaluation may give a different value.
-bool SameExpression(const semantic::Analysis& analysis, syntax::NodeId a, syntax::NodeId b);
+// Inline up to the kinds of the two roots, where most pairs differ.
+bool SameShapeAndTokens(const semantic::Analysis& analysis, syntax::NodeId a, syntax::NodeId b);
+inline bool SameExpression(const semantic::Analysis& analysis, syntax::NodeId a, syntax::NodeId b) {
+    if (a == syntax::kNoNode || b == syntax::kNoNode) return false;
+    return analysis.tree().kind(a) == analysis.tree().kind(b) && SameShapeAndTokens(analysis, a, b);
+}
 
 // Whether a `?` line stands between nodes `a` and `b` (a before b), or inside either.
 bool ConditionalBetween(const syntax::SyntaxTree& tree, syntax::NodeId a, syntax::NodeId b);

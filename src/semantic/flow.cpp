@@ -24,7 +24,12 @@ Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
         compute();
         // The file-level functions whose body never reaches its end and never returns.
         bool grew = false;
-        for (const Declaration& d : _model.declarations()) {
+        // Each function's declaration is made by its FunctionDecl node: those are fewer than
+        // the declarations.
+        for (const NodeId function : _model.nodes(NodeKind::FunctionDecl)) {
+            const int at = _model.declarationAt(function);
+            if (at < 0) continue;
+            const Declaration& d = _model.declarations()[std::size_t(at)];
             if (d.kind != DeclKind::Function || d.scope != 0 || (d.flags & decl::kExtern)) continue;
             const NodeId body = _tree.childOfKind(d.node, NodeKind::Block);
             if (body == syntax::kNoNode || completes(body) || returns(body)) continue;
@@ -52,8 +57,21 @@ void Flow::compute() {
             case NodeKind::ExprStmt:
                 bits = _mayThrow && callsThrowing(n) ? kEnds : 0;
                 break;
+            case NodeKind::Return:
+                bits =
+                    uint8_t(kEnds | kReturns | (_tree.subtreeEnd(n) > n + 1 ? kReturnsValue : 0));
+                break;
+            case NodeKind::Throw:
+            case NodeKind::End:
+            case NodeKind::Goto:
+            case NodeKind::Continue:
+                bits = kEnds;
+                break;
             case NodeKind::File:
             case NodeKind::Block:
+                if (firstSet >= _tree.subtreeEnd(n)) break;
+                bits = blockBits(n);
+                break;
             case NodeKind::If:
             case NodeKind::Select:
             case NodeKind::For:
@@ -69,17 +87,26 @@ void Flow::compute() {
     }
 }
 
+namespace {
+// The statements after which a block's end is reachable again: a label, a `?` line, and a
+// statement the tree keeps by its tokens (Using ... Do ... End Using), which may hold the end of
+// a block of its own: nothing is concluded across it either.
+constexpr std::array<bool, 256> kRevives = [] {
+    std::array<bool, 256> revives{};
+    for (const NodeKind kind :
+         {NodeKind::Label, NodeKind::Conditional, NodeKind::Error, NodeKind::Native})
+        revives[std::size_t(kind)] = true;
+    return revives;
+}();
+}  // namespace
+
 uint8_t Flow::blockBits(NodeId block) const {
     // What leaves the block (Exit, Return) is passed up; whether its end is reached depends on
     // the statements after the last label or `?` line.
     uint8_t passed = 0;
     bool live = true;
     for (NodeId child : _tree.children(block)) {
-        const NodeKind kind = _tree.kind(child);
-        // A statement the tree keeps by its tokens (Using ... Do ... End Using) may hold the
-        // end of a block of its own: nothing is concluded across it either.
-        if (kind == NodeKind::Label || kind == NodeKind::Conditional || kind == NodeKind::Error ||
-            kind == NodeKind::Native) {
+        if (kRevives[std::size_t(_tree.kind(child))]) {
             live = true;
             continue;
         }

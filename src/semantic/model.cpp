@@ -216,6 +216,41 @@ class MemberTable {
     uint32_t _mask = 0;
     std::vector<Entry> _entries;
 };
+
+// The key ids of short names by their bytes as written, for one file at a time: a slot counts
+// for the file whose stamp it holds, so that no file has to clear it. An id of kNone (nothing of
+// the file declared under the name) holds only while the key table has as many keys as then.
+class IdCache {
+  public:
+    struct Slot {
+        uint64_t word = 0;  // the name's bytes, zero-padded
+        uint32_t stamp = 0;
+        uint32_t length = 0;
+        int id = 0;
+        uint32_t keys = 0;  // the key table's size when it was filed
+    };
+
+    // A stamp for the next file, never 0 (no file's) nor one a slot holds.
+    uint32_t begin() {
+        if (_slots.empty()) _slots.resize(kSlots);
+        if (++_last == 0) {
+            std::fill(_slots.begin(), _slots.end(), Slot{});
+            _last = 1;
+        }
+        return _last;
+    }
+
+    [[gnu::always_inline]] Slot& slotOf(uint64_t word, std::size_t length) {
+        const uint64_t mixed = (word ^ length) * 0x9E3779B97F4A7C15ULL;
+        return _slots[std::size_t(mixed >> (64 - kBits))];
+    }
+
+  private:
+    static constexpr int kBits = 11;
+    static constexpr std::size_t kSlots = std::size_t(1) << kBits;
+    std::vector<Slot> _slots;
+    uint32_t _last = 0;
+};
 }  // namespace
 
 // Fills a Model in two passes: the file-level declarations and every type's members first (they
@@ -232,6 +267,7 @@ class Builder {
         if (pool.empty()) return;
         Scratch& s = pool.back();
         _keys = std::move(s.keys);
+        _ids = std::move(s.ids);
         _members = std::move(s.members);
         _head = std::move(s.head);
         _links = std::move(s.links);
@@ -253,6 +289,7 @@ class Builder {
         Scratch s;
         _keys.clear();
         s.keys = std::move(_keys);
+        s.ids = std::move(_ids);
         _members.clear();
         s.members = std::move(_members);
         s.head = std::move(Cleared(_head));
@@ -274,6 +311,13 @@ class Builder {
     Builder& operator=(const Builder&) = delete;
 
     void run(bool walkScopes = true) {
+        _stamp = _ids.begin();
+        if (_lexer._tokens.empty() && _lexer._lexer && _lexer._lexer->tokenCount() > 0) {
+            const Scanner& scanner = *_lexer._lexer;
+            _firstRecords = scanner.blockOf(0);
+            _firstCount = uint32_t(std::min(scanner.tokenCount(), int(Scanner::kBlockSize)));
+            _buffer = scanner.bufferStart();
+        }
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
         // About one declaration for every twelve nodes in real code.
@@ -345,6 +389,7 @@ class Builder {
     // What a Builder keeps for the next one on its thread (all of it empty, with its room).
     struct Scratch {
         KeyTable keys;
+        IdCache ids;
         MemberTable members;
         std::vector<int> head, typeScopes, made, scopeStack, openTypes;
         std::vector<Link> links;
@@ -408,13 +453,9 @@ class Builder {
                        : _tree.childOfKind(node, NodeKind::Name);
         int id = KeyTable::kNone;
         int below = -1;
-        if (name != syntax::kNoNode) {
-            const uint32_t hash = foldKey(name);
-            if (!_key.empty()) {
-                id = _keys.intern(_key, hash);
-                if (std::size_t(id) == _head.size()) _head.push_back(-1);
-            }
-        }
+        if (name != syntax::kNoNode && internName(tokenText(_tree.firstToken(name)), id) &&
+            std::size_t(id) == _head.size())
+            _head.push_back(-1);
         // Made where it stays; its key is set once the keys have their final place (run()).
         Declaration& d = _m._declarations.emplace_back(
             Declaration{std::string_view(), node, name, scope, kind, flags});
@@ -447,6 +488,12 @@ class Builder {
     // TokenText, with the scanner's record of a regular token read here: asked for every
     // identifier and declaration.
     [[gnu::always_inline]] std::string_view tokenText(int index) const {
+        // Most files fit the scanner's first block of records, kept at hand.
+        if (uint32_t(index) < _firstCount) [[likely]] {
+            const PackedToken& p = _firstRecords[index];
+            if (p.size != PackedToken::kIrregular) [[likely]]
+                return std::string_view(_buffer + p.start, std::size_t(p.size) - 1);
+        }
         if (_lexer._tokens.empty() && _lexer._lexer) [[likely]] {
             const Scanner& scanner = *_lexer._lexer;
             if (index >= 0 && index < scanner.tokenCount()) [[likely]] {
@@ -464,7 +511,72 @@ class Builder {
         if (_keyRoom.size() < name.size() + 8) _keyRoom.resize(name.size() + 8);
         const FoldedKey folded = FoldKeyInto(_keyRoom.data(), name);
         _key = std::string_view(_keyRoom.data(), folded.length);
+        _keyFolded = true;
         return folded.hash;
+    }
+
+    // The key of the identifier being resolved, folded now if idOfName() found its id without.
+    std::string_view currentKey() {
+        if (!_keyFolded) foldKeyOf(_keyText);
+        return _key;
+    }
+
+    // The key id of identifier text `text` (kNone when nothing of the file is declared under
+    // it); false when the text has no key (no token). A name of up to eight bytes met before is
+    // found in IdCache by its bytes as written, without folding, hashing or probing the keys.
+    [[gnu::always_inline]] bool idOfName(std::string_view text, int& id) {
+        if (text.size() - 1 < 8) {
+            const uint64_t word =
+                text.size() == 8 ? Word(text.data()) : key_fold::tailWord(text.data(), text.size());
+            IdCache::Slot& slot = _ids.slotOf(word, text.size());
+            if (slot.stamp == _stamp && slot.word == word && slot.length == text.size() &&
+                (slot.id != KeyTable::kNone || slot.keys == _keys.size())) {
+                id = slot.id;
+                _keyText = text;
+                _keyFolded = false;
+                return true;
+            }
+            const uint32_t hash = foldKeyOf(text);
+            if (_key.empty()) return false;
+            id = _keys.find(_key, hash);
+            slot = {word, _stamp, uint32_t(text.size()), id, uint32_t(_keys.size())};
+            return true;
+        }
+        const uint32_t hash = foldKeyOf(text);
+        if (_key.empty()) return false;
+        id = _keys.find(_key, hash);
+        return true;
+    }
+
+    // As idOfName(), with the key filed in the key table when it is not yet.
+    [[gnu::always_inline]] bool internName(std::string_view text, int& id) {
+        if (text.size() - 1 < 8) {
+            const uint64_t word =
+                text.size() == 8 ? Word(text.data()) : key_fold::tailWord(text.data(), text.size());
+            IdCache::Slot& slot = _ids.slotOf(word, text.size());
+            if (slot.stamp == _stamp && slot.word == word && slot.length == text.size() &&
+                slot.id != KeyTable::kNone) {
+                id = slot.id;
+                _keyText = text;
+                _keyFolded = false;
+                return true;
+            }
+            const uint32_t hash = foldKeyOf(text);
+            if (_key.empty()) return false;
+            id = _keys.intern(_key, hash);
+            slot = {word, _stamp, uint32_t(text.size()), id, uint32_t(_keys.size())};
+            return true;
+        }
+        const uint32_t hash = foldKeyOf(text);
+        if (_key.empty()) return false;
+        id = _keys.intern(_key, hash);
+        return true;
+    }
+
+    static uint64_t Word(const char* p) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
     }
 
     // The id of the name node `node` begins with (folded into _key), or kNone when nothing of
@@ -530,7 +642,7 @@ class Builder {
         const int type = int(_m._types.size());
         TypeFacts facts;
         // The type's key, which declare() just folded (keys get their place at the end).
-        if (_m._declarations.back().name != syntax::kNoNode) facts.key = std::string(_key);
+        if (_m._declarations.back().name != syntax::kNoNode) facts.key = std::string(currentKey());
         const NodeId extends = _tree.childOfKind(node, NodeKind::Extends);
         if (extends != syntax::kNoNode) {
             const NodeId ref = _tree.childOfKind(extends, NodeKind::TypeRef);
@@ -643,31 +755,36 @@ class Builder {
         if (frame.undo & kFunction) --_functionDepth;
     }
 
-    // What the walk does at a node of each kind, looked up once per node: most nodes (names,
-    // literals, calls, operators) ask for nothing and are passed over at that one look. In the
-    // high four bits, the kind's place in Model::kIndexed plus one (0: not indexed).
-    static constexpr uint8_t kFlowNode = 1 << 0;  // Flow gives it bits (Model::flowNodes)
-    static constexpr uint8_t kLeafWork = 1 << 1;  // one without children asks for something
-    static constexpr uint8_t kNodeWork = 1 << 2;  // one with children asks for something
-    static constexpr std::array<uint8_t, 256> kWork = [] {
-        std::array<uint8_t, 256> work{};
+    // Whether the walk does anything at a node of the kind: most nodes (names, literals, calls,
+    // operators) ask for nothing and are passed over at one look at this table.
+    static constexpr std::array<bool, 256> kWork = [] {
+        std::array<bool, 256> work{};
         for (const NodeKind kind :
-             {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
-              NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
-              NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
-            work[std::size_t(kind)] |= kFlowNode;
-        for (const NodeKind kind :
-             {NodeKind::TypeRef, NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
-              NodeKind::Block, NodeKind::For, NodeKind::Catch, NodeKind::Extern, NodeKind::VarDecl,
-              NodeKind::ReadData, NodeKind::ExprStmt, NodeKind::Variable, NodeKind::Parameter,
-              NodeKind::Ident, NodeKind::Member, NodeKind::Native})
-            work[std::size_t(kind)] |= kNodeWork;
-        for (const NodeKind kind : {NodeKind::Ident, NodeKind::Native})
-            work[std::size_t(kind)] |= kLeafWork;
-        for (std::size_t i = 0; i < Model::kIndexed.size(); ++i)
-            work[std::size_t(Model::kIndexed[i])] |= uint8_t((i + 1) << 4);
+             {NodeKind::Return,   NodeKind::Throw,        NodeKind::End,
+              NodeKind::Goto,     NodeKind::Continue,     NodeKind::Exit,
+              NodeKind::ExprStmt, NodeKind::Block,        NodeKind::If,
+              NodeKind::Select,   NodeKind::Try,          NodeKind::While,
+              NodeKind::Repeat,   NodeKind::For,          NodeKind::TypeRef,
+              NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
+              NodeKind::Catch,    NodeKind::Extern,       NodeKind::VarDecl,
+              NodeKind::ReadData, NodeKind::Variable,     NodeKind::Parameter,
+              NodeKind::Ident,    NodeKind::Member,       NodeKind::Native})
+            work[std::size_t(kind)] = true;
+        for (const NodeKind kind : Model::kIndexed)
+            work[std::size_t(kind)] = true;
         return work;
     }();
+
+    // Lists node `n` among the nodes of its kind (one of Model::kIndexed).
+    static constexpr std::array<uint8_t, 256> kPlace = [] {
+        std::array<uint8_t, 256> place{};
+        for (std::size_t i = 0; i < Model::kIndexed.size(); ++i)
+            place[std::size_t(Model::kIndexed[i])] = uint8_t(i);
+        return place;
+    }();
+    [[gnu::always_inline]] void index(NodeId n, NodeKind kind) {
+        _byKind[kPlace[std::size_t(kind)]].push_back(n);
+    }
 
     // One preorder pass over the nodes. Only the nodes whose end undoes something (a scope, a
     // TypeRef, a function) or whose children ask who their parent is (a Block, a VarDecl, For,
@@ -687,32 +804,98 @@ class Builder {
         NodeId n = 1;
         for (;;) {
             // Over the nodes that ask for nothing (a loop that stores nothing, so that the
-            // compiler keeps the tree's table at hand).
-            const NodeId stop = std::min(closeAt, size);
-            while (n < stop && kWork[std::size_t(tree.kind(n))] == 0)
+            // compiler keeps the tree's table at hand); the frames they end are closed before
+            // the next node that asks for something.
+            while (n < size && !kWork[std::size_t(tree.kind(n))])
                 ++n;
             if (n >= size) break;
-            if (n >= closeAt) {
-                closeAt = closeFrames(n);
-                continue;
-            }
+            if (n >= closeAt) closeAt = closeFrames(n);
             const NodeKind kind = tree.kind(n);
-            const uint8_t work = kWork[std::size_t(kind)];
-            if (work & kFlowNode) _m._flowNodes.push_back(n);
             const NodeId end = tree.subtreeEnd(n);
-            if (end == n + 1) {
-                // A node without children (half of them: names, literals, sigils) opens no
-                // scope and holds nothing; only an identifier and a statement kept by its tokens
-                // ask for anything.
-                if (work & kLeafWork) {
-                    if (kind == NodeKind::Ident)
-                        resolveIdent(n);
-                    else
-                        readStatement(n);
-                }
-            } else {
-                if (work >> 4) _byKind[std::size_t(work >> 4) - 1].push_back(n);
-                if ((work & kNodeWork) && enter(n, end, kind)) closeAt = end;
+            // A node without children (half of them: names, literals, sigils) opens no scope
+            // and holds nothing; only an identifier and a statement kept by its tokens ask for
+            // anything then.
+            const bool leaf = end == n + 1;
+            switch (kind) {
+                case NodeKind::Ident:
+                    resolveIdent(n);
+                    break;
+                case NodeKind::Native:
+                    readStatement(n);
+                    break;
+                case NodeKind::Return:
+                case NodeKind::Throw:
+                case NodeKind::End:
+                case NodeKind::Goto:
+                case NodeKind::Continue:
+                case NodeKind::Exit:
+                case NodeKind::Try:
+                    _m._flowNodes.push_back(n);
+                    break;
+                case NodeKind::ExprStmt:
+                    _m._flowNodes.push_back(n);
+                    if (!leaf) enter(n, end, kind);
+                    break;
+                case NodeKind::If:
+                case NodeKind::Select:
+                case NodeKind::While:
+                case NodeKind::Repeat:
+                    _m._flowNodes.push_back(n);
+                    if (!leaf) index(n, kind);
+                    break;
+                case NodeKind::Assign:
+                case NodeKind::Binary:
+                case NodeKind::ElseIf:
+                case NodeKind::Assert:
+                    if (!leaf) index(n, kind);
+                    break;
+                case NodeKind::Block:
+                    _m._flowNodes.push_back(n);
+                    if (leaf) break;
+                    index(n, kind);
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::For:
+                    _m._flowNodes.push_back(n);
+                    if (leaf) break;
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::FunctionDecl:
+                case NodeKind::FunctionLit:
+                    if (leaf) break;
+                    index(n, kind);
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::TypeRef:
+                case NodeKind::TypeDecl:
+                case NodeKind::Catch:
+                case NodeKind::Extern:
+                case NodeKind::VarDecl:
+                case NodeKind::ReadData:
+                    if (leaf) break;
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::Variable:
+                    if (!leaf) declareVariable(n);
+                    break;
+                case NodeKind::Parameter:
+                    if (!leaf && _typeRefDepth == 0 && _m._nodeDecl[std::size_t(n)] < 0)
+                        declare(DeclKind::Parameter, n, currentScope(), 0);
+                    break;
+                case NodeKind::Member:
+                    // Most members belong to some other object: only `.x`, `Self.x` and
+                    // `Super.x` name one of the type's.
+                    if (!leaf &&
+                        (tree.has(n, sflag::kLeadingDot) || tree.kind(n + 1) == NodeKind::Self ||
+                         tree.kind(n + 1) == NodeKind::Super))
+                        resolveMember(n);
+                    break;
+                default:
+                    break;
             }
             ++n;
         }
@@ -748,13 +931,13 @@ class Builder {
         return frame;
     }
 
-    // What a node with children does on entry; true when it took a frame.
-    [[gnu::always_inline]] bool enter(NodeId n, NodeId end, NodeKind kind) {
+    // What a node with children of a kind that takes a frame (or an ExprStmt) does on entry.
+    [[gnu::always_inline]] void enter(NodeId n, NodeId end, NodeKind kind) {
         switch (kind) {
             case NodeKind::TypeRef:
                 pushFrame(n, end, kind).undo |= kTypeRef;
                 ++_typeRefDepth;
-                return true;
+                return;
             case NodeKind::TypeDecl: {
                 Frame& frame = pushFrame(n, end, kind);
                 // The first pass made the scopes of the file's types in the order of their
@@ -764,7 +947,7 @@ class Builder {
                     ++_nextType;
                 if (_nextType < typeNodes.size() && typeNodes[_nextType] == n)
                     pushScope(frame, _typeScopes[_nextType++]);
-                return true;
+                return;
             }
             case NodeKind::FunctionDecl: {
                 Frame& frame = pushFrame(n, end, kind);
@@ -778,14 +961,14 @@ class Builder {
                 ++_functionDepth;
                 const int scope = openScope(frame, ScopeKind::Function, n);
                 _m._scopes[std::size_t(scope)].function = d;
-                return true;
+                return;
             }
             case NodeKind::FunctionLit: {
                 Frame& frame = pushFrame(n, end, kind);
                 frame.undo |= kFunction;
                 ++_functionDepth;
                 openScope(frame, ScopeKind::Function, n);
-                return true;
+                return;
             }
             case NodeKind::Block: {
                 // The body of a function, a type, an Extern or the file opens no scope of its
@@ -797,21 +980,21 @@ class Builder {
                                   childOf(parent, n);
                 Frame& frame = pushFrame(n, end, kind);
                 if (!body) openScope(frame, ScopeKind::Block, n);
-                return true;
+                return;
             }
             case NodeKind::For:
             case NodeKind::Catch:
                 openScope(pushFrame(n, end, kind), ScopeKind::Block, n);
-                return true;
+                return;
             case NodeKind::Extern:
             case NodeKind::ReadData:
                 pushFrame(n, end, kind);
-                return true;
+                return;
             case NodeKind::VarDecl: {
                 // The locals of a VarDecl between a `Using` and its `Do` are its resources.
                 const bool resources = inUsingHead(n);
                 pushFrame(n, end, kind).resources = resources;
-                return true;
+                return;
             }
             case NodeKind::ExprStmt:
                 // `Do` ends the head of a Using.
@@ -820,25 +1003,9 @@ class Builder {
                     if (callee < end && _tree.kind(callee) == NodeKind::Call) ++callee;
                     if (callee < end && _m.keyOf(callee) == "do") top().usingHead = false;
                 }
-                return false;
-            case NodeKind::Variable:
-                declareVariable(n);
-                return false;
-            case NodeKind::Parameter:
-                if (_typeRefDepth == 0 && _m._nodeDecl[std::size_t(n)] < 0)
-                    declare(DeclKind::Parameter, n, currentScope(), 0);
-                return false;
-            case NodeKind::Ident:
-                resolveIdent(n);
-                return false;
-            case NodeKind::Member:
-                resolveMember(n);
-                return false;
-            case NodeKind::Native:
-                readStatement(n);
-                return false;
+                return;
             default:
-                return false;
+                return;
         }
     }
 
@@ -928,7 +1095,7 @@ class Builder {
     }
 
     // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
-    MemberLookup findMember(int type, int id, std::string_view key) const {
+    MemberLookup findMember(int type, int id) {
         const int start = type;
         MemberLookup result;
         for (int step = 0; step < kMaxChain; ++step) {
@@ -947,7 +1114,7 @@ class Builder {
         // reads no imported file, so imports stay out).
         if (_m._module)
             return _m.chase(
-                start, key,
+                start, currentKey(),
                 [this, id](int in) { return id == KeyTable::kNone ? -1 : memberById(in, id); },
                 false, false);
         result.complete = false;
@@ -955,10 +1122,9 @@ class Builder {
     }
 
     // The declaration the name in _key (key id `id`) stands for where the walk is.
-    int lookup(int id) const {
+    int lookup(int id) {
         // The declarations of a key that are still in a scope stand in the order they were made,
         // so the last visible one is the innermost.
-        const std::string_view key = _key;
         int best = -1;
         int bestLevel = -1;
         if (id != KeyTable::kNone) {
@@ -974,20 +1140,20 @@ class Builder {
         if (best >= 0 && bestLevel > 0) return best;
         const int type = openType();
         if (type >= 0) {
-            const MemberLookup member = findMember(type, id, key);
+            const MemberLookup member = findMember(type, id);
             if (member.declaration >= 0) return member.declaration;
             if (member.found || !member.complete) return Model::kExternal;
         }
         if (best >= 0) return best;
-        if (_m._module &&
-            (_m._module->declares(_keyString.assign(key)) || _m._module->assigns(_keyString)))
+        if (_m._module && (_m._module->declares(_keyString.assign(currentKey())) ||
+                           _m._module->assigns(_keyString)))
             return Model::kExternal;
         return -1;
     }
 
     void resolveIdent(NodeId n) {
-        const int id = keyIdOf(n);
-        if (_key.empty()) return;  // no token: nothing to look up
+        int id;
+        if (!idOfName(tokenText(_tree.firstToken(n)), id)) return;  // no token: nothing to look up
         const Use use = useOf(n);
         int d = lookup(id);
         if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
@@ -1023,7 +1189,7 @@ class Builder {
             type = base->second;
         }
         const int id = keyIdOf(name);
-        const MemberLookup member = findMember(type, id, _key);
+        const MemberLookup member = findMember(type, id);
         const int d = member.declaration >= 0 ? member.declaration : Model::kExternal;
         _m._nodeDecl[std::size_t(n)] = d;
         count(d, useOf(n));
@@ -1046,8 +1212,16 @@ class Builder {
     // a list from the newest down: _head by key, Link::below by declaration.
     KeyTable _keys;
     std::vector<int> _head;
-    std::vector<Link> _links;  // per declaration
-    std::string_view _key;     // the key of the identifier being resolved, in _keyRoom
+    std::vector<Link> _links;   // per declaration
+    std::string_view _key;      // the key of the identifier being resolved, in _keyRoom
+    std::string_view _keyText;  // its text, when _key is not folded yet (_keyFolded false)
+    bool _keyFolded = true;
+    IdCache _ids;
+    // The records of the scanner's first block of tokens and the text they point into.
+    const PackedToken* _firstRecords = nullptr;
+    uint32_t _firstCount = 0;
+    const char* _buffer = nullptr;
+    uint32_t _stamp = 0;  // this Builder's mark in _ids
     std::vector<char> _keyRoom;
     mutable std::string _keyString;  // _key as a string, for the tables of the module's files
     MemberTable _members;            // the members of the file's types

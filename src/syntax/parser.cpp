@@ -367,12 +367,12 @@ std::string_view SoftDisplay(int kind) {
 // same words as kSoftWords.
 constexpr auto kScannerSoftKinds = [] {
     static_assert(std::size(Scanner::kSoftWords) == kSoftWordCount);
-    std::array<uint8_t, kSoftWordCount + 1> kinds{};
-    kinds[0] = T::TOK_ID;
+    std::array<uint8_t, 256> kinds{};
+    kinds.fill(T::TOK_ID);
     for (size_t i = 0; i < kSoftWordCount; ++i) {
         for (const SoftWord& w : kSoftWords)
             if (w.lower == Scanner::kSoftWords[i]) kinds[i + 1] = w.kind;
-        if (kinds[i + 1] == 0) throw "a word the scanner lists is not a soft word";
+        if (kinds[i + 1] == T::TOK_ID) throw "a word the scanner lists is not a soft word";
     }
     return kinds;
 }();
@@ -520,12 +520,13 @@ constexpr std::array<uint8_t, 256> MakeRunKinds() {
     return run;
 }
 constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
-// The kinds a run does not take as they are, but for identifiers (which the scanner's list of
-// soft words classifies).
+// The kinds a run does not take as they are, but for identifiers and numbers: the scanner marks
+// the soft words and the numbers that a run does not take (Scanner::marks).
 constexpr std::array<uint8_t, 256> kOddInRun = [] {
     std::array<uint8_t, 256> odd{};
     for (size_t k = 0; k < odd.size(); ++k)
-        odd[k] = kRunKinds[k] != kRunPlain && k != size_t(T::TOK_ID);
+        odd[k] =
+            kRunKinds[k] != kRunPlain && k != size_t(T::TOK_ID) && k != size_t(T::TOK_NUMBER_LIT);
     return odd;
 }();
 
@@ -784,8 +785,8 @@ class Parser {
       public:
         explicit ScannerTokens(const Scanner& scanner)
             : _scanner(scanner),
-              _soft(scanner.softWords().data()),
-              _softEnd(_soft + scanner.softWords().size()) {
+              _soft(scanner.marks().data()),
+              _softEnd(_soft + scanner.marks().size()) {
             _softAt = _soft != _softEnd ? _soft->index : INT_MAX;
         }
         [[gnu::always_inline]] int kind(int i) {
@@ -799,13 +800,13 @@ class Parser {
             const PackedToken* record = _block + (i - _blockFirst);
             const PackedToken* const stop =
                 _block + (std::min(n, _blockFirst + int(Scanner::kBlockSize)) - _blockFirst);
-            // The soft words read outside runs are behind.
+            // The marks of the tokens read outside runs are behind.
             while (_softAt < i)
                 nextSoft();
             Tok* at = out;
             for (;;) {
 #if defined(__SSE2__)
-                // Four tokens at a time, up to the next soft word, while none is odd: each
+                // Four tokens at a time, up to the next marked token, while none is odd: each
                 // record's kind goes to a token beside its index, two tokens a vector.
                 const ptrdiff_t soft = ptrdiff_t(_softAt) - _blockFirst;
                 const PackedToken* const bound = soft < stop - _block ? _block + soft : stop;
@@ -837,7 +838,7 @@ class Parser {
                     i = _blockFirst + int(record - _block);
                 }
 #endif
-                // The next four tokens one at a time: one of them is odd or a soft word, or
+                // The next four tokens one at a time: one of them is odd or marked, or
                 // they are the last.
                 if (record == stop) break;
                 const PackedToken* const chunkEnd = stop - record >= 4 ? record + 4 : stop;
@@ -873,7 +874,7 @@ class Parser {
             if (p.size == PackedToken::kIrregular) return _scanner.textAt(i);
             return std::string_view(_text + p.start, size_t(p.size) - 1);
         }
-        // The soft kind of identifier i, or TOK_ID, from the scanner's list of soft words.
+        // The soft kind of identifier i, or TOK_ID, from the scanner's marks.
         [[gnu::always_inline]] int wordKind(int i) {
             if (i != _softAt) return T::TOK_ID;
             const int k = kScannerSoftKinds[_soft->word];
@@ -894,8 +895,8 @@ class Parser {
         const char* const _text = _scanner.bufferStart();
         const PackedToken* _block = nullptr;
         int _blockFirst = -int(Scanner::kBlockSize);
-        const Scanner::SoftWord* _soft;
-        const Scanner::SoftWord* const _softEnd;
+        const Scanner::Mark* _soft;
+        const Scanner::Mark* const _softEnd;
         int32_t _softAt;  // the token index of *_soft, INT_MAX past the last
     };
     // The same through the lexer, whose tokens were filled in by hand.
@@ -1678,13 +1679,18 @@ class Parser {
     }
 
     // After a body: its closer, or a syntax error naming what was found instead.
-    bool close(Construct c, int openedAt, std::initializer_list<int> closers) {
+    [[gnu::always_inline]] void close(Construct c, int openedAt, int closer) {
+        if (!accept(closer)) notClosed(c, openedAt);
+    }
+    void close(Construct c, int openedAt, std::initializer_list<int> closers) {
         for (int k : closers)
-            if (accept(k)) return true;
+            if (accept(k)) return;
+        notClosed(c, openedAt);
+    }
+    [[gnu::noinline]] void notClosed(Construct c, int openedAt) {
         report(pos(), "Expected " + std::string(CloserName(c)) + " to close the " +
                           std::string(ConstructName(c)) + " at line " +
                           std::to_string(lineOf(openedAt)) + ", found " + describe());
-        return false;
     }
 
     // ---- statements
@@ -2349,7 +2355,7 @@ class Parser {
             _open.push_back({self, opened});
             parseBody(self);
             _open.pop_back();
-            close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
+            close(self, opened, isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW);
         }
         closeTaken(m, NodeKind::FunctionDecl, first, keyword, flags);
     }
@@ -2409,7 +2415,7 @@ class Parser {
         const int closer = self == Construct::Type     ? T::TOK_ENDTYPE_KW
                            : self == Construct::Struct ? K_ENDSTRUCT
                                                        : K_ENDINTERFACE;
-        close(self, opened, {closer});
+        close(self, opened, closer);
         closeNode(m, NodeKind::TypeDecl, first, keyword, flags);
     }
 
@@ -2443,7 +2449,7 @@ class Parser {
             if (pos() == efirst) ++_at;
         }
         closeNode(bm, NodeKind::Block, bfirst);
-        close(Construct::Enum, opened, {K_ENDENUM});
+        close(Construct::Enum, opened, K_ENDENUM);
         closeNode(m, NodeKind::EnumDecl, first, 0, flags);
     }
 
@@ -2459,7 +2465,7 @@ class Parser {
         parseBody(Construct::Extern);
         --_externs;
         _open.pop_back();
-        close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
+        close(Construct::Extern, opened, T::TOK_ENDEXTERN_KW);
         closeNode(m, NodeKind::Extern, first);
     }
 
@@ -2515,7 +2521,7 @@ class Parser {
             break;
         }
         _open.pop_back();
-        close(Construct::If, opened, {T::TOK_ENDIF_KW});
+        close(Construct::If, opened, T::TOK_ENDIF_KW);
         closeTaken(m, NodeKind::If, first);
     }
 
@@ -2596,7 +2602,7 @@ class Parser {
         _open.push_back({Construct::For, opened});
         parseBody(Construct::For);
         _open.pop_back();
-        close(Construct::For, opened, {T::TOK_NEXT_KW});
+        close(Construct::For, opened, T::TOK_NEXT_KW);
         closeNode(m, NodeKind::For, first, op, flags);
     }
 
@@ -2679,7 +2685,7 @@ class Parser {
             skipLine(from);
         }
         _open.pop_back();
-        close(Construct::Select, opened, {T::TOK_ENDSELECT_KW});
+        close(Construct::Select, opened, T::TOK_ENDSELECT_KW);
         closeNode(m, NodeKind::Select, first);
     }
 
@@ -2718,7 +2724,7 @@ class Parser {
             break;
         }
         _open.pop_back();
-        close(Construct::Try, opened, {T::TOK_ENDTRY_KW});
+        close(Construct::Try, opened, T::TOK_ENDTRY_KW);
         closeNode(m, NodeKind::Try, first);
     }
 
@@ -2943,23 +2949,46 @@ class Parser {
         parseDeclType(false);
     }
 
+    // `.name` after an operand, with its generic arguments and type suffix.
+    [[gnu::always_inline]] void memberName() {
+        step();
+        parseName();
+        if (atGenericArguments()) {
+            const int tm = openNode();
+            const int tfirst = tokFirst();
+            parseTypeArguments();
+            closeNode(tm, NodeKind::TypeRef, tfirst);
+        }
+        parseSuffixType();
+    }
+
     void parsePostfix(bool stmt) {
         const int m = mark();
         const int first = tokFirst();
-        parsePrimary(stmt);
-        for (int made = 0;; ++made) {
+        int made = 0;
+        if (at(T::TOK_ID) && kind(1) == T::TOK_OPENPAREN) {
+            // `name(`: the Call's slot comes before the name, which is its one node.
+            const int slot = openNode();
+            leaf(NodeKind::Ident);
+            parseCallArgs(stmt);
+            closeTaken(slot, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0);
+            made = 1;
+        } else if (at(T::TOK_ID) && kind(1) == T::TOK_DOT) {
+            // `name.`: the same for the Member.
+            const int slot = openNode();
+            leaf(NodeKind::Ident);
+            memberName();
+            closeTaken(slot, NodeKind::Member, first);
+            made = 1;
+        } else {
+            parsePrimary(stmt);
+        }
+        for (;; ++made) {
             const int k = kind();
             if (k == T::TOK_DOT) {
-                step();
-                parseName();
-                if (atGenericArguments()) {
-                    const int tm = openNode();
-                    const int tfirst = tokFirst();
-                    parseTypeArguments();
-                    closeNode(tm, NodeKind::TypeRef, tfirst);
-                }
-                parseSuffixType();
-                emitTaken(m, NodeKind::Member, first, 0, 0, made);
+                const int slot = slotBefore(m, made);
+                memberName();
+                closeTaken(slot, NodeKind::Member, first);
             } else if (k == T::TOK_OPENPAREN) {
                 // The callee moves for the Call's slot, not the arguments.
                 const int slot = slotBefore(m, made);
@@ -3314,7 +3343,7 @@ class Parser {
         _open.push_back({Construct::Function, opened});
         parseBody(Construct::Function);
         _open.pop_back();
-        close(Construct::Function, opened, {T::TOK_ENDFUNCTION_KW});
+        close(Construct::Function, opened, T::TOK_ENDFUNCTION_KW);
         closeNode(m, NodeKind::FunctionLit, first);
     }
 

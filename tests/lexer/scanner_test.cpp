@@ -120,13 +120,15 @@ TEST(ScannerKeywords, OneByteOffIsAnotherWordExactly) {
     }
 }
 
-// The soft words a scan lists, as (token index, spelling).
-std::vector<std::pair<int, std::string>> SoftWordsOf(const std::string& source) {
+// The tokens a scan marks for the parser, as (token index, soft word spelling or "number").
+std::vector<std::pair<int, std::string>> MarksOf(const std::string& source) {
     const auto scanner = scanner_create(source.data(), source.data() + source.size());
     EXPECT_EQ(scanner->run(), 0) << source;
     std::vector<std::pair<int, std::string>> listed;
-    for (const Scanner::SoftWord& w : scanner->softWords())
-        listed.emplace_back(w.index, std::string(Scanner::kSoftWords[w.word - 1]));
+    for (const Scanner::Mark& w : scanner->marks())
+        listed.emplace_back(w.index, w.word == Scanner::kNumberBeforeDot
+                                         ? std::string("number")
+                                         : std::string(Scanner::kSoftWords[w.word - 1]));
     return listed;
 }
 
@@ -146,9 +148,24 @@ TEST(ScannerSoftWords, EveryIdentifierThatIsOneIsListedAtItsToken) {
                                    lower.substr(0, lower.size() - 1);
         const std::vector<std::pair<int, std::string>> expected = {
             {1, lower}, {3, lower}, {5, lower}};
-        EXPECT_EQ(SoftWordsOf(source), expected) << source;
+        EXPECT_EQ(MarksOf(source), expected) << source;
     }
-    EXPECT_TRUE(SoftWordsOf("Local Int Return_ Returns Rem").empty());
+    EXPECT_TRUE(MarksOf("Local Int Return_ Returns Rem").empty());
+}
+
+// A number that a `.` or a number follows is marked, whatever is between them on the line.
+TEST(ScannerMarks, NumbersBeforeADotOrANumber) {
+    const std::vector<std::pair<int, std::string>> none;
+    const std::vector<std::pair<int, std::string>> first = {{0, "number"}};
+    EXPECT_EQ(MarksOf("1..n"), first);    // 1. .n
+    EXPECT_EQ(MarksOf("0..7"), first);    // 0. .7
+    EXPECT_EQ(MarksOf("$ff .x"), first);  // $ff . x
+    EXPECT_EQ(MarksOf("%101 2"), first);  // %101 2
+    EXPECT_EQ(MarksOf("1.5 ..n"), none);  // 1.5 .. n
+    EXPECT_EQ(MarksOf("1\n.5"), none);    // 1 \n .5
+    EXPECT_EQ(MarksOf("a.b 1+.5"), none);
+    const std::vector<std::pair<int, std::string>> both = {{1, "number"}, {3, "return"}};
+    EXPECT_EQ(MarksOf("x 3 .5 Return"), both);
 }
 
 TEST(ScannerPunctuation, SingleCharacterTable) {

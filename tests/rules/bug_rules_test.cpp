@@ -234,6 +234,10 @@ const Case kUnusedPrivate[] = {
     {"clean: a part without a Strict line is included by another file",
      "Private\nFunction Helper:Int()\n\tReturn 1\nEnd Function\n",
      {}},
+    {"a Private line in an Extern block carries on after it",
+     "SuperStrict\nExtern\n\tPrivate\n\tFunction c_only:Int()\nEnd Extern\nFunction "
+     "Helper:Int()\n\tReturn 1\nEnd Function\n",
+     {{6, "The private function `Helper` is never used in its module"}}},
     {"many unused names at once; a member of that name counts as a use",
      "SuperStrict\nPrivate\nConst C1:Int = 1\nConst C2:Int = 2\nConst C3:Int = 3\nConst C4:Int = "
      "4\nConst C5:Int = 5\nConst C6:Int = 6\nConst C7:Int = 7\nConst C8:Int = 8\nConst C9:Int = "

@@ -290,6 +290,7 @@ TEST(SyntaxTree, ScannerRecordsAndTokensByHandGiveOneTree) {
         "Interface I\nEnd Interface\n",
         "f(1, 2, 3, 4, 5, 6, 7)\n",
         "?Win32\nx = 1\n?\n",
+        "z = 1.5 + .5 * $ff + %101 - 2 . 3 + a[4..]\n",
     };
     std::string source;
     for (unsigned at = 1; source.size() < 400000; at = at * 1103515245 + 12345)
