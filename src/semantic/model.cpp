@@ -1154,6 +1154,15 @@ class Builder {
     [[gnu::always_inline]] void resolveIdent(NodeId n) {
         int id;
         if (!idOfName(tokenText(_tree.firstToken(n)), id)) return;  // no token: nothing to look up
+        if (id == KeyTable::kNone && _m._mode != FileMode::None) {
+            // Nothing of the file is declared under the name (so far, and no member ever): it
+            // resolves to no declaration here, so there is nothing to count, and under Strict
+            // no new variable and no unresolved read. Only resolved() tells -1 from kExternal,
+            // which few ask: the type the name stood in is kept for it to look along.
+            const int type = openType();
+            if (type >= 0 || _m._module) _m._nodeDecl[std::size_t(n)] = Model::Deferred(type);
+            return;
+        }
         const Use use = useOf(n);
         int d = lookup(id);
         if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
@@ -1273,7 +1282,21 @@ int Model::resolved(NodeId node) const {
     if (node < 0 || std::size_t(node) >= _nodeDecl.size()) return -1;
     const NodeKind kind = _tree.kind(node);
     if (kind != NodeKind::Ident && kind != NodeKind::Member) return -1;
-    return _nodeDecl[std::size_t(node)];
+    const int d = _nodeDecl[std::size_t(node)];
+    return d > kDeferred ? d : resolveDeferred(node, kDeferred - d - 1);
+}
+
+int Model::resolveDeferred(NodeId ident, int type) const {
+    // What the walk's lookup gives for a name no declaration of the file has: a member along
+    // the Extends chain of `type` that leaves the file, then the module's other files.
+    const std::string key = keyOf(ident);
+    if (type >= 0) {
+        const MemberLookup member = chase(
+            type, key, [](int) { return -1; }, false, false);
+        if (member.found || !member.complete) return kExternal;
+    }
+    if (_module && (_module->declares(key) || _module->assigns(key))) return kExternal;
+    return -1;
 }
 
 int Model::declarationAt(NodeId node) const {
