@@ -41,6 +41,26 @@ bool isFunctionLike(NodeKind kind) {
     return kind == NodeKind::FunctionDecl || kind == NodeKind::FunctionLit;
 }
 
+// The TypeRef of a declaration node whose Name is `name`, or kNoNode: the first TypeRef among
+// its children; a function's result type stands before its parameters, so one after them is
+// not the declaration's. Nearly always the child after the Name, itself the first child and
+// without children.
+NodeId TypeRefOf(const SyntaxTree& tree, NodeId node, NodeId name) {
+    const NodeId end = tree.subtreeEnd(node);
+    if (name == node + 1 && tree.subtreeEnd(name) == name + 1) {
+        if (name + 1 >= end) return syntax::kNoNode;
+        const NodeKind next = tree.kind(name + 1);
+        if (next == NodeKind::TypeRef) return name + 1;
+        if (next == NodeKind::ParameterList) return syntax::kNoNode;
+    }
+    for (NodeId child : tree.children(node)) {
+        const NodeKind kind = tree.kind(child);
+        if (kind == NodeKind::ParameterList) return syntax::kNoNode;
+        if (kind == NodeKind::TypeRef) return child;
+    }
+    return syntax::kNoNode;
+}
+
 // The keys of one file, each given a small number once: the lookups of the walk then index
 // vectors by that number instead of hashing strings into a node-based map. Open addressing over
 // a power-of-two table of ids, grown at half full.
@@ -417,32 +437,6 @@ class Builder {
         return int(_m._scopes.size()) - 1;
     }
 
-    void setType(Declaration& d, NodeId node, NodeId name) {
-        // The first TypeRef among the children; a function's result type stands before its
-        // parameters, so one after them is not the declaration's. Nearly always the child after
-        // the Name, itself the first child and without children.
-        const NodeId end = _tree.subtreeEnd(node);
-        if (name == node + 1 && _tree.subtreeEnd(name) == name + 1) {
-            if (name + 1 >= end) return;
-            const NodeKind next = _tree.kind(name + 1);
-            if (next == NodeKind::TypeRef) {
-                d.typeRef = name + 1;
-                d.typeWritten = true;
-                return;
-            }
-            if (next == NodeKind::ParameterList) return;
-        }
-        for (NodeId child : _tree.children(node)) {
-            const NodeKind kind = _tree.kind(child);
-            if (kind == NodeKind::ParameterList) return;
-            if (kind == NodeKind::TypeRef) {
-                d.typeRef = child;
-                d.typeWritten = true;
-                return;
-            }
-        }
-    }
-
     int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
         const int index = int(_m._declarations.size());
         // The Name is nearly always the first child.
@@ -459,7 +453,10 @@ class Builder {
         // Made where it stays; its key is set once the keys have their final place (run()).
         Declaration& d = _m._declarations.emplace_back(
             Declaration{std::string_view(), node, name, scope, kind, flags});
-        if (kind != DeclKind::Implicit && kind != DeclKind::Type) setType(d, node, name);
+        // The rules ask only whether a function's result type was written; typeOf() finds the
+        // TypeRef of any other declaration when asked.
+        if (kind == DeclKind::Function)
+            d.typeWritten = TypeRefOf(_tree, node, name) != syntax::kNoNode;
         if (type >= 0) {
             // A member is looked up through its type, never through the lists of the scopes.
             _m._memberDecls[std::size_t(type)].second = index + 1;
@@ -1393,13 +1390,16 @@ int Model::memberOf(int type, std::string_view key) const {
 }
 
 std::string Model::typeOf(const Declaration& declaration) const {
-    if (declaration.typeRef == syntax::kNoNode)
+    const NodeId typeRef =
+        declaration.kind == DeclKind::Implicit || declaration.kind == DeclKind::Type
+            ? syntax::kNoNode
+            : TypeRefOf(_tree, declaration.node, declaration.name);
+    if (typeRef == syntax::kNoNode)
         return _mode == FileMode::SuperStrict && declaration.kind != DeclKind::Implicit
                    ? std::string()
                    : std::string("Int");
     std::string text;
-    for (int i = _tree.firstToken(declaration.typeRef); i <= _tree.lastToken(declaration.typeRef);
-         ++i) {
+    for (int i = _tree.firstToken(typeRef); i <= _tree.lastToken(typeRef); ++i) {
         const TokenRef token = _lexer.GetToken(i);
         if (!token) break;
         if (token->kind == TokenKind::Colon && text.empty()) continue;

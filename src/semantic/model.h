@@ -48,10 +48,9 @@ struct Declaration {
     // Uses that read the value (everything but the target of a plain `=`), and writes.
     int reads = 0;
     int writes = 0;
-    // The TypeRef of a sigil or `:Type`, or kNoNode where the type is left out; Model::typeOf
-    // spells it out.
-    syntax::NodeId typeRef = syntax::kNoNode;
-    bool typeWritten = false;  // a sigil or `:Type` was written
+    // For a function: its result type (a sigil or `:Type`) was written. Model::typeOf spells
+    // out the type of any declaration.
+    bool typeWritten = false;
 };
 
 enum class ScopeKind : uint8_t { Module, Program, Type, Function, Block };
