@@ -2820,8 +2820,9 @@ class Parser {
             parsePostfix(false);
         BinaryOp b = binaryOp();
         for (int made = 0;; ++made) {
-            if (b.prec == 0 || b.prec < minPrec) {
-                if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
+            // minPrec is at least 1: no operator (0) ends the climb too.
+            if (b.prec < minPrec) {
+                if (at(T::TOK_DOUBLEDOT) && minPrec == 1 && allowRange) {
                     step();
                     uint16_t flags = flag::kSliceFrom;
                     if (startsRangeEnd()) {
