@@ -221,7 +221,8 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
     }
 
     // The tree is made once for the file; its syntax errors are offenses like the lexical one.
-    const syntax::SyntaxTree tree = parsed ? std::move(parsed->tree) : syntax::Parse(lexer);
+    const syntax::SyntaxTree ownTree = parsed ? syntax::SyntaxTree() : syntax::Parse(lexer);
+    const syntax::SyntaxTree& tree = parsed ? parsed->tree : ownTree;
     for (const syntax::SyntaxError& error : tree.errors()) {
         if (!_reportsSyntaxErrors) break;
         TokenRef at = lexer.GetToken(error.token);
@@ -268,7 +269,14 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         const bool alone = !module;
         std::shared_ptr<const semantic::ImportedNames> imports =
             _imports ? _imports->importsOf(file.path(), lexer, tree) : nullptr;
-        const semantic::Analysis analysis(lexer, tree, std::move(module), std::move(imports));
+        // A part read for its includer was modelled alone then: the same model as here.
+        std::optional<semantic::Analysis> own;
+        semantic::Analysis* kept = alone && parsed ? parsed->alone.get() : nullptr;
+        if (kept)
+            kept->setImports(std::move(imports));
+        else
+            own.emplace(lexer, tree, std::move(module), std::move(imports));
+        const semantic::Analysis& analysis = kept ? *kept : *own;
         for (BaseRule* rule : _rules) {
             if (rule->isDisabled() || !rule->looksAtModel()) continue;
             rule->attach(&found);

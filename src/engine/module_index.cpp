@@ -160,8 +160,9 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& 
         // The file alone: what it includes is asked for by whoever follows its Include lines.
         std::shared_ptr<const semantic::FileFacts> made;
         if (full) {
-            const semantic::Analysis analysis(lexer, tree);
-            made = wholeFacts(path, analysis, semantic::ReferencesOf(lexer, tree));
+            // Kept with the parse: a part is most often inspected alone after its includer.
+            parsed->alone = std::make_unique<semantic::Analysis>(lexer, tree);
+            made = wholeFacts(path, *parsed->alone, semantic::ReferencesOf(lexer, tree));
         } else {
             const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
             auto facts = std::make_shared<semantic::FileFacts>(model.facts({}));

@@ -11,18 +11,18 @@
 #include <unordered_map>
 
 #include "lexer/t_lexer.h"
+#include "semantic/analysis.h"
 #include "semantic/module_facts.h"
 #include "syntax/syntax_tree.h"
 
-namespace semantic {
-class Analysis;
-}
-
-// A file's text with the tokens and the tree its scan and parse made (the tokens lie in `text`).
+// A file's text with the tokens and the tree its scan and parse made (the tokens lie in `text`),
+// and, for a file whose whole facts were made, its analysis alone (no module, no imports): what
+// its own inspection makes when it includes and imports nothing.
 struct ParsedFile {
     std::string text;
     TLexer lexer;
     syntax::SyntaxTree tree;
+    std::unique_ptr<semantic::Analysis> alone;  // of `lexer` and `tree`; may be null
 };
 
 class ModuleIndex : public semantic::FactsSource {

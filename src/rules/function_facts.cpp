@@ -20,7 +20,7 @@ bool mayThrow(const semantic::Model& model, NodeId callee) {
 }
 }  // namespace
 
-FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node) {
+FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node, BodyFilter wanted) {
     FunctionFacts facts;
     const syntax::SyntaxTree& tree = analysis.tree();
     const NodeKind kind = tree.kind(node);
@@ -54,6 +54,7 @@ FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node) {
     if (type == syntax::kNoNode || body == syntax::kNoNode) return facts;
     // The result type comes before the parameters; a TypeRef after them is something else.
     if (parameters != syntax::kNoNode && type > parameters) return facts;
+    if (wanted && !wanted(analysis, body)) return facts;
     const int d = analysis.model().declarationAt(node);
     if (d >= 0 && (analysis.model().declarations()[std::size_t(d)].flags & semantic::decl::kExtern))
         return facts;

@@ -22,18 +22,24 @@ struct FunctionFacts {
 // still looks at after the cheaper tests.
 bool IsStub(const semantic::Analysis& analysis, const FunctionFacts& function);
 
+// Which function bodies a rule looks at, asked before the rest of the facts are gathered (a
+// test of the flow, say), or null for all.
+using BodyFilter = bool (*)(const semantic::Analysis& analysis, syntax::NodeId body);
+
 // The facts of `node` when it is a function with a written result type other than Void and a
-// body; otherwise `node` stays kNoNode.
-FunctionFacts TypedFunction(const semantic::Analysis& analysis, syntax::NodeId node);
+// body (that `wanted` wants); otherwise `node` stays kNoNode.
+FunctionFacts TypedFunction(const semantic::Analysis& analysis, syntax::NodeId node,
+                            BodyFilter wanted = nullptr);
 
 // Calls `visit` with the facts of every function and function literal of the file that has a
-// written result type other than Void and a body.
+// written result type other than Void and a body (that `wanted` wants).
 template <class Visit>
-void ForEachTypedFunction(const semantic::Analysis& analysis, Visit&& visit) {
+void ForEachTypedFunction(const semantic::Analysis& analysis, Visit&& visit,
+                          BodyFilter wanted = nullptr) {
     for (const syntax::NodeKind kind :
          {syntax::NodeKind::FunctionDecl, syntax::NodeKind::FunctionLit})
         for (const syntax::NodeId n : analysis.model().nodes(kind)) {
-            const FunctionFacts function = TypedFunction(analysis, n);
+            const FunctionFacts function = TypedFunction(analysis, n, wanted);
             if (function.node != syntax::kNoNode) visit(function);
         }
 }

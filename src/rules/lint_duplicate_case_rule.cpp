@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "lexer/t_lexer.h"
 #include "lexer/t_token.h"
@@ -31,76 +32,139 @@ std::string numberKey(TokenKind tokenKind, std::string_view text) {
     return lowered;
 }
 
-// The value a Case lists, as a key that equal values share: literals (strings with their letter
-// case) and constant names; "" for anything computed.
-std::string valueKey(const semantic::Analysis& analysis, NodeId e) {
+// Appends `name` as a NameKey: without its sigil, ASCII letters in lower case.
+void appendName(std::string& out, std::string_view name) {
+    const std::size_t start = out.size();
+    // FoldKeyInto writes eight bytes at a time.
+    out.resize(start + name.size() + 8);
+    out.resize(start + FoldKeyInto(out.data() + start, name).length);
+}
+
+// The name key of the first token of a node (Model::keyOf), appended.
+void appendKeyOf(const semantic::Analysis& analysis, NodeId node, std::string& out) {
+    std::string_view text;
+    if (TokenView(analysis.lexer(), analysis.tree().firstToken(node), text)) appendName(out, text);
+}
+
+// The value a Case lists, as a key that equal values share, appended to `out`: literals
+// (strings with their letter case) and constant names. False, and `out` as it was, for anything
+// computed.
+bool appendValueKey(const semantic::Analysis& analysis, NodeId e, std::string& out) {
     const syntax::SyntaxTree& tree = analysis.tree();
-    const semantic::Model& model = analysis.model();
     while (tree.kind(e) == NodeKind::Paren)
         e = e + 1;
     switch (tree.kind(e)) {
         case NodeKind::Literal: {
             const TokenKind token = TokenKind(tree.opToken(e));
-            const TokenRef first = analysis.lexer().GetToken(tree.firstToken(e));
-            if (!first) return {};
+            std::string_view text;
+            if (!TokenView(analysis.lexer(), tree.firstToken(e), text)) return false;
             switch (token) {
                 case TokenKind::StringLit:
-                    return std::string("s") + std::string(first->ToString());
+                    out += 's';
+                    out += text;
+                    return true;
                 case TokenKind::TrueKw:
-                    return "n1";
+                    out += "n1";
+                    return true;
                 case TokenKind::FalseKw:
-                    return "n0";
+                    out += "n0";
+                    return true;
                 case TokenKind::NumberLit:
                 case TokenKind::HexLit:
                 case TokenKind::BinLit:
-                    return std::string("n") + numberKey(token, first->ToString());
+                    out += 'n';
+                    out += numberKey(token, text);
+                    return true;
                 default:
-                    return {};
+                    return false;
             }
         }
         case NodeKind::Unary: {
-            if (tree.op(e) != syntax::Op::Negate) return {};
-            const std::string inner = valueKey(analysis, e + 1);
-            if (inner.size() < 2 || inner[0] != 'n') return {};
-            return inner == "n0" ? inner : "n-" + inner.substr(1);
+            if (tree.op(e) != syntax::Op::Negate) return false;
+            const std::size_t start = out.size();
+            if (!appendValueKey(analysis, e + 1, out)) return false;
+            const std::string_view inner = std::string_view(out).substr(start);
+            if (inner.size() < 2 || inner[0] != 'n') {
+                out.resize(start);
+                return false;
+            }
+            if (inner != "n0") out.insert(start + 1, 1, '-');
+            return true;
         }
         case NodeKind::Ident:
-            return std::string("i") + model.keyOf(e);
+            out += 'i';
+            appendKeyOf(analysis, e, out);
+            return true;
         case NodeKind::Member: {
             // A constant reached through its type or enum: TKey.Up.
             const NodeId object = e + 1;
             const NodeId name = tree.lastChild(e);
-            if (tree.kind(object) != NodeKind::Ident || name == object) return {};
-            return std::string("i") + model.keyOf(object) + "." + model.keyOf(name);
+            if (tree.kind(object) != NodeKind::Ident || name == object) return false;
+            out += 'i';
+            appendKeyOf(analysis, object, out);
+            out += '.';
+            appendKeyOf(analysis, name, out);
+            return true;
         }
         default:
-            return {};
+            return false;
     }
 }
+
+// How many values of a Select are compared one by one before a table is made.
+constexpr std::size_t kListedValues = 16;
 }  // namespace
 
 void Lint_DuplicateCaseRule::checkModel(const SourceFile& file,
                                         const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
-    std::unordered_map<std::string, NodeId> seen;
+    // The keys of one Select's values, one after the other in one string.
+    struct Value {
+        std::size_t start;
+        std::size_t size;
+        NodeId node;
+    };
+    std::string keys;
+    std::vector<Value> values;
+    std::unordered_map<std::string_view, NodeId> seen;
     for (NodeId select : analysis.model().nodes(NodeKind::Select)) {
-        seen.clear();
+        keys.clear();
+        values.clear();
         for (NodeId c : tree.children(select)) {
             if (tree.kind(c) != NodeKind::Case) continue;
             for (NodeId value : tree.children(c)) {
                 if (!syntax::SyntaxTree::IsExpression(tree.kind(value))) continue;
-                const std::string key = valueKey(analysis, value);
-                if (key.empty()) continue;
+                const std::size_t start = keys.size();
+                if (!appendValueKey(analysis, value, keys) || keys.size() == start) continue;
+                values.push_back({start, keys.size() - start, value});
+            }
+        }
+        if (values.size() < 2) continue;
+        const std::string_view all = keys;
+        const auto keyOf = [&](const Value& v) { return all.substr(v.start, v.size); };
+        const bool table = values.size() > kListedValues;
+        seen.clear();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::string_view key = keyOf(values[i]);
+            const NodeId value = values[i].node;
+            // The first value of that key.
+            NodeId first = syntax::kNoNode;
+            if (table) {
                 const auto [at, fresh] = seen.emplace(key, value);
                 if (fresh) continue;
-                // Two Cases in different `?` regions are for different builds.
-                if (ConditionalBetween(tree, at->second, value)) continue;
-                const TokenRef earlier = analysis.lexer().GetToken(tree.firstToken(at->second));
-                reportAt(
-                    file, analysis, value,
-                    Ticked(Quoted(analysis, value)) + " is already a value of the Case at line " +
-                        std::to_string(earlier ? earlier->line : 0) + ": this one is never chosen");
+                first = at->second;
+            } else {
+                for (std::size_t j = 0; j < i && first == syntax::kNoNode; ++j)
+                    if (keyOf(values[j]) == key) first = values[j].node;
+                if (first == syntax::kNoNode) continue;
             }
+            // Two Cases in different `?` regions are for different builds.
+            if (ConditionalBetween(tree, first, value)) continue;
+            const TokenRef earlier = analysis.lexer().GetToken(tree.firstToken(first));
+            reportAt(file, analysis, value,
+                     Ticked(Quoted(analysis, value)) + " is already a value of the Case at line " +
+                         std::to_string(earlier ? earlier->line : 0) +
+                         ": this one is never chosen");
         }
     }
 }

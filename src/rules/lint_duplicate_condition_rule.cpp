@@ -1,5 +1,6 @@
 #include "rules/lint_duplicate_condition_rule.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,14 @@ void Lint_DuplicateConditionRule::checkModel(const SourceFile& file,
                                              const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     std::vector<NodeId> conditions;
+    // Most Ifs have no ElseIf: the ElseIf nodes, in source order as the Ifs are, tell which
+    // hold one below them before any child is looked at.
+    const std::span<const NodeId> elseIfs = analysis.model().nodes(NodeKind::ElseIf);
+    std::size_t nextElseIf = 0;
     for (NodeId n : analysis.model().nodes(NodeKind::If)) {
+        while (nextElseIf < elseIfs.size() && elseIfs[nextElseIf] < n)
+            ++nextElseIf;
+        if (nextElseIf == elseIfs.size() || elseIfs[nextElseIf] >= tree.subtreeEnd(n)) continue;
         conditions.clear();
         conditions.push_back(tree.firstExpression(n));
         for (NodeId branch : tree.children(n)) {

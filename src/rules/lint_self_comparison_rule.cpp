@@ -37,27 +37,56 @@ void Lint_SelfComparisonRule::checkModel(const SourceFile& file,
                                          const semantic::Analysis& analysis) {
     const syntax::SyntaxTree& tree = analysis.tree();
     const semantic::Model& model = analysis.model();
-    const auto check = [&](NodeId e) {
+    // Reports comparison `e` when its sides are the same and `inCondition(e)`.
+    const auto check = [&](NodeId e, const auto& inCondition) {
         if (!isComparison(tree.op(e))) return;
         const NodeId left = e + 1;
         const NodeId right = tree.subtreeEnd(left);
         if (right >= tree.subtreeEnd(e) || !SameExpression(analysis, left, right)) return;
+        if (!inCondition(e)) return;
         const Op op = tree.op(e);
         const bool always = op == Op::Eq || op == Op::Le || op == Op::Ge;
         reportAt(file, analysis, e,
                  Ticked(Quoted(analysis, e)) + " compares a value with itself: it is always " +
                      (always ? "true" : "false"));
     };
-    // The conditions in source order: the lists of their statements' kinds merged. An If, an
-    // ElseIf, a While and an Assert test before their blocks, so their conditions come in the
-    // order of their lists; a Repeat's comes after its block, so those are sorted apart.
-    constexpr std::size_t kKinds = 5;
+    const std::span<const NodeId> binaries = model.nodes(NodeKind::Binary);
+    if (binaries.empty()) return;
     std::vector<NodeId> untils;
     for (const NodeId n : model.nodes(NodeKind::Repeat)) {
         const NodeId condition = conditionOf(tree, n);
         if (condition != syntax::kNoNode) untils.push_back(condition);
     }
     std::sort(untils.begin(), untils.end());
+    if (model.nodes(NodeKind::FunctionLit).empty()) {
+        // Without function literals no condition holds a statement, so conditions do not
+        // overlap, and the one that holds a node is that of the last statement of its kind
+        // before it (of a Repeat, the last Until before it). The comparisons of the conditions
+        // in source order are then the Binary nodes in order, those in a condition kept.
+        const auto inCondition = [&](NodeId e) {
+            for (const NodeKind kind :
+                 {NodeKind::If, NodeKind::ElseIf, NodeKind::While, NodeKind::Assert}) {
+                const std::span<const NodeId> statements = model.nodes(kind);
+                const auto after = std::upper_bound(statements.begin(), statements.end(), e);
+                if (after == statements.begin()) continue;
+                const NodeId condition = conditionOf(tree, after[-1]);
+                if (condition != syntax::kNoNode && condition <= e &&
+                    e < tree.subtreeEnd(condition))
+                    return true;
+            }
+            const auto after = std::upper_bound(untils.begin(), untils.end(), e);
+            return after != untils.begin() && e < tree.subtreeEnd(after[-1]);
+        };
+        for (const NodeId e : binaries)
+            check(e, inCondition);
+        return;
+    }
+    // The conditions in source order: the lists of their statements' kinds merged. An If, an
+    // ElseIf, a While and an Assert test before their blocks, so their conditions come in the
+    // order of their lists; a Repeat's comes after its block, so those are sorted apart. A
+    // condition's nodes are walked, a function literal's passed over (its own conditions come in
+    // their turn).
+    constexpr std::size_t kKinds = 5;
     const std::array<std::span<const NodeId>, kKinds> lists = {
         model.nodes(NodeKind::If), model.nodes(NodeKind::ElseIf), model.nodes(NodeKind::While),
         model.nodes(NodeKind::Assert), untils};
@@ -72,12 +101,7 @@ void Lint_SelfComparisonRule::checkModel(const SourceFile& file,
     };
     for (std::size_t k = 0; k < kKinds; ++k)
         advance(k);
-    // Without function literals the conditions do not overlap, so one cursor over the Binary
-    // nodes (in source order too) finds the comparisons of each; with them, a condition's nodes
-    // are walked, a literal's passed over (its own conditions come in their turn).
-    const bool literals = !model.nodes(NodeKind::FunctionLit).empty();
-    const std::span<const NodeId> binaries = model.nodes(NodeKind::Binary);
-    std::size_t binary = 0;
+    const auto inside = [](NodeId) { return true; };
     for (;;) {
         std::size_t least = kKinds;
         for (std::size_t k = 0; k < kKinds; ++k)
@@ -86,19 +110,12 @@ void Lint_SelfComparisonRule::checkModel(const SourceFile& file,
         const NodeId condition = head[least];
         advance(least);
         const NodeId end = tree.subtreeEnd(condition);
-        if (!literals) {
-            while (binary < binaries.size() && binaries[binary] < condition)
-                ++binary;
-            for (; binary < binaries.size() && binaries[binary] < end; ++binary)
-                check(binaries[binary]);
-            continue;
-        }
         for (NodeId e = condition; e < end; ++e) {
             if (tree.kind(e) == NodeKind::FunctionLit) {
                 e = tree.subtreeEnd(e) - 1;
                 continue;
             }
-            if (tree.kind(e) == NodeKind::Binary) check(e);
+            if (tree.kind(e) == NodeKind::Binary) check(e, inside);
         }
     }
 }

@@ -1,9 +1,9 @@
 #include "rules/lint_unused_private_rule.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,7 +16,7 @@
 using syntax::NodeKind;
 
 namespace {
-// How many names are compared one by one before a table is made.
+// How many names are compared one by one before a table of them is made.
 constexpr std::size_t kListedNames = 8;
 
 // Whether identifier `text` names `key` (a NameKey): its sigil aside, the same letters in any
@@ -51,16 +51,35 @@ bool judged(const semantic::Declaration& d) {
            d.kind == semantic::DeclKind::Const;
 }
 
+// Whether a `Private` (or `Protected`) line stands at file level, or in an Extern block there,
+// whose visibility carries on after it: only after one is a declaration private.
+bool hasPrivateLine(const syntax::SyntaxTree& tree, syntax::NodeId statements) {
+    for (syntax::NodeId n : tree.children(statements)) {
+        const NodeKind kind = tree.kind(n);
+        if (kind == NodeKind::Visibility &&
+            (tree.flags(n) == syntax::flag::kPrivate || tree.flags(n) == syntax::flag::kProtected))
+            return true;
+        if (kind == NodeKind::Extern) {
+            const syntax::NodeId body = tree.childOfKind(n, NodeKind::Block);
+            if (body != syntax::kNoNode && hasPrivateLine(tree, body)) return true;
+        }
+    }
+    return false;
+}
+
 // Whether the file is a part that another file includes: it has none of the lines that begin
 // a program or a module (Strict, SuperStrict, Framework, Module), so what uses its Private
-// declarations may be the file that includes it.
-bool looksIncluded(const syntax::SyntaxTree& tree) {
+// declarations may be the file that includes it. And whether it has a Private line.
+bool looksIncluded(const syntax::SyntaxTree& tree, bool& privateLine) {
+    privateLine = false;
     const syntax::NodeId statements = tree.childOfKind(tree.root(), NodeKind::Block);
     if (statements == syntax::kNoNode) return false;
     for (syntax::NodeId n : tree.children(statements)) {
         const NodeKind kind = tree.kind(n);
-        if (kind == NodeKind::Strict || kind == NodeKind::Framework || kind == NodeKind::Module)
+        if (kind == NodeKind::Strict || kind == NodeKind::Framework || kind == NodeKind::Module) {
+            privateLine = hasPrivateLine(tree, statements);
             return false;
+        }
     }
     return true;
 }
@@ -70,7 +89,8 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
                                         const semantic::Analysis& analysis) {
     const semantic::Model& model = analysis.model();
     const syntax::SyntaxTree& tree = analysis.tree();
-    if (looksIncluded(tree)) return;
+    bool privateLine = false;
+    if (looksIncluded(tree, privateLine) || !privateLine) return;
     // An Include that could not be read may be where they are used.
     if (model.module() && !model.module()->includesRead()) return;
 
@@ -79,13 +99,15 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     // qualified name, a name in metadata). The tokens are read only when there is such a one.
     std::vector<std::pair<std::string_view, int>> mentions;
     // Names are few (a file has a handful of unused private ones): past kListedNames, a table
-    // finds them.
-    std::unordered_map<std::string_view, int> table;
+    // of their key hashes (open addressing, a power of two of slots) finds them.
+    std::vector<int> slots;
+    const auto slotOf = [&](std::string_view key, uint32_t hash) -> int& {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask)
+            if (slots[at] < 0 || mentions[std::size_t(slots[at])].first == key) return slots[at];
+    };
     const auto indexOf = [&](std::string_view name) -> int {
-        if (!table.empty()) {
-            const auto found = table.find(name);
-            return found == table.end() ? -1 : found->second;
-        }
+        if (!slots.empty()) return slotOf(name, HashKey(name));
         for (std::size_t i = 0; i < mentions.size(); ++i)
             if (mentions[i].first == name) return int(i);
         return -1;
@@ -97,9 +119,14 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
     for (const semantic::Declaration& d : model.declarations()) {
         if (!judged(d) || d.reads + d.writes != 0 || indexOf(d.key) >= 0) continue;
         mentions.emplace_back(d.key, 0);
-        if (!table.empty() || mentions.size() > kListedNames)
-            for (std::size_t i = table.size(); i < mentions.size(); ++i)
-                table.emplace(mentions[i].first, int(i));
+        if (mentions.size() > kListedNames && 2 * mentions.size() > slots.size()) {
+            // (Re)made with room for twice as many.
+            slots.assign(std::bit_ceil(4 * mentions.size()), -1);
+            for (std::size_t i = 0; i < mentions.size(); ++i)
+                slotOf(mentions[i].first, HashKey(mentions[i].first)) = int(i);
+        } else if (!slots.empty()) {
+            slotOf(d.key, HashKey(d.key)) = int(mentions.size() - 1);
+        }
         if (d.key.size() < 64)
             lengths |= std::uint64_t(1) << d.key.size();
         else if (std::find(longLengths.begin(), longLengths.end(), d.key.size()) ==
@@ -107,16 +134,19 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
             longLengths.push_back(d.key.size());
     }
     if (mentions.empty()) return;
-    std::string key;
+    std::vector<char> folded;
+    const auto wanted = [&](std::size_t length) {
+        return length < 64
+                   ? (lengths >> length) & 1
+                   : std::find(longLengths.begin(), longLengths.end(), length) != longLengths.end();
+    };
+    // Counts identifier `text` of a wanted length.
     const auto mention = [&](std::string_view text) {
-        if (text.size() < 64 ? !((lengths >> text.size()) & 1)
-                             : std::find(longLengths.begin(), longLengths.end(), text.size()) ==
-                                   longLengths.end())
-            return;
-        if (!table.empty()) {
-            FoldName(key, text);
-            const auto found = table.find(key);
-            if (found != table.end()) ++mentions[std::size_t(found->second)].second;
+        if (!slots.empty()) {
+            if (folded.size() < text.size() + 8) folded.resize(text.size() + 8);
+            const FoldedKey key = FoldKeyInto(folded.data(), text);
+            const int at = slotOf(std::string_view(folded.data(), key.length), key.hash);
+            if (at >= 0) ++mentions[std::size_t(at)].second;
             return;
         }
         for (auto& [name, count] : mentions)
@@ -137,15 +167,19 @@ void Lint_UnusedPrivateRule::checkModel(const SourceFile& file,
             for (int i = 0; i < size; ++i) {
                 const PackedToken& record = records[i];
                 if (record.kind != TokenKind::Id) continue;
-                if (record.size == PackedToken::kIrregular)
-                    mention(scanner.textAt(first + i));
-                else
+                if (record.size == PackedToken::kIrregular) {
+                    const std::string_view irregular = scanner.textAt(first + i);
+                    if (wanted(irregular.size())) mention(irregular);
+                } else if (wanted(std::size_t(record.size) - 1)) {
                     mention(std::string_view(text + record.start, std::size_t(record.size) - 1));
+                }
             }
         }
     } else {
         lexer.ForEachKind([&](int i, TokenKind kind) {
-            if (kind == TokenKind::Id) mention(semantic::TokenText(lexer, i));
+            if (kind != TokenKind::Id) return;
+            const std::string_view text = semantic::TokenText(lexer, i);
+            if (wanted(text.size())) mention(text);
         });
     }
     for (const semantic::Declaration& d : model.declarations()) {

@@ -34,23 +34,40 @@ void TreeRule::reportAt(const SourceFile& file, const semantic::Analysis& analys
            {.line = line, .byteColumn = first->column, .byteLength = byteLength});
 }
 
+bool MadeTokenView(const TLexer& lexer, int index, std::string_view& text) {
+    // Outside the tokens, or a token without bytes of its own (a line end, say): made.
+    const TokenRef token = lexer.GetToken(index);
+    if (!token) return false;
+    text = token->ToString();
+    return true;
+}
+
 namespace {
 // Whether tokens `a` and `b` are the same as the compiler reads them: strings as written, other
-// tokens as names. Read from the scanner's records; a token without bytes of its own (a line
-// end, say) is made and compared by its text as a token gives it.
+// tokens as names.
 bool sameToken(const TLexer& lexer, int a, int b) {
+    if (lexer._tokens.empty() && lexer._lexer) {
+        // Two tokens with bytes of their own, read from the scanner's records.
+        const Scanner& scanner = *lexer._lexer;
+        if (a >= 0 && b >= 0 && a < scanner.tokenCount() && b < scanner.tokenCount()) {
+            const PackedToken& x = scanner.blockOf(a)[a & int(Scanner::kBlockSize - 1)];
+            const PackedToken& y = scanner.blockOf(b)[b & int(Scanner::kBlockSize - 1)];
+            if (x.kind != y.kind) return false;
+            if (x.size != PackedToken::kIrregular && y.size != PackedToken::kIrregular &&
+                x.size > 1 && y.size > 1 && x.kind != TokenKind::Invalid &&
+                x.kind != TokenKind::Newline && x.kind != TokenKind::Eof) {
+                const char* text = scanner.bufferStart();
+                const std::string_view first(text + x.start, std::size_t(x.size) - 1);
+                const std::string_view second(text + y.start, std::size_t(y.size) - 1);
+                return x.kind == TokenKind::StringLit ? first == second : SameKey(first, second);
+            }
+        }
+    }
     const TokenKind kind = lexer.KindOf(a);
     if (kind != lexer.KindOf(b)) return false;
-    std::string_view x = lexer.TextAt(a);
-    std::string_view y = lexer.TextAt(b);
-    if (kind == TokenKind::Invalid || kind == TokenKind::Newline || kind == TokenKind::Eof ||
-        x.empty() || y.empty()) {
-        const TokenRef first = lexer.GetToken(a);
-        const TokenRef second = lexer.GetToken(b);
-        if (!first || !second) return false;
-        x = first->ToString();
-        y = second->ToString();
-    }
+    std::string_view x;
+    std::string_view y;
+    if (!TokenView(lexer, a, x) || !TokenView(lexer, b, y)) return false;
     return kind == TokenKind::StringLit ? x == y : SameKey(x, y);
 }
 
@@ -86,12 +103,10 @@ int childrenOf(const syntax::SyntaxTree& tree, NodeId n) {
 }
 }  // namespace
 
-bool SameExpression(const semantic::Analysis& analysis, NodeId a, NodeId b) {
+bool SameShapeAndTokens(const semantic::Analysis& analysis, NodeId a, NodeId b) {
     const syntax::SyntaxTree& tree = analysis.tree();
-    if (a == syntax::kNoNode || b == syntax::kNoNode) return false;
-    // The walk below compares the kinds first, and the first tokens of nodes with tokens: most
-    // pairs differ there, found without it.
-    if (tree.kind(a) != tree.kind(b)) return false;
+    // The walk below compares the first tokens of nodes with tokens first: most pairs that
+    // differ do there, found without it.
     if (tree.lastToken(a) >= tree.firstToken(a) &&
         !sameToken(analysis.lexer(), tree.firstToken(a), tree.firstToken(b)))
         return false;

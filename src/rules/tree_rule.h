@@ -6,11 +6,9 @@
 #include <string_view>
 
 #include "engine/base_rule.h"
+#include "lexer/t_lexer.h"
+#include "semantic/analysis.h"
 #include "syntax/syntax_tree.h"
-
-namespace semantic {
-class Analysis;
-}
 
 class TreeRule : public BaseRule {
   public:
@@ -27,10 +25,28 @@ class TreeRule : public BaseRule {
 // Whether two expressions are the same: the same shape, names equal as the compiler compares
 // them, literals equal as written. An expression that calls something (a call, New, a function
 // literal) is never the same as another: each evaluation may give a different value.
-bool SameExpression(const semantic::Analysis& analysis, syntax::NodeId a, syntax::NodeId b);
+// Inline up to the kinds of the two roots, where most pairs differ.
+bool SameShapeAndTokens(const semantic::Analysis& analysis, syntax::NodeId a, syntax::NodeId b);
+inline bool SameExpression(const semantic::Analysis& analysis, syntax::NodeId a, syntax::NodeId b) {
+    if (a == syntax::kNoNode || b == syntax::kNoNode) return false;
+    return analysis.tree().kind(a) == analysis.tree().kind(b) && SameShapeAndTokens(analysis, a, b);
+}
 
 // Whether a `?` line stands between nodes `a` and `b` (a before b), or inside either.
 bool ConditionalBetween(const syntax::SyntaxTree& tree, syntax::NodeId a, syntax::NodeId b);
+
+// The text of token `index` as its TToken gives it (ToString), read from the scanner's record
+// when the token has bytes of its own; false outside the tokens. Inline: asked for the tokens of
+// every pair of expressions compared.
+bool MadeTokenView(const TLexer& lexer, int index, std::string_view& text);
+inline bool TokenView(const TLexer& lexer, int index, std::string_view& text) {
+    const TokenKind kind = lexer.KindOf(index);
+    text = lexer.TextAt(index);
+    if (kind != TokenKind::Invalid && kind != TokenKind::Newline && kind != TokenKind::Eof &&
+        !text.empty()) [[likely]]
+        return true;
+    return MadeTokenView(lexer, index, text);
+}
 
 // The source text of a node's tokens, as Model::textOf gives it, read from the scanner's records
 // without making the tokens.

@@ -23,6 +23,8 @@ class Analysis {
     const syntax::SyntaxTree& tree() const { return _model.tree(); }
     const TLexer& lexer() const { return _model.lexer(); }
     const ImportedNames* imports() const { return _imports.get(); }
+    // For an analysis made before its file's imports were known (they change no model).
+    void setImports(std::shared_ptr<const ImportedNames> imports) { _imports = std::move(imports); }
 
   private:
     Model _model;

@@ -24,7 +24,12 @@ Flow::Flow(const Model& model) : _model(model), _tree(model.tree()) {
         compute();
         // The file-level functions whose body never reaches its end and never returns.
         bool grew = false;
-        for (const Declaration& d : _model.declarations()) {
+        // Each function's declaration is made by its FunctionDecl node: those are fewer than
+        // the declarations.
+        for (const NodeId function : _model.nodes(NodeKind::FunctionDecl)) {
+            const int at = _model.declarationAt(function);
+            if (at < 0) continue;
+            const Declaration& d = _model.declarations()[std::size_t(at)];
             if (d.kind != DeclKind::Function || d.scope != 0 || (d.flags & decl::kExtern)) continue;
             const NodeId body = _tree.childOfKind(d.node, NodeKind::Block);
             if (body == syntax::kNoNode || completes(body) || returns(body)) continue;
@@ -51,6 +56,16 @@ void Flow::compute() {
         switch (_tree.kind(n)) {
             case NodeKind::ExprStmt:
                 bits = _mayThrow && callsThrowing(n) ? kEnds : 0;
+                break;
+            case NodeKind::Return:
+                bits =
+                    uint8_t(kEnds | kReturns | (_tree.subtreeEnd(n) > n + 1 ? kReturnsValue : 0));
+                break;
+            case NodeKind::Throw:
+            case NodeKind::End:
+            case NodeKind::Goto:
+            case NodeKind::Continue:
+                bits = kEnds;
                 break;
             case NodeKind::File:
             case NodeKind::Block:

@@ -149,6 +149,108 @@ class KeyTable {
     std::vector<Entry> _entries;
     std::vector<uint64_t> _text;  // the keys one after the other, each from a word of its own
 };
+
+// The members of the file's types by type and key id, the first one declared under a key in
+// each type: what a name inside a method is looked for among, at one probe for any number of
+// members. Open addressing as KeyTable.
+class MemberTable {
+  public:
+    [[gnu::always_inline]] int find(int type, int id) const {
+        if (_used == 0) return -1;
+        for (uint32_t i = hashOf(type, id) & _mask;; i = (i + 1) & _mask) {
+            const int e = _slots[i];
+            if (e < 0) return -1;
+            const Entry& entry = _entries[std::size_t(e)];
+            if (entry.type == type && entry.id == id) return entry.member;
+        }
+    }
+
+    // Files `member` under (type, id) unless one was filed there before.
+    void add(int type, int id, int member) {
+        if ((_entries.size() + 1) * 2 > _used) grow();
+        uint32_t i = hashOf(type, id) & _mask;
+        for (;; i = (i + 1) & _mask) {
+            const int e = _slots[i];
+            if (e < 0) break;
+            const Entry& entry = _entries[std::size_t(e)];
+            if (entry.type == type && entry.id == id) return;
+        }
+        _slots[i] = int(_entries.size());
+        _entries.push_back({type, id, member});
+    }
+
+    // Empty again, keeping the room for the next file.
+    void clear() {
+        _used = 0;
+        _mask = 0;
+        _entries.clear();
+    }
+
+  private:
+    struct Entry {
+        int type;
+        int id;
+        int member;
+    };
+
+    static uint32_t hashOf(int type, int id) {
+        const uint64_t key = uint64_t(uint32_t(type)) << 32 | uint32_t(id);
+        return uint32_t((key * 0x9E3779B97F4A7C15ULL) >> 32);
+    }
+
+    void grow() {
+        _used = _used == 0 ? 64 : _used * 2;
+        if (_slots.size() < _used) _slots.resize(_used);
+        std::fill_n(_slots.begin(), _used, -1);
+        _mask = uint32_t(_used - 1);
+        for (std::size_t e = 0; e < _entries.size(); ++e) {
+            uint32_t i = hashOf(_entries[e].type, _entries[e].id) & _mask;
+            while (_slots[i] >= 0)
+                i = (i + 1) & _mask;
+            _slots[i] = int(e);
+        }
+    }
+
+    std::vector<int> _slots;
+    std::size_t _used = 0;
+    uint32_t _mask = 0;
+    std::vector<Entry> _entries;
+};
+
+// The key ids of short names by their bytes as written, for one file at a time: a slot counts
+// for the file whose stamp it holds, so that no file has to clear it. An id of kNone (nothing of
+// the file declared under the name) holds only while the key table has as many keys as then.
+class IdCache {
+  public:
+    struct Slot {
+        uint64_t word = 0;  // the name's bytes, zero-padded
+        uint32_t stamp = 0;
+        uint32_t length = 0;
+        int id = 0;
+        uint32_t keys = 0;  // the key table's size when it was filed
+    };
+
+    // A stamp for the next file, never 0 (no file's) nor one a slot holds.
+    uint32_t begin() {
+        if (_slots.empty()) _slots.resize(kSlots);
+        if (++_last == 0) {
+            std::fill(_slots.begin(), _slots.end(), Slot{});
+            _last = 1;
+        }
+        return _last;
+    }
+
+    [[gnu::always_inline]] Slot& slotOf(uint64_t word, std::size_t length) {
+        const uint64_t mixed = (word ^ length) * 0x9E3779B97F4A7C15ULL;
+        return _slots[std::size_t(mixed >> (64 - kBits))];
+    }
+
+  private:
+    static constexpr int kBits = 11;
+    static constexpr std::size_t kSlots = std::size_t(1) << kBits;
+    std::vector<Slot> _slots;
+    uint32_t _last = 0;
+};
 }  // namespace
 
 // Fills a Model in two passes: the file-level declarations and every type's members first (they
@@ -165,6 +267,8 @@ class Builder {
         if (pool.empty()) return;
         Scratch& s = pool.back();
         _keys = std::move(s.keys);
+        _ids = std::move(s.ids);
+        _members = std::move(s.members);
         _head = std::move(s.head);
         _links = std::move(s.links);
         _keyRoom = std::move(s.keyRoom);
@@ -185,6 +289,9 @@ class Builder {
         Scratch s;
         _keys.clear();
         s.keys = std::move(_keys);
+        s.ids = std::move(_ids);
+        _members.clear();
+        s.members = std::move(_members);
         s.head = std::move(Cleared(_head));
         s.links = std::move(Cleared(_links));
         s.keyRoom = std::move(_keyRoom);
@@ -193,7 +300,7 @@ class Builder {
         s.scopeState = std::move(Cleared(_scopeState));
         s.scopeStack = std::move(Cleared(_scopeStack));
         s.openTypes = std::move(Cleared(_openTypes));
-        s.frames = std::move(Cleared(_frames));
+        s.frames = std::move(_frames);  // in use up to _open only: kept as they are
         for (std::vector<NodeId>& nodes : _byKind)
             nodes.clear();
         s.byKind = std::move(_byKind);
@@ -204,6 +311,13 @@ class Builder {
     Builder& operator=(const Builder&) = delete;
 
     void run(bool walkScopes = true) {
+        _stamp = _ids.begin();
+        if (_lexer._tokens.empty() && _lexer._lexer && _lexer._lexer->tokenCount() > 0) {
+            const Scanner& scanner = *_lexer._lexer;
+            _firstRecords = scanner.blockOf(0);
+            _firstCount = uint32_t(std::min(scanner.tokenCount(), int(Scanner::kBlockSize)));
+            _buffer = scanner.bufferStart();
+        }
         _m._nodeDecl.assign(std::size_t(_tree.size()), -1);
         if (_tree.empty()) return;
         // About one declaration for every twelve nodes in real code.
@@ -250,11 +364,13 @@ class Builder {
     }
 
   private:
-    // A node whose subtree the walk is in. What it did on entry that its end undoes is in
-    // `undo`; most nodes (expressions, simple statements) did nothing.
+    // A node with a frame whose subtree the walk is in. What it did on entry that its end undoes
+    // is in `undo`.
     struct Frame {
         NodeId node;
         NodeId end;
+        NodeId child;  // the first child not yet stepped over (childOf)
+        NodeKind kind;
         uint8_t scopes = 0;      // scopes this node opened
         uint8_t undo = 0;        // kLeftProgram, kTypeRef, kFunction
         bool usingHead = false;  // a Block: between a `Using` and its `Do`
@@ -273,6 +389,8 @@ class Builder {
     // What a Builder keeps for the next one on its thread (all of it empty, with its room).
     struct Scratch {
         KeyTable keys;
+        IdCache ids;
+        MemberTable members;
         std::vector<int> head, typeScopes, made, scopeStack, openTypes;
         std::vector<Link> links;
         std::vector<ScopeState> scopeState;
@@ -299,9 +417,21 @@ class Builder {
         return int(_m._scopes.size()) - 1;
     }
 
-    void setType(Declaration& d, NodeId node) {
+    void setType(Declaration& d, NodeId node, NodeId name) {
         // The first TypeRef among the children; a function's result type stands before its
-        // parameters, so one after them is not the declaration's.
+        // parameters, so one after them is not the declaration's. Nearly always the child after
+        // the Name, itself the first child and without children.
+        const NodeId end = _tree.subtreeEnd(node);
+        if (name == node + 1 && _tree.subtreeEnd(name) == name + 1) {
+            if (name + 1 >= end) return;
+            const NodeKind next = _tree.kind(name + 1);
+            if (next == NodeKind::TypeRef) {
+                d.typeRef = name + 1;
+                d.typeWritten = true;
+                return;
+            }
+            if (next == NodeKind::ParameterList) return;
+        }
         for (NodeId child : _tree.children(node)) {
             const NodeKind kind = _tree.kind(child);
             if (kind == NodeKind::ParameterList) return;
@@ -323,20 +453,17 @@ class Builder {
                        : _tree.childOfKind(node, NodeKind::Name);
         int id = KeyTable::kNone;
         int below = -1;
-        if (name != syntax::kNoNode) {
-            const uint32_t hash = foldKey(name);
-            if (!_key.empty()) {
-                id = _keys.intern(_key, hash);
-                if (std::size_t(id) == _head.size()) _head.push_back(-1);
-            }
-        }
+        if (name != syntax::kNoNode && internName(tokenText(_tree.firstToken(name)), id) &&
+            std::size_t(id) == _head.size())
+            _head.push_back(-1);
         // Made where it stays; its key is set once the keys have their final place (run()).
         Declaration& d = _m._declarations.emplace_back(
             Declaration{std::string_view(), node, name, scope, kind, flags});
-        if (kind != DeclKind::Implicit && kind != DeclKind::Type) setType(d, node);
+        if (kind != DeclKind::Implicit && kind != DeclKind::Type) setType(d, node, name);
         if (type >= 0) {
             // A member is looked up through its type, never through the lists of the scopes.
             _m._memberDecls[std::size_t(type)].second = index + 1;
+            if (id != KeyTable::kNone) _members.add(type, id, index);
         } else if (id != KeyTable::kNone) {
             const int last = _head[std::size_t(id)];
             if (last >= 0 && _m._declarations[std::size_t(last)].scope == scope) {
@@ -361,6 +488,12 @@ class Builder {
     // TokenText, with the scanner's record of a regular token read here: asked for every
     // identifier and declaration.
     [[gnu::always_inline]] std::string_view tokenText(int index) const {
+        // Most files fit the scanner's first block of records, kept at hand.
+        if (uint32_t(index) < _firstCount) [[likely]] {
+            const PackedToken& p = _firstRecords[index];
+            if (p.size != PackedToken::kIrregular) [[likely]]
+                return std::string_view(_buffer + p.start, std::size_t(p.size) - 1);
+        }
         if (_lexer._tokens.empty() && _lexer._lexer) [[likely]] {
             const Scanner& scanner = *_lexer._lexer;
             if (index >= 0 && index < scanner.tokenCount()) [[likely]] {
@@ -378,7 +511,72 @@ class Builder {
         if (_keyRoom.size() < name.size() + 8) _keyRoom.resize(name.size() + 8);
         const FoldedKey folded = FoldKeyInto(_keyRoom.data(), name);
         _key = std::string_view(_keyRoom.data(), folded.length);
+        _keyFolded = true;
         return folded.hash;
+    }
+
+    // The key of the identifier being resolved, folded now if idOfName() found its id without.
+    std::string_view currentKey() {
+        if (!_keyFolded) foldKeyOf(_keyText);
+        return _key;
+    }
+
+    // The key id of identifier text `text` (kNone when nothing of the file is declared under
+    // it); false when the text has no key (no token). A name of up to eight bytes met before is
+    // found in IdCache by its bytes as written, without folding, hashing or probing the keys.
+    [[gnu::always_inline]] bool idOfName(std::string_view text, int& id) {
+        if (text.size() - 1 < 8) {
+            const uint64_t word =
+                text.size() == 8 ? Word(text.data()) : key_fold::tailWord(text.data(), text.size());
+            IdCache::Slot& slot = _ids.slotOf(word, text.size());
+            if (slot.stamp == _stamp && slot.word == word && slot.length == text.size() &&
+                (slot.id != KeyTable::kNone || slot.keys == _keys.size())) {
+                id = slot.id;
+                _keyText = text;
+                _keyFolded = false;
+                return true;
+            }
+            const uint32_t hash = foldKeyOf(text);
+            if (_key.empty()) return false;
+            id = _keys.find(_key, hash);
+            slot = {word, _stamp, uint32_t(text.size()), id, uint32_t(_keys.size())};
+            return true;
+        }
+        const uint32_t hash = foldKeyOf(text);
+        if (_key.empty()) return false;
+        id = _keys.find(_key, hash);
+        return true;
+    }
+
+    // As idOfName(), with the key filed in the key table when it is not yet.
+    [[gnu::always_inline]] bool internName(std::string_view text, int& id) {
+        if (text.size() - 1 < 8) {
+            const uint64_t word =
+                text.size() == 8 ? Word(text.data()) : key_fold::tailWord(text.data(), text.size());
+            IdCache::Slot& slot = _ids.slotOf(word, text.size());
+            if (slot.stamp == _stamp && slot.word == word && slot.length == text.size() &&
+                slot.id != KeyTable::kNone) {
+                id = slot.id;
+                _keyText = text;
+                _keyFolded = false;
+                return true;
+            }
+            const uint32_t hash = foldKeyOf(text);
+            if (_key.empty()) return false;
+            id = _keys.intern(_key, hash);
+            slot = {word, _stamp, uint32_t(text.size()), id, uint32_t(_keys.size())};
+            return true;
+        }
+        const uint32_t hash = foldKeyOf(text);
+        if (_key.empty()) return false;
+        id = _keys.intern(_key, hash);
+        return true;
+    }
+
+    static uint64_t Word(const char* p) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
     }
 
     // The id of the name node `node` begins with (folded into _key), or kNone when nothing of
@@ -444,7 +642,7 @@ class Builder {
         const int type = int(_m._types.size());
         TypeFacts facts;
         // The type's key, which declare() just folded (keys get their place at the end).
-        if (_m._declarations.back().name != syntax::kNoNode) facts.key = std::string(_key);
+        if (_m._declarations.back().name != syntax::kNoNode) facts.key = std::string(currentKey());
         const NodeId extends = _tree.childOfKind(node, NodeKind::Extends);
         if (extends != syntax::kNoNode) {
             const NodeId ref = _tree.childOfKind(extends, NodeKind::TypeRef);
@@ -557,109 +755,191 @@ class Builder {
         if (frame.undo & kFunction) --_functionDepth;
     }
 
-    // What the walk does at a node of each kind, looked up once per node: bits, and in the
-    // high four bits the kind's place in Model::kIndexed plus one (0: not indexed).
-    static constexpr uint8_t kFlowNode = 1 << 0;   // Flow gives it bits (Model::flowNodes)
-    static constexpr uint8_t kVisited = 1 << 1;    // visit() does something, whatever the parent
-    static constexpr uint8_t kUsingPart = 1 << 2;  // followUsing() looks at it in a block
-    static constexpr uint8_t kLeafWork = 1 << 3;   // a leaf of it asks for something
-    static constexpr std::array<uint8_t, std::size_t(NodeKind::Count_) + 1> kWork = [] {
-        std::array<uint8_t, std::size_t(NodeKind::Count_) + 1> work{};
+    // Whether the walk does anything at a node of the kind: most nodes (names, literals, calls,
+    // operators) ask for nothing and are passed over at one look at this table.
+    static constexpr std::array<bool, 256> kWork = [] {
+        std::array<bool, 256> work{};
         for (const NodeKind kind :
-             {NodeKind::Return, NodeKind::Throw, NodeKind::End, NodeKind::Goto, NodeKind::Continue,
-              NodeKind::Exit, NodeKind::ExprStmt, NodeKind::File, NodeKind::Block, NodeKind::If,
-              NodeKind::Select, NodeKind::Try, NodeKind::While, NodeKind::Repeat, NodeKind::For})
-            work[std::size_t(kind)] |= kFlowNode;
-        for (const NodeKind kind :
-             {NodeKind::TypeRef, NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
-              NodeKind::Block, NodeKind::For, NodeKind::Catch, NodeKind::Variable,
-              NodeKind::Parameter, NodeKind::Ident, NodeKind::Member, NodeKind::Native})
-            work[std::size_t(kind)] |= kVisited;
-        for (const NodeKind kind : {NodeKind::VarDecl, NodeKind::ExprStmt})
-            work[std::size_t(kind)] |= kUsingPart;
-        for (const NodeKind kind : {NodeKind::Ident, NodeKind::Native})
-            work[std::size_t(kind)] |= kLeafWork;
-        for (std::size_t i = 0; i < Model::kIndexed.size(); ++i)
-            work[std::size_t(Model::kIndexed[i])] |= uint8_t((i + 1) << 4);
+             {NodeKind::Return,   NodeKind::Throw,        NodeKind::End,
+              NodeKind::Goto,     NodeKind::Continue,     NodeKind::Exit,
+              NodeKind::ExprStmt, NodeKind::Block,        NodeKind::If,
+              NodeKind::Select,   NodeKind::Try,          NodeKind::While,
+              NodeKind::Repeat,   NodeKind::For,          NodeKind::TypeRef,
+              NodeKind::TypeDecl, NodeKind::FunctionDecl, NodeKind::FunctionLit,
+              NodeKind::Catch,    NodeKind::Extern,       NodeKind::VarDecl,
+              NodeKind::ReadData, NodeKind::Variable,     NodeKind::Parameter,
+              NodeKind::Ident,    NodeKind::Member,       NodeKind::Native})
+            work[std::size_t(kind)] = true;
+        for (const NodeKind kind : Model::kIndexed)
+            work[std::size_t(kind)] = true;
         return work;
     }();
 
+    // Lists node `n` among the nodes of its kind (one of Model::kIndexed).
+    static constexpr std::array<uint8_t, 256> kPlace = [] {
+        std::array<uint8_t, 256> place{};
+        for (std::size_t i = 0; i < Model::kIndexed.size(); ++i)
+            place[std::size_t(Model::kIndexed[i])] = uint8_t(i);
+        return place;
+    }();
+    [[gnu::always_inline]] void index(NodeId n, NodeKind kind) {
+        _byKind[kPlace[std::size_t(kind)]].push_back(n);
+    }
+
+    // One preorder pass over the nodes. Only the nodes whose end undoes something (a scope, a
+    // TypeRef, a function) or whose children ask who their parent is (a Block, a VarDecl, For,
+    // Catch, ReadData, the bodies' owners) get a frame; an identifier finds the rest of what it
+    // needs from the node before it, which is its parent when it is the first child.
     void walk() {
-        _frames.reserve(64);
-        Frame file{_tree.root(), _tree.subtreeEnd(_tree.root())};
-        pushScope(file, 0);
-        pushScope(file, 1);
-        _frames.push_back(file);
+        if (_frames.size() < 64) _frames.resize(64);
+        _open = 0;
         const NodeId size = _tree.size();
+        pushFrame(_tree.root(), size, NodeKind::File);
+        pushScope(top(), 0);
+        pushScope(top(), 1);
         _m._flowNodes.reserve(std::size_t(size) / 6 + 4);
         _m._flowNodes.push_back(_tree.root());
-        for (NodeId n = 1; n < size; ++n) {
-            while (_frames.back().end <= n) {
-                if (_frames.back().undo) close(_frames.back());
-                _frames.pop_back();
+        NodeId closeAt = size;  // where the innermost frame ends
+        const SyntaxTree& tree = _tree;
+        NodeId n = 1;
+        for (;;) {
+            // Over the nodes that ask for nothing (a loop that stores nothing, so that the
+            // compiler keeps the tree's table at hand); the frames they end are closed before
+            // the next node that asks for something.
+            while (n < size && !kWork[std::size_t(tree.kind(n))])
+                ++n;
+            if (n >= size) break;
+            if (n >= closeAt) closeAt = closeFrames(n);
+            const NodeKind kind = tree.kind(n);
+            const NodeId end = tree.subtreeEnd(n);
+            // A node without children (half of them: names, literals, sigils) opens no scope
+            // and holds nothing; only an identifier and a statement kept by its tokens ask for
+            // anything then.
+            const bool leaf = end == n + 1;
+            switch (kind) {
+                case NodeKind::Ident:
+                    resolveIdent(n);
+                    break;
+                case NodeKind::Native:
+                    readStatement(n);
+                    break;
+                case NodeKind::Return:
+                case NodeKind::Throw:
+                case NodeKind::End:
+                case NodeKind::Goto:
+                case NodeKind::Continue:
+                case NodeKind::Exit:
+                case NodeKind::Try:
+                    _m._flowNodes.push_back(n);
+                    break;
+                case NodeKind::ExprStmt:
+                    _m._flowNodes.push_back(n);
+                    if (!leaf) enter(n, end, kind);
+                    break;
+                case NodeKind::If:
+                case NodeKind::Select:
+                case NodeKind::While:
+                case NodeKind::Repeat:
+                    _m._flowNodes.push_back(n);
+                    if (!leaf) index(n, kind);
+                    break;
+                case NodeKind::Assign:
+                case NodeKind::Binary:
+                case NodeKind::ElseIf:
+                case NodeKind::Assert:
+                    if (!leaf) index(n, kind);
+                    break;
+                case NodeKind::Block:
+                    _m._flowNodes.push_back(n);
+                    if (leaf) break;
+                    index(n, kind);
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::For:
+                    _m._flowNodes.push_back(n);
+                    if (leaf) break;
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::FunctionDecl:
+                case NodeKind::FunctionLit:
+                    if (leaf) break;
+                    index(n, kind);
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::TypeRef:
+                case NodeKind::TypeDecl:
+                case NodeKind::Catch:
+                case NodeKind::Extern:
+                case NodeKind::VarDecl:
+                case NodeKind::ReadData:
+                    if (leaf) break;
+                    enter(n, end, kind);
+                    closeAt = end;
+                    break;
+                case NodeKind::Variable:
+                    if (!leaf) declareVariable(n);
+                    break;
+                case NodeKind::Parameter:
+                    if (!leaf && _typeRefDepth == 0 && _m._nodeDecl[std::size_t(n)] < 0)
+                        declare(DeclKind::Parameter, n, currentScope(), 0);
+                    break;
+                case NodeKind::Member:
+                    // Most members belong to some other object: only `.x`, `Self.x` and
+                    // `Super.x` name one of the type's.
+                    if (!leaf &&
+                        (tree.has(n, sflag::kLeadingDot) || tree.kind(n + 1) == NodeKind::Self ||
+                         tree.kind(n + 1) == NodeKind::Super))
+                        resolveMember(n);
+                    break;
+                default:
+                    break;
             }
-            const NodeKind kind = _tree.kind(n);
-            const NodeId end = _tree.subtreeEnd(n);
-            const uint8_t work = kWork[std::size_t(kind)];
-            if (work & kFlowNode) _m._flowNodes.push_back(n);
-            if (end == n + 1) {
-                // A node without children (half of them: names, literals, sigils) opens no
-                // scope and holds nothing; only an identifier and a statement kept by its tokens
-                // ask for anything.
-                if (!(work & kLeafWork)) continue;
-                if (kind == NodeKind::Ident) {
-                    resolveIdent(n, _frames.back().node);
-                } else if (kind == NodeKind::Native) {
-                    Frame leaf{n, end};
-                    if (_tree.kind(_frames.back().node) == NodeKind::Block)
-                        followUsing(n, _frames.back(), leaf);
-                    readTokens(n);
-                }
-                continue;
-            }
-            if (work >> 4) _byKind[std::size_t(work >> 4) - 1].push_back(n);
-            _frames.push_back(Frame{n, end});
-            Frame& frame = _frames.back();
-            const Frame& parent = _frames.end()[-2];
-            // Of the statements of a block, only those followUsing() looks at: the ones between
-            // a `Using` and its `Do` (only a Block's frame is ever in a Using's head).
-            if ((work & kVisited) || ((work & kUsingPart) && parent.usingHead))
-                visit(n, parent.node, frame);
+            ++n;
         }
-        while (!_frames.empty()) {
-            close(_frames.back());
-            _frames.pop_back();
+        while (_open > 0) {
+            if (top().undo) close(top());
+            --_open;
         }
     }
 
-    // The tree keeps `Using`, `Do` and `End Using` as statements of the block: the locals
-    // between the first two are the resources that the Using closes.
-    void followUsing(NodeId n, Frame& block, Frame& frame) {
-        const NodeKind kind = _tree.kind(n);
-        if (kind == NodeKind::Native) {
-            block.usingHead = _m.keyOf(n) == "using";
-        } else if (kind == NodeKind::ExprStmt && block.usingHead) {
-            NodeId callee = n + 1;
-            if (callee < _tree.subtreeEnd(n) && _tree.kind(callee) == NodeKind::Call) ++callee;
-            if (callee < _tree.subtreeEnd(n) && _m.keyOf(callee) == "do") block.usingHead = false;
-        } else if (kind == NodeKind::VarDecl) {
-            frame.resources = block.usingHead;
+    // Closes the frames that end at or before `n` (never the file's); gives where the innermost
+    // one left open ends.
+    NodeId closeFrames(NodeId n) {
+        while (_open > 1 && top().end <= n) {
+            if (top().undo) close(top());
+            --_open;
         }
+        return top().end;
     }
 
-    [[gnu::always_inline]] void visit(NodeId n, NodeId parent, Frame& frame) {
-        const NodeKind parentKind = _tree.kind(parent);
-        const NodeKind kind = _tree.kind(n);
-        // followUsing() acts on a Using's own line, or in the head it opens.
-        if (parentKind == NodeKind::Block &&
-            (kind == NodeKind::Native || _frames.end()[-2].usingHead))
-            followUsing(n, _frames.end()[-2], frame);
+    // Whether `n`, a node inside the frame's, is one of its children. The frame's cursor steps
+    // over its children up to `n`, so that each child is stepped over once in all.
+    [[gnu::always_inline]] bool childOf(Frame& frame, NodeId n) const {
+        while (frame.child < n)
+            frame.child = _tree.subtreeEnd(frame.child);
+        return frame.child == n;
+    }
+
+    [[gnu::always_inline]] Frame& pushFrame(NodeId n, NodeId end, NodeKind kind) {
+        if (_open == _frames.size()) [[unlikely]]
+            _frames.resize(_frames.size() * 2);
+        Frame& frame = _frames[_open++];
+        frame = Frame{n, end, n + 1, kind};
+        return frame;
+    }
+
+    // What a node with children of a kind that takes a frame (or an ExprStmt) does on entry.
+    [[gnu::always_inline]] void enter(NodeId n, NodeId end, NodeKind kind) {
         switch (kind) {
             case NodeKind::TypeRef:
-                frame.undo |= kTypeRef;
+                pushFrame(n, end, kind).undo |= kTypeRef;
                 ++_typeRefDepth;
-                break;
+                return;
             case NodeKind::TypeDecl: {
+                Frame& frame = pushFrame(n, end, kind);
                 // The first pass made the scopes of the file's types in the order of their
                 // nodes; a type it did not see (inside a function) has none.
                 const std::vector<NodeId>& typeNodes = _m._typeNodes;
@@ -667,9 +947,10 @@ class Builder {
                     ++_nextType;
                 if (_nextType < typeNodes.size() && typeNodes[_nextType] == n)
                     pushScope(frame, _typeScopes[_nextType++]);
-                break;
+                return;
             }
             case NodeKind::FunctionDecl: {
+                Frame& frame = pushFrame(n, end, kind);
                 int d = _m._nodeDecl[std::size_t(n)];
                 if (d < 0) d = declare(DeclKind::Function, n, currentScope(), 0);
                 if (_functionDepth == 0 && _scopeState[1].active > 0) {
@@ -680,78 +961,110 @@ class Builder {
                 ++_functionDepth;
                 const int scope = openScope(frame, ScopeKind::Function, n);
                 _m._scopes[std::size_t(scope)].function = d;
-                break;
+                return;
             }
-            case NodeKind::FunctionLit:
+            case NodeKind::FunctionLit: {
+                Frame& frame = pushFrame(n, end, kind);
                 frame.undo |= kFunction;
                 ++_functionDepth;
                 openScope(frame, ScopeKind::Function, n);
-                break;
-            case NodeKind::Block:
-                if (!isFunctionLike(parentKind) && parentKind != NodeKind::TypeDecl &&
-                    parentKind != NodeKind::Extern && parentKind != NodeKind::File)
-                    openScope(frame, ScopeKind::Block, n);
-                break;
+                return;
+            }
+            case NodeKind::Block: {
+                // The body of a function, a type, an Extern or the file opens no scope of its
+                // own; every other block does.
+                Frame& parent = top();
+                const NodeKind owner = parent.kind;
+                const bool body = (isFunctionLike(owner) || owner == NodeKind::TypeDecl ||
+                                   owner == NodeKind::Extern || owner == NodeKind::File) &&
+                                  childOf(parent, n);
+                Frame& frame = pushFrame(n, end, kind);
+                if (!body) openScope(frame, ScopeKind::Block, n);
+                return;
+            }
             case NodeKind::For:
             case NodeKind::Catch:
-                openScope(frame, ScopeKind::Block, n);
-                break;
-            case NodeKind::Variable:
-                declareVariable(n, parent, parentKind);
-                break;
-            case NodeKind::Parameter:
-                if (_typeRefDepth == 0 && _m._nodeDecl[std::size_t(n)] < 0)
-                    declare(DeclKind::Parameter, n, currentScope(), 0);
-                break;
-            case NodeKind::Ident:
-                resolveIdent(n, parent);
-                break;
-            case NodeKind::Member:
-                resolveMember(n, parent);
-                break;
-            case NodeKind::Native:
-                readTokens(n);
-                break;
+                openScope(pushFrame(n, end, kind), ScopeKind::Block, n);
+                return;
+            case NodeKind::Extern:
+            case NodeKind::ReadData:
+                pushFrame(n, end, kind);
+                return;
+            case NodeKind::VarDecl: {
+                // The locals of a VarDecl between a `Using` and its `Do` are its resources.
+                const bool resources = inUsingHead(n);
+                pushFrame(n, end, kind).resources = resources;
+                return;
+            }
+            case NodeKind::ExprStmt:
+                // `Do` ends the head of a Using.
+                if (inUsingHead(n)) {
+                    NodeId callee = n + 1;
+                    if (callee < end && _tree.kind(callee) == NodeKind::Call) ++callee;
+                    if (callee < end && _m.keyOf(callee) == "do") top().usingHead = false;
+                }
+                return;
             default:
-                break;
+                return;
         }
     }
 
-    void declareVariable(NodeId n, NodeId parent, NodeKind parentKind) {
+    // Whether statement `n` stands in a block between a `Using` and its `Do`.
+    [[gnu::always_inline]] bool inUsingHead(NodeId n) {
+        Frame& at = top();
+        return at.usingHead && at.kind == NodeKind::Block && childOf(at, n);
+    }
+
+    // A statement kept by its tokens (Using): the tree keeps `Using`, `Do` and `End Using` as
+    // statements of the block, and the locals between the first two are the resources that the
+    // Using closes.
+    void readStatement(NodeId n) {
+        Frame& at = top();
+        if (at.kind == NodeKind::Block && childOf(at, n)) at.usingHead = _m.keyOf(n) == "using";
+        readTokens(n);
+    }
+
+    void declareVariable(NodeId n) {
         if (_m._nodeDecl[std::size_t(n)] >= 0) return;  // a file-level or member declaration
         if (_typeRefDepth > 0) return;
-        if (parentKind == NodeKind::For) {
+        // A Variable stands in a VarDecl, a For or a Catch, which all have frames.
+        Frame& parent = top();
+        if (!childOf(parent, n)) return;
+        if (parent.kind == NodeKind::For) {
             declare(DeclKind::Local, n, currentScope(), decl::kForLoop);
-        } else if (parentKind == NodeKind::Catch) {
+        } else if (parent.kind == NodeKind::Catch) {
             declare(DeclKind::Local, n, currentScope(), decl::kCatch);
-        } else if (parentKind == NodeKind::VarDecl) {
-            const uint16_t storage = _tree.flags(parent) & sflag::kStorageMask;
+        } else if (parent.kind == NodeKind::VarDecl) {
+            const uint16_t storage = _tree.flags(parent.node) & sflag::kStorageMask;
             const DeclKind kind = storage == sflag::kGlobal  ? DeclKind::Global
                                   : storage == sflag::kConst ? DeclKind::Const
                                   : storage == sflag::kField ? DeclKind::Field
                                                              : DeclKind::Local;
-            // The Variable's own frame is on top; its VarDecl's below it.
-            const bool resource = _frames.end()[-2].resources;
-            declare(kind, n, currentScope(), resource ? decl::kResource : 0);
+            declare(kind, n, currentScope(), parent.resources ? decl::kResource : 0);
         }
     }
 
     enum class Use { Read, Write, ReadWrite };
 
-    // How the node `n`, a child of `parent`, uses what it names.
-    [[gnu::always_inline]] Use useOf(NodeId n, NodeId parent) const {
-        const bool first = n == parent + 1;
-        switch (_tree.kind(parent)) {
-            case NodeKind::Assign:
-                if (!first) return Use::Read;
-                return _tree.op(parent) == syntax::Op::Assign ? Use::Write : Use::ReadWrite;
-            case NodeKind::For:
-                return first ? Use::Write : Use::Read;
-            case NodeKind::ReadData:
-                return Use::Write;
-            default:
-                return Use::Read;
+    // How node `n` (an Ident or a Member) uses what it names: the target of an assignment or
+    // of a For, or read by ReadData, writes.
+    [[gnu::always_inline]] Use useOf(NodeId n) {
+        const NodeId before = n - 1;
+        if (_tree.subtreeEnd(before) > n) {
+            // The node before holds `n`: `n` is its first child.
+            switch (_tree.kind(before)) {
+                case NodeKind::Assign:
+                    return _tree.op(before) == syntax::Op::Assign ? Use::Write : Use::ReadWrite;
+                case NodeKind::For:
+                case NodeKind::ReadData:
+                    return Use::Write;
+                default:
+                    return Use::Read;
+            }
         }
+        Frame& at = top();
+        if (at.kind == NodeKind::ReadData && childOf(at, n)) return Use::Write;
+        return Use::Read;
     }
 
     [[gnu::always_inline]] void count(int d, Use use) {
@@ -777,31 +1090,12 @@ class Builder {
     int openType() const { return _openTypes.empty() ? -1 : _openTypes.back(); }
 
     // The member of type `type` declared here under key id `id`, or -1.
-    int memberById(int type, int id) const {
-        // Most types have few members, which a scan finds faster than a table; a type with many
-        // gets a table on first use.
-        const auto [first, last] = _m._memberDecls[std::size_t(type)];
-        if (last - first <= Model::kScannedMembers) {
-            for (int d = first; d < last; ++d)
-                if (_links[std::size_t(d)].key == id) return d;
-            return -1;
-        }
-        // The table: (key id, member) sorted, so that the first of a key is the one declared
-        // first, as the scan would find it.
-        if (_memberIds.size() < _m._types.size()) _memberIds.resize(_m._types.size());
-        auto& table = _memberIds[std::size_t(type)];
-        if (table.empty()) {
-            table.reserve(std::size_t(last - first));
-            for (int d = first; d < last; ++d)
-                table.emplace_back(_links[std::size_t(d)].key, d);
-            std::sort(table.begin(), table.end());
-        }
-        const auto found = std::lower_bound(table.begin(), table.end(), std::pair(id, -1));
-        return found != table.end() && found->first == id ? found->second : -1;
+    [[gnu::always_inline]] int memberById(int type, int id) const {
+        return _members.find(type, id);
     }
 
     // Model::findMember for the key id `id` of `key`: the same answer, found by comparing ids.
-    MemberLookup findMember(int type, int id, std::string_view key) const {
+    MemberLookup findMember(int type, int id) {
         const int start = type;
         MemberLookup result;
         for (int step = 0; step < kMaxChain; ++step) {
@@ -820,7 +1114,7 @@ class Builder {
         // reads no imported file, so imports stay out).
         if (_m._module)
             return _m.chase(
-                start, key,
+                start, currentKey(),
                 [this, id](int in) { return id == KeyTable::kNone ? -1 : memberById(in, id); },
                 false, false);
         result.complete = false;
@@ -828,10 +1122,9 @@ class Builder {
     }
 
     // The declaration the name in _key (key id `id`) stands for where the walk is.
-    int lookup(int id) const {
+    int lookup(int id) {
         // The declarations of a key that are still in a scope stand in the order they were made,
         // so the last visible one is the innermost.
-        const std::string_view key = _key;
         int best = -1;
         int bestLevel = -1;
         if (id != KeyTable::kNone) {
@@ -847,33 +1140,34 @@ class Builder {
         if (best >= 0 && bestLevel > 0) return best;
         const int type = openType();
         if (type >= 0) {
-            const MemberLookup member = findMember(type, id, key);
+            const MemberLookup member = findMember(type, id);
             if (member.declaration >= 0) return member.declaration;
             if (member.found || !member.complete) return Model::kExternal;
         }
         if (best >= 0) return best;
-        if (_m._module &&
-            (_m._module->declares(_keyString.assign(key)) || _m._module->assigns(_keyString)))
+        if (_m._module && (_m._module->declares(_keyString.assign(currentKey())) ||
+                           _m._module->assigns(_keyString)))
             return Model::kExternal;
         return -1;
     }
 
-    void resolveIdent(NodeId n, NodeId parent) {
-        const int id = keyIdOf(n);
-        if (_key.empty()) return;  // no token: nothing to look up
-        const Use use = useOf(n, parent);
+    void resolveIdent(NodeId n) {
+        int id;
+        if (!idOfName(tokenText(_tree.firstToken(n)), id)) return;  // no token: nothing to look up
+        const Use use = useOf(n);
         int d = lookup(id);
         if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
             d = declare(DeclKind::Implicit, n, _m.enclosingFunction(currentScope()), 0);
         else if (d == -1 && _m._mode == FileMode::None)
-            _m._unresolved.push_back({n, currentScope(), parent});
+            _m._unresolved.push_back(
+                {n, currentScope(), _tree.subtreeEnd(n - 1) > n ? n - 1 : syntax::kNoNode});
         _m._nodeDecl[std::size_t(n)] = d;
         count(d, use);
     }
 
     // `.x`, `Self.x` and `Super.x`: a member of the type whose method this is (for Super, of
     // its base).
-    void resolveMember(NodeId n, NodeId parent) {
+    void resolveMember(NodeId n) {
         const NodeId object = n + 1;
         const bool leadingDot = _tree.has(n, sflag::kLeadingDot);
         const bool self =
@@ -895,10 +1189,10 @@ class Builder {
             type = base->second;
         }
         const int id = keyIdOf(name);
-        const MemberLookup member = findMember(type, id, _key);
+        const MemberLookup member = findMember(type, id);
         const int d = member.declaration >= 0 ? member.declaration : Model::kExternal;
         _m._nodeDecl[std::size_t(n)] = d;
-        count(d, useOf(n, parent));
+        count(d, useOf(n));
     }
 
     // A statement kept by its tokens alone (Using): each identifier in it counts as a read of
@@ -918,19 +1212,28 @@ class Builder {
     // a list from the newest down: _head by key, Link::below by declaration.
     KeyTable _keys;
     std::vector<int> _head;
-    std::vector<Link> _links;  // per declaration
-    std::string_view _key;     // the key of the identifier being resolved, in _keyRoom
+    std::vector<Link> _links;   // per declaration
+    std::string_view _key;      // the key of the identifier being resolved, in _keyRoom
+    std::string_view _keyText;  // its text, when _key is not folded yet (_keyFolded false)
+    bool _keyFolded = true;
+    IdCache _ids;
+    // The records of the scanner's first block of tokens and the text they point into.
+    const PackedToken* _firstRecords = nullptr;
+    uint32_t _firstCount = 0;
+    const char* _buffer = nullptr;
+    uint32_t _stamp = 0;  // this Builder's mark in _ids
     std::vector<char> _keyRoom;
     mutable std::string _keyString;  // _key as a string, for the tables of the module's files
-    // For the types with more members than Model::kScannedMembers: (key id, member), sorted.
-    mutable std::vector<std::vector<std::pair<int, int>>> _memberIds;
-    std::vector<int> _typeScopes;  // per type, its scope
-    std::size_t _nextType = 0;     // the walk: the first type whose TypeDecl it has not reached
-    std::vector<int> _made;        // the declarations of open function and block scopes, in order
+    MemberTable _members;            // the members of the file's types
+    std::vector<int> _typeScopes;    // per type, its scope
+    std::size_t _nextType = 0;       // the walk: the first type whose TypeDecl it has not reached
+    std::vector<int> _made;          // the declarations of open function and block scopes, in order
     std::vector<ScopeState> _scopeState;
     std::vector<int> _scopeStack;
     std::vector<int> _openTypes;  // the types whose scopes are open, innermost last
-    std::vector<Frame> _frames;
+    std::vector<Frame> _frames;   // the open ones: [0, _open)
+    std::size_t _open = 0;
+    Frame& top() { return _frames[_open - 1]; }
     // The nodes of each of Model::kIndexed, as the walk meets them.
     std::array<std::vector<NodeId>, Model::kIndexed.size()> _byKind;
     int _typeRefDepth = 0;
@@ -1034,10 +1337,9 @@ MemberLookup Model::chase(int type, std::string_view k, const MemberOf& memberIn
             result.complete = false;
             return result;
         }
-        if (const auto member = facts->members.find(std::string(k));
-            member != facts->members.end()) {
+        if (const DeclKind* member = facts->members.find(k)) {
             result.found = true;
-            result.kind = member->second;
+            result.kind = *member;
             return result;
         }
         base = &facts->baseKey;
@@ -1106,17 +1408,18 @@ std::string_view Model::textOf(NodeId node) const {
 
 FileFacts Model::facts(const std::unordered_set<std::string>& throwing) const {
     FileFacts facts;
-    facts.throwing = throwing;
+    for (const std::string& key : throwing)
+        facts.throwing.insert(key);
     for (const Declaration& d : _declarations) {
-        if (d.scope == 0) facts.declared.emplace(d.key, d.kind);
-        if (d.kind == DeclKind::Implicit) facts.assigned.emplace(d.key);
+        if (d.scope == 0) facts.declared.insert(d.key, d.kind);
+        if (d.kind == DeclKind::Implicit) facts.assigned.insert(d.key);
     }
     for (std::size_t t = 0; t < _types.size(); ++t) {
         TypeFacts type = _types[t];
         for (int d = _memberDecls[t].first; d < _memberDecls[t].second; ++d)
-            type.members.emplace(_declarations[std::size_t(d)].key,
-                                 _declarations[std::size_t(d)].kind);
-        facts.types.emplace(type.key, std::move(type));
+            type.members.insert(_declarations[std::size_t(d)].key,
+                                _declarations[std::size_t(d)].kind);
+        facts.types.insert(_types[t].key, std::move(type));
     }
     return facts;
 }

@@ -106,7 +106,9 @@ class Model {
     struct Unresolved {
         syntax::NodeId ident;
         int scope;
-        syntax::NodeId parent;  // the node the Ident is a child of
+        // The node the Ident is the first child of (the target of an Assign, the callee of a
+        // Call, the object of a Member, an ExprStmt's call), or kNoNode where it is a later child.
+        syntax::NodeId parent;
     };
     const std::vector<Unresolved>& unresolvedReads() const { return _unresolved; }
 

@@ -140,33 +140,31 @@ std::optional<FileOutline> OutlineOf(std::string_view text) {
 std::size_t KeySet::place(std::string_view key, uint32_t hash) const {
     const std::size_t mask = _slots.size() - 1;
     std::size_t at = hash & mask;
-    for (; _slots[at].filled; at = (at + 1) & mask) {
+    for (; _slots[at].number; at = (at + 1) & mask) {
         const Slot& slot = _slots[at];
-        if (slot.hash == hash && slot.length == key.size() &&
-            std::string_view(_text).substr(slot.start, slot.length) == key)
-            break;
+        if (slot.hash == hash && this->key(slot.number - 1) == key) break;
     }
     return at;
 }
 
 bool KeySet::insert(std::string_view key, uint32_t hash) {
-    if (2 * (_size + 1) > _slots.size()) {
+    if (2 * (_keys.size() + 1) > _slots.size()) {
         // Kept at most half full: twice the room, every key filed again.
-        std::vector<Slot> slots(std::max<std::size_t>(64, 2 * _slots.size()));
+        std::vector<Slot> slots(std::max<std::size_t>(16, 2 * _slots.size()));
         for (const Slot& slot : _slots) {
-            if (!slot.filled) continue;
+            if (!slot.number) continue;
             std::size_t to = slot.hash & (slots.size() - 1);
-            while (slots[to].filled)
+            while (slots[to].number)
                 to = (to + 1) & (slots.size() - 1);
             slots[to] = slot;
         }
         _slots = std::move(slots);
     }
     const std::size_t at = place(key, hash);
-    if (_slots[at].filled) return false;
-    _slots[at] = {hash, uint32_t(_text.size()), uint32_t(key.size()), true};
+    if (_slots[at].number) return false;
+    _keys.emplace_back(uint32_t(_text.size()), uint32_t(key.size()));
+    _slots[at] = {hash, uint32_t(_keys.size())};
     _text += key;
-    ++_size;
     return true;
 }
 
@@ -174,16 +172,21 @@ bool KeySet::insert(std::string_view key) {
     return insert(key, HashKey(key));
 }
 
-std::size_t KeySet::count(std::string_view key) const {
-    if (_size == 0) return 0;
-    return _slots[place(key, HashKey(key))].filled ? 1 : 0;
+std::size_t KeySet::find(std::string_view key) const {
+    if (_keys.empty()) return npos;
+    const Slot& slot = _slots[place(key, HashKey(key))];
+    return slot.number ? slot.number - 1 : npos;
+}
+
+std::string_view KeySet::key(std::size_t number) const {
+    const auto [start, length] = _keys[number];
+    return std::string_view(_text).substr(start, length);
 }
 
 bool KeySet::operator==(const KeySet& other) const {
-    if (_size != other._size) return false;
-    for (const Slot& slot : _slots)
-        if (slot.filled && !other.count(std::string_view(_text).substr(slot.start, slot.length)))
-            return false;
+    if (size() != other.size()) return false;
+    for (std::size_t i = 0; i < _keys.size(); ++i)
+        if (!other.count(key(i))) return false;
     return true;
 }
 
@@ -242,15 +245,11 @@ bool ModuleFacts::throws(const std::string& key) const {
 }
 
 const TypeFacts* ModuleFacts::type(const std::string& key, bool imports) const {
-    for (const auto& file : _files) {
-        const auto found = file->types.find(key);
-        if (found != file->types.end()) return &found->second;
-    }
+    for (const auto& file : _files)
+        if (const TypeFacts* found = file->types.find(key)) return found;
     if (!imports || _imports.empty() || !_source) return nullptr;
-    for (const auto& file : _imported) {
-        const auto found = file->types.find(key);
-        if (found != file->types.end()) return &found->second;
-    }
+    for (const auto& file : _imported)
+        if (const TypeFacts* found = file->types.find(key)) return found;
     // Further along the imports, breadth first, only as far as the type is found: most bases
     // lie in the first files imported. The order is the same whenever the reading stops, so
     // the first file that declares the type is too.
@@ -275,8 +274,7 @@ const TypeFacts* ModuleFacts::type(const std::string& key, bool imports) const {
         for (const std::string& path : facts->imports)
             _importPending.emplace_back(path, false);
         _imported.push_back(std::move(facts));
-        const auto found = _imported.back()->types.find(key);
-        if (found != _imported.back()->types.end()) return &found->second;
+        if (const TypeFacts* found = _imported.back()->types.find(key)) return found;
     }
     return nullptr;
 }

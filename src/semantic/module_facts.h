@@ -33,38 +33,73 @@ enum class DeclKind : uint8_t {
 };
 
 // A set of keys held in one buffer: the keys one after the other, and a table of where each
-// lies, so that the thousands of names a file uses cost no allocation each.
+// lies, so that the thousands of names a file uses cost no allocation each. Each key has a
+// number, from 0 in the order added.
 class KeySet {
   public:
+    static constexpr std::size_t npos = std::size_t(-1);
     // Adds `key` (whose HashKey is `hash`); false when it is in already.
     bool insert(std::string_view key, uint32_t hash);
     bool insert(std::string_view key);
-    std::size_t count(std::string_view key) const;
-    std::size_t size() const { return _size; }
-    bool empty() const { return _size == 0; }
+    std::size_t count(std::string_view key) const { return find(key) == npos ? 0 : 1; }
+    // The number of `key`, or npos.
+    std::size_t find(std::string_view key) const;
+    std::string_view key(std::size_t number) const;
+    std::size_t size() const { return _keys.size(); }
+    bool empty() const { return _keys.empty(); }
     // The same keys, in whatever order they came.
     bool operator==(const KeySet& other) const;
 
   private:
     struct Slot {
         uint32_t hash = 0;
-        uint32_t start = 0;   // in _text
-        uint32_t length = 0;  // with `filled`, whether a key is here
-        bool filled = false;
+        uint32_t number = 0;  // the key's number + 1; 0 for an empty slot
     };
     // The slot of `key`, or the empty one where it would go.
     std::size_t place(std::string_view key, uint32_t hash) const;
     std::string _text;
+    std::vector<std::pair<uint32_t, uint32_t>> _keys;  // per number: start in _text, length
     std::vector<Slot> _slots;
-    std::size_t _size = 0;
+};
+
+// Keys each with a value (the first one given stays), kept as KeySet keeps them.
+template <class Value>
+class KeyMap {
+  public:
+    // Adds `key` with `value`; false (and `value` not taken) when it is in already.
+    bool insert(std::string_view key, Value value) {
+        if (!_keys.insert(key)) return false;
+        _values.push_back(std::move(value));
+        return true;
+    }
+    // The value of `key`, or null.
+    const Value* find(std::string_view key) const {
+        const std::size_t number = _keys.find(key);
+        return number == KeySet::npos ? nullptr : &_values[number];
+    }
+    std::size_t count(std::string_view key) const { return _keys.count(key); }
+    std::size_t size() const { return _values.size(); }
+    bool empty() const { return _values.empty(); }
+    // The same keys with the same values, in whatever order they came.
+    bool operator==(const KeyMap& other) const {
+        if (size() != other.size()) return false;
+        for (std::size_t i = 0; i < _values.size(); ++i) {
+            const Value* value = other.find(_keys.key(i));
+            if (!value || !(*value == _values[i])) return false;
+        }
+        return true;
+    }
+
+  private:
+    KeySet _keys;
+    std::vector<Value> _values;  // by the keys' numbers
 };
 
 // A type of the file or of a file the module includes, as far as lookups need it.
 struct TypeFacts {
     std::string key;
-    std::string baseKey;                                // "" when it extends nothing (Object)
-    std::unordered_map<std::string, DeclKind> members;  // fields, methods, constants, globals
-                                                        // (filled in facts() only)
+    std::string baseKey;       // "" when it extends nothing (Object)
+    KeyMap<DeclKind> members;  // fields, methods, constants, globals (filled in facts() only)
     bool operator==(const TypeFacts&) const = default;
 };
 
@@ -73,10 +108,10 @@ struct TypeFacts {
 // gives them on their own (usesOf).
 struct FileFacts {
     // File-level names (functions, globals, constants, types) with their kinds.
-    std::unordered_map<std::string, DeclKind> declared;
-    std::unordered_set<std::string> assigned;  // names assigned without a declaration
-    std::unordered_set<std::string> throwing;  // functions whose every path throws
-    std::unordered_map<std::string, TypeFacts> types;
+    KeyMap<DeclKind> declared;
+    KeySet assigned;  // names assigned without a declaration
+    KeySet throwing;  // functions whose every path throws
+    KeyMap<TypeFacts> types;
     // The real paths of the files it Includes and of the BlitzMax files it Imports by path, and
     // whether it Imports anything else that declares names (a module: `Import brl.blitz`).
     std::vector<std::string> includes;

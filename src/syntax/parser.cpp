@@ -1217,6 +1217,21 @@ class Parser {
         }
         fill<kTaken>(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
     }
+    // A slot in front of the nodes from `m` on (at least one), for a node that will hold them
+    // and what is read next; closed by closeTaken.
+    [[gnu::always_inline]] int slotBefore(int m, int made) {
+        const size_t at = size_t(m);
+        const size_t count = _nodes.size() - at;
+        if (count <= 3) {
+            append();
+            Node* const from = &_nodes[at];
+            if (count == 3) from[3] = from[2];
+            if (count >= 2) from[2] = from[1];
+            from[1] = from[0];
+            return m;
+        }
+        return int(makeRoomAt(at, count, made));
+    }
     // Makes a free slot in front of the `count` nodes from `at`, for a node that holds them;
     // returns where it is.
     [[gnu::noinline]] size_t makeRoomAt(size_t at, size_t count, int made) {
@@ -1512,6 +1527,13 @@ class Parser {
     static bool IsCloser(int k) {
         return kClosers[size_t(uint8_t(k))];
     }
+    // The words that parsePrimary reads as a name: not Then, no closer.
+    static constexpr std::array<bool, 256> kNameStarts = [] {
+        std::array<bool, 256> names{};
+        for (size_t k = 0; k < names.size(); ++k)
+            names[k] = kWordKinds[k] && int(k) != T::TOK_THEN_KW && !kClosers[k];
+        return names;
+    }();
     // The kinds that start a statement in any block: no closer, member keyword, line end, `;`
     // or end of file.
     static constexpr std::array<bool, 256> kStartsStatement = [] {
@@ -1657,13 +1679,18 @@ class Parser {
     }
 
     // After a body: its closer, or a syntax error naming what was found instead.
-    bool close(Construct c, int openedAt, std::initializer_list<int> closers) {
+    [[gnu::always_inline]] void close(Construct c, int openedAt, int closer) {
+        if (!accept(closer)) notClosed(c, openedAt);
+    }
+    void close(Construct c, int openedAt, std::initializer_list<int> closers) {
         for (int k : closers)
-            if (accept(k)) return true;
+            if (accept(k)) return;
+        notClosed(c, openedAt);
+    }
+    [[gnu::noinline]] void notClosed(Construct c, int openedAt) {
         report(pos(), "Expected " + std::string(CloserName(c)) + " to close the " +
                           std::string(ConstructName(c)) + " at line " +
                           std::to_string(lineOf(openedAt)) + ", found " + describe());
-        return false;
     }
 
     // ---- statements
@@ -1848,7 +1875,7 @@ class Parser {
     void parseAssert() {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         parseExpr();
         if (accept(T::TOK_COMMA) || accept(T::TOK_ELSE_KW)) parseExpr();
         closeNode(m, NodeKind::Assert, first);
@@ -1856,7 +1883,7 @@ class Parser {
     void parseLabel() {
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         parseName();
         closeNode(m, NodeKind::Label, first);
     }
@@ -1906,6 +1933,7 @@ class Parser {
 
     // The arguments of a call statement without brackets, up to the end of the statement.
     void parseStatementArgs(int m, int first) {
+        const int slot = slotBefore(m, 0);
         if (!atEos()) {
             for (;;) {
                 if (at(T::TOK_COMMA)) {
@@ -1920,7 +1948,7 @@ class Parser {
                 }
             }
         }
-        emitTaken(m, NodeKind::Call, first, 0, flag::kNoBrackets);
+        closeTaken(slot, NodeKind::Call, first, 0, flag::kNoBrackets);
     }
 
     // An omitted argument: no tokens, just after the last one read.
@@ -2011,6 +2039,16 @@ class Parser {
         }
     }
 
+    // The tokens that may start a declared type: sigils, `:`, a function pointer's `(`, an
+    // array's `[` and Ptr.
+    static constexpr std::array<bool, 256> kDeclTypeStarts = [] {
+        std::array<bool, 256> starts{};
+        for (int k :
+             {T::TOK_COLON, T::TOK_PERCENT, T::TOK_HASH, T::TOK_BANG, T::TOK_DOLLAR, T::TOK_AT,
+              T::TOK_DOUBLEAT, T::TOK_OPENPAREN, T::TOK_OPENBRACKET, T::TOK_PTR_KW})
+            starts[size_t(k)] = true;
+        return starts;
+    }();
     // The sigils and `:`, which start a declared type.
     static constexpr std::array<bool, 256> kTypeStarts = [] {
         std::array<bool, 256> starts{};
@@ -2041,8 +2079,10 @@ class Parser {
 
     // The type written after a declared name: a sigil or `:Type`, then Ptr, array marks and a
     // function pointer's parameters. No node when nothing is written.
-    void parseDeclType(bool allowFunctionPointer) {
+    // Inline: most names have no type written or one of one token.
+    [[gnu::always_inline]] void parseDeclType(bool allowFunctionPointer) {
         const int k = kind();
+        if (!kDeclTypeStarts[size_t(k)]) return;
         // `:Int`, `:TList`, `%`: one name or sigil that nothing more follows, the usual type,
         // made as the full reading below would make it.
         if (kTypeStarts[size_t(k)] && _depth < kMaxNesting) {
@@ -2059,6 +2099,9 @@ class Parser {
                 return;
             }
         }
+        fullDeclType(k, allowFunctionPointer);
+    }
+    [[gnu::noinline]] void fullDeclType(int k, bool allowFunctionPointer) {
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         if (!sigil && k != T::TOK_COLON && !(allowFunctionPointer && k == T::TOK_OPENPAREN) &&
@@ -2079,9 +2122,9 @@ class Parser {
     // `%`, `%%`, `#`, `!`, `$` (with `w` or `z`, an extern's wide or C string), `@`, `@@`.
     void parseSigil() {
         const bool dollar = at(T::TOK_DOLLAR);
-        advance();
+        step();
         while (at(T::TOK_PERCENT))
-            advance();
+            step();
         if (dollar && at(T::TOK_ID)) {
             TokenRef letter = _lx.GetToken(tokFirst());
             TokenRef dollarToken = _lx.GetToken(_lastTok);
@@ -2101,14 +2144,14 @@ class Parser {
             return;
         }
         if (IsPrimitiveKeyword(k) || k == T::TOK_VAR_KW) {
-            advance();
+            step();
             return;
         }
         if (!IsWordKind(k)) fail("Expected a type, found " + describe());
-        advance();
+        step();
         while (at(T::TOK_DOT) && IsWordKind(kind(1))) {
-            advance();
-            advance();
+            step();
+            step();
         }
         if (at(T::TOK_LESSTHAN)) parseTypeArguments();
     }
@@ -2178,12 +2221,12 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int open = pos();
-        advance();
+        step();
         while (!at(T::TOK_CLOSEPAREN)) {
             parseParameter();
             if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         }
-        advance();
+        step();
         closeTaken(m, NodeKind::ParameterList, first);
     }
 
@@ -2204,12 +2247,12 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int open = pos();
-        advance();
+        step();
         while (!at(T::TOK_CLOSECURL)) {
             if (at(T::TOK_NEWLINE) || atEof()) fail(unclosed("}", "{", open));
             advance();
         }
-        advance();
+        step();
         closeTaken(m, NodeKind::Metadata, first);
     }
 
@@ -2217,7 +2260,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int open = pos();
-        advance();
+        step();
         do {
             parseName();
             // A constraint: `<T Extends TBase>`.
@@ -2312,7 +2355,7 @@ class Parser {
             _open.push_back({self, opened});
             parseBody(self);
             _open.pop_back();
-            close(self, opened, {isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW});
+            close(self, opened, isMethod ? T::TOK_ENDMETHOD_KW : T::TOK_ENDFUNCTION_KW);
         }
         closeTaken(m, NodeKind::FunctionDecl, first, keyword, flags);
     }
@@ -2333,7 +2376,7 @@ class Parser {
             self = Construct::Interface;
             flags |= flag::kInterface;
         }
-        advance();
+        step();
         header([&] {
             parseName();
             if (at(T::TOK_LESSTHAN)) parseTypeParameters();
@@ -2372,7 +2415,7 @@ class Parser {
         const int closer = self == Construct::Type     ? T::TOK_ENDTYPE_KW
                            : self == Construct::Struct ? K_ENDSTRUCT
                                                        : K_ENDINTERFACE;
-        close(self, opened, {closer});
+        close(self, opened, closer);
         closeNode(m, NodeKind::TypeDecl, first, keyword, flags);
     }
 
@@ -2381,7 +2424,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         uint16_t flags = 0;
         header([&] {
             parseName();
@@ -2406,7 +2449,7 @@ class Parser {
             if (pos() == efirst) ++_at;
         }
         closeNode(bm, NodeKind::Block, bfirst);
-        close(Construct::Enum, opened, {K_ENDENUM});
+        close(Construct::Enum, opened, K_ENDENUM);
         closeNode(m, NodeKind::EnumDecl, first, 0, flags);
     }
 
@@ -2415,14 +2458,14 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         if (at(T::TOK_STRING_LIT)) leaf(NodeKind::Literal, T::TOK_STRING_LIT);
         _open.push_back({Construct::Extern, opened});
         ++_externs;
         parseBody(Construct::Extern);
         --_externs;
         _open.pop_back();
-        close(Construct::Extern, opened, {T::TOK_ENDEXTERN_KW});
+        close(Construct::Extern, opened, T::TOK_ENDEXTERN_KW);
         closeNode(m, NodeKind::Extern, first);
     }
 
@@ -2478,7 +2521,7 @@ class Parser {
             break;
         }
         _open.pop_back();
-        close(Construct::If, opened, {T::TOK_ENDIF_KW});
+        close(Construct::If, opened, T::TOK_ENDIF_KW);
         closeTaken(m, NodeKind::If, first);
     }
 
@@ -2520,7 +2563,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         uint16_t flags = 0;
         int op = 0;
         header([&] {
@@ -2559,7 +2602,7 @@ class Parser {
         _open.push_back({Construct::For, opened});
         parseBody(Construct::For);
         _open.pop_back();
-        close(Construct::For, opened, {T::TOK_NEXT_KW});
+        close(Construct::For, opened, T::TOK_NEXT_KW);
         closeNode(m, NodeKind::For, first, op, flags);
     }
 
@@ -2568,7 +2611,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] { parseExpr(); });
         _open.push_back({Construct::While, opened});
         parseBody(Construct::While);
@@ -2582,7 +2625,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         _open.push_back({Construct::Repeat, opened});
         parseBody(Construct::Repeat);
         _open.pop_back();
@@ -2605,7 +2648,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         header([&] { parseExpr(); });
         _open.push_back({Construct::Select, opened});
         for (;;) {
@@ -2642,7 +2685,7 @@ class Parser {
             skipLine(from);
         }
         _open.pop_back();
-        close(Construct::Select, opened, {T::TOK_ENDSELECT_KW});
+        close(Construct::Select, opened, T::TOK_ENDSELECT_KW);
         closeNode(m, NodeKind::Select, first);
     }
 
@@ -2651,7 +2694,7 @@ class Parser {
         const int m = openNode();
         const int first = tokFirst();
         const int opened = pos();
-        advance();
+        step();
         _open.push_back({Construct::Try, opened});
         parseBody(Construct::Try);
         for (;;) {
@@ -2681,7 +2724,7 @@ class Parser {
             break;
         }
         _open.pop_back();
-        close(Construct::Try, opened, {T::TOK_ENDTRY_KW});
+        close(Construct::Try, opened, T::TOK_ENDTRY_KW);
         closeNode(m, NodeKind::Try, first);
     }
 
@@ -2776,7 +2819,7 @@ class Parser {
         for (int made = 0;; ++made) {
             if (b.prec == 0 || b.prec < minPrec) {
                 if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
-                    advance();
+                    step();
                     uint16_t flags = flag::kSliceFrom;
                     if (startsRangeEnd()) {
                         parseExpr(1, false);
@@ -2802,8 +2845,11 @@ class Parser {
                     continue;
                 }
             }
+            // The slot goes in front of the left operand before the right one is read, so that
+            // only the left one moves.
+            const int slot = slotBefore(m, made);
             parseExpr(b.prec + 1);
-            emitTaken(m, NodeKind::Binary, first, int(b.op), 0, made);
+            closeTaken(slot, NodeKind::Binary, first, int(b.op));
             b = binaryOp();
         }
     }
@@ -2862,7 +2908,7 @@ class Parser {
         Depth depth(*this);
         const int m = openNode();
         const int first = tokFirst();
-        advance();
+        step();
         parseUnary();
         closeTaken(m, NodeKind::Unary, first, int(op));
     }
@@ -2894,7 +2940,7 @@ class Parser {
     [[gnu::always_inline]] void parseSuffixType() {
         // `x%`, `5!`, `x:Int`, after a literal or an identifier.
         const int k = kind();
-        if (kTakesNothing[size_t(k)]) return;
+        if (!kTypeStarts[size_t(k)] && k != T::TOK_OPENBRACKET) return;
         const bool sigil = k == T::TOK_PERCENT || k == T::TOK_HASH || k == T::TOK_BANG ||
                            k == T::TOK_DOLLAR || k == T::TOK_AT || k == T::TOK_DOUBLEAT;
         const bool colon =
@@ -2903,27 +2949,52 @@ class Parser {
         parseDeclType(false);
     }
 
+    // `.name` after an operand, with its generic arguments and type suffix.
+    [[gnu::always_inline]] void memberName() {
+        step();
+        parseName();
+        if (atGenericArguments()) {
+            const int tm = openNode();
+            const int tfirst = tokFirst();
+            parseTypeArguments();
+            closeNode(tm, NodeKind::TypeRef, tfirst);
+        }
+        parseSuffixType();
+    }
+
     void parsePostfix(bool stmt) {
         const int m = mark();
         const int first = tokFirst();
-        parsePrimary(stmt);
-        for (int made = 0;; ++made) {
+        int made = 0;
+        if (at(T::TOK_ID) && kind(1) == T::TOK_OPENPAREN) {
+            // `name(`: the Call's slot comes before the name, which is its one node.
+            const int slot = openNode();
+            leaf(NodeKind::Ident);
+            parseCallArgs(stmt);
+            closeTaken(slot, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0);
+            made = 1;
+        } else if (at(T::TOK_ID) && kind(1) == T::TOK_DOT) {
+            // `name.`: the same for the Member.
+            const int slot = openNode();
+            leaf(NodeKind::Ident);
+            memberName();
+            closeTaken(slot, NodeKind::Member, first);
+            made = 1;
+        } else {
+            parsePrimary(stmt);
+        }
+        for (;; ++made) {
             const int k = kind();
             if (k == T::TOK_DOT) {
-                advance();
-                parseName();
-                if (atGenericArguments()) {
-                    const int tm = openNode();
-                    const int tfirst = tokFirst();
-                    parseTypeArguments();
-                    closeNode(tm, NodeKind::TypeRef, tfirst);
-                }
-                parseSuffixType();
-                emitTaken(m, NodeKind::Member, first, 0, 0, made);
+                const int slot = slotBefore(m, made);
+                memberName();
+                closeTaken(slot, NodeKind::Member, first);
             } else if (k == T::TOK_OPENPAREN) {
+                // The callee moves for the Call's slot, not the arguments.
+                const int slot = slotBefore(m, made);
                 parseCallArgs(stmt);
-                emitTaken(m, NodeKind::Call, first, 0, _lastCallNoBrackets ? flag::kNoBrackets : 0,
-                          made);
+                closeTaken(slot, NodeKind::Call, first, 0,
+                           _lastCallNoBrackets ? flag::kNoBrackets : 0);
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
@@ -2976,7 +3047,7 @@ class Parser {
             _lastCallNoBrackets = true;
             return;
         }
-        advance();
+        step();
         if (accept(T::TOK_CLOSEPAREN)) {
             _lastCallNoBrackets = false;
             return;
@@ -2995,7 +3066,7 @@ class Parser {
 
     void parseIndex(int m, int first, int made) {
         const int open = pos();
-        advance();
+        step();
         uint16_t flags = 0;
         if (accept(T::TOK_DOUBLEDOT)) {
             if (!at(T::TOK_CLOSEBRACKET)) {
@@ -3057,7 +3128,7 @@ class Parser {
             case T::TOK_OPENPAREN: {
                 openNode();
                 const int open = pos();
-                advance();
+                step();
                 parseExpr();
                 if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
                 closeTaken(m, NodeKind::Paren, first);
@@ -3066,19 +3137,19 @@ class Parser {
             case T::TOK_OPENBRACKET: {
                 openNode();
                 const int open = pos();
-                advance();
+                step();
                 while (!at(T::TOK_CLOSEBRACKET)) {
                     parseExpr();
                     if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEBRACKET))
                         fail(unclosed("]", "[", open));
                 }
-                advance();
+                step();
                 closeTaken(m, NodeKind::ArrayLit, first);
                 return;
             }
             case T::TOK_DOT:
                 openNode();
-                advance();
+                step();
                 parseName();
                 parseSuffixType();
                 closeNode(m, NodeKind::Member, first, 0, flag::kLeadingDot);
@@ -3088,7 +3159,7 @@ class Parser {
             case T::TOK_DOUBLEDOT: {
                 // A range without its start: `..^2`, `(..)`.
                 openNode();
-                advance();
+                step();
                 uint16_t flags = 0;
                 if (startsRangeEnd()) {
                     parseExpr(1, false);
@@ -3102,7 +3173,7 @@ class Parser {
             case T::TOK_FALSE_KW:
             case T::TOK_PI_KW:
                 openNode();
-                advance();
+                step();
                 parseSuffixType();
                 closeTaken(m, NodeKind::Literal, first, k);
                 return;
@@ -3111,7 +3182,7 @@ class Parser {
             case T::TOK_BIN_LIT:
             case T::TOK_STRING_LIT:
                 openNode();
-                advance();
+                step();
                 if (k != T::TOK_STRING_LIT) parseSuffixType();
                 closeTaken(m, NodeKind::Literal, first, k);
                 return;
@@ -3123,7 +3194,7 @@ class Parser {
                 return;
             case T::TOK_VARPTR_KW:
                 openNode();
-                advance();
+                step();
                 parseExpr();
                 closeNode(m, NodeKind::VarPtr, first);
                 return;
@@ -3146,9 +3217,9 @@ class Parser {
         }
         if (IsPrimitiveKeyword(k) && !(k == T::TOK_STRING_KW && kind(1) == T::TOK_DOT))
             return parseCast(m, first);
-        if (IsWordKind(k) && k != T::TOK_THEN_KW && !IsCloser(k)) {
+        if (kNameStarts[size_t(k)]) {
             openNode();
-            advance();
+            step();
             if (at(T::TOK_LESSTHAN) && atGenericArguments()) {
                 const int tm = openNode();
                 parseTypeArguments();
@@ -3173,12 +3244,12 @@ class Parser {
                              IsPrimitiveKeyword(next);
         openNode();
         if (!operand) {
-            advance();
+            step();
             parseSuffixType();
             closeNode(m, NodeKind::Ident, first);
             return;
         }
-        advance();
+        step();
         parseSuffixType();
         if (op == Op::FieldOffset) {
             const bool bracket = accept(T::TOK_OPENPAREN);
@@ -3189,7 +3260,7 @@ class Parser {
         } else if (at(T::TOK_OPENPAREN)) {
             // Brackets hold the operand; without them it is the whole expression that follows.
             const int open = pos();
-            advance();
+            step();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
         } else {
@@ -3202,12 +3273,12 @@ class Parser {
     void parseCast(int m, int first) {
         openNode();
         const int tm = openNode();
-        advance();
+        step();
         parseTypeSuffixes(false, false);
         closeNode(tm, NodeKind::TypeRef, first);
         if (at(T::TOK_OPENPAREN)) {
             const int open = pos();
-            advance();
+            step();
             parseExpr();
             if (!accept(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
             closeNode(m, NodeKind::Cast, first, 0, flag::kBracketed);
@@ -3225,7 +3296,7 @@ class Parser {
 
     void parseNew(int m, int first) {
         openNode();
-        advance();
+        step();
         uint16_t flags = 0;
         if (!at(T::TOK_OPENPAREN)) {
             Depth depth(*this);
@@ -3246,7 +3317,7 @@ class Parser {
         }
         if (!(flags & flag::kNewArray) && at(T::TOK_OPENPAREN)) {
             const int open = pos();
-            advance();
+            step();
             while (!at(T::TOK_CLOSEPAREN)) {
                 if (at(T::TOK_COMMA))
                     emptyArg();
@@ -3254,7 +3325,7 @@ class Parser {
                     parseExpr();
                 if (!accept(T::TOK_COMMA) && !at(T::TOK_CLOSEPAREN)) fail(unclosed(")", "(", open));
             }
-            advance();
+            step();
         }
         closeNode(m, NodeKind::New, first, 0, flags);
     }
@@ -3263,7 +3334,7 @@ class Parser {
         Depth depth(*this);
         openNode();
         const int opened = pos();
-        advance();
+        step();
         if (IsWordKind(kind()) && !at(T::TOK_OPENPAREN)) parseName();
         parseDeclType(false);
         if (!at(T::TOK_OPENPAREN))
@@ -3272,7 +3343,7 @@ class Parser {
         _open.push_back({Construct::Function, opened});
         parseBody(Construct::Function);
         _open.pop_back();
-        close(Construct::Function, opened, {T::TOK_ENDFUNCTION_KW});
+        close(Construct::Function, opened, T::TOK_ENDFUNCTION_KW);
         closeNode(m, NodeKind::FunctionLit, first);
     }
 

@@ -173,6 +173,12 @@ const Case kDuplicateCase[] = {
      "Select s\nCase \"a\"\nCase \"A\"\nEnd Select\nSelect k\n?Win32\nCase 1\n?Linux\nCase "
      "1\n?\nEnd Select\nSelect True\nCase f()\nCase f()\nEnd Select\n",
      {}},
+    {"a long Select: a hexadecimal and a negated zero again",
+     "Select k\nCase 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17\n\ta()\nCase -3, "
+     "$11, "
+     "-(0), 0\nEnd Select\n",
+     {{4, "`$11` is already a value of the Case at line 2: this one is never chosen"},
+      {4, "`0` is already a value of the Case at line 4: this one is never chosen"}}},
 };
 
 const Case kDuplicateCondition[] = {
@@ -228,6 +234,10 @@ const Case kUnusedPrivate[] = {
     {"clean: a part without a Strict line is included by another file",
      "Private\nFunction Helper:Int()\n\tReturn 1\nEnd Function\n",
      {}},
+    {"a Private line in an Extern block carries on after it",
+     "SuperStrict\nExtern\n\tPrivate\n\tFunction c_only:Int()\nEnd Extern\nFunction "
+     "Helper:Int()\n\tReturn 1\nEnd Function\n",
+     {{6, "The private function `Helper` is never used in its module"}}},
     {"many unused names at once; a member of that name counts as a use",
      "SuperStrict\nPrivate\nConst C1:Int = 1\nConst C2:Int = 2\nConst C3:Int = 3\nConst C4:Int = "
      "4\nConst C5:Int = 5\nConst C6:Int = 6\nConst C7:Int = 7\nConst C8:Int = 8\nConst C9:Int = "

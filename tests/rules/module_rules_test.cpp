@@ -225,7 +225,21 @@ TEST(ModuleIndexTest, AFileReadForAModuleIsInspectedFromItsKeptParseWhileItsText
     ASSERT_TRUE(index.typesOf(RealPath(file)));
     EXPECT_FALSE(index.takeParsed(RealPath(file), text));
 
-    // Kept, the inspection takes it and finds what it finds by itself.
+    // Its whole facts come from its model alone, kept with the parse; its types need none.
+    ModuleIndex modelled;
+    modelled.setKeepsParsed(true);
+    ASSERT_TRUE(modelled.factsOf(RealPath(file)));
+    const std::unique_ptr<ParsedFile> whole = modelled.takeParsed(RealPath(file), text);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(whole->alone);
+    ModuleIndex typed;
+    typed.setKeepsParsed(true);
+    ASSERT_TRUE(typed.typesOf(RealPath(file)));
+    const std::unique_ptr<ParsedFile> types = typed.takeParsed(RealPath(file), text);
+    ASSERT_TRUE(types);
+    EXPECT_FALSE(types->alone);
+
+    // Kept, the inspection takes it (and its model) and finds what it finds by itself.
     ModuleIndex keeping;
     keeping.setKeepsParsed(true);
     ASSERT_TRUE(keeping.factsOf(RealPath(file)));

@@ -140,6 +140,12 @@ TEST(ModelTest, OutsideStrictAnAssignmentDeclares) {
     for (const auto& read : m.model().unresolvedReads())
         unresolved.emplace_back(m.model().textOf(read.ident));
     EXPECT_EQ(unresolved, (std::vector<std::string>{"Print", "other"}));
+    // The callee has its Call as parent; `other`, the second operand, is a later child.
+    ASSERT_EQ(m.model().unresolvedReads().size(), 2u);
+    const NodeId call = m.model().unresolvedReads()[0].parent;
+    ASSERT_NE(call, syntax::kNoNode);
+    EXPECT_EQ(m.tree.kind(call), NodeKind::Call);
+    EXPECT_EQ(m.model().unresolvedReads()[1].parent, syntax::kNoNode);
     const Modelled strict("Strict\ncount = 1\nPrint count\n");
     EXPECT_EQ(strict.target("count", 1), "none");
 }
@@ -384,7 +390,7 @@ TEST(ModuleFactsTest, AnImportClosureIsReadOnlyForATypeItsOutlinesName) {
     source.facts["a.bmx"].includes = {"p.bmx"};
     source.facts["a.bmx"].imports = {"b.bmx"};
     source.facts["p.bmx"];
-    source.facts["b.bmx"].types["tbase"] = semantic::TypeFacts{"tbase", "", {}};
+    source.facts["b.bmx"].types.insert("tbase", semantic::TypeFacts{"tbase", "", {}});
     source.outlines["a.bmx"].references = {"p.bmx", "b.bmx"};
     source.outlines["b.bmx"].typeNames = {"tbase"};
     semantic::FileFacts own;
