@@ -1,6 +1,8 @@
 #include "engine/import_index.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <deque>
 #include <new>
 #include <optional>
@@ -59,23 +61,36 @@ bool isWord(std::string_view word, std::string_view lower) {
 // what it names is not known.
 bool addReferencesWritten(std::string_view text, const std::string& file,
                           std::unordered_set<std::string>& named) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (!isWordByte(text[i])) {
+    const std::size_t size = text.size();
+    // Both words hold a `c` or a `p`, a few bytes in a hundred: the words around those are found
+    // by memchr, the rest not read.
+    constexpr std::array<char, 4> kMarks = {'c', 'C', 'p', 'P'};
+    std::array<std::size_t, 4> next{};
+    auto find = [&](char c, std::size_t from) {
+        const void* at = from < size ? std::memchr(text.data() + from, c, size - from) : nullptr;
+        return at ? std::size_t(static_cast<const char*>(at) - text.data()) : size;
+    };
+    for (std::size_t m = 0; m < kMarks.size(); ++m)
+        next[m] = find(kMarks[m], 0);
+    std::size_t i = 0;  // where the words not yet looked at start
+    while (true) {
+        const std::size_t mark = *std::min_element(next.begin(), next.end());
+        if (mark == size) break;
+        std::size_t start = mark;
+        while (start > i && isWordByte(text[start - 1]))
+            --start;
+        i = mark;
+        while (i < size && isWordByte(text[i]))
             ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && isWordByte(text[i]))
-            ++i;
-        if (!isWord(text.substr(start, i - start), "include") &&
-            !isWord(text.substr(start, i - start), "import"))
-            continue;
+        for (std::size_t m = 0; m < kMarks.size(); ++m)
+            if (next[m] < i) next[m] = find(kMarks[m], i);
+        const std::string_view word = text.substr(start, i - start);
+        if (!isWord(word, "include") && !isWord(word, "import")) continue;
         std::size_t j = i;
-        while (j < text.size() && (text[j] == ' ' || text[j] == '\t'))
+        while (j < size && (text[j] == ' ' || text[j] == '\t'))
             ++j;
         if (text.substr(j, 2) == "..") return false;
-        if (j >= text.size() || text[j] != '"') continue;
+        if (j >= size || text[j] != '"') continue;
         const std::size_t close = text.find('"', j + 1);
         if (close == std::string_view::npos) continue;
         named.insert(ModuleIndex::Resolve(file, std::string(text.substr(j + 1, close - j - 1))));
@@ -83,16 +98,14 @@ bool addReferencesWritten(std::string_view text, const std::string& file,
     return true;
 }
 
-// The view one inspected file has of its imports: the set of names is found the first time a
-// rule asks, so that a file no rule asks about reads nothing.
+// The view one inspected file has of its imports: its own references and the set of names are
+// found the first time a rule asks, so that a file no rule asks about reads nothing. It lives
+// no longer than the inspection, whose tokens and tree it reads then.
 class LazyImports : public semantic::ImportedNames {
   public:
-    LazyImports(ImportIndex& index, std::string path, std::vector<std::string> references,
-                bool framework)
-        : _index(index),
-          _path(std::move(path)),
-          _references(std::move(references)),
-          _framework(framework) {}
+    LazyImports(ImportIndex& index, std::string path, const TLexer& lexer,
+                const syntax::SyntaxTree& tree)
+        : _index(index), _path(std::move(path)), _lexer(lexer), _tree(tree) {}
     bool complete() const override {
         closure();
         if (!_complete) return false;
@@ -106,6 +119,7 @@ class LazyImports : public semantic::ImportedNames {
   private:
     const ImportIndex::Closure& closure() const {
         if (_closure) return *_closure;
+        std::vector<std::string> references = _index.referencesOf(_path, _lexer, _tree, _framework);
         // What every file imports alike: brl.blitz, and without a Framework every brl and pub
         // module; the Framework's module, the file's own imports and includes on top of it.
         std::vector<std::string> common{_index.modulePath("brl.blitz")};
@@ -117,7 +131,7 @@ class LazyImports : public semantic::ImportedNames {
         common.erase(std::unique(common.begin(), common.end()), common.end());
         _closure = _index.closureOf(common);
         std::vector<std::string> own;
-        for (std::string& path : _references)
+        for (std::string& path : references)
             // The file itself may be a module that the imports reach again: it is no import.
             if (!_closure->files.count(path) && path != _path) own.push_back(std::move(path));
         std::sort(own.begin(), own.end());
@@ -129,8 +143,9 @@ class LazyImports : public semantic::ImportedNames {
     }
     ImportIndex& _index;
     std::string _path;
-    mutable std::vector<std::string> _references;  // the file's own, until the sets are made
-    bool _framework;
+    const TLexer& _lexer;
+    const syntax::SyntaxTree& _tree;
+    mutable bool _framework = false;
     mutable std::shared_ptr<const ImportIndex::Closure> _closure;  // what all import alike
     mutable std::shared_ptr<const ImportIndex::Closure> _own;      // and this file on top
     mutable bool _complete = true;
@@ -215,9 +230,7 @@ std::vector<std::string> ImportIndex::referencesOf(const std::string& path, cons
 
 std::shared_ptr<const semantic::ImportedNames> ImportIndex::importsOf(
     const std::string& path, const TLexer& lexer, const syntax::SyntaxTree& tree) {
-    bool framework = false;
-    std::vector<std::string> references = referencesOf(path, lexer, tree, framework);
-    return std::make_shared<LazyImports>(*this, path, std::move(references), framework);
+    return std::make_shared<LazyImports>(*this, path, lexer, tree);
 }
 
 std::shared_ptr<const ImportIndex::Closure> ImportIndex::closureOf(
@@ -238,15 +251,16 @@ std::shared_ptr<const ImportIndex::Closure> ImportIndex::closureOf(
         // Breadth first, each file once: a cycle ends where it closes.
         std::deque<std::string> pending;
         for (const std::string& root : roots)
-            if ((!beneath || !beneath->files.count(root)) && closure->files.insert(root).second)
+            if ((!beneath || !beneath->files.count(root)) && closure->files.insert(root))
                 pending.push_back(root);
         while (!pending.empty()) {
             const std::shared_ptr<const FileNames> file = fileNames(pending.front());
             pending.pop_front();
             if (!file->read) closure->complete = false;
-            closure->names.insert(file->names.begin(), file->names.end());
+            for (const std::string& name : file->names)
+                closure->names.insert(name);
             for (const std::string& path : file->next)
-                if ((!beneath || !beneath->files.count(path)) && closure->files.insert(path).second)
+                if ((!beneath || !beneath->files.count(path)) && closure->files.insert(path))
                     pending.push_back(path);
         }
         entry->closure = std::move(closure);
@@ -273,10 +287,13 @@ std::shared_ptr<const ImportIndex::FileNames> ImportIndex::makeFileNames(
     try {
         std::optional<std::string> text = LoadText(path);
         if (!text) return names;
-        TLexer lexer;
-        lexer.InitWithBuffer(*text);
+        auto parsed = std::make_unique<ParsedFile>();
+        parsed->text = std::move(*text);
+        TLexer& lexer = parsed->lexer;
+        lexer.InitWithBuffer(parsed->text);
         if (!lexer.Run()) return names;
-        const syntax::SyntaxTree tree = syntax::Parse(lexer);
+        parsed->tree = syntax::Parse(lexer);
+        const syntax::SyntaxTree& tree = parsed->tree;
         if (!tree.errors().empty()) return names;
         const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
         for (const semantic::Declaration& d : model.declarations()) {
@@ -288,6 +305,8 @@ std::shared_ptr<const ImportIndex::FileNames> ImportIndex::makeFileNames(
         bool framework = false;
         names->next = referencesOf(path, lexer, tree, framework);
         names->read = true;
+        // Most module files a run reads here it inspects too, later.
+        if (_index) _index->keepParsed(path, std::move(parsed));
     } catch (const std::bad_alloc&) {
         // Too large to read: not known, as a missing file is.
         return std::make_shared<FileNames>();

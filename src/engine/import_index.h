@@ -14,18 +14,23 @@
 #include <vector>
 
 #include "semantic/imported_names.h"
+#include "semantic/module_facts.h"
 #include "syntax/syntax_tree.h"
 
+class ModuleIndex;
 class TLexer;
 
 class ImportIndex {
   public:
     // `moduleDirectory` holds brl.mod, pub.mod and the other module folders.
     explicit ImportIndex(std::string moduleDirectory);
+    // With `modules`, a file read here hands its scan and parse to `modules` to keep for the
+    // file's own inspection (when it keeps parses and has room).
+    void setModuleIndex(ModuleIndex* modules) { _index = modules; }
 
     // What the imports of the inspected file at real path `path` (tokens `lexer`, tree `tree`)
-    // declare. Its own Imports and Includes are taken now; the files they reach are read the first
-    // time the answer asks for them, by the one thread that uses it.
+    // declare. Its own Imports and Includes, and the files they reach, are read the first time
+    // the answer is asked for, by the one thread that uses it, while `lexer` and `tree` live.
     std::shared_ptr<const semantic::ImportedNames> importsOf(const std::string& path,
                                                              const TLexer& lexer,
                                                              const syntax::SyntaxTree& tree);
@@ -55,9 +60,9 @@ class ImportIndex {
     // and pub module), so the set of those is made once and a file's own imports on top of it.
     struct Closure {
         bool complete = true;
-        std::unordered_set<std::string> names;
-        std::unordered_set<std::string> files;  // the real paths reached
-        std::string key;                        // what it is cached by
+        semantic::KeySet names;
+        semantic::KeySet files;  // the real paths reached
+        std::string key;         // what it is cached by
     };
     std::shared_ptr<const Closure> closureOf(const std::vector<std::string>& roots,
                                              std::shared_ptr<const Closure> beneath = nullptr);
@@ -92,7 +97,8 @@ class ImportIndex {
     std::string _directory;
     std::once_flag _modulesListed;
     std::vector<std::string> _modules;
-    std::mutex _mutex;  // guards the maps, not what their entries hold
+    ModuleIndex* _index = nullptr;  // where a file read hands its parse
+    std::mutex _mutex;              // guards the maps, not what their entries hold
     std::unordered_map<std::string, std::shared_ptr<FileEntry>> _files;
     std::unordered_map<std::string, std::shared_ptr<ClosureEntry>> _closures;  // by joined roots
 };

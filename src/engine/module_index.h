@@ -64,6 +64,9 @@ class ModuleIndex : public semantic::FactsSource {
     // The tokens and tree of the file at real path `path` as kept, when its text was `text`
     // (else null); they are let go of either way.
     std::unique_ptr<ParsedFile> takeParsed(const std::string& path, std::string_view text);
+    // Keeps the scan and parse of the file at real path `path`, made elsewhere from the text as
+    // read from disk, for takeParsed (unless parses are not kept, or there is no room).
+    void keepParsed(const std::string& path, std::unique_ptr<ParsedFile> parsed);
 
     // The real path an Include or Import of `written` in the file at real path `from` names.
     static std::string Resolve(const std::string& from, const std::string& written);
@@ -77,7 +80,6 @@ class ModuleIndex : public semantic::FactsSource {
     std::shared_ptr<const semantic::FileFacts> find(Entries& entries, const std::string& path,
                                                     bool full);
     std::shared_ptr<const semantic::FileFacts> make(const std::string& path, bool full);
-    void keepParsed(const std::string& path, std::unique_ptr<ParsedFile> parsed);
 
     struct OutlineEntry {
         std::once_flag made;

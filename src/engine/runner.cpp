@@ -241,7 +241,10 @@ RunResult Runner::execute() {
     modules.setKeepsParsed(_fixMode == FixMode::Off && _texts.empty());
     // And the names their imports declare, when the module directory is known.
     std::unique_ptr<ImportIndex> imports;
-    if (!_moduleDirectory.empty()) imports = std::make_unique<ImportIndex>(_moduleDirectory);
+    if (!_moduleDirectory.empty()) {
+        imports = std::make_unique<ImportIndex>(_moduleDirectory);
+        imports->setModuleIndex(&modules);
+    }
     for (const auto& worker : workers) {
         worker->inspector.setModuleIndex(&modules).setImportIndex(imports.get());
         for (OffenseFilter* filter : _filters)

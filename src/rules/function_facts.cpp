@@ -26,6 +26,15 @@ FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node, Bod
     const NodeKind kind = tree.kind(node);
     if (kind != NodeKind::FunctionDecl && kind != NodeKind::FunctionLit) return facts;
     if (tree.has(node, syntax::flag::kAbstract)) return facts;
+    const int d = analysis.model().declarationAt(node);
+    if (d >= 0) {
+        const semantic::Declaration& declaration = analysis.model().declarations()[std::size_t(d)];
+        if (declaration.flags & semantic::decl::kExtern) return facts;
+        // The model has found the result type as below (the first TypeRef before the
+        // parameters): a function without one needs no look at its children.
+        if (declaration.kind == semantic::DeclKind::Function && !declaration.typeWritten)
+            return facts;
+    }
     // The first child of each kind asked about, in one pass over the children.
     NodeId type = syntax::kNoNode;
     NodeId body = syntax::kNoNode;
@@ -55,9 +64,6 @@ FunctionFacts TypedFunction(const semantic::Analysis& analysis, NodeId node, Bod
     // The result type comes before the parameters; a TypeRef after them is something else.
     if (parameters != syntax::kNoNode && type > parameters) return facts;
     if (wanted && !wanted(analysis, body)) return facts;
-    const int d = analysis.model().declarationAt(node);
-    if (d >= 0 && (analysis.model().declarations()[std::size_t(d)].flags & semantic::decl::kExtern))
-        return facts;
     std::string_view written = NodeText(analysis, type);
     if (!written.empty() && written.front() == ':') written.remove_prefix(1);
     const std::size_t start = written.find_first_not_of(' ');

@@ -69,6 +69,9 @@ void Flow::compute() {
                 break;
             case NodeKind::File:
             case NodeKind::Block:
+                if (firstSet >= _tree.subtreeEnd(n)) break;
+                bits = blockBits(n);
+                break;
             case NodeKind::If:
             case NodeKind::Select:
             case NodeKind::For:
@@ -84,17 +87,26 @@ void Flow::compute() {
     }
 }
 
+namespace {
+// The statements after which a block's end is reachable again: a label, a `?` line, and a
+// statement the tree keeps by its tokens (Using ... Do ... End Using), which may hold the end of
+// a block of its own: nothing is concluded across it either.
+constexpr std::array<bool, 256> kRevives = [] {
+    std::array<bool, 256> revives{};
+    for (const NodeKind kind :
+         {NodeKind::Label, NodeKind::Conditional, NodeKind::Error, NodeKind::Native})
+        revives[std::size_t(kind)] = true;
+    return revives;
+}();
+}  // namespace
+
 uint8_t Flow::blockBits(NodeId block) const {
     // What leaves the block (Exit, Return) is passed up; whether its end is reached depends on
     // the statements after the last label or `?` line.
     uint8_t passed = 0;
     bool live = true;
     for (NodeId child : _tree.children(block)) {
-        const NodeKind kind = _tree.kind(child);
-        // A statement the tree keeps by its tokens (Using ... Do ... End Using) may hold the
-        // end of a block of its own: nothing is concluded across it either.
-        if (kind == NodeKind::Label || kind == NodeKind::Conditional || kind == NodeKind::Error ||
-            kind == NodeKind::Native) {
+        if (kRevives[std::size_t(_tree.kind(child))]) {
             live = true;
             continue;
         }

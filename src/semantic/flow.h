@@ -49,7 +49,8 @@ class Flow {
 
     void compute();
     uint8_t bitsOf(syntax::NodeId n) const;
-    uint8_t blockBits(syntax::NodeId block) const;
+    // Inline: the walk asks it of every block that holds something that ends or leaves.
+    [[gnu::always_inline]] inline uint8_t blockBits(syntax::NodeId block) const;
     bool alwaysTrue(syntax::NodeId expr) const;
     // The key of the function a call statement calls by a bare name, or "".
     std::string calleeKey(syntax::NodeId statement) const;

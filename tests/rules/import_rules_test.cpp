@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "collect/text_file.h"
 #include "engine/base_reporter.h"
 #include "engine/file_inspector.h"
 #include "engine/import_index.h"
@@ -111,6 +113,27 @@ TEST(ImportIndexTest, ModulesAreFoundWhereTheCompilerLooks) {
     EXPECT_FALSE(closure->names.count("secretspeed"));
     EXPECT_FALSE(
         imports.closureOf({RealPath(kFixture + "mod/pub.mod/absent.mod/absent.bmx")})->complete);
+}
+
+// A module file read for its names hands its scan and parse to the module index, which keeps it
+// for the file's own inspection when it keeps parses.
+TEST(ImportIndexTest, AFileReadForItsNamesHandsItsParseToTheModuleIndex) {
+    const std::string tools = RealPath(kFixture + "mod/pub.mod/tools.mod/tools.bmx");
+    const std::optional<std::string> text = LoadText(tools);
+    ASSERT_TRUE(text);
+    ModuleIndex keeping;
+    keeping.setKeepsParsed(true);
+    ImportIndex imports(kFixture + "mod");
+    imports.setModuleIndex(&keeping);
+    ASSERT_TRUE(imports.closureOf({tools})->complete);
+    EXPECT_TRUE(keeping.takeParsed(tools, *text));
+    EXPECT_FALSE(keeping.takeParsed(tools, *text));  // taken once
+
+    ModuleIndex notKeeping;
+    ImportIndex reading(kFixture + "mod");
+    reading.setModuleIndex(&notKeeping);
+    ASSERT_TRUE(reading.closureOf({tools})->complete);
+    EXPECT_FALSE(notKeeping.takeParsed(tools, *text));
 }
 
 std::vector<std::tuple<std::string, int, std::string>> runOver(
