@@ -1151,7 +1151,7 @@ class Builder {
         return -1;
     }
 
-    void resolveIdent(NodeId n) {
+    [[gnu::always_inline]] void resolveIdent(NodeId n) {
         int id;
         if (!idOfName(tokenText(_tree.firstToken(n)), id)) return;  // no token: nothing to look up
         const Use use = useOf(n);
