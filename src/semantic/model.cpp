@@ -109,10 +109,15 @@ class KeyTable {
         return {_entries[std::size_t(id)].offset * 8, _entries[std::size_t(id)].length};
     }
 
-    // Room for about `keys` keys, so that the table seldom grows.
+    // Room for about `keys` keys, so that the table seldom grows (nor files its keys again).
     void reserve(std::size_t keys) {
         _entries.reserve(keys);
         _text.reserve(keys * 2);
+        std::size_t slots = 256;
+        while (slots < keys * 2)
+            slots *= 2;
+        _used = slots / 2;  // grow() doubles it
+        grow();
     }
 
     // Empty again, keeping the room of its slots and entries for the next file.
