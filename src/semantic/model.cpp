@@ -672,7 +672,9 @@ class Builder {
         if (body == syntax::kNoNode) return;
         for (NodeId n : _tree.children(body)) {
             if (_tree.kind(n) == NodeKind::FunctionDecl) {
-                const bool method = _tree.opToken(n) == KindIndex(TokenKind::MethodKw);
+                // The keyword the tree keeps as the node's operator is its first token: read
+                // from the scanner's record, not looked up among the tree's wide values.
+                const bool method = _lexer.KindOf(_tree.firstToken(n)) == TokenKind::MethodKw;
                 declare(DeclKind::Function, n, scope, method ? decl::kMethod : 0, type);
             } else if (_tree.kind(n) == NodeKind::VarDecl) {
                 const uint16_t storage = _tree.flags(n) & sflag::kStorageMask;
