@@ -24,6 +24,33 @@ void resolveInto(semantic::FileFacts& facts, const std::string& from,
     facts.importsModules = references.importsModules;
 }
 
+// The outline of a file whose facts are known: exactly what it declares and names.
+semantic::FileOutline OutlineFrom(const semantic::FileFacts& facts) {
+    semantic::FileOutline outline;
+    outline.references = facts.includes;
+    outline.references.insert(outline.references.end(), facts.imports.begin(), facts.imports.end());
+    for (const semantic::TypeFacts& type : facts.types.values())
+        outline.typeNames.insert(type.key);
+    return outline;
+}
+
+// The outline of a file from its scan and parse: exactly the files it names, and the name of
+// every type its tree declares, wherever it stands (so at least those its facts hold).
+semantic::FileOutline OutlineOfTree(const std::string& path, const TLexer& lexer,
+                                    const syntax::SyntaxTree& tree) {
+    semantic::FileFacts facts;
+    resolveInto(facts, path, semantic::ReferencesOf(lexer, tree));
+    semantic::FileOutline outline = OutlineFrom(facts);
+    for (syntax::NodeId n = 0; n < tree.size(); ++n) {
+        if (tree.kind(n) != syntax::NodeKind::TypeDecl) continue;
+        const syntax::NodeId name = tree.childOfKind(n, syntax::NodeKind::Name);
+        outline.typeNames.insert(name == syntax::kNoNode
+                                     ? std::string()
+                                     : NameKey(semantic::TokenText(lexer, tree.firstToken(name))));
+    }
+    return outline;
+}
+
 // Every identifier of the file, as a key, folded and hashed in one pass.
 void addUses(const TLexer& lexer, semantic::KeySet& used) {
     std::vector<char> folded;
@@ -72,8 +99,40 @@ std::shared_ptr<const semantic::FileFacts> ModuleIndex::find(Entries& entries,
         entry = slot;
     }
     // Made outside the lock, so that threads wanting other files do not wait for this one.
-    std::call_once(entry->made, [&] { entry->facts = make(path, full); });
+    std::call_once(entry->made, [&] {
+        entry->facts = make(path, full);
+        entry->ready.store(true, std::memory_order_release);
+    });
     return entry->facts;
+}
+
+std::optional<std::shared_ptr<const semantic::FileFacts>> ModuleIndex::made(
+    const std::string& path) {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    std::optional<std::shared_ptr<const semantic::FileFacts>> known;
+    for (const Entries* entries : {&_entries, &_types}) {
+        const auto found = entries->find(path);
+        if (found == entries->end() || !found->second->ready.load(std::memory_order_acquire))
+            continue;
+        known = found->second->facts;
+        if (*known) break;
+    }
+    return known;
+}
+
+bool ModuleIndex::keepsParsedOf(const std::string& path, std::size_t size) {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    return _keepsParsed && !_inspected.count(path) && _parsedBytes + size <= kParsedBytes;
+}
+
+std::unique_ptr<ParsedFile> ModuleIndex::takeKept(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    const auto found = _parsed.find(path);
+    if (found == _parsed.end()) return nullptr;
+    std::unique_ptr<ParsedFile> parsed = std::move(found->second);
+    _parsed.erase(found);
+    _parsedBytes -= parsed->text.size();
+    return parsed;
 }
 
 std::shared_ptr<const semantic::FileOutline> ModuleIndex::outlineOf(const std::string& path) {
@@ -131,8 +190,33 @@ std::shared_ptr<const semantic::FileOutline> ModuleIndex::makeOutline(const std:
     // A file that cannot be read has no facts either: it declares nothing.
     auto outline = std::make_shared<semantic::FileOutline>();
     try {
+        // Facts, where made, are the exact outline: what the lookups read of the file.
+        const std::optional<std::shared_ptr<const semantic::FileFacts>> known = made(path);
+        if (known && *known) return std::make_shared<semantic::FileOutline>(OutlineFrom(**known));
+        if (!known) {
+            if (std::unique_ptr<ParsedFile> parsed = takeKept(path)) {
+                *outline = OutlineOfTree(path, parsed->lexer, parsed->tree);
+                keepParsed(path, std::move(parsed));
+                return outline;
+            }
+        }
         std::optional<std::string> text = LoadText(path);
         if (!text) return outline;
+        // A file the run has not inspected yet, with room to keep its parse for when it does:
+        // the scan and parse are its inspection's then, and its tree outlines it for less
+        // than its words do.
+        if (!known && keepsParsedOf(path, text->size())) {
+            auto parsed = std::make_unique<ParsedFile>();
+            parsed->text = std::move(*text);
+            parsed->lexer.InitWithBuffer(parsed->text);
+            if (parsed->lexer.Run()) {
+                parsed->tree = syntax::Parse(parsed->lexer);
+                *outline = OutlineOfTree(path, parsed->lexer, parsed->tree);
+                keepParsed(path, std::move(parsed));
+                return outline;
+            }
+            text = std::move(parsed->text);
+        }
         std::optional<semantic::FileOutline> read = semantic::OutlineOf(*text);
         if (!read) return nullptr;
         *outline = std::move(*read);
@@ -147,21 +231,30 @@ std::shared_ptr<const semantic::FileOutline> ModuleIndex::makeOutline(const std:
 
 std::shared_ptr<const semantic::FileFacts> ModuleIndex::make(const std::string& path, bool full) {
     try {
-        std::optional<std::string> text = LoadText(path);
-        if (!text) return nullptr;
-        auto parsed = std::make_unique<ParsedFile>();
-        parsed->text = std::move(*text);
-        TLexer& lexer = parsed->lexer;
-        lexer.InitWithBuffer(parsed->text);
-        if (!lexer.Run()) return nullptr;
-        parsed->tree = syntax::Parse(lexer);
+        // A parse kept already is of the text this run read first: the facts made of it are
+        // those any read of the file in this run gives.
+        std::unique_ptr<ParsedFile> parsed = takeKept(path);
+        if (parsed && !parsed->tree.errors().empty()) {
+            keepParsed(path, std::move(parsed));
+            return nullptr;
+        }
+        if (!parsed) {
+            std::optional<std::string> text = LoadText(path);
+            if (!text) return nullptr;
+            parsed = std::make_unique<ParsedFile>();
+            parsed->text = std::move(*text);
+            parsed->lexer.InitWithBuffer(parsed->text);
+            if (!parsed->lexer.Run()) return nullptr;
+            parsed->tree = syntax::Parse(parsed->lexer);
+            if (!parsed->tree.errors().empty()) return nullptr;
+        }
+        const TLexer& lexer = parsed->lexer;
         const syntax::SyntaxTree& tree = parsed->tree;
-        if (!tree.errors().empty()) return nullptr;
         // The file alone: what it includes is asked for by whoever follows its Include lines.
         std::shared_ptr<const semantic::FileFacts> made;
         if (full) {
             // Kept with the parse: a part is most often inspected alone after its includer.
-            parsed->alone = std::make_unique<semantic::Analysis>(lexer, tree);
+            if (!parsed->alone) parsed->alone = std::make_unique<semantic::Analysis>(lexer, tree);
             made = wholeFacts(path, *parsed->alone, semantic::ReferencesOf(lexer, tree));
         } else {
             const semantic::Model model(lexer, tree, semantic::Model::DeclarationsOnly{});
@@ -189,7 +282,10 @@ void ModuleIndex::setKeepsParsed(bool keeps) {
 void ModuleIndex::keepParsed(const std::string& path, std::unique_ptr<ParsedFile> parsed) {
     const std::lock_guard<std::mutex> lock(_mutex);
     const std::size_t size = parsed->text.size();
-    if (!_keepsParsed || _parsedBytes + size > kParsedBytes || _parsed.count(path)) return;
+    // A file inspected already is not inspected again: its parse would wait for nothing.
+    if (!_keepsParsed || _parsedBytes + size > kParsedBytes || _parsed.count(path) ||
+        _inspected.count(path))
+        return;
     _parsed.emplace(path, std::move(parsed));
     _parsedBytes += size;
 }
@@ -199,6 +295,7 @@ std::unique_ptr<ParsedFile> ModuleIndex::takeParsed(const std::string& path,
     std::unique_ptr<ParsedFile> parsed;
     {
         const std::lock_guard<std::mutex> lock(_mutex);
+        if (_keepsParsed) _inspected.insert(path);
         const auto found = _parsed.find(path);
         if (found == _parsed.end()) return nullptr;
         parsed = std::move(found->second);

@@ -5,8 +5,10 @@
 // folder of the file that names them.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -31,6 +33,8 @@ class ModuleIndex : public semantic::FactsSource {
     // and parse. Safe to call from several threads; a file is made once even when two ask at once.
     std::shared_ptr<const semantic::FileFacts> factsOf(const std::string& path) override;
     std::shared_ptr<const semantic::FileFacts> typesOf(const std::string& path) override;
+    // From its facts when they are made; from its scan and parse when the run has not
+    // inspected it yet and has room to keep them for that inspection; else from its words.
     std::shared_ptr<const semantic::FileOutline> outlineOf(const std::string& path) override;
     // Read and scanned again when first asked for (by a lookup of a Private name, seldom).
     std::shared_ptr<const semantic::KeySet> usesOf(const std::string& path) override;
@@ -75,17 +79,26 @@ class ModuleIndex : public semantic::FactsSource {
     struct Entry {
         std::once_flag made;
         std::shared_ptr<const semantic::FileFacts> facts;
+        std::atomic<bool> ready = false;  // `facts` is set
     };
     using Entries = std::unordered_map<std::string, std::shared_ptr<Entry>>;
     std::shared_ptr<const semantic::FileFacts> find(Entries& entries, const std::string& path,
                                                     bool full);
     std::shared_ptr<const semantic::FileFacts> make(const std::string& path, bool full);
+    // The facts of `path` made so far (whole ones first), null when they could not be made;
+    // none when not made yet.
+    std::optional<std::shared_ptr<const semantic::FileFacts>> made(const std::string& path);
 
     struct OutlineEntry {
         std::once_flag made;
         std::shared_ptr<const semantic::FileOutline> outline;
     };
-    static std::shared_ptr<const semantic::FileOutline> makeOutline(const std::string& path);
+    std::shared_ptr<const semantic::FileOutline> makeOutline(const std::string& path);
+    // Whether the parse of `path`, of `size` bytes of text, would be kept: parses are kept, the
+    // file is not inspected yet and there is room.
+    bool keepsParsedOf(const std::string& path, std::size_t size);
+    // The parse kept for `path`, taken out of the keeping (null when none is).
+    std::unique_ptr<ParsedFile> takeKept(const std::string& path);
 
     struct UsesEntry {
         std::once_flag made;
@@ -100,6 +113,7 @@ class ModuleIndex : public semantic::FactsSource {
     std::unordered_map<std::string, std::shared_ptr<UsesEntry>> _uses;
     bool _keepsParsed = false;
     std::unordered_map<std::string, std::unique_ptr<ParsedFile>> _parsed;
+    semantic::KeySet _inspected;    // the paths takeParsed was asked for
     std::size_t _parsedBytes = 0;   // the size of the texts in _parsed
     std::size_t _offeredBytes = 0;  // the size of the texts whose facts were taken by offer()
 };

@@ -78,6 +78,8 @@ class KeyMap {
         return number == KeySet::npos ? nullptr : &_values[number];
     }
     std::size_t count(std::string_view key) const { return _keys.count(key); }
+    // The values, in the order their keys came.
+    const std::vector<Value>& values() const { return _values; }
     std::size_t size() const { return _values.size(); }
     bool empty() const { return _values.empty(); }
     // The same keys with the same values, in whatever order they came.

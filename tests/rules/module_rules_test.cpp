@@ -256,6 +256,64 @@ TEST(ModuleIndexTest, AFileReadForAModuleIsInspectedFromItsKeptParseWhileItsText
     EXPECT_EQ(messages(&stale), now);
 }
 
+// A lookup's outline of a file the run has not inspected yet is read from its parse, which waits
+// for that inspection; an inspected file (or one with no room, or no run keeping parses) is
+// outlined from its words, which count a comment's too.
+TEST(ModuleIndexTest, AFileNotInspectedYetIsOutlinedFromItsParseAndItsInspectionTakesIt) {
+    ScratchDir scratch;
+    const std::string text =
+        "SuperStrict\n"
+        "' Type TGhost is named in a comment only\n"
+        "Import \"other.bmx\"\n"
+        "Type TBase\n"
+        "\tField x:Int\n"
+        "End Type\n";
+    const std::string path = RealPath(scratch.file("base.bmx", text));
+    const std::string other = RealPath(scratch.file("other.bmx", "Type TOther\nEnd Type\n"));
+    const std::string broken =
+        RealPath(scratch.file("broken.bmx", "Type TBroken\n\tField = \nEnd Type\n"));
+    const auto names = [](const semantic::FileOutline& outline) {
+        std::vector<std::string> sorted(outline.typeNames.begin(), outline.typeNames.end());
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    };
+
+    ModuleIndex fresh;
+    const auto facts = fresh.typesOf(path);
+    ASSERT_TRUE(facts);
+    ModuleIndex index;
+    index.setKeepsParsed(true);
+    const auto parsed = index.outlineOf(path);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(names(*parsed), std::vector<std::string>{"tbase"});
+    EXPECT_EQ(parsed->references, std::vector<std::string>{other});
+    // The facts made afterwards are of that parse, the same as any read's; it stays kept.
+    const auto made = index.typesOf(path);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(*made, *facts);
+    EXPECT_TRUE(index.takeParsed(path, text));
+    // Facts made already are the outline of a file asked for later.
+    const auto known = index.typesOf(other);
+    ASSERT_TRUE(known);
+    EXPECT_EQ(names(*index.outlineOf(other)), std::vector<std::string>{"tother"});
+    // A file that does not parse has no facts, whatever its outline holds.
+    EXPECT_TRUE(index.outlineOf(broken));
+    EXPECT_FALSE(index.typesOf(broken));
+
+    for (const bool inspected : {false, true}) {
+        ModuleIndex words;
+        words.setKeepsParsed(inspected);
+        if (inspected) {
+            EXPECT_FALSE(words.takeParsed(path, text));
+        }
+        const auto outline = words.outlineOf(path);
+        ASSERT_TRUE(outline);
+        EXPECT_EQ(names(*outline), (std::vector<std::string>{"tbase", "tghost"}));
+        EXPECT_EQ(outline->references, std::vector<std::string>{other});
+        EXPECT_FALSE(words.takeParsed(path, text));
+    }
+}
+
 // Collects what a run reports, file by file in source order.
 std::vector<std::tuple<std::string, int, std::string>> runOver(
     const std::vector<std::string>& sources, int jobs) {
