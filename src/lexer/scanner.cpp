@@ -530,6 +530,7 @@ class ScanPass {
     // error is still one token.
     static int Run(Scanner& s, bool join) {
         const int result = join ? Scan<true>(s) : Scan<false>(s);
+        if (!join) s.marks_.clear();  // half made: the compound table marks the numbers
         if (result == 0) Append(s, TokenKind::Eof, nullptr, nullptr, 0, 0);
         return result;
     }

@@ -112,7 +112,8 @@ class Scanner {
         uint8_t word;
     };
     static constexpr uint8_t kNumberBeforeDot = 0xFF;
-    // In order of index; run() makes them (runUnjoined() makes none).
+    // In order of index. run() makes them; runUnjoined(), whose tokens no parser reads, makes
+    // none.
     const std::vector<Mark>& marks() const { return marks_; }
     // The records of the block that holds token `index` (in 0 .. tokenCount() - 1), from the
     // block's first token (index & ~(kBlockSize - 1)) on, and the buffer their starts count

@@ -41,6 +41,26 @@ bool isFunctionLike(NodeKind kind) {
     return kind == NodeKind::FunctionDecl || kind == NodeKind::FunctionLit;
 }
 
+// The TypeRef of a declaration node whose Name is `name`, or kNoNode: the first TypeRef among
+// its children; a function's result type stands before its parameters, so one after them is
+// not the declaration's. Nearly always the child after the Name, itself the first child and
+// without children.
+NodeId TypeRefOf(const SyntaxTree& tree, NodeId node, NodeId name) {
+    const NodeId end = tree.subtreeEnd(node);
+    if (name == node + 1 && tree.subtreeEnd(name) == name + 1) {
+        if (name + 1 >= end) return syntax::kNoNode;
+        const NodeKind next = tree.kind(name + 1);
+        if (next == NodeKind::TypeRef) return name + 1;
+        if (next == NodeKind::ParameterList) return syntax::kNoNode;
+    }
+    for (NodeId child : tree.children(node)) {
+        const NodeKind kind = tree.kind(child);
+        if (kind == NodeKind::ParameterList) return syntax::kNoNode;
+        if (kind == NodeKind::TypeRef) return child;
+    }
+    return syntax::kNoNode;
+}
+
 // The keys of one file, each given a small number once: the lookups of the walk then index
 // vectors by that number instead of hashing strings into a node-based map. Open addressing over
 // a power-of-two table of ids, grown at half full.
@@ -89,10 +109,15 @@ class KeyTable {
         return {_entries[std::size_t(id)].offset * 8, _entries[std::size_t(id)].length};
     }
 
-    // Room for about `keys` keys, so that the table seldom grows.
+    // Room for about `keys` keys, so that the table seldom grows (nor files its keys again).
     void reserve(std::size_t keys) {
         _entries.reserve(keys);
         _text.reserve(keys * 2);
+        std::size_t slots = 256;
+        while (slots < keys * 2)
+            slots *= 2;
+        _used = slots / 2;  // grow() doubles it
+        grow();
     }
 
     // Empty again, keeping the room of its slots and entries for the next file.
@@ -417,32 +442,6 @@ class Builder {
         return int(_m._scopes.size()) - 1;
     }
 
-    void setType(Declaration& d, NodeId node, NodeId name) {
-        // The first TypeRef among the children; a function's result type stands before its
-        // parameters, so one after them is not the declaration's. Nearly always the child after
-        // the Name, itself the first child and without children.
-        const NodeId end = _tree.subtreeEnd(node);
-        if (name == node + 1 && _tree.subtreeEnd(name) == name + 1) {
-            if (name + 1 >= end) return;
-            const NodeKind next = _tree.kind(name + 1);
-            if (next == NodeKind::TypeRef) {
-                d.typeRef = name + 1;
-                d.typeWritten = true;
-                return;
-            }
-            if (next == NodeKind::ParameterList) return;
-        }
-        for (NodeId child : _tree.children(node)) {
-            const NodeKind kind = _tree.kind(child);
-            if (kind == NodeKind::ParameterList) return;
-            if (kind == NodeKind::TypeRef) {
-                d.typeRef = child;
-                d.typeWritten = true;
-                return;
-            }
-        }
-    }
-
     int declare(DeclKind kind, NodeId node, int scope, uint8_t flags, int type = -1) {
         const int index = int(_m._declarations.size());
         // The Name is nearly always the first child.
@@ -459,7 +458,10 @@ class Builder {
         // Made where it stays; its key is set once the keys have their final place (run()).
         Declaration& d = _m._declarations.emplace_back(
             Declaration{std::string_view(), node, name, scope, kind, flags});
-        if (kind != DeclKind::Implicit && kind != DeclKind::Type) setType(d, node, name);
+        // The rules ask only whether a function's result type was written; typeOf() finds the
+        // TypeRef of any other declaration when asked.
+        if (kind == DeclKind::Function)
+            d.typeWritten = TypeRefOf(_tree, node, name) != syntax::kNoNode;
         if (type >= 0) {
             // A member is looked up through its type, never through the lists of the scopes.
             _m._memberDecls[std::size_t(type)].second = index + 1;
@@ -1151,9 +1153,18 @@ class Builder {
         return -1;
     }
 
-    void resolveIdent(NodeId n) {
+    [[gnu::always_inline]] void resolveIdent(NodeId n) {
         int id;
         if (!idOfName(tokenText(_tree.firstToken(n)), id)) return;  // no token: nothing to look up
+        if (id == KeyTable::kNone && _m._mode != FileMode::None) {
+            // Nothing of the file is declared under the name (so far, and no member ever): it
+            // resolves to no declaration here, so there is nothing to count, and under Strict
+            // no new variable and no unresolved read. Only resolved() tells -1 from kExternal,
+            // which few ask: the type the name stood in is kept for it to look along.
+            const int type = openType();
+            if (type >= 0 || _m._module) _m._nodeDecl[std::size_t(n)] = Model::Deferred(type);
+            return;
+        }
         const Use use = useOf(n);
         int d = lookup(id);
         if (d == -1 && use == Use::Write && _m._mode == FileMode::None)
@@ -1273,7 +1284,21 @@ int Model::resolved(NodeId node) const {
     if (node < 0 || std::size_t(node) >= _nodeDecl.size()) return -1;
     const NodeKind kind = _tree.kind(node);
     if (kind != NodeKind::Ident && kind != NodeKind::Member) return -1;
-    return _nodeDecl[std::size_t(node)];
+    const int d = _nodeDecl[std::size_t(node)];
+    return d > kDeferred ? d : resolveDeferred(node, kDeferred - d - 1);
+}
+
+int Model::resolveDeferred(NodeId ident, int type) const {
+    // What the walk's lookup gives for a name no declaration of the file has: a member along
+    // the Extends chain of `type` that leaves the file, then the module's other files.
+    const std::string key = keyOf(ident);
+    if (type >= 0) {
+        const MemberLookup member = chase(
+            type, key, [](int) { return -1; }, false, false);
+        if (member.found || !member.complete) return kExternal;
+    }
+    if (_module && (_module->declares(key) || _module->assigns(key))) return kExternal;
+    return -1;
 }
 
 int Model::declarationAt(NodeId node) const {
@@ -1370,13 +1395,16 @@ int Model::memberOf(int type, std::string_view key) const {
 }
 
 std::string Model::typeOf(const Declaration& declaration) const {
-    if (declaration.typeRef == syntax::kNoNode)
+    const NodeId typeRef =
+        declaration.kind == DeclKind::Implicit || declaration.kind == DeclKind::Type
+            ? syntax::kNoNode
+            : TypeRefOf(_tree, declaration.node, declaration.name);
+    if (typeRef == syntax::kNoNode)
         return _mode == FileMode::SuperStrict && declaration.kind != DeclKind::Implicit
                    ? std::string()
                    : std::string("Int");
     std::string text;
-    for (int i = _tree.firstToken(declaration.typeRef); i <= _tree.lastToken(declaration.typeRef);
-         ++i) {
+    for (int i = _tree.firstToken(typeRef); i <= _tree.lastToken(typeRef); ++i) {
         const TokenRef token = _lexer.GetToken(i);
         if (!token) break;
         if (token->kind == TokenKind::Colon && text.empty()) continue;

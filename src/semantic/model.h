@@ -48,10 +48,9 @@ struct Declaration {
     // Uses that read the value (everything but the target of a plain `=`), and writes.
     int reads = 0;
     int writes = 0;
-    // The TypeRef of a sigil or `:Type`, or kNoNode where the type is left out; Model::typeOf
-    // spells it out.
-    syntax::NodeId typeRef = syntax::kNoNode;
-    bool typeWritten = false;  // a sigil or `:Type` was written
+    // For a function: its result type (a sigil or `:Type`) was written. Model::typeOf spells
+    // out the type of any declaration.
+    bool typeWritten = false;
 };
 
 enum class ScopeKind : uint8_t { Module, Program, Type, Function, Block };
@@ -174,8 +173,13 @@ class Model {
     // For the types with more members than that, key -> member, made on first use.
     mutable std::unordered_map<int, std::unordered_map<std::string_view, int>> _memberTables;
     // Per node: for a declaration node its declaration, for an Ident or Member node the
-    // declaration it resolved to (kExternal: found outside this file), else -1.
+    // declaration it resolved to (kExternal: found outside this file), else -1. An Ident of a
+    // Strict file whose name nothing of the file declares holds Deferred(the type it stood in,
+    // or -1): resolved() looks it up outside the file when asked.
     std::vector<int32_t> _nodeDecl;
+    static constexpr int kDeferred = -3;
+    static constexpr int Deferred(int type) { return kDeferred - (type + 1); }
+    int resolveDeferred(syntax::NodeId ident, int type) const;
     std::vector<Unresolved> _unresolved;
     static constexpr std::array<syntax::NodeKind, 11> kIndexed = {
         syntax::NodeKind::Block,        syntax::NodeKind::Assign,     syntax::NodeKind::Binary,

@@ -299,7 +299,7 @@ int App::_printTree() {
     lexer.InitWithBuffer(*text);
     const bool scanned = lexer.Run();
     const syntax::SyntaxTree tree = syntax::Parse(lexer);
-    Console::WriteStdout(syntax::PrintTree(tree, lexer));
+    syntax::PrintTree(tree, lexer, [](std::string_view piece) { Console::WriteStdout(piece); });
     Console::FlushStdout();
     std::string errors;
     if (!scanned) errors += _options->PrintTreeFile + ": " + lexer.GetError();

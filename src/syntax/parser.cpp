@@ -1558,6 +1558,10 @@ class Parser {
     void parseBody(Construct c, bool singleLine = false) {
         const int m = openNode();
         const int first = blockFirst();
+        // The same at every statement's start: a statement leaves the open constructs and the
+        // depth as it found them, and one given up is put back to them.
+        const size_t open = _open.size();
+        const int depth = _depth;
         for (;;) {
             if (markerDue()) flushMarkers(pos());
             const int k = kind();
@@ -1583,7 +1587,7 @@ class Parser {
                 }
             }
             // The one place a statement starts: inline, so that the loop keeps its state.
-            statementGuarded(c);
+            statementGuarded(c, open, depth);
             // The line end after it, when no marker stands before the token after it (a single
             // line If's body ends there).
             if (!singleLine && at(T::TOK_NEWLINE) && _at + 1 < _markerAt) ++_at;
@@ -1619,12 +1623,11 @@ class Parser {
     }
 
     // One statement; after a syntax error the rest of its line is skipped.
-    [[gnu::always_inline]] void statementGuarded(Construct c) {
+    // `open` and `depth`: what the open constructs and the depth are when it starts.
+    [[gnu::always_inline]] void statementGuarded(Construct c, size_t open, int depth) {
         const int m = mark();
-        const size_t open = _open.size();
         const size_t marker = _nextMarker;
         const Tok* const fromAt = _at;
-        const int depth = _depth;
         try {
             parseStatement(c);
         } catch (const Abort&) {
@@ -2817,8 +2820,9 @@ class Parser {
             parsePostfix(false);
         BinaryOp b = binaryOp();
         for (int made = 0;; ++made) {
-            if (b.prec == 0 || b.prec < minPrec) {
-                if (minPrec == 1 && allowRange && at(T::TOK_DOUBLEDOT)) {
+            // minPrec is at least 1: no operator (0) ends the climb too.
+            if (b.prec < minPrec) {
+                if (at(T::TOK_DOUBLEDOT) && minPrec == 1 && allowRange) {
                     step();
                     uint16_t flags = flag::kSliceFrom;
                     if (startsRangeEnd()) {

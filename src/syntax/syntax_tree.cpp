@@ -150,10 +150,9 @@ void SyntaxTree::pack(const Node* nodes, size_t count) {
                 const __m128i packed =
                     _mm_or_si128(lowHalf, _mm_slli_epi32(_mm_andnot_si128(large, size), 24));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(heads + i), packed);
-                // The offsets (kFarFirst), their low halves kept through a signed narrowing.
-                const __m128i low =
-                    _mm_srai_epi32(_mm_slli_epi32(_mm_or_si128(offset, far), 16), 16);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(firsts + i), _mm_packs_epi32(low, low));
+                // The offsets, narrowed with signed saturation: a far one becomes kFarFirst.
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(firsts + i),
+                                 _mm_packs_epi32(offset, offset));
                 const __m128i odd =
                     _mm_or_si128(_mm_or_si128(longSpan, large), _mm_or_si128(far, extra));
                 for (int marks = _mm_movemask_ps(_mm_castsi128_ps(odd)); marks != 0;

@@ -416,7 +416,8 @@ class SyntaxTree {
         int32_t value;
     };
     static constexpr int kBaseShift = 6;
-    static constexpr uint16_t kFarFirst = 0xFFFF;
+    // The largest 16-bit signed value, what a signed saturating narrowing makes of a far offset.
+    static constexpr uint16_t kFarFirst = 0x7FFF;
     static constexpr uint8_t kLargeSubtree = 0;
 
     // Expressions, assignments and a few statements keep an operator and no flags of their own.

@@ -28,11 +28,22 @@ void AppendText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string PrintTree(const SyntaxTree& tree, const TLexer& lexer) {
+void PrintTree(const SyntaxTree& tree, const TLexer& lexer,
+               const std::function<void(std::string_view)>& write) {
+    if (tree.empty()) return;
+    // What is gathered before it is handed on.
+    constexpr size_t kPiece = 64 * 1024;
     std::string out;
-    if (tree.empty()) return out;
+    out.reserve(kPiece + 256);
     tree.forEach(tree.root(), [&](NodeId n, int depth) {
-        out.append(size_t(depth) * 2, ' ');
+        if (depth > kDeepestIndent) {
+            out.append(size_t(kDeepestIndent) * 2, ' ');
+            out += '[';
+            out += std::to_string(depth);
+            out += "] ";
+        } else {
+            out.append(size_t(depth) * 2, ' ');
+        }
         const NodeKind kind = tree.kind(n);
         out += KindName(kind);
         if (HasOperator(kind)) {
@@ -49,7 +60,17 @@ std::string PrintTree(const SyntaxTree& tree, const TLexer& lexer) {
                 AppendText(out, tree.text(lexer, n));
         }
         out += '\n';
+        if (out.size() >= kPiece) {
+            write(out);
+            out.clear();
+        }
     });
+    if (!out.empty()) write(out);
+}
+
+std::string PrintTree(const SyntaxTree& tree, const TLexer& lexer) {
+    std::string out;
+    PrintTree(tree, lexer, [&](std::string_view piece) { out += piece; });
     return out;
 }
 

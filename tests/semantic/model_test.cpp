@@ -117,6 +117,30 @@ TEST(ModelTest, NamesResolveAsTheCompilerLooksThemUp) {
     EXPECT_EQ(m.declaration("dx")->reads, 1);
 }
 
+TEST(ModelTest, ANameTheFileDeclaresNowhereResolvesAlikeInEveryMode) {
+    // Under Strict such a name is looked up only when asked; the answer is the walk's.
+    const std::string body =
+        "Type TShip Extends TForeign\n"  // a base this file cannot see
+        "\tMethod Move()\n"
+        "\t\tPrint missing\n"
+        "\tEnd Method\n"
+        "End Type\n"
+        "Type TPlain\n"
+        "\tMethod Move()\n"
+        "\t\tPrint missing + Later\n"
+        "\tEnd Method\n"
+        "End Type\n"
+        "Print missing\n"
+        "Global Later:Int\n";
+    for (const std::string mode : {"", "Strict\n", "SuperStrict\n"}) {
+        const Modelled m(mode + body);
+        EXPECT_EQ(m.target("missing", 0), "external") << mode;  // maybe a member of TForeign
+        EXPECT_EQ(m.target("missing", 1), "none") << mode;      // the chain is known
+        EXPECT_EQ(m.target("missing", 2), "none") << mode;
+        EXPECT_EQ(m.target("Later"), mode.empty() ? "Global@12" : "Global@13") << mode;
+    }
+}
+
 TEST(ModelTest, DeclarationsCarryTheirTypes) {
     const Modelled loose(
         "Local a%, b#, c!, d$, e, f:TList, g:Int Ptr\nFunction Proc()\nEnd Function\n");

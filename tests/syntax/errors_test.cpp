@@ -189,6 +189,10 @@ TEST(SyntaxTreeLayout, PackedNodesKeepEveryField) {
                   int(isFor ? TokenKind::ToKw : TokenKind::NumberLit),
                   i % 3 == 0 ? syntax::flag::kForLocal : 0, 3 * i, 3 * i + i % 4};
         if (i == 150) leaf.first = leaf.last = 150000;
+        // The farthest first token a node keeps in place, and one past it (its run begins at
+        // leaf 190's).
+        if (i == 200) leaf.first = leaf.last = 3 * 190 + 0x7FFE;
+        if (i == 201) leaf.first = leaf.last = 3 * 190 + 0x7FFF;
         if (i == 151) leaf.last = leaf.first - 1;
         // Before the first token of the first node of its run of 64 (and after a For there).
         if (i == 70) leaf.first = leaf.last = 5;

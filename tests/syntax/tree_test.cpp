@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -307,6 +308,38 @@ TEST(SyntaxTree, ScannerRecordsAndTokensByHandGiveOneTree) {
     const syntax::SyntaxTree tree = syntax::Parse(byHand);
     EXPECT_EQ(syntax::PrintTree(scanned.tree, scanned.lexer), syntax::PrintTree(tree, byHand));
     EXPECT_EQ(scanned.tree.errors().size(), tree.errors().size());
+}
+
+// A chain of operators is as deep as it is long: past the indent limit its lines keep one indent
+// and say their depth, so the printout grows with the chain, not with its square.
+TEST(SyntaxTree, PrintingADeepChainStopsIndentingAndShowsTheDepth) {
+    std::string source = "x = a";
+    for (int i = 0; i < 20000; ++i)
+        source += " + a";
+    Parsed p(source);
+    std::vector<std::string> lines;
+    size_t pieces = 0;
+    std::string line;
+    syntax::PrintTree(p.tree, p.lexer, [&](std::string_view piece) {
+        ++pieces;
+        for (char c : piece) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    });
+    EXPECT_GT(pieces, 1u);
+    ASSERT_GT(lines.size(), 40000u);
+    const std::string indent(2 * syntax::kDeepestIndent, ' ');
+    // File, Block, Assign and its target come first: line k + 1 is the Binary at depth k.
+    EXPECT_EQ(lines[size_t(syntax::kDeepestIndent) + 1], indent + "Binary Add 1:5");
+    EXPECT_EQ(lines[size_t(syntax::kDeepestIndent) + 2], indent + "[65] Binary Add 1:5");
+    EXPECT_EQ(lines[20002], indent + "[20001] Binary Add 1:5");
+    for (const std::string& printed : lines)
+        ASSERT_LE(printed.size(), indent.size() + 40) << printed;
 }
 
 }  // namespace
