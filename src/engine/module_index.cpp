@@ -1,6 +1,8 @@
 #include "engine/module_index.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 #include <vector>
@@ -49,6 +51,14 @@ semantic::FileOutline OutlineOfTree(const std::string& path, const TLexer& lexer
                                      : NameKey(semantic::TokenText(lexer, tree.firstToken(name))));
     }
     return outline;
+}
+
+// A hash of a path, never 0, from its length and its last bytes (where paths of one run differ).
+std::size_t pathHash(std::string_view path) {
+    const std::size_t tail = std::min<std::size_t>(path.size(), 32);
+    const std::size_t hash = std::hash<std::string_view>()(path.substr(path.size() - tail)) ^
+                             (path.size() * 0x9E3779B97F4A7C15ull);
+    return hash ? hash : 1;
 }
 
 // Every identifier of the file, as a key, folded and hashed in one pass.
@@ -122,7 +132,16 @@ std::optional<std::shared_ptr<const semantic::FileFacts>> ModuleIndex::made(
 
 bool ModuleIndex::keepsParsedOf(const std::string& path, std::size_t size) {
     const std::lock_guard<std::mutex> lock(_mutex);
-    return _keepsParsed && !_inspected.count(path) && _parsedBytes + size <= kParsedBytes;
+    return _keepsParsed && !inspected(path) && _parsedBytes + size <= kParsedBytes;
+}
+
+bool ModuleIndex::inspected(const std::string& path) const {
+    if (_inspected.empty()) return false;
+    const std::size_t hash = pathHash(path);
+    for (std::size_t at = hash & (_inspected.size() - 1); _inspected[at];
+         at = (at + 1) & (_inspected.size() - 1))
+        if (_inspected[at] == hash) return true;
+    return false;
 }
 
 std::unique_ptr<ParsedFile> ModuleIndex::takeKept(const std::string& path) {
@@ -284,7 +303,7 @@ void ModuleIndex::keepParsed(const std::string& path, std::unique_ptr<ParsedFile
     const std::size_t size = parsed->text.size();
     // A file inspected already is not inspected again: its parse would wait for nothing.
     if (!_keepsParsed || _parsedBytes + size > kParsedBytes || _parsed.count(path) ||
-        _inspected.count(path))
+        inspected(path))
         return;
     _parsed.emplace(path, std::move(parsed));
     _parsedBytes += size;
@@ -295,7 +314,25 @@ std::unique_ptr<ParsedFile> ModuleIndex::takeParsed(const std::string& path,
     std::unique_ptr<ParsedFile> parsed;
     {
         const std::lock_guard<std::mutex> lock(_mutex);
-        if (_keepsParsed) _inspected.insert(path);
+        if (_keepsParsed) {
+            if (2 * (_inspectedCount + 1) > _inspected.size()) {
+                std::vector<std::size_t> grown(std::max<std::size_t>(64, 2 * _inspected.size()));
+                for (const std::size_t hash : _inspected)
+                    for (std::size_t at = hash & (grown.size() - 1); hash;
+                         at = (at + 1) & (grown.size() - 1))
+                        if (!grown[at]) {
+                            grown[at] = hash;
+                            break;
+                        }
+                _inspected = std::move(grown);
+            }
+            const std::size_t hash = pathHash(path);
+            std::size_t at = hash & (_inspected.size() - 1);
+            while (_inspected[at] && _inspected[at] != hash)
+                at = (at + 1) & (_inspected.size() - 1);
+            if (!_inspected[at]) ++_inspectedCount;
+            _inspected[at] = hash;
+        }
         const auto found = _parsed.find(path);
         if (found == _parsed.end()) return nullptr;
         parsed = std::move(found->second);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "lexer/t_lexer.h"
 #include "semantic/analysis.h"
@@ -113,7 +114,12 @@ class ModuleIndex : public semantic::FactsSource {
     std::unordered_map<std::string, std::shared_ptr<UsesEntry>> _uses;
     bool _keepsParsed = false;
     std::unordered_map<std::string, std::unique_ptr<ParsedFile>> _parsed;
-    semantic::KeySet _inspected;    // the paths takeParsed was asked for
+    // The paths takeParsed was asked for, by their hashes (a path whose hash another path has
+    // only costs more to outline, and its parse is not kept): an open table, at most half
+    // full, 0 for none.
+    std::vector<std::size_t> _inspected;
+    std::size_t _inspectedCount = 0;
+    bool inspected(const std::string& path) const;
     std::size_t _parsedBytes = 0;   // the size of the texts in _parsed
     std::size_t _offeredBytes = 0;  // the size of the texts whose facts were taken by offer()
 };
