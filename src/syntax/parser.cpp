@@ -1,3 +1,10 @@
+// The parser writes a node as a few adjacent words; gcc's straight-line vectorizer gathers them
+// in a vector register first (two moves and a shuffle more a node, of which a parse writes
+// millions). The SSE2 code of the first pass is written by hand and does not depend on it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
+
 #include "syntax/parser.h"
 
 #include <algorithm>
