@@ -527,37 +527,23 @@ class Builder {
     // it); false when the text has no key (no token). A name of up to eight bytes met before is
     // found in IdCache by its bytes as written, without folding, hashing or probing the keys.
     [[gnu::always_inline]] bool idOfName(std::string_view text, int& id) {
-        if (text.size() - 1 < 8) {
-            const uint64_t word =
-                text.size() == 8 ? Word(text.data()) : key_fold::tailWord(text.data(), text.size());
-            IdCache::Slot& slot = _ids.slotOf(word, text.size());
-            if (slot.stamp == _stamp && slot.word == word && slot.length == text.size() &&
-                (slot.id != KeyTable::kNone || slot.keys == _keys.size())) {
-                id = slot.id;
-                _keyText = text;
-                _keyFolded = false;
-                return true;
-            }
-            const uint32_t hash = foldKeyOf(text);
-            if (_key.empty()) return false;
-            id = _keys.find(_key, hash);
-            slot = {word, _stamp, uint32_t(text.size()), id, uint32_t(_keys.size())};
-            return true;
-        }
-        const uint32_t hash = foldKeyOf(text);
-        if (_key.empty()) return false;
-        id = _keys.find(_key, hash);
-        return true;
+        return keyIdOfText<false>(text, id);
     }
 
     // As idOfName(), with the key filed in the key table when it is not yet.
     [[gnu::always_inline]] bool internName(std::string_view text, int& id) {
+        return keyIdOfText<true>(text, id);
+    }
+
+    template <bool kFiling>
+    [[gnu::always_inline]] bool keyIdOfText(std::string_view text, int& id) {
         if (text.size() - 1 < 8) {
             const uint64_t word =
                 text.size() == 8 ? Word(text.data()) : key_fold::tailWord(text.data(), text.size());
             IdCache::Slot& slot = _ids.slotOf(word, text.size());
+            // A cached kNone holds only while no key has been filed since.
             if (slot.stamp == _stamp && slot.word == word && slot.length == text.size() &&
-                slot.id != KeyTable::kNone) {
+                (slot.id != KeyTable::kNone || (!kFiling && slot.keys == _keys.size()))) {
                 id = slot.id;
                 _keyText = text;
                 _keyFolded = false;
@@ -565,13 +551,13 @@ class Builder {
             }
             const uint32_t hash = foldKeyOf(text);
             if (_key.empty()) return false;
-            id = _keys.intern(_key, hash);
+            id = kFiling ? _keys.intern(_key, hash) : _keys.find(_key, hash);
             slot = {word, _stamp, uint32_t(text.size()), id, uint32_t(_keys.size())};
             return true;
         }
         const uint32_t hash = foldKeyOf(text);
         if (_key.empty()) return false;
-        id = _keys.intern(_key, hash);
+        id = kFiling ? _keys.intern(_key, hash) : _keys.find(_key, hash);
         return true;
     }
 
