@@ -1211,17 +1211,7 @@ class Parser {
             fill<kTaken>(append(), k, op, flags, firstTok, 1);
             return;
         }
-        size_t slot = at;
-        if (count <= 3) {
-            // The usual operand, moved inline (no gap stands in front of so few nodes).
-            append();
-            Node* const from = &_nodes[at];
-            if (count == 3) from[3] = from[2];
-            if (count >= 2) from[2] = from[1];
-            from[1] = from[0];
-        } else {
-            slot = makeRoomAt(at, count, made);
-        }
+        const size_t slot = size_t(slotBefore(m, made));
         fill<kTaken>(_nodes[slot], k, op, flags, firstTok, int32_t(_nodes.size() - slot));
     }
     // A slot in front of the nodes from `m` on (at least one), for a node that will hold them
@@ -1230,6 +1220,7 @@ class Parser {
         const size_t at = size_t(m);
         const size_t count = _nodes.size() - at;
         if (count <= 3) {
+            // The usual operand, moved inline (no gap stands in front of so few nodes).
             append();
             Node* const from = &_nodes[at];
             if (count == 3) from[3] = from[2];
