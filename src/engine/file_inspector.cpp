@@ -264,8 +264,9 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         modelWanted |= !rule->isDisabled() && rule->looksAtModel();
     if (modelWanted && scanned && tree.errors().empty()) {
         // The files it Includes and Imports are one module with it.
+        std::vector<std::string> references;
         std::shared_ptr<const semantic::ModuleFacts> module =
-            _modules ? _modules->moduleOf(file.path(), lexer, tree) : nullptr;
+            _modules ? _modules->moduleOf(file.path(), lexer, tree, &references) : nullptr;
         const bool alone = !module;
         std::shared_ptr<const semantic::ImportedNames> imports =
             _imports ? _imports->importsOf(file.path(), lexer, tree) : nullptr;
@@ -285,6 +286,9 @@ std::vector<std::unique_ptr<Offense>> FileInspector::collect(const SourceFile& f
         // The file as on disk, modelled alone: what a file that includes it would make of it.
         if (_modules && _fromDisk && alone)
             _modules->offer(file.path(), analysis, file.source().size());
+        // What a lookup from a file inspected later reads of this one to know whether to ask it.
+        if (_modules && _fromDisk)
+            _modules->recordOutline(file.path(), references, analysis.model());
     }
     for (BaseRule* rule : _rules)
         rule->attach(nullptr);

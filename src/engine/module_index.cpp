@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <vector>
@@ -212,6 +214,12 @@ std::shared_ptr<const semantic::FileOutline> ModuleIndex::makeOutline(const std:
         // Facts, where made, are the exact outline: what the lookups read of the file.
         const std::optional<std::shared_ptr<const semantic::FileFacts>> known = made(path);
         if (known && *known) return std::make_shared<semantic::FileOutline>(OutlineFrom(**known));
+        // Its inspection's, as exact.
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            if (std::shared_ptr<const semantic::FileOutline> recorded = recordedOutline(path))
+                return recorded;
+        }
         if (!known) {
             if (std::unique_ptr<ParsedFile> parsed = takeKept(path)) {
                 *outline = OutlineOfTree(path, parsed->lexer, parsed->tree);
@@ -373,12 +381,107 @@ void ModuleIndex::offer(const std::string& path, const semantic::Analysis& analy
     }
 }
 
-std::shared_ptr<const semantic::ModuleFacts> ModuleIndex::moduleOf(const std::string& path,
-                                                                   const TLexer& lexer,
-                                                                   const syntax::SyntaxTree& tree) {
-    const semantic::FileReferences references = semantic::ReferencesOf(lexer, tree);
-    if (references.includes.empty() && references.imports.empty()) return nullptr;
+std::shared_ptr<const semantic::ModuleFacts> ModuleIndex::moduleOf(
+    const std::string& path, const TLexer& lexer, const syntax::SyntaxTree& tree,
+    std::vector<std::string>* references) {
+    const semantic::FileReferences written = semantic::ReferencesOf(lexer, tree);
+    if (written.includes.empty() && written.imports.empty()) return nullptr;
     semantic::FileFacts own;
-    resolveInto(own, path, references);
-    return std::make_shared<const semantic::ModuleFacts>(*this, path, own);
+    resolveInto(own, path, written);
+    auto module = std::make_shared<const semantic::ModuleFacts>(*this, path, own);
+    if (references) {
+        *references = std::move(own.includes);
+        references->insert(references->end(), std::make_move_iterator(own.imports.begin()),
+                           std::make_move_iterator(own.imports.end()));
+    }
+    return module;
+}
+
+namespace {
+void appendCount(std::string& to, std::size_t count) {
+    const auto value = std::uint32_t(count);
+    to.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::size_t readCount(std::string_view from, std::size_t& at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, from.data() + at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+void appendText(std::string& to, std::string_view text) {
+    appendCount(to, text.size());
+    to.append(text);
+}
+
+std::string_view readText(std::string_view from, std::size_t& at) {
+    const std::size_t size = readCount(from, at);
+    const std::string_view text = from.substr(at, size);
+    at += size;
+    return text;
+}
+}  // namespace
+
+void ModuleIndex::recordOutline(const std::string& path, const std::vector<std::string>& references,
+                                const semantic::Model& model) {
+    const std::vector<semantic::TypeFacts>& types = model.types();
+    std::size_t size = 12 + path.size();
+    for (const std::string& reference : references)
+        size += 4 + reference.size();
+    for (const semantic::TypeFacts& type : types)
+        size += 4 + type.key.size();
+    const std::size_t hash = pathHash(path);
+    try {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        if (!_keepsParsed || _recorded.size() + size > kRecordedBytes) return;
+        if (2 * (_recordedCount + 1) > _recordedAt.size()) {
+            std::vector<std::pair<std::size_t, std::size_t>> grown(
+                std::max<std::size_t>(64, 2 * _recordedAt.size()));
+            for (const auto& slot : _recordedAt)
+                for (std::size_t at = slot.first & (grown.size() - 1); slot.first;
+                     at = (at + 1) & (grown.size() - 1))
+                    if (!grown[at].first) {
+                        grown[at] = slot;
+                        break;
+                    }
+            _recordedAt = std::move(grown);
+        }
+        std::size_t at = hash & (_recordedAt.size() - 1);
+        for (; _recordedAt[at].first; at = (at + 1) & (_recordedAt.size() - 1)) {
+            std::size_t from = _recordedAt[at].second;
+            if (_recordedAt[at].first == hash && readText(_recorded, from) == path) return;
+        }
+        const std::size_t offset = _recorded.size();
+        _recorded.reserve(offset + size);
+        appendText(_recorded, path);
+        appendCount(_recorded, references.size());
+        for (const std::string& reference : references)
+            appendText(_recorded, reference);
+        appendCount(_recorded, types.size());
+        for (const semantic::TypeFacts& type : types)
+            appendText(_recorded, type.key);
+        _recordedAt[at] = {hash, offset};
+        ++_recordedCount;
+    } catch (const std::bad_alloc&) {
+        // Not kept: a lookup outlines the file from its words.
+    }
+}
+
+std::shared_ptr<const semantic::FileOutline> ModuleIndex::recordedOutline(
+    const std::string& path) const {
+    if (_recordedAt.empty()) return nullptr;
+    const std::size_t hash = pathHash(path);
+    for (std::size_t at = hash & (_recordedAt.size() - 1); _recordedAt[at].first;
+         at = (at + 1) & (_recordedAt.size() - 1)) {
+        std::size_t from = _recordedAt[at].second;
+        if (_recordedAt[at].first != hash || readText(_recorded, from) != path) continue;
+        auto outline = std::make_shared<semantic::FileOutline>();
+        for (std::size_t n = readCount(_recorded, from); n > 0; --n)
+            outline->references.emplace_back(readText(_recorded, from));
+        for (std::size_t n = readCount(_recorded, from); n > 0; --n)
+            outline->typeNames.emplace(readText(_recorded, from));
+        return outline;
+    }
+    return nullptr;
 }

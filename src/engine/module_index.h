@@ -45,9 +45,18 @@ class ModuleIndex : public semantic::FactsSource {
 
     // The module of the inspected file at real path `path` with tokens `lexer` and tree `tree`;
     // null when it names no file to Include or Import (nothing beyond the file is known).
-    std::shared_ptr<const semantic::ModuleFacts> moduleOf(const std::string& path,
-                                                          const TLexer& lexer,
-                                                          const syntax::SyntaxTree& tree);
+    // `references`, when given, gets the real paths it Includes and Imports (for recordOutline).
+    std::shared_ptr<const semantic::ModuleFacts> moduleOf(
+        const std::string& path, const TLexer& lexer, const syntax::SyntaxTree& tree,
+        std::vector<std::string>* references = nullptr);
+    // Takes the outline of the file at real path `path` from its inspection as read from disk:
+    // the types of `model` and the real paths it names, `references` (as moduleOf gave them).
+    // Exactly what its facts would hold, so a later lookup need not read its words. Kept only
+    // while parses are kept (a run over files on disk, no fixes) and up to kRecordedBytes of
+    // paths and names for all files; ignored when its outline is known already.
+    void recordOutline(const std::string& path, const std::vector<std::string>& references,
+                       const semantic::Model& model);
+    static constexpr std::size_t kRecordedBytes = std::size_t(1) << 20;
 
     // Takes the facts of the file at real path `path` from its inspection, `analysis`, which was
     // made from the file as read from disk and without a module: exactly what the first ask for
@@ -122,4 +131,14 @@ class ModuleIndex : public semantic::FactsSource {
     bool inspected(const std::string& path) const;
     std::size_t _parsedBytes = 0;   // the size of the texts in _parsed
     std::size_t _offeredBytes = 0;  // the size of the texts whose facts were taken by offer()
+    // The outlines recordOutline took, one after another: the path, the references and the
+    // type names, each as its length (4 bytes) and its bytes, the two lists led by their
+    // counts. In one string, as most are never asked for and every inspected file gives one.
+    std::string _recorded;
+    // Where each lies in _recorded, by the hash of its path: an open table, at most half full,
+    // of (hash, offset); hash 0 for none.
+    std::vector<std::pair<std::size_t, std::size_t>> _recordedAt;
+    std::size_t _recordedCount = 0;
+    // The outline recordOutline took for `path`, null when none (called under _mutex).
+    std::shared_ptr<const semantic::FileOutline> recordedOutline(const std::string& path) const;
 };

@@ -314,6 +314,54 @@ TEST(ModuleIndexTest, AFileNotInspectedYetIsOutlinedFromItsParseAndItsInspection
     }
 }
 
+TEST(ModuleIndexTest, AnInspectedFileIsOutlinedAsItsInspectionRecordedIt) {
+    ScratchDir scratch;
+    const std::string text =
+        "SuperStrict\n"
+        "' Type TGhost is named in a comment only\n"
+        "Import \"other.bmx\"\n"
+        "Type TBase\n"
+        "End Type\n";
+    const std::string path = RealPath(scratch.file("base.bmx", text));
+    const std::string other = RealPath(scratch.file("other.bmx", "Type TOther\nEnd Type\n"));
+    // Files enough that the table of recorded outlines grows while they are inspected.
+    std::vector<std::string> many;
+    for (int i = 0; i < 80; ++i) {
+        const std::string name = std::to_string(i);
+        std::string file = "t";
+        file.append(name).append(".bmx");
+        std::string source = "Type T";
+        source.append(name).append("\nEnd Type\n");
+        many.push_back(scratch.file(file, source));
+    }
+    const auto names = [](const semantic::FileOutline& outline) {
+        std::vector<std::string> sorted(outline.typeNames.begin(), outline.typeNames.end());
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    };
+    ModelRules rules;
+    // Only a run that keeps parses (files on disk, no fixes) records them; else the words count.
+    for (const bool keeps : {true, false}) {
+        ModuleIndex index;
+        index.setKeepsParsed(keeps);
+        FileInspector inspector;
+        inspector.addRules(rules.all()).setModuleIndex(&index);
+        inspector.inspectFile(path);
+        for (const std::string& file : many)
+            inspector.inspectFile(file);
+        const auto outline = index.outlineOf(path);
+        ASSERT_TRUE(outline);
+        const std::vector<std::string> expected =
+            keeps ? std::vector<std::string>{"tbase"} : std::vector<std::string>{"tbase", "tghost"};
+        EXPECT_EQ(names(*outline), expected);
+        EXPECT_EQ(outline->references, std::vector<std::string>{other});
+        const auto last = index.outlineOf(RealPath(many.back()));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(names(*last), std::vector<std::string>{"t79"});
+        EXPECT_TRUE(last->references.empty());
+    }
+}
+
 // Collects what a run reports, file by file in source order.
 std::vector<std::tuple<std::string, int, std::string>> runOver(
     const std::vector<std::string>& sources, int jobs) {
