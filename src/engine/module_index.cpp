@@ -86,10 +86,46 @@ std::shared_ptr<const semantic::FileFacts> wholeFacts(const std::string& path,
 }
 }  // namespace
 
+namespace {
+// Whether `path` is relative and each of its segments a name (not empty, "." or ".."): joined
+// to a real folder it needs no resolving.
+bool isPlainRelative(std::string_view path) {
+    if (path.empty() || RootLength(path) > 0) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == ".." ||
+            segment.find('\\') != std::string_view::npos)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Whether `folder` is written as RealPath writes it: a root ending in "/" (on Windows one with
+// a drive or a server, as a bare "/" lies on the working directory's drive), then one name or
+// more (a root alone is left to RealPath, which reads "//" as a server).
+bool isRealFolder(std::string_view folder) {
+    const std::size_t root = RootLength(folder);
+    if (root == 0 || folder[root - 1] != '/' || folder.find('\\') != std::string_view::npos)
+        return false;
+#ifdef _WIN32
+    if (root == 1) return false;
+#endif
+    return isPlainRelative(folder.substr(root));
+}
+}  // namespace
+
 std::string ModuleIndex::Resolve(const std::string& from, const std::string& written) {
     const std::string path = FixPath(written);
     if (IsAbsolutePath(path)) return RealPath(path);
-    const std::string folder = ExtractDir(from);
+    std::string folder = ExtractDir(from);
+    // Most files name their parts by plain relative paths from real folders: RealPath would
+    // give the text joined.
+    if (isPlainRelative(path) && isRealFolder(folder) && folder.back() != '/')
+        return folder.append("/").append(path);
     return RealPath(folder.empty() ? path : folder + "/" + path);
 }
 

@@ -104,6 +104,24 @@ TEST(ModuleIndexTest, PathsResolveFromTheNamingFilesFolderAndEachFileIsMadeOnce)
     EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "parts/x.bmx"), RealPath("/a/b/parts/x.bmx"));
     EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "../c\\y.bmx"), RealPath("/a/c/y.bmx"));
     EXPECT_EQ(ModuleIndex::Resolve("/a/b/main.bmx", "/abs/z.bmx"), RealPath("/abs/z.bmx"));
+    // Whether joined as written or resolved, what RealPath makes of the folder and the path.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/a/b/main.bmx", "x.bmx"},      {"/main.bmx", "x.bmx"},
+        {"/a/b/main.bmx", "p\\q/x.bmx"}, {"/a/b/main.bmx", "./x.bmx"},
+        {"/a/b/main.bmx", "p//x.bmx"},   {"/a/b/main.bmx", "p/../../x.bmx"},
+        {"/a/b/main.bmx", "x.bmx/"},     {"/a/./b/main.bmx", "x.bmx"},
+        {"/a/../b/main.bmx", "x.bmx"},   {"//server/share/main.bmx", "x.bmx"},
+        {"//server/main.bmx", "x.bmx"},  {"C:/a/main.bmx", "x.bmx"},
+        {"C:main.bmx", "x.bmx"},         {"a/main.bmx", "x.bmx"},
+        {"main.bmx", "x.bmx"},           {"/a/b\\c/main.bmx", "x.bmx"},
+    };
+    for (const auto& [from, written] : cases) {
+        const std::string folder = ExtractDir(from);
+        const std::string path = FixPath(written);
+        EXPECT_EQ(ModuleIndex::Resolve(from, written),
+                  RealPath(folder.empty() ? path : folder + "/" + path))
+            << from << " " << written;
+    }
 
     ModuleIndex index;
     const auto shape = index.factsOf(RealPath(kFixture + "base/shape.bmx"));
