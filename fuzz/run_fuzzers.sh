@@ -8,7 +8,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?build directory}
 seconds=${2:?seconds per target}
-targets=(scanner parser inspect rules_ini kelp options lsp)
+targets=(scanner parser outline inspect rules_ini kelp options lsp)
 
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 # Two runs over one build directory would share corpus folders and logs; the second waits.

@@ -1,8 +1,6 @@
 #include "engine/import_index.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <deque>
 #include <new>
 #include <optional>
@@ -12,6 +10,7 @@
 #include "lexer/t_lexer.h"
 #include "platform/path_ops.h"
 #include "semantic/model.h"
+#include "semantic/module_facts.h"
 #include "semantic/names.h"
 #include "syntax/parser.h"
 
@@ -41,61 +40,13 @@ std::string unquoted(std::string_view text) {
     return std::string(text);
 }
 
-bool isWordByte(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-           (c >= 'A' && c <= 'Z');
-}
-
-// Whether `word` is `lower` written in any letter case.
-bool isWord(std::string_view word, std::string_view lower) {
-    if (word.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if ((word[i] | 0x20) != lower[i]) return false;
-    return true;
-}
-
 // The real paths that the `Include "…"` and `Import "…"` words of `text` (the file at `file`)
-// name, into `named`, read from the words alone: one in a comment or a string counts too, which
-// only holds back more. False when such a word continues onto the next line (`..`), so that
-// what it names is not known.
+// name, into `named`; false when what they name is not known.
 bool addReferencesWritten(std::string_view text, const std::string& file,
                           std::unordered_set<std::string>& named) {
-    const std::size_t size = text.size();
-    // Both words hold a `c` or a `p`, a few bytes in a hundred: the words around those are found
-    // by memchr, the rest not read.
-    constexpr std::array<char, 4> kMarks = {'c', 'C', 'p', 'P'};
-    std::array<std::size_t, 4> next{};
-    auto find = [&](char c, std::size_t from) {
-        const void* at = from < size ? std::memchr(text.data() + from, c, size - from) : nullptr;
-        return at ? std::size_t(static_cast<const char*>(at) - text.data()) : size;
-    };
-    for (std::size_t m = 0; m < kMarks.size(); ++m)
-        next[m] = find(kMarks[m], 0);
-    std::size_t i = 0;  // where the words not yet looked at start
-    while (true) {
-        const std::size_t mark = *std::min_element(next.begin(), next.end());
-        if (mark == size) break;
-        std::size_t start = mark;
-        while (start > i && isWordByte(text[start - 1]))
-            --start;
-        i = mark;
-        while (i < size && isWordByte(text[i]))
-            ++i;
-        for (std::size_t m = 0; m < kMarks.size(); ++m)
-            if (next[m] < i) next[m] = find(kMarks[m], i);
-        const std::string_view word = text.substr(start, i - start);
-        if (!isWord(word, "include") && !isWord(word, "import")) continue;
-        std::size_t j = i;
-        while (j < size && (text[j] == ' ' || text[j] == '\t'))
-            ++j;
-        if (text.substr(j, 2) == "..") return false;
-        if (j >= size || text[j] != '"') continue;
-        const std::size_t close = text.find('"', j + 1);
-        if (close == std::string_view::npos) continue;
-        named.insert(ModuleIndex::Resolve(file, std::string(text.substr(j + 1, close - j - 1))));
-    }
-    return true;
+    return semantic::ReferencesWritten(text, [&](std::string_view written) {
+        named.insert(ModuleIndex::Resolve(file, std::string(written)));
+    });
 }
 
 // The view one inspected file has of its imports: its own references and the set of names are

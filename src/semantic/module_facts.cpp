@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "lexer/t_lexer.h"
@@ -85,11 +86,9 @@ bool isWord(std::string_view word, std::string_view lower) {
 }
 }  // namespace
 
-std::optional<FileOutline> OutlineOf(std::string_view text) {
-    FileOutline outline;
+bool ForEachWordWithCOrP(std::string_view text,
+                         const std::function<bool(std::size_t, std::size_t)>& atWord) {
     const std::size_t size = text.size();
-    // Every word looked for holds a `c` or a `p` (include, import, type, struct, interface), a
-    // few bytes in a hundred: the words around those are found by memchr, the rest not read.
     constexpr std::array<char, 4> kMarks = {'c', 'C', 'p', 'P'};
     std::array<std::size_t, 4> next{};
     auto find = [&](char c, std::size_t from) {
@@ -101,7 +100,7 @@ std::optional<FileOutline> OutlineOf(std::string_view text) {
     std::size_t i = 0;  // where the words not yet looked at start
     while (true) {
         const std::size_t mark = *std::min_element(next.begin(), next.end());
-        if (mark == size) break;
+        if (mark == size) return true;
         std::size_t start = mark;
         while (start > i && isWordByte(text[start - 1]))
             --start;
@@ -110,30 +109,65 @@ std::optional<FileOutline> OutlineOf(std::string_view text) {
             ++i;
         for (std::size_t m = 0; m < kMarks.size(); ++m)
             if (next[m] < i) next[m] = find(kMarks[m], i);
-        const std::string_view word = text.substr(start, i - start);
+        if (!atWord(start, i)) return false;
+    }
+}
+
+namespace {
+// After the word that ends at `end`: where its first argument starts (blanks passed over), or
+// npos when the line goes on onto the next (`..`), so that what follows is not read here.
+std::size_t argumentAfter(std::string_view text, std::size_t end) {
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t'))
+        ++end;
+    if (text.substr(end, 2) == "..") return std::string_view::npos;
+    return end;
+}
+
+// The text between the quotes that open at `at`, or none.
+std::optional<std::string_view> quotedAt(std::string_view text, std::size_t at) {
+    if (at >= text.size() || text[at] != '"') return std::nullopt;
+    const std::size_t close = text.find('"', at + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return text.substr(at + 1, close - at - 1);
+}
+}  // namespace
+
+bool ReferencesWritten(std::string_view text,
+                       const std::function<void(std::string_view written)>& named) {
+    return ForEachWordWithCOrP(text, [&](std::size_t start, std::size_t end) {
+        const std::string_view word = text.substr(start, end - start);
+        if (!isWord(word, "include") && !isWord(word, "import")) return true;
+        const std::size_t j = argumentAfter(text, end);
+        if (j == std::string_view::npos) return false;
+        if (const std::optional<std::string_view> written = quotedAt(text, j)) named(*written);
+        return true;
+    });
+}
+
+std::optional<FileOutline> OutlineOf(std::string_view text) {
+    FileOutline outline;
+    const bool read = ForEachWordWithCOrP(text, [&](std::size_t start, std::size_t end) {
+        const std::string_view word = text.substr(start, end - start);
         const bool include = isWord(word, "include");
         const bool reference = include || isWord(word, "import");
         const bool opens = !reference && (isWord(word, "type") || isWord(word, "struct") ||
                                           isWord(word, "interface"));
-        if (!reference && !opens) continue;
-        std::size_t j = i;
-        while (j < size && (text[j] == ' ' || text[j] == '\t'))
-            ++j;
-        // A line continued onto the next: what follows is not read here.
-        if (j + 1 < size && text[j] == '.' && text[j + 1] == '.') return std::nullopt;
+        if (!reference && !opens) return true;
+        const std::size_t j = argumentAfter(text, end);
+        if (j == std::string_view::npos) return false;
         if (reference) {
-            if (j >= size || text[j] != '"') continue;
-            const std::size_t close = text.find('"', j + 1);
-            if (close == std::string_view::npos) continue;
-            std::string path(text.substr(j + 1, close - j - 1));
-            if (include || path.ends_with(".bmx")) outline.references.push_back(std::move(path));
-            continue;
+            const std::optional<std::string_view> path = quotedAt(text, j);
+            if (path && (include || path->ends_with(".bmx")))
+                outline.references.emplace_back(*path);
+            return true;
         }
-        std::size_t end = j;
-        while (end < size && isWordByte(text[end]))
-            ++end;
-        if (end > j) outline.typeNames.insert(NameKey(text.substr(j, end - j)));
-    }
+        std::size_t name = j;
+        while (name < text.size() && isWordByte(text[name]))
+            ++name;
+        if (name > j) outline.typeNames.insert(NameKey(text.substr(j, name - j)));
+        return true;
+    });
+    if (!read) return std::nullopt;
     return outline;
 }
 

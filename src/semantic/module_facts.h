@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,6 +144,19 @@ struct FileOutline {
 };
 // None when the text continues a line (`..`) after such a word: what follows is not known.
 std::optional<FileOutline> OutlineOf(std::string_view text);
+
+// Hands `named` the paths that the `Include "…"` and `Import "…"` words of `text` name, as
+// written, read from the words alone: one in a comment or a string counts too. False when such
+// a word continues onto the next line (`..`), so that what it names is not known.
+bool ReferencesWritten(std::string_view text,
+                       const std::function<void(std::string_view written)>& named);
+
+// Calls `atWord(start, end)` with the bounds of each word of `text` that holds a `c` or a `p`
+// (in any case), in order, and stops when it returns false; true when it ran to the end.
+// Include, Import, Type, Struct and Interface all hold one, and such bytes are a few in a
+// hundred: the rest of the text is passed over by memchr, not read.
+bool ForEachWordWithCOrP(std::string_view text,
+                         const std::function<bool(std::size_t start, std::size_t end)>& atWord);
 
 // Where the facts of other files come from: those of the file at a real path, or null when it
 // cannot be read or does not scan and parse (what it declares is then unknown). Called from

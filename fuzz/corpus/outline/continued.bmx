@@ -1,0 +1,2 @@
+Include ..
+"x.bmx"
