@@ -126,7 +126,9 @@ std::string ModuleIndex::Resolve(const std::string& from, const std::string& wri
     // give the text joined.
     if (isPlainRelative(path) && isRealFolder(folder) && folder.back() != '/')
         return folder.append("/").append(path);
-    return RealPath(folder.empty() ? path : folder + "/" + path);
+    // A folder that is a root ends in its "/" already: one more would make "//x", a server.
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return RealPath(folder + path);
 }
 
 std::shared_ptr<const semantic::FileFacts> ModuleIndex::factsOf(const std::string& path) {

@@ -118,10 +118,12 @@ TEST(ModuleIndexTest, PathsResolveFromTheNamingFilesFolderAndEachFileIsMadeOnce)
     for (const auto& [from, written] : cases) {
         const std::string folder = ExtractDir(from);
         const std::string path = FixPath(written);
-        EXPECT_EQ(ModuleIndex::Resolve(from, written),
-                  RealPath(folder.empty() ? path : folder + "/" + path))
-            << from << " " << written;
+        const std::string joined =
+            folder.empty() || folder.back() == '/' ? folder + path : folder + "/" + path;
+        EXPECT_EQ(ModuleIndex::Resolve(from, written), RealPath(joined)) << from << " " << written;
     }
+    // A part named from a file in a root folder lies in that root, not on a server "//x.bmx".
+    EXPECT_EQ(ModuleIndex::Resolve("/main.bmx", "x.bmx"), RealPath("/x.bmx"));
 
     ModuleIndex index;
     const auto shape = index.factsOf(RealPath(kFixture + "base/shape.bmx"));
