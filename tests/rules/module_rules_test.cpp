@@ -276,27 +276,33 @@ TEST(ModuleIndexTest, AFileReadForAModuleIsInspectedFromItsKeptParseWhileItsText
     EXPECT_EQ(messages(&stale), now);
 }
 
+// A file that imports other.bmx and declares TBase, naming TGhost in a comment only (which an
+// outline read from the words counts, and one read from the tree does not).
+constexpr const char* kOutlined =
+    "SuperStrict\n"
+    "' Type TGhost is named in a comment only\n"
+    "Import \"other.bmx\"\n"
+    "Type TBase\n"
+    "\tField x:Int\n"
+    "End Type\n";
+
+// An outline's type names, sorted.
+std::vector<std::string> names(const semantic::FileOutline& outline) {
+    std::vector<std::string> sorted(outline.typeNames.begin(), outline.typeNames.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 // A lookup's outline of a file the run has not inspected yet is read from its parse, which waits
 // for that inspection; an inspected file (or one with no room, or no run keeping parses) is
 // outlined from its words, which count a comment's too.
 TEST(ModuleIndexTest, AFileNotInspectedYetIsOutlinedFromItsParseAndItsInspectionTakesIt) {
     ScratchDir scratch;
-    const std::string text =
-        "SuperStrict\n"
-        "' Type TGhost is named in a comment only\n"
-        "Import \"other.bmx\"\n"
-        "Type TBase\n"
-        "\tField x:Int\n"
-        "End Type\n";
+    const std::string text = kOutlined;
     const std::string path = RealPath(scratch.file("base.bmx", text));
     const std::string other = RealPath(scratch.file("other.bmx", "Type TOther\nEnd Type\n"));
     const std::string broken =
         RealPath(scratch.file("broken.bmx", "Type TBroken\n\tField = \nEnd Type\n"));
-    const auto names = [](const semantic::FileOutline& outline) {
-        std::vector<std::string> sorted(outline.typeNames.begin(), outline.typeNames.end());
-        std::sort(sorted.begin(), sorted.end());
-        return sorted;
-    };
 
     ModuleIndex fresh;
     const auto facts = fresh.typesOf(path);
@@ -336,12 +342,7 @@ TEST(ModuleIndexTest, AFileNotInspectedYetIsOutlinedFromItsParseAndItsInspection
 
 TEST(ModuleIndexTest, AnInspectedFileIsOutlinedAsItsInspectionRecordedIt) {
     ScratchDir scratch;
-    const std::string text =
-        "SuperStrict\n"
-        "' Type TGhost is named in a comment only\n"
-        "Import \"other.bmx\"\n"
-        "Type TBase\n"
-        "End Type\n";
+    const std::string text = kOutlined;
     const std::string path = RealPath(scratch.file("base.bmx", text));
     const std::string other = RealPath(scratch.file("other.bmx", "Type TOther\nEnd Type\n"));
     // Files enough that the table of recorded outlines grows while they are inspected.
@@ -354,11 +355,6 @@ TEST(ModuleIndexTest, AnInspectedFileIsOutlinedAsItsInspectionRecordedIt) {
         source.append(name).append("\nEnd Type\n");
         many.push_back(scratch.file(file, source));
     }
-    const auto names = [](const semantic::FileOutline& outline) {
-        std::vector<std::string> sorted(outline.typeNames.begin(), outline.typeNames.end());
-        std::sort(sorted.begin(), sorted.end());
-        return sorted;
-    };
     ModelRules rules;
     // Only a run that keeps parses (files on disk, no fixes) records them; else the words count.
     for (const bool keeps : {true, false}) {
