@@ -189,14 +189,7 @@ std::shared_ptr<const ImportIndex::Closure> ImportIndex::closureOf(
     std::string key = beneath ? beneath->key + "\n" : std::string();
     for (const std::string& root : roots)
         key.append(root).push_back('\n');
-    std::shared_ptr<ClosureEntry> entry;
-    {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        std::shared_ptr<ClosureEntry>& slot = _closures[key];
-        if (!slot) slot = std::make_shared<ClosureEntry>();
-        entry = slot;
-    }
-    std::call_once(entry->made, [&] {
+    return _closures.get(key, [&]() -> std::shared_ptr<const Closure> {
         auto closure = std::make_shared<Closure>();
         closure->key = key;
         // Breadth first, each file once: a cycle ends where it closes.
@@ -214,22 +207,12 @@ std::shared_ptr<const ImportIndex::Closure> ImportIndex::closureOf(
                 if ((!beneath || !beneath->files.count(path)) && closure->files.insert(path))
                     pending.push_back(path);
         }
-        entry->closure = std::move(closure);
+        return closure;
     });
-    return entry->closure;
 }
 
 std::shared_ptr<const ImportIndex::FileNames> ImportIndex::fileNames(const std::string& path) {
-    std::shared_ptr<FileEntry> entry;
-    {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        std::shared_ptr<FileEntry>& slot = _files[path];
-        if (!slot) slot = std::make_shared<FileEntry>();
-        entry = slot;
-    }
-    // Made outside the lock, so that threads wanting other files do not wait for this one.
-    std::call_once(entry->made, [&] { entry->names = makeFileNames(path); });
-    return entry->names;
+    return _files.get(path, [&] { return makeFileNames(path); });
 }
 
 std::shared_ptr<const ImportIndex::FileNames> ImportIndex::makeFileNames(
@@ -266,7 +249,6 @@ std::shared_ptr<const ImportIndex::FileNames> ImportIndex::makeFileNames(
 }
 
 void ImportIndex::forget(const std::string& path) {
-    const std::lock_guard<std::mutex> lock(_mutex);
     // The sets made with the file hold its old names: a file no set reached changes none.
     if (_files.erase(path)) _closures.clear();
 }
@@ -281,14 +263,8 @@ bool ImportIndex::includedBeside(const std::string& path) {
 
 std::shared_ptr<const std::unordered_set<std::string>> ImportIndex::namedIn(
     const std::string& folder) {
-    std::shared_ptr<FolderEntry> entry;
-    {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        std::shared_ptr<FolderEntry>& slot = _folders[folder];
-        if (!slot) slot = std::make_shared<FolderEntry>();
-        entry = slot;
-    }
-    std::call_once(entry->made, [&] {
+    using Named = std::shared_ptr<const std::unordered_set<std::string>>;
+    return _folders.get(folder, [&]() -> Named {
         auto named = std::make_shared<std::unordered_set<std::string>>();
         try {
             for (const std::string& name : ReadDir(folder)) {
@@ -298,12 +274,11 @@ std::shared_ptr<const std::unordered_set<std::string>> ImportIndex::namedIn(
                 const std::optional<std::string> text = LoadText(file);
                 if (!text) continue;
                 // A file whose Include lines cannot be told may name any.
-                if (!addReferencesWritten(*text, file, *named)) return;
+                if (!addReferencesWritten(*text, file, *named)) return nullptr;
             }
         } catch (const std::bad_alloc&) {
-            return;
+            return nullptr;
         }
-        entry->named = std::move(named);
+        return named;
     });
-    return entry->named;
 }

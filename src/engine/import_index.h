@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/once_per_key.h"
 #include "semantic/imported_names.h"
 #include "semantic/module_facts.h"
 #include "syntax/syntax_tree.h"
@@ -76,29 +77,16 @@ class ImportIndex {
     // The real paths the Include and Import lines of the BlitzMax files of `folder` name; null
     // when one of them cannot be told (it may name any file).
     std::shared_ptr<const std::unordered_set<std::string>> namedIn(const std::string& folder);
-    struct FolderEntry {
-        std::once_flag made;
-        std::shared_ptr<const std::unordered_set<std::string>> named;
-    };
-    std::unordered_map<std::string, std::shared_ptr<FolderEntry>> _folders;
+    // Made outside any other lock, so that threads wanting other folders do not wait.
+    OncePerKey<std::shared_ptr<const std::unordered_set<std::string>>> _folders;
 
     std::shared_ptr<const FileNames> fileNames(const std::string& path);
     std::shared_ptr<const FileNames> makeFileNames(const std::string& path) const;
-
-    struct FileEntry {
-        std::once_flag made;
-        std::shared_ptr<const FileNames> names;
-    };
-    struct ClosureEntry {
-        std::once_flag made;
-        std::shared_ptr<const Closure> closure;
-    };
 
     std::string _directory;
     std::once_flag _modulesListed;
     std::vector<std::string> _modules;
     ModuleIndex* _index = nullptr;  // where a file read hands its parse
-    std::mutex _mutex;              // guards the maps, not what their entries hold
-    std::unordered_map<std::string, std::shared_ptr<FileEntry>> _files;
-    std::unordered_map<std::string, std::shared_ptr<ClosureEntry>> _closures;  // by joined roots
+    OncePerKey<std::shared_ptr<const FileNames>> _files;
+    OncePerKey<std::shared_ptr<const Closure>> _closures;  // by joined roots
 };

@@ -195,27 +195,11 @@ std::unique_ptr<ParsedFile> ModuleIndex::takeKept(const std::string& path) {
 }
 
 std::shared_ptr<const semantic::FileOutline> ModuleIndex::outlineOf(const std::string& path) {
-    std::shared_ptr<OutlineEntry> entry;
-    {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        std::shared_ptr<OutlineEntry>& slot = _outlines[path];
-        if (!slot) slot = std::make_shared<OutlineEntry>();
-        entry = slot;
-    }
-    std::call_once(entry->made, [&] { entry->outline = makeOutline(path); });
-    return entry->outline;
+    return _outlines.get(path, [&] { return makeOutline(path); });
 }
 
 std::shared_ptr<const semantic::KeySet> ModuleIndex::usesOf(const std::string& path) {
-    std::shared_ptr<UsesEntry> entry;
-    {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        std::shared_ptr<UsesEntry>& slot = _uses[path];
-        if (!slot) slot = std::make_shared<UsesEntry>();
-        entry = slot;
-    }
-    std::call_once(entry->made, [&] { entry->used = makeUses(path); });
-    return entry->used;
+    return _uses.get(path, [&] { return makeUses(path); });
 }
 
 std::shared_ptr<const semantic::KeySet> ModuleIndex::makeUses(const std::string& path) {

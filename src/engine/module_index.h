@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/once_per_key.h"
 #include "lexer/t_lexer.h"
 #include "semantic/analysis.h"
 #include "semantic/module_facts.h"
@@ -99,10 +100,6 @@ class ModuleIndex : public semantic::FactsSource {
     // none when not made yet.
     std::optional<std::shared_ptr<const semantic::FileFacts>> made(const std::string& path);
 
-    struct OutlineEntry {
-        std::once_flag made;
-        std::shared_ptr<const semantic::FileOutline> outline;
-    };
     std::shared_ptr<const semantic::FileOutline> makeOutline(const std::string& path);
     // Whether the parse of `path`, of `size` bytes of text, would be kept: parses are kept, the
     // file is not inspected yet and there is room.
@@ -110,17 +107,13 @@ class ModuleIndex : public semantic::FactsSource {
     // The parse kept for `path`, taken out of the keeping (null when none is).
     std::unique_ptr<ParsedFile> takeKept(const std::string& path);
 
-    struct UsesEntry {
-        std::once_flag made;
-        std::shared_ptr<const semantic::KeySet> used;
-    };
     static std::shared_ptr<const semantic::KeySet> makeUses(const std::string& path);
 
     std::mutex _mutex;
     Entries _entries;  // the whole facts
     Entries _types;    // the facts without the throwing functions
-    std::unordered_map<std::string, std::shared_ptr<OutlineEntry>> _outlines;
-    std::unordered_map<std::string, std::shared_ptr<UsesEntry>> _uses;
+    OncePerKey<std::shared_ptr<const semantic::FileOutline>> _outlines;
+    OncePerKey<std::shared_ptr<const semantic::KeySet>> _uses;
     bool _keepsParsed = false;
     std::unordered_map<std::string, std::unique_ptr<ParsedFile>> _parsed;
     // The paths takeParsed was asked for, by their hashes (a path whose hash another path has
