@@ -2829,7 +2829,7 @@ class Parser {
                     }
                     emit(m, NodeKind::Range, first, 0, flags, made);
                 }
-                if (made > kChainBeforeGap) closeGap(m);
+                if (made >= kChainBeforeGap) closeGap(m);
                 return;
             }
             for (int i = 0; i < b.tokens; ++i)
@@ -3000,7 +3000,7 @@ class Parser {
             } else if (k == T::TOK_OPENBRACKET) {
                 parseIndex(m, first, made);
             } else {
-                if (made > kChainBeforeGap) closeGap(m);
+                if (made >= kChainBeforeGap) closeGap(m);
                 return;
             }
         }

@@ -310,6 +310,19 @@ TEST(SyntaxTree, ScannerRecordsAndTokensByHandGiveOneTree) {
     EXPECT_EQ(scanned.tree.errors().size(), tree.errors().size());
 }
 
+// A range that ends a chain of exactly kChainBeforeGap operators over a long operand made the
+// chain's gap and left it open: free slots stood in the tree in front of the Range.
+TEST(SyntaxTree, ARangeAfterAChainLeavesNoFreeSlots) {
+    for (const char* source :
+         {"x = f(a,b,c,d,e,f,g,h,i,j) + b + c + d..e\n", "r M b^^^4^^^^\xab^^\xbc^4..\xab.\xab"}) {
+        SCOPED_TRACE(source);
+        Parsed p(source);
+        const std::string printed = syntax::PrintTree(p.tree, p.lexer);
+        EXPECT_EQ(printed.find("? "), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Range"), std::string::npos) << printed;
+    }
+}
+
 // A chain of operators is as deep as it is long: past the indent limit its lines keep one indent
 // and say their depth, so the printout grows with the chain, not with its square.
 TEST(SyntaxTree, PrintingADeepChainStopsIndentingAndShowsTheDepth) {
